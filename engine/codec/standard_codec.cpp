@@ -1,0 +1,297 @@
+#include "standard_codec.h"
+
+#include <cstring>
+#include <stdexcept>
+#include <type_traits>
+
+namespace vlm::engine {
+
+namespace {
+
+enum class Type : std::uint8_t {
+    Null = 0,
+    True = 1,
+    False = 2,
+    Int32 = 3,
+    Int64 = 4,
+    Float64 = 6,
+    String = 7,
+    Uint8List = 8,
+    Int32List = 9,
+    Int64List = 10,
+    Float64List = 11,
+    List = 12,
+    Map = 13,
+    Float32List = 14,
+};
+
+class Writer {
+public:
+    explicit Writer(Bytes leading) : _bytes(std::move(leading)) {}
+
+    void write(const EncodableValue& value) { std::visit([this](const auto& v) { put(v); }, value.variant()); }
+
+    Bytes take() { return std::move(_bytes); }
+
+private:
+    void type(Type t) { _bytes.push_back(static_cast<std::uint8_t>(t)); }
+
+    template <typename T>
+    void raw(const T& value)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        const auto* p = reinterpret_cast<const std::uint8_t*>(&value);
+        _bytes.insert(_bytes.end(), p, p + sizeof(T));
+    }
+
+    void align(std::size_t alignment)
+    {
+        while (_bytes.size() % alignment != 0)
+            _bytes.push_back(0);
+    }
+
+    void size(std::size_t n)
+    {
+        if (n < 254) {
+            _bytes.push_back(static_cast<std::uint8_t>(n));
+        } else if (n <= 0xffff) {
+            _bytes.push_back(254);
+            raw(static_cast<std::uint16_t>(n));
+        } else {
+            _bytes.push_back(255);
+            raw(static_cast<std::uint32_t>(n));
+        }
+    }
+
+    template <typename T>
+    void list(Type t, const std::vector<T>& items)
+    {
+        type(t);
+        size(items.size());
+        align(sizeof(T));
+        const auto* p = reinterpret_cast<const std::uint8_t*>(items.data());
+        _bytes.insert(_bytes.end(), p, p + items.size() * sizeof(T));
+    }
+
+    void put(std::monostate) { type(Type::Null); }
+    void put(bool v) { type(v ? Type::True : Type::False); }
+    void put(std::int32_t v)
+    {
+        type(Type::Int32);
+        raw(v);
+    }
+    void put(std::int64_t v)
+    {
+        type(Type::Int64);
+        raw(v);
+    }
+    void put(double v)
+    {
+        type(Type::Float64);
+        align(8);
+        raw(v);
+    }
+    void put(const std::string& v)
+    {
+        type(Type::String);
+        size(v.size());
+        _bytes.insert(_bytes.end(), v.begin(), v.end());
+    }
+    void put(const std::vector<std::uint8_t>& v) { list(Type::Uint8List, v); }
+    void put(const std::vector<std::int32_t>& v) { list(Type::Int32List, v); }
+    void put(const std::vector<std::int64_t>& v) { list(Type::Int64List, v); }
+    void put(const std::vector<float>& v) { list(Type::Float32List, v); }
+    void put(const std::vector<double>& v) { list(Type::Float64List, v); }
+    void put(const EncodableList& v)
+    {
+        type(Type::List);
+        size(v.size());
+        for (const auto& item : v)
+            write(item);
+    }
+    void put(const EncodableMap& v)
+    {
+        type(Type::Map);
+        size(v.size());
+        for (const auto& [key, item] : v) {
+            write(key);
+            write(item);
+        }
+    }
+
+    Bytes _bytes;
+};
+
+struct MalformedMessage : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Reader {
+public:
+    Reader(std::span<const std::uint8_t> bytes, std::size_t start) : _bytes(bytes), _position(start) {}
+
+    EncodableValue read(int depth)
+    {
+        if (depth > kMaxNesting)
+            throw MalformedMessage("nesting too deep");
+        const auto t = byte();
+        switch (static_cast<Type>(t)) {
+        case Type::Null:
+            return {};
+        case Type::True:
+            return true;
+        case Type::False:
+            return false;
+        case Type::Int32:
+            return raw<std::int32_t>();
+        case Type::Int64:
+            return raw<std::int64_t>();
+        case Type::Float64:
+            align(8);
+            return raw<double>();
+        case Type::String: {
+            const auto n = size();
+            need(n);
+            std::string text(reinterpret_cast<const char*>(_bytes.data() + _position), n);
+            _position += n;
+            return text;
+        }
+        case Type::Uint8List:
+            return list<std::uint8_t>();
+        case Type::Int32List:
+            return list<std::int32_t>();
+        case Type::Int64List:
+            return list<std::int64_t>();
+        case Type::Float32List:
+            return list<float>();
+        case Type::Float64List:
+            return list<double>();
+        case Type::List: {
+            const auto n = size();
+            // Every element takes at least one byte: a count past the end is malformed.
+            need(n);
+            EncodableList items;
+            items.reserve(n);
+            for (std::size_t i = 0; i < n; ++i)
+                items.push_back(read(depth + 1));
+            return items;
+        }
+        case Type::Map: {
+            const auto n = size();
+            need(n * 2);
+            EncodableMap map;
+            for (std::size_t i = 0; i < n; ++i) {
+                auto key = read(depth + 1);
+                auto value = read(depth + 1);
+                map.set(std::move(key), std::move(value));
+            }
+            return map;
+        }
+        }
+        throw MalformedMessage("unknown type byte " + std::to_string(t));
+    }
+
+    bool atEnd() const { return _position == _bytes.size(); }
+
+private:
+    void need(std::size_t n) const
+    {
+        if (n > _bytes.size() - _position)
+            throw MalformedMessage("message truncated");
+    }
+
+    std::uint8_t byte()
+    {
+        need(1);
+        return _bytes[_position++];
+    }
+
+    template <typename T>
+    T raw()
+    {
+        need(sizeof(T));
+        T value;
+        std::memcpy(&value, _bytes.data() + _position, sizeof(T));
+        _position += sizeof(T);
+        return value;
+    }
+
+    void align(std::size_t alignment)
+    {
+        const auto padding = (alignment - _position % alignment) % alignment;
+        need(padding);
+        _position += padding;
+    }
+
+    std::size_t size()
+    {
+        const auto first = byte();
+        if (first < 254)
+            return first;
+        if (first == 254)
+            return raw<std::uint16_t>();
+        return raw<std::uint32_t>();
+    }
+
+    template <typename T>
+    std::vector<T> list()
+    {
+        const auto n = size();
+        align(sizeof(T));
+        if (n > (_bytes.size() - _position) / sizeof(T))
+            throw MalformedMessage("list length past the end");
+        std::vector<T> items(n);
+        if (n > 0)
+            std::memcpy(items.data(), _bytes.data() + _position, n * sizeof(T));
+        _position += n * sizeof(T);
+        return items;
+    }
+
+    std::span<const std::uint8_t> _bytes;
+    std::size_t _position = 0;
+};
+
+}  // namespace
+
+Bytes encodeMessage(const EncodableValue& value)
+{
+    return encodeSequence({&value, 1});
+}
+
+Bytes encodeSequence(std::span<const EncodableValue> values, Bytes leading)
+{
+    Writer writer(std::move(leading));
+    for (const auto& value : values)
+        writer.write(value);
+    return writer.take();
+}
+
+DecodeResult decodeMessage(std::span<const std::uint8_t> bytes)
+{
+    try {
+        Reader reader(bytes, 0);
+        auto value = reader.read(0);
+        if (!reader.atEnd())
+            return {std::nullopt, "trailing bytes after the value"};
+        return {std::move(value), {}};
+    } catch (const MalformedMessage& error) {
+        return {std::nullopt, error.what()};
+    }
+}
+
+DecodeSequenceResult decodeSequence(std::span<const std::uint8_t> bytes, std::size_t start)
+{
+    if (start > bytes.size())
+        return {std::nullopt, "message truncated"};
+    try {
+        Reader reader(bytes, start);
+        std::vector<EncodableValue> values;
+        while (!reader.atEnd())
+            values.push_back(reader.read(0));
+        return {std::move(values), {}};
+    } catch (const MalformedMessage& error) {
+        return {std::nullopt, error.what()};
+    }
+}
+
+}  // namespace vlm::engine

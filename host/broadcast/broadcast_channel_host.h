@@ -1,0 +1,22 @@
+#pragma once
+
+#include "channels/channel_pair_host.h"
+
+#include <QObject>
+
+namespace vlm {
+
+// Serves the broadcast channel pair.
+class BroadcastChannelHost {
+public:
+    BroadcastChannelHost(engine::BinaryMessenger& messenger, QObject* drainTarget);
+
+    void drainEvents();
+
+private:
+    void handleMethodCall(const engine::MethodCall& call, engine::MethodResult& result);
+
+    ChannelPairHost _channels;
+};
+
+}  // namespace vlm

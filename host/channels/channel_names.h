@@ -1,0 +1,12 @@
+#pragma once
+
+namespace vlm::channels {
+
+inline constexpr const char* kAudioMethods = "com.brannoway.velmorant/audio/v1";
+inline constexpr const char* kAudioEvents = "com.brannoway.velmorant/audio/events/v1";
+inline constexpr const char* kRecordingMethods = "com.brannoway.velmorant/recording/v1";
+inline constexpr const char* kRecordingEvents = "com.brannoway.velmorant/recording/events/v1";
+inline constexpr const char* kBroadcastMethods = "com.brannoway.velmorant/broadcast/v1";
+inline constexpr const char* kBroadcastEvents = "com.brannoway.velmorant/broadcast/events/v1";
+
+}  // namespace vlm::channels
