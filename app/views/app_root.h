@@ -1,16 +1,25 @@
 #pragma once
 
 #include "module/module_context.h"
+#include "util/provider_container.h"
 
 #include <QWidget>
 
 namespace vlm::app {
 
-// The application's root view inside the host window.
+// The application's root view inside the host window. It owns the providers (view models
+// and the preferences store) and disposes them when the application is about to quit or
+// when the root goes away, whichever comes first, so that pending saves reach the disk.
 class AppRoot : public QWidget {
     Q_OBJECT
 public:
     explicit AppRoot(const engine::ModuleContext& context);
+    ~AppRoot() override;
+
+    ProviderContainer& providers();
+
+private:
+    ProviderContainer providers_;
 };
 
 }  // namespace vlm::app

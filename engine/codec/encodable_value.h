@@ -27,11 +27,12 @@ public:
     const EncodableValue* find(const EncodableValue& key) const;
     // Looks up a string key by its exact bytes.
     const EncodableValue* find(const std::string& key) const;
+    const EncodableValue* find(const char* key) const { return find(std::string(key)); }
 
-    std::size_t size() const { return _entries.size(); }
-    bool empty() const { return _entries.empty(); }
-    auto begin() const { return _entries.begin(); }
-    auto end() const { return _entries.end(); }
+    std::size_t size() const;
+    bool empty() const;
+    std::vector<Entry>::const_iterator begin() const;
+    std::vector<Entry>::const_iterator end() const;
 
     bool operator==(const EncodableMap& other) const;
 
@@ -61,6 +62,8 @@ public:
 
     EncodableValue() = default;
     EncodableValue(const char* text) : EncodableVariant(std::string(text)) {}
+    template <std::size_t N>
+    EncodableValue(const char (&text)[N]) : EncodableVariant(std::string(text)) {}
 
     bool isNull() const { return std::holds_alternative<std::monostate>(*this); }
 
@@ -72,5 +75,26 @@ public:
     // Doubles compare by bit pattern so that NaN equals itself in round trips.
     bool operator==(const EncodableValue& other) const;
 };
+
+// Defined here, once EncodableValue is complete.
+inline std::size_t EncodableMap::size() const
+{
+    return _entries.size();
+}
+
+inline bool EncodableMap::empty() const
+{
+    return _entries.empty();
+}
+
+inline std::vector<EncodableMap::Entry>::const_iterator EncodableMap::begin() const
+{
+    return _entries.begin();
+}
+
+inline std::vector<EncodableMap::Entry>::const_iterator EncodableMap::end() const
+{
+    return _entries.end();
+}
 
 }  // namespace vlm::engine

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
-// Widget and event-loop tests need one application object for the whole run.
+// Widget and event-loop tests need one application object for the whole run; they never
+// need a display, so the run (and test discovery at build time) is headless.
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

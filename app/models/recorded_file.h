@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/payload_map.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vlm::app {
+
+// One recording in the host's file list.
+struct RecordedFile {
+    std::string filePath;
+    std::string fileName;
+    std::int64_t sizeBytes = 0;
+    std::int64_t createdAtMs = 0;
+
+    static Decoded<RecordedFile> fromMap(PayloadMap map);
+
+    bool operator==(const RecordedFile&) const = default;
+};
+
+}  // namespace vlm::app

@@ -1,0 +1,58 @@
+#include "platform/channel_client.h"
+
+#include "channels/method_channel.h"
+
+namespace vlm::app {
+
+Q_LOGGING_CATEGORY(bridgeLog, "velmorant.bridge")
+
+ChannelClient::ChannelClient(engine::BinaryMessenger* messenger, std::string channel)
+    : _messenger(messenger), _channel(channel), _failures(channel + " failures")
+{
+}
+
+QCoro::Task<CallOutcome> ChannelClient::invoke(std::string method, std::optional<engine::EncodableMap> arguments)
+{
+    CallOutcome outcome;
+    const std::string channel = _channel;
+    if (!_messenger) {
+        outcome.failure = ChannelFailure{_channel, method, "NO_HOST", "the application has no host messenger"};
+        report(*outcome.failure);
+        co_return outcome;
+    }
+    engine::EncodableValue argument;
+    if (arguments)
+        argument = std::move(*arguments);
+    std::weak_ptr<bool> alive = _alive;
+    auto reply = co_await engine::MethodChannel(*_messenger, _channel).call(method, argument);
+    if (auto* success = std::get_if<engine::MethodSuccess>(&reply)) {
+        outcome.value = std::move(success->value);
+    } else if (auto* error = std::get_if<engine::MethodError>(&reply)) {
+        outcome.failure = ChannelFailure{channel, method, error->code, error->message};
+    } else {
+        outcome.failure = ChannelFailure{channel, method, "NOT_IMPLEMENTED",
+                                         "the host does not handle \"" + method + "\""};
+    }
+    if (outcome.failure) {
+        if (alive.expired())
+            qCWarning(bridgeLog, "%s \"%s\" failed: %s: %s", channel.c_str(), method.c_str(),
+                      outcome.failure->code.c_str(), outcome.failure->message.c_str());
+        else
+            report(*outcome.failure);
+    }
+    co_return outcome;
+}
+
+void ChannelClient::report(ChannelFailure failure)
+{
+    qCWarning(bridgeLog, "%s \"%s\" failed: %s: %s", failure.channel.c_str(), failure.method.c_str(),
+              failure.code.c_str(), failure.message.c_str());
+    _failures.publish(failure);
+}
+
+void ChannelClient::reportBadReply(const std::string& method, const std::string& message)
+{
+    report(ChannelFailure{_channel, method, "BAD_REPLY", message});
+}
+
+}  // namespace vlm::app

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+namespace vlm::app {
+
+// Creates each registered object (view models, the preferences store) on its first read
+// and keeps it until dispose(). Objects are disposed in reverse creation order, so an
+// object outlives everything created after it; a factory reads its dependencies through
+// the container so that they are created (and disposed) around it. An object with a
+// dispose() member has it called just before it is destroyed: that is where view models
+// flush their debounced saves. Used on the UI thread only.
+class ProviderContainer {
+public:
+    ProviderContainer();
+    ~ProviderContainer();
+    ProviderContainer(const ProviderContainer&) = delete;
+    ProviderContainer& operator=(const ProviderContainer&) = delete;
+
+    template <class T>
+    using Factory = std::function<std::unique_ptr<T>(ProviderContainer&)>;
+
+    // Registers (or, before its first read, replaces) how a T is made.
+    template <class T>
+    void provide(Factory<T> factory)
+    {
+        const std::type_index type(typeid(T));
+        if (findInstance(type) != nullptr) {
+            throw std::logic_error(describe("is already created and cannot be re-provided", type));
+        }
+        factories_[type] = [factory = std::move(factory)](ProviderContainer& container) {
+            std::unique_ptr<T> object = factory(container);
+            if (!object) {
+                throw std::logic_error(describe("factory returned null", std::type_index(typeid(T))));
+            }
+            T* raw = object.get();
+            std::function<void()> disposer;
+            if constexpr (requires(T& value) { value.dispose(); }) {
+                disposer = [raw]() { raw->dispose(); };
+            }
+            return Instance{raw, std::shared_ptr<void>(std::move(object)), std::move(disposer)};
+        };
+    }
+
+    // The one T of this container, created on first read.
+    template <class T>
+    T& read()
+    {
+        return *static_cast<T*>(readErased(std::type_index(typeid(T))));
+    }
+
+    // Disposes every created object in reverse creation order; later reads fail.
+    // Safe to call more than once.
+    void dispose();
+    bool isDisposed() const;
+
+private:
+    struct Instance {
+        void* object = nullptr;
+        std::shared_ptr<void> owner;
+        // Empty when the type has no dispose() member.
+        std::function<void()> disposer;
+    };
+    using ErasedFactory = std::function<Instance(ProviderContainer&)>;
+
+    void* readErased(std::type_index type);
+    void* findInstance(std::type_index type) const;
+    static std::string describe(const char* problem, std::type_index type);
+
+    std::unordered_map<std::type_index, ErasedFactory> factories_;
+    std::vector<std::pair<std::type_index, Instance>> created_;
+    std::vector<std::type_index> underConstruction_;
+    bool disposed_ = false;
+};
+
+}  // namespace vlm::app

@@ -1,0 +1,139 @@
+#include "card_shadow.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vlm::app {
+
+namespace {
+
+// One pass of a box blur of width 2 * half + 1 along rows (step 1) or columns.
+void boxBlur(uchar* bits, int width, int height, qsizetype stride, int half, bool alongRows)
+{
+    if (half <= 0) {
+        return;
+    }
+    const int lines = alongRows ? height : width;
+    const int length = alongRows ? width : height;
+    const qsizetype step = alongRows ? 1 : stride;
+    const qsizetype lineStep = alongRows ? stride : 1;
+    const int window = 2 * half + 1;
+    std::vector<uchar> source(static_cast<size_t>(length), 0);
+    for (int line = 0; line < lines; ++line) {
+        uchar* start = bits + line * lineStep;
+        for (int index = 0; index < length; ++index) {
+            source[static_cast<size_t>(index)] = start[index * step];
+        }
+        int sum = 0;
+        for (int index = -half; index <= half; ++index) {
+            if (index >= 0 && index < length) {
+                sum += source[static_cast<size_t>(index)];
+            }
+        }
+        for (int index = 0; index < length; ++index) {
+            start[index * step] = static_cast<uchar>(sum / window);
+            const int leaving = index - half;
+            const int entering = index + half + 1;
+            if (leaving >= 0) {
+                sum -= source[static_cast<size_t>(leaving)];
+            }
+            if (entering < length) {
+                sum += source[static_cast<size_t>(entering)];
+            }
+        }
+    }
+}
+
+}  // namespace
+
+CardShadow::CardShadow(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+CardShadow::~CardShadow() = default;
+
+qreal CardShadow::sigmaFor(qreal blurRadius)
+{
+    return blurRadius > 0 ? blurRadius * 0.57735 + 0.5 : 0;
+}
+
+int CardShadow::reach(const std::vector<BoxShadow>& shadows)
+{
+    qreal furthest = 0;
+    for (const BoxShadow& shadow : shadows) {
+        const qreal offset = std::max(std::abs(shadow.offset.x()), std::abs(shadow.offset.y()));
+        furthest = std::max(furthest, 3 * sigmaFor(shadow.blurRadius) + offset);
+    }
+    return static_cast<int>(std::ceil(furthest));
+}
+
+void CardShadow::follow(const QRect& cardGeometry, qreal radius, const std::vector<BoxShadow>& shadows)
+{
+    const int newReach = reach(shadows);
+    setGeometry(cardGeometry.adjusted(-newReach, -newReach, newReach, newReach));
+    bool unchanged = cardGeometry.size() == cardSize_ && radius == radius_ && layers_.size() == shadows.size();
+    for (size_t index = 0; unchanged && index < shadows.size(); ++index) {
+        unchanged = layers_[index].shadow == shadows[index];
+    }
+    if (unchanged) {
+        return;
+    }
+    cardSize_ = cardGeometry.size();
+    radius_ = radius;
+    reach_ = newReach;
+    layers_.clear();
+    for (const BoxShadow& shadow : shadows) {
+        layers_.push_back(Layer{shadow, render(cardSize_, radius_, shadow)});
+    }
+    update();
+}
+
+QImage CardShadow::render(const QSize& cardSize, qreal radius, const BoxShadow& shadow)
+{
+    if (cardSize.isEmpty() || shadow.color.alpha() == 0) {
+        return QImage();
+    }
+    const qreal sigma = sigmaFor(shadow.blurRadius);
+    const int margin = static_cast<int>(std::ceil(3 * sigma));
+    QImage mask(cardSize + QSize(2 * margin, 2 * margin), QImage::Format_Alpha8);
+    mask.fill(0);
+    {
+        QPainter painter(&mask);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(QPointF(margin, margin), QSizeF(cardSize)), radius, radius);
+        painter.fillPath(shape, QColor(0, 0, 0, 255));
+    }
+    // Three box blurs come close to a Gaussian of this deviation.
+    const int half = static_cast<int>(std::lround(std::sqrt(4.0 * sigma * sigma + 1.0) / 2.0 - 0.5));
+    for (int pass = 0; pass < 3; ++pass) {
+        boxBlur(mask.bits(), mask.width(), mask.height(), mask.bytesPerLine(), half, true);
+        boxBlur(mask.bits(), mask.width(), mask.height(), mask.bytesPerLine(), half, false);
+    }
+    QImage image(mask.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(shadow.color);
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter.drawImage(0, 0, mask);
+    return image;
+}
+
+void CardShadow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    for (const Layer& layer : layers_) {
+        if (layer.image.isNull()) {
+            continue;
+        }
+        const int margin = (layer.image.width() - cardSize_.width()) / 2;
+        painter.drawImage(QPointF(reach_ - margin, reach_ - margin) + layer.shadow.offset, layer.image);
+    }
+}
+
+}  // namespace vlm::app

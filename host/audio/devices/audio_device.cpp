@@ -1,0 +1,161 @@
+#include "audio/devices/audio_device.h"
+
+#include "audio/devices/null_audio_stream.h"
+#include "audio/devices/pulse_audio_stream.h"
+
+#include <pthread.h>
+#include <sched.h>
+
+#include <cstdio>
+#include <system_error>
+
+namespace vlm {
+
+namespace {
+
+constexpr std::chrono::milliseconds kStartLimit{5000};
+constexpr std::chrono::milliseconds kWaitLimit{200};
+constexpr std::chrono::milliseconds kReopenDelay{300};
+constexpr std::chrono::milliseconds kRetryDelay{500};
+constexpr std::chrono::milliseconds kSleepSlice{20};
+constexpr int kRealTimePriority = 10;
+
+const char* directionName(DeviceDirection direction)
+{
+    return direction == DeviceDirection::render ? "audio output" : "microphone";
+}
+
+}  // namespace
+
+AudioDevice::AudioDevice(DeviceDirection direction, AudioBackendChoice choice)
+    : _direction(direction)
+    , _choice(choice)
+    , _backend(choice == AudioBackendChoice::null ? AudioBackend::null : AudioBackend::pulse)
+{
+}
+
+AudioDevice::~AudioDevice()
+{
+    stop();
+}
+
+bool AudioDevice::start(DeviceCallback callback)
+{
+    if (running.load()) {
+        return true;
+    }
+    if (_thread.joinable()) {
+        _thread.join();
+    }
+    _callback = std::move(callback);
+    auto signal = std::make_shared<StartSignal>();
+    startEvent = signal;
+    opened.store(false);
+    running.store(true);
+    try {
+        _thread = std::thread(&AudioDevice::threadMain, this, signal);
+    } catch (const std::system_error&) {
+        running.store(false);
+        startEvent.reset();
+        return false;
+    }
+    bool isSignalled = false;
+    {
+        std::unique_lock lock(signal->mutex);
+        isSignalled = signal->changed.wait_for(lock, kStartLimit, [&signal] { return signal->isSignalled; });
+    }
+    startEvent.reset();
+    if (!isSignalled || !opened.load()) {
+        running.store(false);
+        _thread.join();
+        return false;
+    }
+    return true;
+}
+
+void AudioDevice::stop()
+{
+    running.store(false);
+    if (_thread.joinable()) {
+        _thread.join();
+    }
+}
+
+void AudioDevice::threadMain(std::shared_ptr<StartSignal> signal)
+{
+    raisePriority();
+    bool hasOpened = false;
+    while (running.load()) {
+        StreamOpening opening = openStream(!hasOpened);
+        if (!opening.stream) {
+            opened.store(false);
+            if (!hasOpened) {
+                std::fprintf(stderr, "velmorant: cannot open the %s: %s\n", directionName(_direction),
+                             opening.error.c_str());
+                break;
+            }
+            sleepWhileRunning(kRetryDelay);
+            continue;
+        }
+        if (hasOpened) {
+            std::fprintf(stderr, "velmorant: the %s is open again\n", directionName(_direction));
+        } else {
+            hasOpened = true;
+            opened.store(true);
+            signalStart(*signal);
+        }
+        while (running.load()) {
+            if (opening.stream->exchange(_callback, kWaitLimit) == StreamStatus::failed) {
+                std::fprintf(stderr, "velmorant: the %s failed (%s); reopening\n", directionName(_direction),
+                             opening.stream->failure().c_str());
+                break;
+            }
+        }
+        opening.stream.reset();
+        sleepWhileRunning(kReopenDelay);
+    }
+    signalStart(*signal);
+}
+
+StreamOpening AudioDevice::openStream(bool isFirstOpen)
+{
+    if (_choice == AudioBackendChoice::null || (!isFirstOpen && _backend.load() == AudioBackend::null)) {
+        _backend.store(AudioBackend::null);
+        return NullAudioStream::open(_direction);
+    }
+    StreamOpening opening = PulseAudioStream::open(_direction, running);
+    if (opening.stream || _choice == AudioBackendChoice::pulse || opening.hasServerAnswered || !isFirstOpen) {
+        _backend.store(AudioBackend::pulse);
+        return opening;
+    }
+    std::fprintf(stderr, "velmorant: %s; the %s uses the null device\n", opening.error.c_str(),
+                 directionName(_direction));
+    _backend.store(AudioBackend::null);
+    return NullAudioStream::open(_direction);
+}
+
+void AudioDevice::sleepWhileRunning(std::chrono::milliseconds duration) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + duration;
+    while (running.load() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+            kSleepSlice, deadline - std::chrono::steady_clock::now()));
+    }
+}
+
+void AudioDevice::signalStart(StartSignal& signal)
+{
+    std::lock_guard lock(signal.mutex);
+    signal.isSignalled = true;
+    signal.changed.notify_all();
+}
+
+// Real-time scheduling where the system grants it; otherwise the thread keeps normal priority.
+void AudioDevice::raisePriority()
+{
+    sched_param parameters{};
+    parameters.sched_priority = kRealTimePriority;
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &parameters);
+}
+
+}  // namespace vlm

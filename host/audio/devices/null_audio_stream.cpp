@@ -1,0 +1,173 @@
+#include "audio/devices/null_audio_stream.h"
+
+#include "audio/devices/mono_wav_reader.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace vlm {
+
+namespace {
+
+constexpr long kBlockNanoseconds = 10'000'000;
+constexpr long kNanosecondsPerSecond = 1'000'000'000;
+// A thread held up for longer than this starts a fresh schedule instead of bursting to catch up.
+constexpr long kLargestLateness = 100'000'000;
+
+long long toNanoseconds(const timespec& time)
+{
+    return static_cast<long long>(time.tv_sec) * kNanosecondsPerSecond + time.tv_nsec;
+}
+
+timespec fromNanoseconds(long long nanoseconds)
+{
+    return timespec{static_cast<time_t>(nanoseconds / kNanosecondsPerSecond),
+                    static_cast<long>(nanoseconds % kNanosecondsPerSecond)};
+}
+
+long long monotonicNow()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return toNanoseconds(now);
+}
+
+}  // namespace
+
+StreamOpening NullAudioStream::open(DeviceDirection direction)
+{
+    StreamOpening opening;
+    auto stream = std::make_unique<NullAudioStream>(direction);
+    if (direction == DeviceDirection::render) {
+        stream->openOutputFile(std::getenv("VELMORANT_NULL_OUT"));
+    } else {
+        stream->loadMicrophone(std::getenv("VELMORANT_NULL_MIC"));
+    }
+    opening.hasServerAnswered = true;
+    opening.stream = std::move(stream);
+    return opening;
+}
+
+NullAudioStream::NullAudioStream(DeviceDirection direction)
+    : _direction(direction)
+    , _block(kBlockFrames * (direction == DeviceDirection::render ? 2 : 1), 0)
+    , _deadline(fromNanoseconds(monotonicNow()))
+{
+}
+
+NullAudioStream::~NullAudioStream()
+{
+    if (_outputFile >= 0) {
+        ::close(_outputFile);
+    }
+}
+
+void NullAudioStream::openOutputFile(const char* path)
+{
+    if (path == nullptr || *path == '\0') {
+        return;
+    }
+    _outputFile = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (_outputFile < 0) {
+        std::fprintf(stderr, "velmorant: null audio output: cannot open %s (%s); the output is not saved\n", path,
+                     std::strerror(errno));
+    }
+}
+
+void NullAudioStream::loadMicrophone(const char* path)
+{
+    if (path == nullptr || *path == '\0') {
+        return;
+    }
+    MonoPcm pcm = readMonoWav48k(path);
+    if (!pcm.problem.empty()) {
+        std::fprintf(stderr, "velmorant: null microphone: cannot use %s (%s); it gives silence\n", path,
+                     pcm.problem.c_str());
+        return;
+    }
+    _microphone = std::move(pcm.samples);
+}
+
+StreamStatus NullAudioStream::exchange(const DeviceCallback& callback, std::chrono::milliseconds timeout)
+{
+    const long long now = monotonicNow();
+    long long deadline = toNanoseconds(_deadline) + kBlockNanoseconds;
+    if (now - deadline > kLargestLateness) {
+        deadline = now;
+    }
+    const long long timeoutNanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(timeout).count();
+    if (deadline - now > timeoutNanoseconds) {
+        const timespec wake = fromNanoseconds(now + timeoutNanoseconds);
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
+        }
+        return StreamStatus::idle;
+    }
+    _deadline = fromNanoseconds(deadline);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &_deadline, nullptr) == EINTR) {
+    }
+    if (_direction == DeviceDirection::render) {
+        std::fill(_block.begin(), _block.end(), int16_t{0});
+        if (callback) {
+            callback(_block.data(), kBlockFrames);
+        }
+        appendToOutputFile();
+    } else {
+        fillFromMicrophone();
+        if (callback) {
+            callback(_block.data(), kBlockFrames);
+        }
+    }
+    return StreamStatus::exchanged;
+}
+
+void NullAudioStream::fillFromMicrophone()
+{
+    if (_microphone.empty()) {
+        std::fill(_block.begin(), _block.end(), int16_t{0});
+        return;
+    }
+    size_t filled = 0;
+    while (filled < _block.size()) {
+        const size_t piece = std::min(_block.size() - filled, _microphone.size() - _microphonePosition);
+        std::copy_n(_microphone.data() + _microphonePosition, piece, _block.data() + filled);
+        filled += piece;
+        _microphonePosition = (_microphonePosition + piece) % _microphone.size();
+    }
+}
+
+void NullAudioStream::appendToOutputFile()
+{
+    if (_outputFile < 0) {
+        return;
+    }
+    const auto* bytes = reinterpret_cast<const char*>(_block.data());
+    size_t remaining = _block.size() * sizeof(int16_t);
+    while (remaining > 0) {
+        const ssize_t written = ::write(_outputFile, bytes, remaining);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            std::fprintf(stderr, "velmorant: null audio output: writing failed (%s); the output is no longer saved\n",
+                         std::strerror(errno));
+            ::close(_outputFile);
+            _outputFile = -1;
+            return;
+        }
+        bytes += written;
+        remaining -= static_cast<size_t>(written);
+    }
+}
+
+std::string NullAudioStream::failure() const
+{
+    return {};
+}
+
+}  // namespace vlm

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "audio/devices/audio_stream.h"
+
+#include <ctime>
+#include <vector>
+
+namespace vlm {
+
+// A device without sound hardware: blocks of 480 frames every 10 ms, paced by the monotonic
+// clock. Render output is appended to VELMORANT_NULL_OUT (raw s16le stereo 48 kHz) when set;
+// capture loops the WAV file named by VELMORANT_NULL_MIC, or gives silence.
+class NullAudioStream final : public AudioStream {
+public:
+    static constexpr uint32_t kBlockFrames = 480;
+
+    // Reads the hooks from the environment; never fails.
+    static StreamOpening open(DeviceDirection direction);
+
+    explicit NullAudioStream(DeviceDirection direction);
+    ~NullAudioStream() override;
+    NullAudioStream(const NullAudioStream&) = delete;
+    NullAudioStream& operator=(const NullAudioStream&) = delete;
+
+    StreamStatus exchange(const DeviceCallback& callback, std::chrono::milliseconds timeout) override;
+    std::string failure() const override;
+
+private:
+    void openOutputFile(const char* path);
+    void loadMicrophone(const char* path);
+    void fillFromMicrophone();
+    void appendToOutputFile();
+
+    const DeviceDirection _direction;
+    std::vector<int16_t> _block;
+    std::vector<int16_t> _microphone;
+    size_t _microphonePosition = 0;
+    int _outputFile = -1;
+    timespec _deadline{};
+};
+
+}  // namespace vlm

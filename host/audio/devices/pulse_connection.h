@@ -1,0 +1,42 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+
+struct pa_context;
+struct pa_mainloop;
+
+namespace vlm {
+
+// A PulseAudio context on a plain main loop that the owning thread iterates itself.
+class PulseConnection {
+public:
+    explicit PulseConnection(const char* clientName);
+    ~PulseConnection();
+    PulseConnection(const PulseConnection&) = delete;
+    PulseConnection& operator=(const PulseConnection&) = delete;
+
+    // Connects to the server that the environment names, without spawning one. Gives up after
+    // `limit` or as soon as `keepGoing` turns false, so a missing server fails fast.
+    bool connect(std::chrono::milliseconds limit, const std::atomic<bool>& keepGoing);
+
+    // Iterates the main loop until `isDone` holds, the context dies, `keepGoing` turns false or
+    // `limit` passes. Returns whether `isDone` held.
+    bool runUntil(const std::function<bool()>& isDone, std::chrono::milliseconds limit,
+                  const std::atomic<bool>& keepGoing);
+
+    // One main-loop iteration, waiting at most `timeout` for the server.
+    void iterate(std::chrono::milliseconds timeout);
+
+    bool isReady() const;
+    pa_context* context() const { return _context; }
+    std::string lastError() const;
+
+private:
+    pa_mainloop* _mainloop = nullptr;
+    pa_context* _context = nullptr;
+};
+
+}  // namespace vlm

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "audio/dsp/biquad.h"
+
+namespace vlm {
+
+// A deck's sweep filter: one knob from a low-pass (below the middle) through a dead zone that
+// bypasses to a high-pass (above the middle).
+class DeckFilter {
+public:
+    static constexpr float sampleRate = 48000.0f;
+
+    // Knob 0..1 (clamped); a value that is not finite is ignored.
+    void set(float knob);
+    bool isBypassed() const { return _bypassed; }
+    // In place; while bypassed the signal does not go through the sections at all.
+    void process(float& left, float& right);
+
+private:
+    Biquad _left;
+    Biquad _right;
+    bool _bypassed = true;
+};
+
+}  // namespace vlm

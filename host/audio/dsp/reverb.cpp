@@ -1,0 +1,83 @@
+#include "reverb.h"
+
+#include "audio/dsp/sample_guard.h"
+
+namespace vlm {
+
+namespace {
+
+// The first comb and all-pass tunings of the Freeverb design, given for 44100 Hz.
+constexpr std::array<float, Reverb::combCount> kCombTunings = {1116.0f, 1188.0f, 1277.0f, 1356.0f};
+constexpr std::array<float, Reverb::allPassCount> kAllPassTunings = {556.0f, 441.0f};
+constexpr float kSampleRate = 48000.0f;
+constexpr float kTuningRate = 44100.0f;
+constexpr float kFeedback = 0.84f;
+constexpr float kDamping = 0.2f;
+constexpr float kInputGain = 0.6f;
+constexpr float kAllPassFeedback = 0.5f;
+constexpr float kSilentWet = 0.0001f;
+
+std::vector<float> bufferFor(float tuning)
+{
+    const float length = tuning * kSampleRate / kTuningRate;
+    return std::vector<float>(static_cast<std::size_t>(length), 0.0f);
+}
+
+}  // namespace
+
+Reverb::Reverb()
+{
+    for (int comb = 0; comb < combCount; ++comb)
+        _combs[comb] = bufferFor(kCombTunings[comb]);
+    for (int allPass = 0; allPass < allPassCount; ++allPass)
+        _allPasses[allPass] = bufferFor(kAllPassTunings[allPass]);
+}
+
+int Reverb::combLength(int comb) const
+{
+    return static_cast<int>(_combs.at(comb).size());
+}
+
+int Reverb::allPassLength(int allPass) const
+{
+    return static_cast<int>(_allPasses.at(allPass).size());
+}
+
+void Reverb::process(float& left, float& right)
+{
+    // Written so that a NaN wet level counts as silent as well.
+    if (!(wet > kSilentWet))
+        return;
+    const float dryLeft = usableSample(left);
+    const float dryRight = usableSample(right);
+    const float input = (dryLeft + dryRight) * 0.5f * kInputGain;
+
+    float sum = 0.0f;
+    for (int comb = 0; comb < combCount; ++comb) {
+        std::vector<float>& buffer = _combs[comb];
+        int& position = _combPositions[comb];
+        float& state = _combStates[comb];
+        const float output = buffer[position];
+        state = output * (1.0f - kDamping) + state * kDamping;
+        buffer[position] = input + state * kFeedback;
+        if (++position >= static_cast<int>(buffer.size()))
+            position = 0;
+        sum += output;
+    }
+
+    float signal = sum;
+    for (int allPass = 0; allPass < allPassCount; ++allPass) {
+        std::vector<float>& buffer = _allPasses[allPass];
+        int& position = _allPassPositions[allPass];
+        const float stored = buffer[position];
+        buffer[position] = signal + stored * kAllPassFeedback;
+        signal = stored - signal;
+        if (++position >= static_cast<int>(buffer.size()))
+            position = 0;
+    }
+
+    left = dryLeft + signal * wet;
+    right = dryRight + signal * wet;
+}
+
+}  // namespace vlm

@@ -1,0 +1,25 @@
+#include "soft_clip.h"
+
+#include <cmath>
+
+namespace vlm {
+
+namespace {
+
+constexpr float kKnee = 0.7f;
+constexpr float kHeadroom = 0.3f;
+
+}  // namespace
+
+float softClip(float sample)
+{
+    const float magnitude = std::fabs(sample);
+    if (magnitude <= kKnee)
+        return sample;
+    if (std::isnan(sample))
+        return 0.0f;
+    const float shaped = kKnee + kHeadroom * std::tanh((magnitude - kKnee) / kHeadroom);
+    return std::copysign(shaped, sample);
+}
+
+}  // namespace vlm

@@ -1,0 +1,61 @@
+#include "stereo_delay.h"
+
+#include "audio/dsp/sample_guard.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vlm {
+
+namespace {
+
+constexpr float kShortestTimeMs = 1.0f;
+constexpr float kLargestFeedback = 0.95f;
+constexpr float kSilentMix = 0.0001f;
+constexpr float kSampleRate = 48000.0f;
+
+}  // namespace
+
+StereoDelay::StereoDelay()
+    : _left(lineLength, 0.0f)
+    , _right(lineLength, 0.0f)
+{
+}
+
+void StereoDelay::set(float timeMs, float feedback, float mix)
+{
+    if (!std::isfinite(timeMs) || !std::isfinite(feedback) || !std::isfinite(mix))
+        return;
+    if (timeMs < kShortestTimeMs) {
+        _bypassed = true;
+        return;
+    }
+    _bypassed = false;
+    // Compared before the conversion so that a huge time cannot overflow the integer.
+    const float samples = timeMs * 0.001f * kSampleRate;
+    _delay = samples > static_cast<float>(lineLength) ? lineLength - 1
+                                                      : std::max(1, static_cast<int>(samples));
+    _feedback = std::clamp(feedback, 0.0f, kLargestFeedback);
+    _mix = std::clamp(mix, 0.0f, 1.0f);
+}
+
+void StereoDelay::process(float& left, float& right)
+{
+    if (_bypassed || _mix <= kSilentMix)
+        return;
+    const float inputLeft = usableSample(left);
+    const float inputRight = usableSample(right);
+    int readPosition = _position - _delay;
+    if (readPosition < 0)
+        readPosition += lineLength;
+    const float echoLeft = _left[readPosition];
+    const float echoRight = _right[readPosition];
+    _left[_position] = inputLeft + echoLeft * _feedback;
+    _right[_position] = inputRight + echoRight * _feedback;
+    if (++_position >= lineLength)
+        _position = 0;
+    left = inputLeft + echoLeft * _mix;
+    right = inputRight + echoRight * _mix;
+}
+
+}  // namespace vlm

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <vector>
+
+namespace vlm {
+
+// The main player's echo: two one-second lines with feedback; the dry signal stays at full
+// level and the echo is added on top.
+class StereoDelay {
+public:
+    static constexpr int lineLength = 48000;
+
+    StereoDelay();
+
+    // Below 1 ms the delay is bypassed and nothing else changes. A call with an argument that
+    // is not finite is ignored.
+    void set(float timeMs, float feedback, float mix);
+    // In place. While bypassed, or with no mix, the lines are neither read nor written.
+    void process(float& left, float& right);
+
+    bool isBypassed() const { return _bypassed; }
+    int delaySamples() const { return _delay; }
+    float feedback() const { return _feedback; }
+    float mix() const { return _mix; }
+
+private:
+    std::vector<float> _left;
+    std::vector<float> _right;
+    int _position = 0;
+    int _delay = 0;
+    float _feedback = 0.0f;
+    float _mix = 0.0f;
+    bool _bypassed = true;
+};
+
+}  // namespace vlm

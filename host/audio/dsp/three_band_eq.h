@@ -1,0 +1,27 @@
+#pragma once
+
+#include "audio/dsp/biquad.h"
+
+namespace vlm {
+
+// The main player's equaliser: a low shelf at 100 Hz, a peak at 1 kHz and a high shelf at
+// 10 kHz, each -12..+12 dB, with separate sections for left and right.
+class ThreeBandEq {
+public:
+    static constexpr float sampleRate = 48000.0f;
+
+    // Each value is -1..1 (clamped); a value that is not finite leaves its band as it was.
+    void set(float bass, float mid, float treble);
+    // In place; the left signal runs low shelf, peak, high shelf, and so does the right.
+    void process(float& left, float& right);
+
+private:
+    Biquad _lowShelfLeft;
+    Biquad _lowShelfRight;
+    Biquad _peakLeft;
+    Biquad _peakRight;
+    Biquad _highShelfLeft;
+    Biquad _highShelfRight;
+};
+
+}  // namespace vlm

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace vlm {
+
+// Single-producer, single-consumer ring of 16-bit samples between a PCM tap on the render
+// thread and one consumer thread. Neither side locks, waits or allocates: a block that
+// does not fit is cut and the lost samples are counted instead.
+class PcmRing {
+public:
+    // One slot always stays free, so the ring holds 384000 samples: 4.0 s of 48 kHz stereo.
+    static constexpr std::size_t slotCount = 384001;
+    static constexpr std::size_t capacity = slotCount - 1;
+
+    PcmRing();
+
+    PcmRing(const PcmRing&) = delete;
+    PcmRing& operator=(const PcmRing&) = delete;
+
+    // Producer side. Copies the first samples that fit; the rest of the block is dropped.
+    void push(const std::int16_t* samples, std::size_t count);
+
+    // Consumer side. Copies up to maximumCount samples in order; returns the count copied.
+    std::size_t pop(std::int16_t* buffer, std::size_t maximumCount);
+
+    // Samples that did not fit since the ring was made; stops at the largest value.
+    std::uint64_t dropped() const { return _dropped.load(std::memory_order_relaxed); }
+
+private:
+    std::unique_ptr<std::int16_t[]> _slots;
+    // Each index sits on its own cache line so that the two threads do not share one.
+    alignas(64) std::atomic<std::uint64_t> _writeIndex{0};
+    alignas(64) std::atomic<std::uint64_t> _readIndex{0};
+    alignas(64) std::atomic<std::uint64_t> _dropped{0};
+};
+
+}  // namespace vlm

@@ -1,0 +1,75 @@
+#include "encoder_process.h"
+
+#include "encoder_capabilities.h"
+#include "encoder_command_line.h"
+#include "loopback_listener.h"
+#include "publish_url.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace vlm {
+
+namespace {
+
+struct Pipe {
+    UniqueFd readEnd;
+    UniqueFd writeEnd;
+};
+
+std::optional<Pipe> createPipe()
+{
+    int ends[2] = {-1, -1};
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return std::nullopt;
+    return Pipe{UniqueFd(ends[0]), UniqueFd(ends[1])};
+}
+
+}  // namespace
+
+std::optional<EncoderProcess> spawnEncoder(const EncoderSettings& settings)
+{
+    std::optional<Pipe> input = createPipe();
+    if (!input)
+        return std::nullopt;
+    std::optional<Pipe> output = createPipe();
+    if (!output)
+        return std::nullopt;
+
+    std::optional<LoopbackListener> listener;
+    if (settings.isVideoEnabled)
+        listener = createLoopbackListener();
+
+    EncoderCommand command;
+    command.encoderPath = QFile::encodeName(settings.encoderPath).toStdString();
+    command.publishUrl = buildPublishUrl(settings.serverUrl, settings.port, settings.streamKey);
+    command.audioBitrateKbps = settings.audioBitrateKbps;
+    command.isStereo = settings.isStereo;
+    command.isVideoRequested = settings.isVideoEnabled;
+    command.videoWidth = settings.videoWidth;
+    command.videoHeight = settings.videoHeight;
+    command.videoFps = settings.videoFps;
+    command.videoBitrateKbps = settings.videoBitrateKbps;
+    command.loopbackPort = listener ? listener->port : 0;
+    command.hasOpenH264 = command.loopbackPort > 0 && encoderOffers(command.encoderPath, "libopenh264");
+
+    std::optional<ChildProcess> child =
+        ChildProcess::spawn(buildEncoderArguments(command), input->readEnd.get(), output->writeEnd.get());
+    // Only the encoder may hold the child's ends, so the output ends when the encoder does.
+    input->readEnd.reset();
+    output->writeEnd.reset();
+    if (!child)
+        return std::nullopt;
+
+    return EncoderProcess{
+        std::move(*child),
+        std::move(input->writeEnd),
+        std::move(output->readEnd),
+        listener ? std::move(listener->socket) : UniqueFd(),
+        command.loopbackPort,
+    };
+}
+
+}  // namespace vlm

@@ -1,0 +1,54 @@
+#include "recording_deletion.h"
+
+#include "recording_listing.h"
+#include "recordings_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vlm {
+
+bool deleteRecordingIn(const QString& folder, const QString& path)
+{
+    if (folder.isEmpty() || path.isEmpty() || !QDir::isAbsolutePath(path) || QDir::cleanPath(path) != path) {
+        return false;
+    }
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString name = path.mid(slash + 1);
+    if (name.isEmpty() || !hasRecordingExtension(name)) {
+        return false;
+    }
+    const QString parent = QFileInfo(path.left(slash == 0 ? 1 : slash)).canonicalFilePath();
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    if (canonicalFolder.isEmpty() || parent != canonicalFolder) {
+        return false;
+    }
+    // Work relative to the folder itself so that a path swapped under us cannot lead out.
+    const int folderDescriptor =
+        ::open(QFile::encodeName(canonicalFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderDescriptor < 0) {
+        return false;
+    }
+    const QByteArray encodedName = QFile::encodeName(name);
+    struct stat status {};
+    bool isRemoved = false;
+    if (::fstatat(folderDescriptor, encodedName.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(status.st_mode)) {
+        // Without AT_REMOVEDIR a folder is refused, and a link would lose only its own name.
+        isRemoved = ::unlinkat(folderDescriptor, encodedName.constData(), 0) == 0;
+    }
+    ::close(folderDescriptor);
+    return isRemoved;
+}
+
+bool deleteRecording(const QString& path)
+{
+    return deleteRecordingIn(recordingsFolder(), path);
+}
+
+}  // namespace vlm

@@ -1,0 +1,124 @@
+#include "home_folder.h"
+#include "recorder/recording_deletion.h"
+#include "recorder/recordings_folder.h"
+#include "recording_tree.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace vlm {
+namespace {
+
+using testing::makeFifo;
+using testing::makeFile;
+using testing::makeLink;
+
+bool entryExists(const QString& path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+// <root>/Documents/Recordings with a recording, a victim outside it and the usual traps.
+class RecordingDeletion : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        documents = root.filePath("Documents");
+        folder = documents + "/Recordings";
+        ASSERT_TRUE(QDir().mkpath(folder + "/sub"));
+        ASSERT_TRUE(QDir().mkpath(folder + "/take2.wav"));
+        ASSERT_TRUE(QDir().mkpath(root.filePath("elsewhere")));
+        ASSERT_TRUE(makeFile(folder, "keep.wav", 10, 0));
+        ASSERT_TRUE(makeFile(folder, "notes.txt", 10, 0));
+        ASSERT_TRUE(makeFile(folder + "/sub", "deep.wav", 10, 0));
+        ASSERT_TRUE(makeFile(documents, "outside.wav", 10, 0));
+        ASSERT_TRUE(makeFile(root.filePath("elsewhere"), "far.wav", 10, 0));
+        ASSERT_TRUE(makeLink(documents + "/outside.wav", folder + "/link.wav"));
+        ASSERT_TRUE(makeLink(root.filePath("elsewhere"), folder + "/away"));
+        ASSERT_TRUE(makeFifo(folder + "/pipe.wav"));
+    }
+
+    QTemporaryDir root;
+    QString documents;
+    QString folder;
+};
+
+TEST_F(RecordingDeletion, RemovesAListedRecording)
+{
+    EXPECT_TRUE(deleteRecordingIn(folder, folder + "/keep.wav"));
+    EXPECT_FALSE(entryExists(folder + "/keep.wav"));
+    EXPECT_FALSE(deleteRecordingIn(folder, folder + "/keep.wav")) << "a file that is gone is not removed twice";
+}
+
+TEST_F(RecordingDeletion, LeavesEverythingElseAlone)
+{
+    struct Case {
+        const char* name;
+        QString path;
+        QString mustRemain;
+    };
+    const Case cases[] = {
+        {"file outside the folder", documents + "/outside.wav", documents + "/outside.wav"},
+        {"link pointing out", folder + "/link.wav", documents + "/outside.wav"},
+        {"the link itself", folder + "/link.wav", folder + "/link.wav"},
+        {"parent step out", folder + "/../outside.wav", documents + "/outside.wav"},
+        {"parent step back in", folder + "/../Recordings/keep.wav", folder + "/keep.wav"},
+        {"current folder step", folder + "/./keep.wav", folder + "/keep.wav"},
+        {"doubled slash", folder + "//keep.wav", folder + "/keep.wav"},
+        {"trailing slash", folder + "/keep.wav/", folder + "/keep.wav"},
+        {"folder named like a recording", folder + "/take2.wav", folder + "/take2.wav"},
+        {"file in a subfolder", folder + "/sub/deep.wav", folder + "/sub/deep.wav"},
+        {"through a linked folder", folder + "/away/far.wav", root.filePath("elsewhere/far.wav")},
+        {"special file", folder + "/pipe.wav", folder + "/pipe.wav"},
+        {"not a recording", folder + "/notes.txt", folder + "/notes.txt"},
+        {"relative path", "keep.wav", folder + "/keep.wav"},
+        {"the folder itself", folder, folder},
+        {"empty path", QString(), folder + "/keep.wav"},
+    };
+    for (const Case& scenario : cases) {
+        SCOPED_TRACE(scenario.name);
+        EXPECT_FALSE(deleteRecordingIn(folder, scenario.path));
+        EXPECT_TRUE(entryExists(scenario.mustRemain));
+    }
+    EXPECT_TRUE(entryExists(folder + "/keep.wav"));
+}
+
+TEST_F(RecordingDeletion, RelativePathsAreRefusedEvenFromInsideTheFolder)
+{
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder));
+    const bool isRemoved = deleteRecordingIn(folder, "keep.wav");
+    QDir::setCurrent(previous);
+    EXPECT_FALSE(isRemoved);
+    EXPECT_TRUE(entryExists(folder + "/keep.wav"));
+}
+
+TEST_F(RecordingDeletion, WorksThroughALinkedRecordingsFolder)
+{
+    // A user may keep the Recordings folder elsewhere and link it into Documents.
+    const QString linkedFolder = root.filePath("linked");
+    ASSERT_TRUE(makeLink(folder, linkedFolder));
+    EXPECT_TRUE(deleteRecordingIn(linkedFolder, linkedFolder + "/keep.wav"));
+    EXPECT_FALSE(entryExists(folder + "/keep.wav"));
+}
+
+TEST(RecordingDeletionOfTheUser, ActsOnTheUsersRecordingsFolderOnly)
+{
+    testing::TemporaryHome home;
+    const QString folder = recordingsFolder();
+    ASSERT_TRUE(makeFile(folder, "take.wav", 44, 0));
+    ASSERT_TRUE(makeFile(home.path(), "victim.wav", 44, 0));
+    EXPECT_FALSE(deleteRecording(home.path() + "/victim.wav"));
+    EXPECT_TRUE(entryExists(home.path() + "/victim.wav"));
+    EXPECT_TRUE(deleteRecording(folder + "/take.wav"));
+    EXPECT_FALSE(entryExists(folder + "/take.wav"));
+}
+
+}  // namespace
+}  // namespace vlm

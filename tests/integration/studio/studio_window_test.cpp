@@ -1,0 +1,124 @@
+#include "support/xvfb_server.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace vlm {
+namespace {
+
+const QString kStudio = QStringLiteral(VELMORANT_BIN_DIR "/velmorant");
+
+QString run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Polls xdotool until the studio's window is mapped.
+QString windowGeometry(const QProcessEnvironment& environment)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto output = run(QStringLiteral("xdotool"),
+                                {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^VELMORANT$"),
+                                 QStringLiteral("getwindowgeometry")},
+                                environment);
+        if (output.contains(QStringLiteral("Geometry")))
+            return output;
+        QThread::msleep(100);
+    }
+    return {};
+}
+
+TEST(StudioWindow, OpensTitledAtItsPlaceAndSizeAndEndsCleanlyOnSigterm)
+{
+    test::XvfbServer xvfb;
+    ASSERT_TRUE(xvfb.isRunning()) << xvfb.error().toStdString();
+    QTemporaryDir home;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), xvfb.display());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("VELMORANT_AUDIO"), QStringLiteral("null"));
+    environment.remove(QStringLiteral("VELMORANT_UNDER_TEST_RUNNER"));
+
+    QProcess studio;
+    studio.setProcessEnvironment(environment);
+    studio.start(kStudio, {});
+    ASSERT_TRUE(studio.waitForStarted(5000));
+
+    const auto geometry = windowGeometry(environment);
+    EXPECT_TRUE(geometry.contains(QStringLiteral("Position: 10,10"))) << geometry.toStdString();
+    EXPECT_TRUE(geometry.contains(QStringLiteral("Geometry: 1280x720"))) << geometry.toStdString();
+
+    ::kill(static_cast<pid_t>(studio.processId()), SIGTERM);
+    ASSERT_TRUE(studio.waitForFinished(10000));
+    EXPECT_EQ(studio.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(studio.exitCode(), 0) << studio.readAllStandardError().toStdString();
+}
+
+TEST(StudioWindow, PrintsItsVersion)
+{
+    QProcess studio;
+    studio.start(kStudio, {QStringLiteral("--version")});
+    ASSERT_TRUE(studio.waitForFinished(10000));
+    EXPECT_EQ(studio.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(studio.readAllStandardOutput()).trimmed(), QStringLiteral("VELMORANT 1.5.7+38"));
+}
+
+struct ModuleCase {
+    const char* name;
+    // What to put at data/app.so beside a copy of the studio; null leaves it missing.
+    const char* moduleSource;
+    const char* message;
+};
+
+class BrokenModule : public ::testing::TestWithParam<ModuleCase> {};
+
+TEST_P(BrokenModule, EndsWithAClearMessageAndNonZeroExit)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QFile::copy(kStudio, folder.filePath(QStringLiteral("velmorant"))));
+    QDir(folder.path()).mkdir(QStringLiteral("data"));
+    const auto modulePath = folder.filePath(QStringLiteral("data/app.so"));
+    if (const char* source = GetParam().moduleSource) {
+        if (QString::fromLatin1(source).startsWith('/')) {
+            ASSERT_TRUE(QFile::copy(QString::fromLatin1(source), modulePath));
+        } else {
+            QFile file(modulePath);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(source);
+        }
+    }
+
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess studio;
+    studio.setProcessEnvironment(environment);
+    studio.start(folder.filePath(QStringLiteral("velmorant")), {});
+    ASSERT_TRUE(studio.waitForFinished(10000));
+    EXPECT_EQ(studio.exitStatus(), QProcess::NormalExit) << "the studio crashed";
+    EXPECT_NE(studio.exitCode(), 0);
+    const auto error = QString::fromUtf8(studio.readAllStandardError());
+    EXPECT_TRUE(error.contains(QString::fromLatin1(GetParam().message))) << error.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, BrokenModule,
+    ::testing::Values(ModuleCase{"missing", nullptr, "cannot load the application module"},
+                      ModuleCase{"not_a_library", "this is not a shared library", "cannot load the application module"},
+                      ModuleCase{"library_without_entry_point", VELMORANT_BUILD_DIR "/lib/libvelmorant_engine.so",
+                                 "has no entry point"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vlm
