@@ -1,11 +1,13 @@
 #include "child_process.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -15,6 +17,17 @@ extern char** environ;
 namespace vlm {
 
 namespace {
+
+// Called through syscall(): this glibc's <sys/pidfd.h> declares them without C linkage.
+int openProcessFd(pid_t processId)
+{
+    return static_cast<int>(::syscall(SYS_pidfd_open, processId, 0));
+}
+
+bool sendSignal(int processFd, int signalNumber)
+{
+    return ::syscall(SYS_pidfd_send_signal, processFd, signalNumber, nullptr, 0) == 0;
+}
 
 // A descriptor in 0..2 would be overwritten by (or survive as) one of the child's standard
 // descriptors; lift it above them first.
@@ -118,7 +131,7 @@ std::optional<ChildProcess> ChildProcess::spawn(const std::vector<std::string>& 
         return std::nullopt;
 
     // The child cannot be reaped behind our back, so its pid stays valid for pidfd_open.
-    return ChildProcess(processId, UniqueFd(::pidfd_open(processId, 0)));
+    return ChildProcess(processId, UniqueFd(openProcessFd(processId)));
 }
 
 ChildProcess::ChildProcess(pid_t processId, UniqueFd processFd)
@@ -129,7 +142,8 @@ ChildProcess::ChildProcess(pid_t processId, UniqueFd processFd)
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
     : _processId(other._processId),
       _processFd(std::move(other._processFd)),
-      _exitStatus(other._exitStatus)
+      _exitStatus(other._exitStatus),
+      _isReaped(other._isReaped.load())
 {
     other._processId = -1;
     other._exitStatus.reset();
@@ -142,6 +156,7 @@ ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept
         _processId = other._processId;
         _processFd = std::move(other._processFd);
         _exitStatus = other._exitStatus;
+        _isReaped = other._isReaped.load();
         other._processId = -1;
         other._exitStatus.reset();
     }
@@ -166,8 +181,8 @@ bool ChildProcess::terminate() const
     if (_processId <= 0)
         return false;
     if (_processFd.isValid())
-        return ::pidfd_send_signal(_processFd.get(), SIGKILL, nullptr, 0) == 0;
-    if (_exitStatus)
+        return sendSignal(_processFd.get(), SIGKILL);
+    if (_isReaped.load())
         return false;
     return ::kill(_processId, SIGKILL) == 0;
 }
@@ -183,6 +198,8 @@ std::optional<ChildExitStatus> ChildProcess::reap(int options)
         _exitStatus = statusFromWait(waitStatus);
     else if (result < 0)
         _exitStatus = ChildExitStatus{};  // Reaped elsewhere: nothing left to wait for.
+    if (_exitStatus)
+        _isReaped = true;
     return _exitStatus;
 }
 

@@ -2,6 +2,7 @@
 
 #include "unique_fd.h"
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -43,6 +44,7 @@ public:
     bool terminate() const;
 
     // Waits up to the timeout for the process to end and reaps it. Empty while it still runs.
+    // One thread waits at a time.
     std::optional<ChildExitStatus> waitForExit(std::chrono::milliseconds timeout);
 
     std::optional<ChildExitStatus> exitStatus() const { return _exitStatus; }
@@ -55,6 +57,8 @@ private:
     pid_t _processId = -1;
     UniqueFd _processFd;
     std::optional<ChildExitStatus> _exitStatus;
+    // Lets terminate() on another thread tell, without a process descriptor, that the pid is gone.
+    std::atomic<bool> _isReaped = false;
 };
 
 }  // namespace vlm

@@ -2,12 +2,13 @@
 
 #include "recordings_folder.h"
 
-#include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 
 #include <algorithm>
 #include <array>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace vlm {
 
@@ -31,20 +32,28 @@ std::vector<RecordingFileEntry> listRecordingsIn(const QString& folder)
     if (folder.isEmpty()) {
         return entries;
     }
-    const QFileInfoList infos = QDir(folder).entryInfoList(
-        QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::NoSort);
-    for (const QFileInfo& info : infos) {
-        const QString name = info.fileName();
-        if (!info.isFile() || info.isSymLink() || !hasRecordingExtension(name)) {
+    // Raw names and lstat, so that a name that is not UTF-8 is still listed and a link is
+    // never followed.
+    DIR* directory = ::opendir(QFile::encodeName(folder).constData());
+    if (directory == nullptr) {
+        return entries;
+    }
+    const int descriptor = ::dirfd(directory);
+    while (const dirent* item = ::readdir(directory)) {
+        const QString name = QString::fromUtf8(item->d_name);
+        struct stat status {};
+        if (!hasRecordingExtension(name) || ::fstatat(descriptor, item->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(status.st_mode)) {
             continue;
         }
         RecordingFileEntry entry;
         entry.filePath = (folder + QLatin1Char('/') + name).toStdString();
         entry.fileName = name.toStdString();
-        entry.sizeBytes = info.size();
-        entry.createdAtMs = info.lastModified().toMSecsSinceEpoch();
+        entry.sizeBytes = static_cast<std::int64_t>(status.st_size);
+        entry.createdAtMs = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
         entries.push_back(std::move(entry));
     }
+    ::closedir(directory);
     std::sort(entries.begin(), entries.end(), [](const RecordingFileEntry& left, const RecordingFileEntry& right) {
         return left.createdAtMs > right.createdAtMs;
     });

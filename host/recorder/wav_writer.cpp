@@ -75,6 +75,7 @@ bool WavWriter::open(const QString& path, std::uint32_t sampleRate, std::uint16_
     _errorNumber = 0;
     _dataBytes = 0;
     _fileDataBytes = 0;
+    _hasSizes = false;
     _buffer.clear();
     // The byte rate and block align must fit their header fields.
     const std::uint64_t byteRate = std::uint64_t{sampleRate} * channels * 2;
@@ -92,7 +93,8 @@ bool WavWriter::open(const QString& path, std::uint32_t sampleRate, std::uint16_
         _errorNumber = errno;
         return false;
     }
-    if (!writeHeader()) {
+    // The header goes in by position, so the samples start after it explicitly.
+    if (!writeHeader() || ::lseek(_descriptor, static_cast<off_t>(headerSize), SEEK_SET) < 0) {
         _errorNumber = errno;
         closeDescriptor();
         ::unlink(encodedPath.constData());
@@ -137,6 +139,7 @@ bool WavWriter::refreshHeader()
     if (!isOpen() || hasFailed() || !flushBuffer()) {
         return false;
     }
+    _hasSizes = true;
     if (!writeHeader()) {
         fail(errno);
         return false;
@@ -192,7 +195,11 @@ bool WavWriter::flushBuffer()
 
 bool WavWriter::writeHeader()
 {
-    const auto bytes = header(_fileDataBytes, _sampleRate, _channels);
+    auto bytes = header(_fileDataBytes, _sampleRate, _channels);
+    if (!_hasSizes) {
+        // A new file says "no size yet" in both fields until its first refresh.
+        std::fill(bytes.begin() + 4, bytes.begin() + 8, std::uint8_t{0});
+    }
     std::size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t result = ::pwrite(_descriptor, bytes.data() + written, bytes.size() - written,
@@ -223,6 +230,7 @@ void WavWriter::fail(int errorNumber)
         _fileDataBytes = wholeFrames;
     }
     _dataBytes = _fileDataBytes;
+    _hasSizes = true;
     writeHeader();
 }
 

@@ -56,6 +56,8 @@ private:
     std::uint64_t _dataBytes = 0;
     // Sample bytes that the file has taken so far (the rest waits in the buffer).
     std::uint64_t _fileDataBytes = 0;
+    // False until the first refresh: the RIFF size of a new file is 0, not 36.
+    bool _hasSizes = false;
     std::uint32_t _sampleRate = 0;
     std::uint16_t _channels = 0;
     std::vector<std::uint8_t> _buffer;

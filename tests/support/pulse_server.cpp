@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QThread>
 
 namespace vlm::test {
@@ -30,6 +31,7 @@ PulseServer::PulseServer()
 
 PulseServer::~PulseServer()
 {
+    endKeepers();
     if (_process && _process->state() != QProcess::NotRunning) {
         _process->terminate();
         if (!_process->waitForFinished(5000)) {
@@ -54,6 +56,7 @@ PulseServer::~PulseServer()
 
 void PulseServer::kill()
 {
+    endKeepers();
     if (_process && _process->state() != QProcess::NotRunning) {
         _process->kill();
         _process->waitForFinished(5000);
@@ -94,7 +97,7 @@ bool PulseServer::launch()
         return false;
     }
     QDeadlineTimer deadline(kStartLimitMs);
-    while (pactl({QStringLiteral("info")}).isEmpty()) {
+    while (!pactl({QStringLiteral("info")})) {
         if (_process->state() != QProcess::Running) {
             _error = QStringLiteral("pulseaudio exited at start-up: %1").arg(logTail());
             return false;
@@ -123,15 +126,60 @@ bool PulseServer::configure()
             return false;
         }
     }
-    return true;
+    return keepSinksAwake();
 }
 
-QByteArray PulseServer::pactl(const QStringList& arguments) const
+bool PulseServer::keepSinksAwake()
+{
+    for (const QString& sink : {QStringLiteral("out"), QStringLiteral("mic")}) {
+        auto keeper = std::make_unique<QProcess>();
+        keeper->setStandardOutputFile(QProcess::nullDevice());
+        keeper->setStandardErrorFile(QProcess::nullDevice());
+        keeper->start(QStringLiteral("pacat"),
+                      {QStringLiteral("--playback"), QStringLiteral("-d"), sink, QStringLiteral("--raw"),
+                       QStringLiteral("--format=float32le"), QStringLiteral("--rate=44100"), QStringLiteral("--channels=1"),
+                       QStringLiteral("--latency-msec=20"), QStringLiteral("/dev/zero")});
+        if (!keeper->waitForStarted(5000)) {
+            _error = QStringLiteral("pacat did not start: %1").arg(keeper->errorString());
+            return false;
+        }
+        _keepers.push_back(std::move(keeper));
+    }
+    // Every sink reports a small latency once it has woken up for the keepers.
+    const QRegularExpression latency(QStringLiteral("\\bLatency: (\\d+) usec"));
+    QDeadlineTimer deadline(kStartLimitMs);
+    for (;;) {
+        const QString sinks = QString::fromUtf8(pactl({QStringLiteral("list"), QStringLiteral("sinks")}).value_or(""));
+        int awake = 0;
+        for (auto match = latency.globalMatch(sinks); match.hasNext();) {
+            awake += match.next().captured(1).toLongLong() < 100000 ? 1 : 0;
+        }
+        if (awake == 2) {
+            return true;
+        }
+        if (deadline.hasExpired()) {
+            _error = QStringLiteral("the null sinks did not wake up: %1").arg(sinks);
+            return false;
+        }
+        QThread::msleep(50);
+    }
+}
+
+void PulseServer::endKeepers()
+{
+    for (const auto& keeper : _keepers) {
+        keeper->kill();
+        keeper->waitForFinished(2000);
+    }
+    _keepers.clear();
+}
+
+std::optional<QByteArray> PulseServer::pactl(const QStringList& arguments) const
 {
     QProcess tool;
     tool.start(QStringLiteral("pactl"), arguments);
     if (!tool.waitForFinished(5000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
-        return {};
+        return std::nullopt;
     }
     return tool.readAllStandardOutput();
 }

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -42,8 +43,8 @@ FakeEncoder::FakeEncoder(const QString& directory, const Behaviour& behaviour)
            << "  echo x >> " << base << ".listed\n"
            << "  printf '%s' " << shellQuoted(encoderList(behaviour.listsOpenH264)) << "\n"
            << "  exit 0\nfi\n"
-           << "printf '%s\\0' \"$@\" > " << base << ".argv\n"
-           << "ls -l /proc/$$/fd/ > " << base << ".fds\n";
+           << "printf '%s\\0' \"$0\" \"$@\" > " << base << ".argv\n"
+           << "( ls -l /proc/$$/fd/ ) > " << base << ".fds\n";
     if (behaviour.recordsInput)
         script << "cat > " << base << ".input\n";
     script << "printf '%s' " << shellQuoted(behaviour.outputText) << " >&2\n"

@@ -24,7 +24,7 @@ public:
     QString path() const { return _path; }
     std::string pathText() const;
 
-    // Each argument the last start received, argument 0 first.
+    // Each argument the last start received; a script sees the path it was started by as argument 0.
     std::vector<std::string> recordedArguments() const;
     // "descriptor -> target" of every descriptor the script's shell held, except its own script.
     std::vector<std::string> recordedDescriptors() const;

@@ -141,7 +141,7 @@ TEST(PcmRing, PushAndPopAllocateNothing)
     const auto block = sequence(0, 2048);
     std::vector<std::int16_t> buffer(8192);
     const std::uint64_t before = allocationCount.load();
-    for (int round = 0; round < 400; ++round) {  // several trips round the slots, some full
+    for (int round = 0; round < 1000; ++round) {  // several trips round the slots, some full
         ring.push(block.data(), block.size());
         ring.push(block.data(), block.size());
         ring.pop(buffer.data(), round % 3 == 0 ? 8192 : 1024);
@@ -182,7 +182,7 @@ TEST(PcmRing, TwoThreadsDeliverEverySampleInOrder)
     std::size_t blockSize = 2;
     std::vector<std::int16_t> block(4096);
     while (produced < total) {
-        blockSize = blockSize % 4096 + 258;  // even sizes from 2 to 4096, never the same twice in a row
+        blockSize = 2 + (blockSize + 256) % 4094;  // even sizes from 2 to 4094, changing every time
         const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(blockSize, total - produced));
         while (produced + count - consumed.load(std::memory_order_acquire) > PcmRing::capacity) {
             std::this_thread::yield();
@@ -205,7 +205,7 @@ TEST(PcmRing, TwoThreadsDeliverEverySampleInOrder)
 TEST(PcmRing, TwoThreadsAccountForEveryCutSample)
 {
     PcmRing ring;
-    constexpr std::uint64_t total = 4'000'000;
+    constexpr std::uint64_t total = 4096 * 1000;
     std::atomic<bool> isProducing{true};
     std::atomic<bool> isOrdered{true};
     std::uint64_t received = 0;

@@ -74,6 +74,8 @@ TEST(RecordingListing, NamesThatAreNotUtf8GetTheReplacementCharacter)
     const auto entries = listRecordingsIn(root.path());
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].fileName, "bad\xEF\xBF\xBDname.wav");
+    // Such a name cannot be reached through a text path; remove it by its bytes.
+    ::unlink((QFile::encodeName(root.path()) + "/bad\xFFname.wav").constData());
 }
 
 TEST(RecordingListing, MissingFolderListsNothing)

@@ -58,6 +58,7 @@ TEST(WavWriter, HeaderIsExactAfterOpenRefreshAndFinalize)
     QByteArray onDisk = readFileBytes(path);
     EXPECT_EQ(onDisk.left(44), expectedStereoHeader(120036, 120000));
     EXPECT_EQ(onDisk.size(), 44 + 120000);
+    EXPECT_EQ(runTool("soxi", {"-s", path}).text, "30000") << "a file cut short must still play";
 
     ASSERT_TRUE(writer.write(samples.data() + 60000, 36000));
     ASSERT_TRUE(writer.finalize());
@@ -104,7 +105,7 @@ TEST(WavWriter, ExternalReadersAgreeWithTheHeader)
                                            "stream=codec_name,sample_rate,channels,duration_ts", "-of",
                                            "default=noprint_wrappers=1", path});
     ASSERT_TRUE(probe.hasRun) << "ffprobe is needed for this check: " << probe.text.toStdString();
-    EXPECT_EQ(probe.text, "codec_name=pcm_s16le\nsample_rate=48000\nchannels=2\nduration_ts=48000");
+    EXPECT_EQ(probe.text.toStdString(), "codec_name=pcm_s16le\nsample_rate=48000\nchannels=2\nduration_ts=48000");
 }
 
 TEST(WavWriter, SizeFieldsSaturateAtFourGibibytes)
