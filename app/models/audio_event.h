@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <variant>
 
 namespace vlm::app {
@@ -70,7 +71,11 @@ public:
                                  TrackCompleteEvent,
                                  UnknownAudioEvent>;
 
-    AudioEvent(Variant value) : _value(std::move(value)) {}
+    template <typename Kind>
+        requires std::is_constructible_v<Variant, Kind&&>
+    AudioEvent(Kind&& value) : _value(std::forward<Kind>(value))
+    {
+    }
 
     static Decoded<AudioEvent> fromMap(PayloadMap map);
 

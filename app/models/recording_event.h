@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <variant>
 
 namespace vlm::app {
@@ -47,7 +48,11 @@ public:
                                  RecordingErrorEvent,
                                  UnknownRecordingEvent>;
 
-    RecordingEvent(Variant value) : _value(std::move(value)) {}
+    template <typename Kind>
+        requires std::is_constructible_v<Variant, Kind&&>
+    RecordingEvent(Kind&& value) : _value(std::forward<Kind>(value))
+    {
+    }
 
     static Decoded<RecordingEvent> fromMap(PayloadMap map);
 

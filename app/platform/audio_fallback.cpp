@@ -84,13 +84,11 @@ void AudioFallback::padStop(int index)
 
 bool AudioFallback::startMicMonitor()
 {
-    _micMonitorRunning = true;
     return true;
 }
 
 void AudioFallback::stopMicMonitor()
 {
-    _micMonitorRunning = false;
     emitMicLevel(0.0);
 }
 

@@ -28,12 +28,10 @@ public:
     void padTrigger(int index);
     void padStop(int index);
 
-    // The microphone monitor has no device here: it starts, and reports 0 when it stops.
+    // The microphone monitor has no device here: it always starts, and reports 0 when it stops.
     bool startMicMonitor();
     void stopMicMonitor();
     void emitMicLevel(double level);
-
-    bool isMicMonitorRunning() const { return _micMonitorRunning; }
 
 private:
     enum class PlayerState { stopped, playing, paused };
@@ -49,7 +47,6 @@ private:
     bool _loaded = false;
     std::map<int, QString> _padPaths;
     std::set<int> _playingPads;
-    bool _micMonitorRunning = false;
 };
 
 }  // namespace vlm::app

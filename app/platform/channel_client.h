@@ -37,8 +37,6 @@ class ChannelClient {
 public:
     ChannelClient(engine::BinaryMessenger* messenger, std::string channel);
 
-    const std::string& channel() const { return _channel; }
-
     // Without arguments the call carries none (null), which the host reads as an empty map.
     QCoro::Task<CallOutcome> invoke(std::string method, std::optional<engine::EncodableMap> arguments = {});
 

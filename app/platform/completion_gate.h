@@ -9,8 +9,6 @@ namespace vlm::app {
 // A one-shot signal that coroutines can await; links one step of a serial chain to the next.
 class CompletionGate {
 public:
-    bool isComplete() const { return _complete; }
-
     void complete()
     {
         if (_complete)

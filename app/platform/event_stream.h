@@ -80,9 +80,6 @@ public:
     }
 
     void publish(const T& item) { deliver(_state, item); }
-    void publishError(const PayloadError& error) { deliverError(_state, error); }
-
-    bool isListening() const { return _state->listening; }
 
 private:
     struct Entry {

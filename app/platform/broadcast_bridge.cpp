@@ -1,0 +1,195 @@
+#include "platform/broadcast_bridge.h"
+
+#include "platform/desktop_platform.h"
+#include "platform/host_messenger.h"
+
+#include <limits>
+
+namespace vlm::app {
+
+using engine::EncodableList;
+using engine::EncodableMap;
+using engine::EncodableValue;
+
+namespace {
+
+// Integers travel as the codec's 32-bit integers when they fit, else as 64-bit ones.
+EncodableValue integer(std::int64_t value)
+{
+    if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max())
+        return EncodableValue(static_cast<std::int32_t>(value));
+    return EncodableValue(value);
+}
+
+EncodableValue text(const QString& value)
+{
+    return EncodableValue(value.toStdString());
+}
+
+}  // namespace
+
+BroadcastBridge::BroadcastBridge(engine::BinaryMessenger* messenger, bool nativeStackReady)
+    : _nativeStackReady(nativeStackReady), _messenger(messenger), _client(messenger, kMethodChannel)
+{
+}
+
+BroadcastBridge& BroadcastBridge::instance()
+{
+    static BroadcastBridge bridge(hostMessenger(), DesktopPlatform::nativeAudioStackReady());
+    return bridge;
+}
+
+EventStream<BroadcastEvent>& BroadcastBridge::events()
+{
+    if (!_events) {
+        if (_nativeStackReady && _messenger) {
+            _events = std::make_unique<EventStream<BroadcastEvent>>(
+                *_messenger, kEventChannel, [](const EncodableValue& payload) {
+                    auto map = PayloadMap::fromPayload(payload);
+                    if (!map.value)
+                        return Decoded<BroadcastEvent>::failure(*map.error);
+                    return BroadcastEvent::fromMap(std::move(*map.value));
+                });
+        } else {
+            _events = std::make_unique<EventStream<BroadcastEvent>>(kEventChannel);
+        }
+    }
+    return *_events;
+}
+
+EncodableValue BroadcastBridge::encodeJson(const nlohmann::ordered_json& value)
+{
+    switch (value.type()) {
+    case nlohmann::ordered_json::value_t::boolean:
+        return EncodableValue(value.get<bool>());
+    case nlohmann::ordered_json::value_t::number_integer:
+        return integer(value.get<std::int64_t>());
+    case nlohmann::ordered_json::value_t::number_unsigned: {
+        const auto number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            return EncodableValue(static_cast<double>(number));
+        return integer(static_cast<std::int64_t>(number));
+    }
+    case nlohmann::ordered_json::value_t::number_float:
+        return EncodableValue(value.get<double>());
+    case nlohmann::ordered_json::value_t::string:
+        return EncodableValue(value.get<std::string>());
+    case nlohmann::ordered_json::value_t::array: {
+        EncodableList list;
+        for (const auto& item : value)
+            list.push_back(encodeJson(item));
+        return EncodableValue(std::move(list));
+    }
+    case nlohmann::ordered_json::value_t::object: {
+        EncodableMap map;
+        for (const auto& [key, item] : value.items())
+            map.set(EncodableValue(key), encodeJson(item));
+        return EncodableValue(std::move(map));
+    }
+    default:
+        return EncodableValue();
+    }
+}
+
+QCoro::Task<CallOutcome> BroadcastBridge::_invokeVoid(std::string method, std::optional<EncodableMap> arguments)
+{
+    if (!_nativeStackReady)
+        co_return CallOutcome{};
+    co_return co_await _client.invoke(std::move(method), std::move(arguments));
+}
+
+QCoro::Task<CallOutcome> BroadcastBridge::start(QString channelId, QString channelName,
+                                                nlohmann::ordered_json streamConfig, bool autoReconnect)
+{
+    EncodableMap arguments{{"channelId", text(channelId)},
+                           {"channelName", text(channelName)},
+                           {"autoReconnect", autoReconnect},
+                           {"maxReconnectAttempts", std::int32_t{0}}};
+    if (streamConfig.is_object()) {
+        for (const auto& [key, item] : streamConfig.items()) {
+            // A pasted address or key often carries a trailing newline or space.
+            if ((key == "serverUrl" || key == "streamKey") && item.is_string())
+                arguments.set(EncodableValue(key), text(QString::fromStdString(item.get<std::string>()).trimmed()));
+            else
+                arguments.set(EncodableValue(key), encodeJson(item));
+        }
+    }
+    return _invokeVoid("start", std::move(arguments));
+}
+
+QCoro::Task<CallOutcome> BroadcastBridge::stop(QString channelId)
+{
+    return _invokeVoid("stop", EncodableMap{{"channelId", text(channelId)}});
+}
+
+QCoro::Task<CallOutcome> BroadcastBridge::setSource(SelectedAudioSource source)
+{
+    const char* name = source == SelectedAudioSource::mic        ? "MIC"
+                       : source == SelectedAudioSource::playlist ? "PLAYLIST"
+                                                                 : "MIXED";
+    return _invokeVoid("setSource", EncodableMap{{"source", name}});
+}
+
+QCoro::Task<CallOutcome> BroadcastBridge::setMicMuted(bool muted)
+{
+    return _invokeVoid("setMicMuted", EncodableMap{{"muted", muted}});
+}
+
+QCoro::Task<CallOutcome> BroadcastBridge::setMicVolume(double volume)
+{
+    return _invokeVoid("setMicVolume", EncodableMap{{"volume", volume}});
+}
+
+QCoro::Task<CallOutcome> BroadcastBridge::setPlaylistVolume(double volume)
+{
+    return _invokeVoid("setPlaylistVolume", EncodableMap{{"volume", volume}});
+}
+
+QCoro::Task<CallOutcome> BroadcastBridge::setMicBoost(double boost)
+{
+    return _invokeVoid("setMicBoost", EncodableMap{{"boost", boost}});
+}
+
+QCoro::Task<CallOutcome> BroadcastBridge::setSidechain(bool enabled, double amount)
+{
+    return _invokeVoid("setSidechain", EncodableMap{{"enabled", enabled}, {"amount", amount}});
+}
+
+QCoro::Task<CallOutcome> BroadcastBridge::startProgramVideo(int width, int height)
+{
+    // Without the native stack _invokeVoid sends nothing, so the flag stays as it was.
+    if (isProgramVideoSupported())
+        _programVideoActive = true;
+    return _invokeVoid("startProgramVideo", EncodableMap{{"width", std::int32_t{width}},
+                                                         {"height", std::int32_t{height}},
+                                                         {"fps", std::int32_t{24}},
+                                                         {"bitrateKbps", std::int32_t{2500}}});
+}
+
+QCoro::Task<CallOutcome> BroadcastBridge::appendProgramVideoFrame(std::vector<std::uint8_t> rgba, int width,
+                                                                  int height, std::int64_t ptsMs)
+{
+    return _invokeVoid("appendProgramVideoFrame", EncodableMap{{"rgba", EncodableValue(std::move(rgba))},
+                                                               {"width", std::int32_t{width}},
+                                                               {"height", std::int32_t{height}},
+                                                               {"ptsMs", integer(ptsMs)}});
+}
+
+QCoro::Task<CallOutcome> BroadcastBridge::stopProgramVideo()
+{
+    _programVideoActive = false;
+    return _invokeVoid("stopProgramVideo");
+}
+
+QCoro::Task<CallOutcome> BroadcastBridge::startScreenCapture(int width, int height)
+{
+    return _invokeVoid("startScreenCapture",
+                       EncodableMap{{"width", std::int32_t{width}}, {"height", std::int32_t{height}}});
+}
+
+QCoro::Task<CallOutcome> BroadcastBridge::stopScreenCapture()
+{
+    return _invokeVoid("stopScreenCapture");
+}
+
+}  // namespace vlm::app

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "models/broadcast_event.h"
+#include "models/selected_audio_source.h"
+#include "platform/channel_client.h"
+#include "platform/event_stream.h"
+
+#include <QString>
+#include <nlohmann/json.hpp>
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace vlm::app {
+
+// The application's end of the broadcast channel pair: one method call per operation and
+// the host's events decoded. Without the native stack nothing is sent, every operation
+// completes at once and no event arrives. Failures follow the bridges' one rule: no throw,
+// a failed CallOutcome, a warning and callFailures().
+class BroadcastBridge {
+public:
+    inline static const std::string kMethodChannel = "com.brannoway.velmorant/broadcast/v1";
+    inline static const std::string kEventChannel = "com.brannoway.velmorant/broadcast/events/v1";
+
+    // Calls in flight resume into the bridge, so it must outlive them.
+    BroadcastBridge(engine::BinaryMessenger* messenger, bool nativeStackReady);
+
+    static BroadcastBridge& instance();
+
+    EventStream<BroadcastEvent>& events();
+    EventStream<ChannelFailure>& callFailures() { return _client.failures(); }
+
+    bool isProgramVideoSupported() const { return _nativeStackReady; }
+    // What the application last asked for; the shell runs its frame tap while it is set.
+    bool programVideoActive() const { return _programVideoActive; }
+
+    // streamConfig is the stream settings' JSON form, whose keys follow the four leading ones
+    // in their own order; the server address and key travel trimmed.
+    QCoro::Task<CallOutcome> start(QString channelId, QString channelName, nlohmann::ordered_json streamConfig,
+                                   bool autoReconnect);
+    QCoro::Task<CallOutcome> stop(QString channelId);
+    QCoro::Task<CallOutcome> setSource(SelectedAudioSource source);
+    QCoro::Task<CallOutcome> setMicMuted(bool muted);
+    QCoro::Task<CallOutcome> setMicVolume(double volume);
+    QCoro::Task<CallOutcome> setPlaylistVolume(double volume);
+    QCoro::Task<CallOutcome> setMicBoost(double boost);
+    QCoro::Task<CallOutcome> setSidechain(bool enabled, double amount);
+
+    QCoro::Task<CallOutcome> startProgramVideo(int width, int height);
+    QCoro::Task<CallOutcome> appendProgramVideoFrame(std::vector<std::uint8_t> rgba, int width, int height,
+                                                     std::int64_t ptsMs);
+    QCoro::Task<CallOutcome> stopProgramVideo();
+    QCoro::Task<CallOutcome> startScreenCapture(int width, int height);
+    QCoro::Task<CallOutcome> stopScreenCapture();
+
+    static engine::EncodableValue encodeJson(const nlohmann::ordered_json& value);
+
+private:
+    QCoro::Task<CallOutcome> _invokeVoid(std::string method, std::optional<engine::EncodableMap> arguments = {});
+
+    bool _nativeStackReady = false;
+    engine::BinaryMessenger* _messenger = nullptr;
+    bool _programVideoActive = false;
+    ChannelClient _client;
+    std::unique_ptr<EventStream<BroadcastEvent>> _events;
+};
+
+}  // namespace vlm::app

@@ -1,0 +1,167 @@
+#include "platform/recording_bridge.h"
+
+#include "platform/desktop_platform.h"
+#include "platform/host_messenger.h"
+#include "platform/recording_files.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace vlm::app {
+
+using engine::EncodableList;
+using engine::EncodableMap;
+using engine::EncodableValue;
+
+RecordingBridge::RecordingBridge(engine::BinaryMessenger* messenger, bool nativeStackReady, QString recordingsFolder)
+    : _nativeStackReady(nativeStackReady),
+      _messenger(messenger),
+      _recordingsFolder(std::move(recordingsFolder)),
+      _client(messenger, kMethodChannel)
+{
+}
+
+RecordingBridge& RecordingBridge::instance()
+{
+    static RecordingBridge bridge(hostMessenger(), DesktopPlatform::nativeAudioStackReady());
+    return bridge;
+}
+
+QString RecordingBridge::_recordingsDir() const
+{
+    if (!_recordingsFolder.isEmpty())
+        return _recordingsFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        return {};
+    return documents + QStringLiteral("/Recordings");
+}
+
+EventStream<RecordingEvent>& RecordingBridge::events()
+{
+    if (!_events) {
+        if (_nativeStackReady && _messenger) {
+            _events = std::make_unique<EventStream<RecordingEvent>>(
+                *_messenger, kEventChannel, [](const EncodableValue& payload) {
+                    auto map = PayloadMap::fromPayload(payload);
+                    if (!map.value)
+                        return Decoded<RecordingEvent>::failure(*map.error);
+                    return RecordingEvent::fromMap(std::move(*map.value));
+                });
+        } else {
+            _events = std::make_unique<EventStream<RecordingEvent>>(kEventChannel);
+        }
+    }
+    return *_events;
+}
+
+RecordingFallback& RecordingBridge::fallback()
+{
+    if (!_fallback)
+        _fallback = std::make_unique<RecordingFallback>(events(), _recordingsDir());
+    return *_fallback;
+}
+
+QCoro::Task<CallOutcome> RecordingBridge::_invokeVoid(std::string method, std::optional<EncodableMap> arguments)
+{
+    if (!_nativeStackReady)
+        co_return CallOutcome{};
+    co_return co_await _client.invoke(std::move(method), std::move(arguments));
+}
+
+QCoro::Task<bool> RecordingBridge::start()
+{
+    if (!_nativeStackReady)
+        co_return fallback().start();
+    auto outcome = co_await _client.invoke("start");
+    const auto* started = outcome.value.get<bool>();
+    co_return started && *started;
+}
+
+QCoro::Task<CallOutcome> RecordingBridge::stop()
+{
+    if (!_nativeStackReady)
+        fallback().stop();
+    return _invokeVoid("stop");
+}
+
+QCoro::Task<std::vector<RecordedFile>> RecordingBridge::listFiles()
+{
+    if (!_nativeStackReady)
+        co_return RecordingFiles::list(_recordingsDir());
+    auto outcome = co_await _client.invoke("listFiles");
+    std::vector<RecordedFile> files;
+    if (!outcome.succeeded() || outcome.value.isNull())
+        co_return files;
+    const auto* entries = outcome.value.get<EncodableList>();
+    if (!entries) {
+        _client.reportBadReply("listFiles", "Expected a list, got " + PayloadMap::kindName(outcome.value));
+        co_return files;
+    }
+    // One unreadable entry fails the whole listing.
+    for (const auto& entry : *entries) {
+        auto map = PayloadMap::fromPayload(entry);
+        auto file = map.value ? RecordedFile::fromMap(std::move(*map.value)) : Decoded<RecordedFile>::failure(*map.error);
+        if (!file.value) {
+            _client.reportBadReply("listFiles", file.error->message);
+            co_return std::vector<RecordedFile>{};
+        }
+        files.push_back(std::move(*file.value));
+    }
+    co_return files;
+}
+
+QCoro::Task<CallOutcome> RecordingBridge::deleteFile(QString filePath)
+{
+    if (!_nativeStackReady)
+        fallback().deleteFile(filePath);
+    return _invokeVoid("delete", EncodableMap{{"filePath", EncodableValue(filePath.toStdString())}});
+}
+
+bool RecordingBridge::_isValidFileBaseName(const QString& name)
+{
+    if (name.isEmpty() || name.endsWith(QLatin1Char('.')))
+        return false;
+    static const QString forbidden = QStringLiteral("<>:\"/\\|?*");
+    for (const QChar character : name) {
+        if (character.unicode() < 0x20 || forbidden.contains(character))
+            return false;
+    }
+    static const QStringList reserved = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4",
+                                         "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3",
+                                         "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
+    const QString stem = name.section(QLatin1Char('.'), 0, 0).toUpper();
+    return !reserved.contains(stem);
+}
+
+std::optional<QString> RecordingBridge::rename(const QString& filePath, const QString& newName)
+{
+    const QString name = newName.trimmed();
+    if (name.isEmpty() || !_isValidFileBaseName(name))
+        return std::nullopt;
+    // Only regular files directly inside the recordings folder are renamed.
+    if (!RecordingFiles::isRecordingInFolder(filePath, _recordingsDir()))
+        return std::nullopt;
+    const int slash = filePath.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QString() : filePath.left(slash);
+    const QString oldName = filePath.mid(slash + 1);
+    const int dot = oldName.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot > 0 ? oldName.mid(dot) : QString();
+    const QString newPath = folder.isEmpty() ? name + extension : folder + QLatin1Char('/') + name + extension;
+    if (newPath == filePath)
+        return filePath;
+    QString errorText;
+    switch (RecordingFiles::renameWithoutReplacing(filePath, newPath, &errorText)) {
+    case RecordingFiles::RenameResult::renamed:
+        return QFileInfo(newPath).absoluteFilePath();
+    case RecordingFiles::RenameResult::targetExists:
+        return std::nullopt;
+    case RecordingFiles::RenameResult::failed:
+        break;
+    }
+    _client.report(ChannelFailure{kMethodChannel, "rename", "RENAME_FAILED", errorText.toStdString()});
+    return std::nullopt;
+}
+
+}  // namespace vlm::app

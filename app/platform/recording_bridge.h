@@ -1,0 +1,58 @@
+#pragma once
+
+#include "models/recorded_file.h"
+#include "models/recording_event.h"
+#include "platform/channel_client.h"
+#include "platform/event_stream.h"
+#include "platform/recording_fallback.h"
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vlm::app {
+
+// The application's end of the recording channel pair; renames recordings itself. Without
+// the native stack it records through RecordingFallback and sends nothing. Failures follow
+// the bridges' one rule: no throw, a neutral result, a warning and callFailures().
+class RecordingBridge {
+public:
+    inline static const std::string kMethodChannel = "com.brannoway.velmorant/recording/v1";
+    inline static const std::string kEventChannel = "com.brannoway.velmorant/recording/events/v1";
+
+    // An empty recordings folder means <Documents>/Recordings. Calls in flight resume into
+    // the bridge, so it must outlive them.
+    RecordingBridge(engine::BinaryMessenger* messenger, bool nativeStackReady, QString recordingsFolder = {});
+
+    static RecordingBridge& instance();
+
+    EventStream<RecordingEvent>& events();
+    EventStream<ChannelFailure>& callFailures() { return _client.failures(); }
+
+    QCoro::Task<bool> start();
+    QCoro::Task<CallOutcome> stop();
+    QCoro::Task<std::vector<RecordedFile>> listFiles();
+    QCoro::Task<CallOutcome> deleteFile(QString filePath);
+    // The new path, the same path when nothing changes, or none when refused.
+    std::optional<QString> rename(const QString& filePath, const QString& newName);
+    bool isSupported() const { return true; }
+
+    static bool _isValidFileBaseName(const QString& name);
+    QString _recordingsDir() const;
+
+private:
+    QCoro::Task<CallOutcome> _invokeVoid(std::string method, std::optional<engine::EncodableMap> arguments = {});
+    RecordingFallback& fallback();
+
+    bool _nativeStackReady = false;
+    engine::BinaryMessenger* _messenger = nullptr;
+    QString _recordingsFolder;
+    ChannelClient _client;
+    std::unique_ptr<EventStream<RecordingEvent>> _events;
+    std::unique_ptr<RecordingFallback> _fallback;
+};
+
+}  // namespace vlm::app
