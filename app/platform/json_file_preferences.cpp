@@ -27,7 +27,7 @@ QString JsonFilePreferences::defaultDirectory()
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/velmorant");
 }
 
-JsonFilePreferences::JsonFilePreferences(const QString& directory) : directory_(directory)
+JsonFilePreferences::JsonFilePreferences(const QString& directory) : _directory(directory)
 {
     load();
 }
@@ -36,12 +36,12 @@ JsonFilePreferences::~JsonFilePreferences() = default;
 
 QString JsonFilePreferences::filePath() const
 {
-    return directory_ + QLatin1Char('/') + QLatin1String(kFileName);
+    return _directory + QLatin1Char('/') + QLatin1String(kFileName);
 }
 
 QString JsonFilePreferences::setAsidePath() const
 {
-    return setAsidePath_;
+    return _setAsidePath;
 }
 
 void JsonFilePreferences::load()
@@ -64,12 +64,12 @@ void JsonFilePreferences::load()
     for (const auto& [key, value] : document.items()) {
         const QString name = QString::fromStdString(key);
         if (value.is_string()) {
-            values_.setString(name, QString::fromStdString(value.get<std::string>()));
+            _values.setString(name, QString::fromStdString(value.get<std::string>()));
         } else if (value.is_boolean()) {
-            values_.setBool(name, value.get<bool>());
+            _values.setBool(name, value.get<bool>());
         } else {
             qWarning("Preferences: ignoring \"%s\": not a string or bool", key.c_str());
-            foreign_[key] = value;
+            _foreign[key] = value;
         }
     }
 }
@@ -85,22 +85,22 @@ bool JsonFilePreferences::setAside(const QString& reason)
     if (!QFile::rename(filePath(), target)) {
         qWarning("Preferences: %s is unreadable (%s) and could not be moved aside; changes will not be saved",
                  qPrintable(filePath()), qPrintable(reason));
-        isWritable_ = false;
+        _isWritable = false;
         return false;
     }
     qWarning("Preferences: %s is unreadable (%s); moved to %s, starting from defaults", qPrintable(filePath()),
              qPrintable(reason), qPrintable(target));
-    setAsidePath_ = target;
+    _setAsidePath = target;
     return true;
 }
 
 bool JsonFilePreferences::write()
 {
-    if (!isWritable_) {
+    if (!_isWritable) {
         return false;
     }
-    nlohmann::json document = foreign_;
-    for (const auto& [key, value] : values_.values()) {
+    nlohmann::json document = _foreign;
+    for (const auto& [key, value] : _values.values()) {
         if (const QString* text = std::get_if<QString>(&value)) {
             document[key.toStdString()] = text->toStdString();
         } else {
@@ -109,8 +109,8 @@ bool JsonFilePreferences::write()
     }
     const std::string text = document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
-    if (!QDir().mkpath(directory_)) {
-        qWarning("Preferences: cannot create %s", qPrintable(directory_));
+    if (!QDir().mkpath(_directory)) {
+        qWarning("Preferences: cannot create %s", qPrintable(_directory));
         return false;
     }
     QSaveFile file(filePath());
@@ -127,38 +127,38 @@ bool JsonFilePreferences::write()
 
 QString JsonFilePreferences::getString(const QString& key, const QString& defaultValue) const
 {
-    return values_.getString(key, defaultValue);
+    return _values.getString(key, defaultValue);
 }
 
 bool JsonFilePreferences::getBool(const QString& key, bool defaultValue) const
 {
-    return values_.getBool(key, defaultValue);
+    return _values.getBool(key, defaultValue);
 }
 
 bool JsonFilePreferences::setString(const QString& key, const QString& value)
 {
-    foreign_.erase(key.toStdString());
-    values_.setString(key, value);
+    _foreign.erase(key.toStdString());
+    _values.setString(key, value);
     return write();
 }
 
 bool JsonFilePreferences::setBool(const QString& key, bool value)
 {
-    foreign_.erase(key.toStdString());
-    values_.setBool(key, value);
+    _foreign.erase(key.toStdString());
+    _values.setBool(key, value);
     return write();
 }
 
 bool JsonFilePreferences::remove(const QString& key)
 {
-    foreign_.erase(key.toStdString());
-    values_.remove(key);
+    _foreign.erase(key.toStdString());
+    _values.remove(key);
     return write();
 }
 
 bool JsonFilePreferences::contains(const QString& key) const
 {
-    return values_.contains(key);
+    return _values.contains(key);
 }
 
 }  // namespace vlm::app

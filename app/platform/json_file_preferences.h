@@ -36,12 +36,12 @@ private:
     bool setAside(const QString& reason);
     bool write();
 
-    QString directory_;
-    MemoryPreferences values_;
-    nlohmann::json foreign_ = nlohmann::json::object();
-    QString setAsidePath_;
+    QString _directory;
+    MemoryPreferences _values;
+    nlohmann::json _foreign = nlohmann::json::object();
+    QString _setAsidePath;
     // False when an unreadable file could not be moved away: writing would destroy it.
-    bool isWritable_ = true;
+    bool _isWritable = true;
 };
 
 }  // namespace vlm::app

@@ -8,8 +8,8 @@ MemoryPreferences::~MemoryPreferences() = default;
 
 QString MemoryPreferences::getString(const QString& key, const QString& defaultValue) const
 {
-    const auto found = values_.find(key);
-    if (found == values_.end()) {
+    const auto found = _values.find(key);
+    if (found == _values.end()) {
         return defaultValue;
     }
     const QString* text = std::get_if<QString>(&found->second);
@@ -18,8 +18,8 @@ QString MemoryPreferences::getString(const QString& key, const QString& defaultV
 
 bool MemoryPreferences::getBool(const QString& key, bool defaultValue) const
 {
-    const auto found = values_.find(key);
-    if (found == values_.end()) {
+    const auto found = _values.find(key);
+    if (found == _values.end()) {
         return defaultValue;
     }
     const bool* flag = std::get_if<bool>(&found->second);
@@ -28,30 +28,30 @@ bool MemoryPreferences::getBool(const QString& key, bool defaultValue) const
 
 bool MemoryPreferences::setString(const QString& key, const QString& value)
 {
-    values_[key] = value;
+    _values[key] = value;
     return true;
 }
 
 bool MemoryPreferences::setBool(const QString& key, bool value)
 {
-    values_[key] = value;
+    _values[key] = value;
     return true;
 }
 
 bool MemoryPreferences::remove(const QString& key)
 {
-    values_.erase(key);
+    _values.erase(key);
     return true;
 }
 
 bool MemoryPreferences::contains(const QString& key) const
 {
-    return values_.find(key) != values_.end();
+    return _values.find(key) != _values.end();
 }
 
 const std::map<QString, MemoryPreferences::Value>& MemoryPreferences::values() const
 {
-    return values_;
+    return _values;
 }
 
 }  // namespace vlm::app

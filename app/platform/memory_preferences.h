@@ -25,7 +25,7 @@ public:
     const std::map<QString, Value>& values() const;
 
 private:
-    std::map<QString, Value> values_;
+    std::map<QString, Value> _values;
 };
 
 }  // namespace vlm::app

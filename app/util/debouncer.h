@@ -24,11 +24,10 @@ public:
     // Runs a pending action at once; does nothing when none is pending.
     void flush();
     bool isPending() const;
-    std::chrono::milliseconds delay() const;
 
 private:
-    QTimer timer_;
-    std::function<void()> pending_;
+    QTimer _timer;
+    std::function<void()> _pending;
 };
 
 }  // namespace vlm::app

@@ -16,36 +16,36 @@ ProviderContainer::~ProviderContainer()
 
 void* ProviderContainer::readErased(std::type_index type)
 {
-    if (disposed_) {
+    if (_disposed) {
         throw std::logic_error(describe("read after the container was disposed", type));
     }
     if (void* existing = findInstance(type)) {
         return existing;
     }
-    const auto factory = factories_.find(type);
-    if (factory == factories_.end()) {
+    const auto factory = _factories.find(type);
+    if (factory == _factories.end()) {
         throw std::logic_error(describe("has no registered factory", type));
     }
-    if (std::find(underConstruction_.begin(), underConstruction_.end(), type) != underConstruction_.end()) {
+    if (std::find(_underConstruction.begin(), _underConstruction.end(), type) != _underConstruction.end()) {
         throw std::logic_error(describe("depends on itself", type));
     }
-    underConstruction_.push_back(type);
+    _underConstruction.push_back(type);
     Instance instance;
     try {
         instance = factory->second(*this);
     } catch (...) {
-        underConstruction_.pop_back();
+        _underConstruction.pop_back();
         throw;
     }
-    underConstruction_.pop_back();
+    _underConstruction.pop_back();
     // Appended only now: whatever the factory read was created, and will be disposed, around it.
-    created_.emplace_back(type, std::move(instance));
-    return created_.back().second.object;
+    _created.emplace_back(type, std::move(instance));
+    return _created.back().second.object;
 }
 
 void* ProviderContainer::findInstance(std::type_index type) const
 {
-    for (const auto& [createdType, instance] : created_) {
+    for (const auto& [createdType, instance] : _created) {
         if (createdType == type) {
             return instance.object;
         }
@@ -55,13 +55,13 @@ void* ProviderContainer::findInstance(std::type_index type) const
 
 void ProviderContainer::dispose()
 {
-    if (disposed_) {
+    if (_disposed) {
         return;
     }
-    disposed_ = true;
-    while (!created_.empty()) {
-        Instance instance = std::move(created_.back().second);
-        created_.pop_back();
+    _disposed = true;
+    while (!_created.empty()) {
+        Instance instance = std::move(_created.back().second);
+        _created.pop_back();
         if (instance.disposer) {
             // One failing object must not keep the older ones from saving.
             try {
@@ -73,12 +73,12 @@ void ProviderContainer::dispose()
         // Destroyed before the next (older) object is disposed.
         instance.owner.reset();
     }
-    factories_.clear();
+    _factories.clear();
 }
 
 bool ProviderContainer::isDisposed() const
 {
-    return disposed_;
+    return _disposed;
 }
 
 std::string ProviderContainer::describe(const char* problem, std::type_index type)

@@ -34,7 +34,7 @@ public:
         if (findInstance(type) != nullptr) {
             throw std::logic_error(describe("is already created and cannot be re-provided", type));
         }
-        factories_[type] = [factory = std::move(factory)](ProviderContainer& container) {
+        _factories[type] = [factory = std::move(factory)](ProviderContainer& container) {
             std::unique_ptr<T> object = factory(container);
             if (!object) {
                 throw std::logic_error(describe("factory returned null", std::type_index(typeid(T))));
@@ -73,10 +73,10 @@ private:
     void* findInstance(std::type_index type) const;
     static std::string describe(const char* problem, std::type_index type);
 
-    std::unordered_map<std::type_index, ErasedFactory> factories_;
-    std::vector<std::pair<std::type_index, Instance>> created_;
-    std::vector<std::type_index> underConstruction_;
-    bool disposed_ = false;
+    std::unordered_map<std::type_index, ErasedFactory> _factories;
+    std::vector<std::pair<std::type_index, Instance>> _created;
+    std::vector<std::type_index> _underConstruction;
+    bool _disposed = false;
 };
 
 }  // namespace vlm::app

@@ -24,20 +24,20 @@ template <class State>
 class StateNotifier : public StateNotifierBase {
 public:
     explicit StateNotifier(State initial = State{}, QObject* parent = nullptr)
-        : StateNotifierBase(parent), state_(std::move(initial))
+        : StateNotifierBase(parent), _state(std::move(initial))
     {
     }
 
-    const State& state() const { return state_; }
+    const State& state() const { return _state; }
 
     void setState(State next)
     {
-        state_ = std::move(next);
+        _state = std::move(next);
         emit changed();
     }
 
 private:
-    State state_;
+    State _state;
 };
 
 }  // namespace vlm::app

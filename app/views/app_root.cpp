@@ -1,5 +1,6 @@
 #include "app_root.h"
 
+#include "platform/host_messenger.h"
 #include "platform/json_file_preferences.h"
 #include "views/screens/home_page.h"
 
@@ -10,9 +11,11 @@ namespace vlm::app {
 
 AppRoot::AppRoot(const engine::ModuleContext& context) : QWidget(context.parent)
 {
-    providers_.provide<Preferences>(
+    // The bridges are process-wide and reach the host through this messenger.
+    setHostMessenger(context.messenger);
+    _providers.provide<Preferences>(
         [](ProviderContainer&) { return std::make_unique<JsonFilePreferences>(JsonFilePreferences::defaultDirectory()); });
-    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this]() { providers_.dispose(); });
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this]() { _providers.dispose(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -21,12 +24,12 @@ AppRoot::AppRoot(const engine::ModuleContext& context) : QWidget(context.parent)
 
 AppRoot::~AppRoot()
 {
-    providers_.dispose();
+    _providers.dispose();
 }
 
 ProviderContainer& AppRoot::providers()
 {
-    return providers_;
+    return _providers;
 }
 
 }  // namespace vlm::app

@@ -19,7 +19,7 @@ public:
     ProviderContainer& providers();
 
 private:
-    ProviderContainer providers_;
+    ProviderContainer _providers;
 };
 
 }  // namespace vlm::app

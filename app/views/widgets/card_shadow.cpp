@@ -77,19 +77,19 @@ void CardShadow::follow(const QRect& cardGeometry, qreal radius, const std::vect
 {
     const int newReach = reach(shadows);
     setGeometry(cardGeometry.adjusted(-newReach, -newReach, newReach, newReach));
-    bool unchanged = cardGeometry.size() == cardSize_ && radius == radius_ && layers_.size() == shadows.size();
+    bool unchanged = cardGeometry.size() == _cardSize && radius == _radius && _layers.size() == shadows.size();
     for (size_t index = 0; unchanged && index < shadows.size(); ++index) {
-        unchanged = layers_[index].shadow == shadows[index];
+        unchanged = _layers[index].shadow == shadows[index];
     }
     if (unchanged) {
         return;
     }
-    cardSize_ = cardGeometry.size();
-    radius_ = radius;
-    reach_ = newReach;
-    layers_.clear();
+    _cardSize = cardGeometry.size();
+    _radius = radius;
+    _reach = newReach;
+    _layers.clear();
     for (const BoxShadow& shadow : shadows) {
-        layers_.push_back(Layer{shadow, render(cardSize_, radius_, shadow)});
+        _layers.push_back(Layer{shadow, render(_cardSize, _radius, shadow)});
     }
     update();
 }
@@ -127,12 +127,12 @@ QImage CardShadow::render(const QSize& cardSize, qreal radius, const BoxShadow& 
 void CardShadow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    for (const Layer& layer : layers_) {
+    for (const Layer& layer : _layers) {
         if (layer.image.isNull()) {
             continue;
         }
-        const int margin = (layer.image.width() - cardSize_.width()) / 2;
-        painter.drawImage(QPointF(reach_ - margin, reach_ - margin) + layer.shadow.offset, layer.image);
+        const int margin = (layer.image.width() - _cardSize.width()) / 2;
+        painter.drawImage(QPointF(_reach - margin, _reach - margin) + layer.shadow.offset, layer.image);
     }
 }
 

@@ -34,11 +34,11 @@ private:
     };
     static QImage render(const QSize& cardSize, qreal radius, const BoxShadow& shadow);
 
-    QSize cardSize_;
-    qreal radius_ = 0;
-    int reach_ = 0;
+    QSize _cardSize;
+    qreal _radius = 0;
+    int _reach = 0;
     // Rendered once per change: cards repaint often (meters), the shadow rarely changes.
-    std::vector<Layer> layers_;
+    std::vector<Layer> _layers;
 };
 
 }  // namespace vlm::app

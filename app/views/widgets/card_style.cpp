@@ -74,116 +74,111 @@ std::vector<BoxShadow> Elevation::forElevation(int level)
 }
 
 CardStyle::CardStyle(QWidget* child, QWidget* parent)
-    : QWidget(parent), child_(child), content_(new QWidget(this)), layout_(new QVBoxLayout(this))
+    : QWidget(parent), _child(child), _content(new QWidget(this)), _layout(new QVBoxLayout(this))
 {
-    layout_->setContentsMargins(0, 0, 0, 0);
-    layout_->addWidget(content_);
-    auto* contentLayout = new QVBoxLayout(content_);
+    _layout->setContentsMargins(0, 0, 0, 0);
+    _layout->addWidget(_content);
+    auto* contentLayout = new QVBoxLayout(_content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
-    if (child_ != nullptr) {
-        contentLayout->addWidget(child_);
+    if (_child != nullptr) {
+        contentLayout->addWidget(_child);
     }
-    content_->installEventFilter(this);
+    _content->installEventFilter(this);
 
-    painted_ = targetDecoration();
-    from_ = painted_;
-    animation_.setDuration(kDecorationAnimationMs);
-    animation_.setEasingCurve(QEasingCurve::OutCubic);
-    animation_.setStartValue(0.0);
-    animation_.setEndValue(1.0);
-    connect(&animation_, &QVariantAnimation::valueChanged, this,
+    _painted = targetDecoration();
+    _from = _painted;
+    _animation.setDuration(kDecorationAnimationMs);
+    _animation.setEasingCurve(QEasingCurve::OutCubic);
+    _animation.setStartValue(0.0);
+    _animation.setEndValue(1.0);
+    connect(&_animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { onAnimationStep(value.toReal()); });
     applyContentShape();
 }
 
 CardStyle::~CardStyle()
 {
-    delete shadow_.data();
+    delete _shadow.data();
 }
 
 QWidget* CardStyle::child() const
 {
-    return child_;
+    return _child;
 }
 
 bool CardStyle::isElevated() const
 {
-    return elevated_;
+    return _elevated;
 }
 
 void CardStyle::setElevated(bool elevated)
 {
-    if (elevated_ != elevated) {
-        elevated_ = elevated;
+    if (_elevated != elevated) {
+        _elevated = elevated;
         animateToTarget();
     }
 }
 
 qreal CardStyle::radius() const
 {
-    return radius_;
+    return _radius;
 }
 
 void CardStyle::setRadius(qreal radius)
 {
     // A negative or non-number radius would make an inside-out shape.
     const qreal sane = std::isfinite(radius) ? std::max<qreal>(radius, 0) : kDefaultRadius;
-    if (radius_ != sane) {
-        radius_ = sane;
+    if (_radius != sane) {
+        _radius = sane;
         animateToTarget();
     }
 }
 
 std::optional<QMargins> CardStyle::padding() const
 {
-    return padding_;
+    return _padding;
 }
 
 void CardStyle::setPadding(std::optional<QMargins> padding)
 {
-    padding_ = padding;
-    layout_->setContentsMargins(padding_.value_or(QMargins()));
+    _padding = padding;
+    _layout->setContentsMargins(_padding.value_or(QMargins()));
     applyContentShape();
 }
 
 std::optional<QColor> CardStyle::color() const
 {
-    return color_;
+    return _color;
 }
 
 void CardStyle::setColor(std::optional<QColor> color)
 {
-    if (color_ != color) {
-        color_ = color;
+    if (_color != color) {
+        _color = color;
         animateToTarget();
     }
 }
 
-const CardStyle::Decoration& CardStyle::paintedDecoration() const
-{
-    return painted_;
-}
-
 CardStyle::Decoration CardStyle::targetDecoration() const
 {
-    return Decoration{color_.value_or(QColor(Qt::white)), radius_, Elevation::forElevation(elevated_ ? 2 : 1)};
+    return Decoration{_color.value_or(QColor(Qt::white)), _radius, Elevation::forElevation(_elevated ? 2 : 1)};
 }
 
 void CardStyle::animateToTarget()
 {
     // Starts from what is on screen, so a change during an animation does not jump.
-    from_ = painted_;
-    animation_.stop();
-    animation_.start();
+    _from = _painted;
+    _animation.stop();
+    _animation.start();
 }
 
 void CardStyle::onAnimationStep(qreal progress)
 {
     const Decoration target = targetDecoration();
-    painted_ = Decoration{mix(from_.fill, target.fill, progress), mix(from_.radius, target.radius, progress),
-                          mix(from_.shadows, target.shadows, progress)};
+    _painted = Decoration{mix(_from.fill, target.fill, progress), mix(_from.radius, target.radius, progress),
+                          mix(_from.shadows, target.shadows, progress)};
     if (progress >= 1.0) {
-        painted_ = target;
+        _painted = target;
     }
     applyContentShape();
     placeShadow();
@@ -192,30 +187,30 @@ void CardStyle::onAnimationStep(qreal progress)
 
 void CardStyle::applyContentShape()
 {
-    if (padding_.has_value()) {
-        content_->clearMask();
+    if (_padding.has_value()) {
+        _content->clearMask();
         return;
     }
     // Masks are aliased; the card's anti-aliased border hides the steps.
-    const QRectF area(QPointF(0, 0), QSizeF(content_->size()));
-    content_->setMask(QRegion(roundedShape(area, painted_.radius).toFillPolygon().toPolygon()));
+    const QRectF area(QPointF(0, 0), QSizeF(_content->size()));
+    _content->setMask(QRegion(roundedShape(area, _painted.radius).toFillPolygon().toPolygon()));
 }
 
 void CardStyle::placeShadow()
 {
     QWidget* parent = parentWidget();
     if (parent == nullptr || isWindow()) {
-        delete shadow_.data();
+        delete _shadow.data();
         return;
     }
-    if (shadow_.isNull()) {
-        shadow_ = new CardShadow(parent);
-    } else if (shadow_->parentWidget() != parent) {
-        shadow_->setParent(parent);
+    if (_shadow.isNull()) {
+        _shadow = new CardShadow(parent);
+    } else if (_shadow->parentWidget() != parent) {
+        _shadow->setParent(parent);
     }
-    shadow_->follow(geometry(), painted_.radius, painted_.shadows);
-    shadow_->stackUnder(this);
-    shadow_->setVisible(isVisible());
+    _shadow->follow(geometry(), _painted.radius, _painted.shadows);
+    _shadow->stackUnder(this);
+    _shadow->setVisible(isVisible());
 }
 
 bool CardStyle::event(QEvent* event)
@@ -238,7 +233,7 @@ bool CardStyle::event(QEvent* event)
 
 bool CardStyle::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == content_ && event->type() == QEvent::Resize) {
+    if (watched == _content && event->type() == QEvent::Resize) {
         applyContentShape();
     }
     return QWidget::eventFilter(watched, event);
@@ -251,8 +246,8 @@ void CardStyle::paintEvent(QPaintEvent*)
     // The border is drawn inside the card's rectangle, half a pixel in.
     const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(QColor::fromRgba(kBorderColor), 1));
-    painter.setBrush(painted_.fill);
-    painter.drawPath(roundedShape(area, std::max<qreal>(painted_.radius - 0.5, 0)));
+    painter.setBrush(_painted.fill);
+    painter.drawPath(roundedShape(area, std::max<qreal>(_painted.radius - 0.5, 0)));
 }
 
 }  // namespace vlm::app

@@ -56,37 +56,36 @@ public:
     std::optional<QColor> color() const;
     void setColor(std::optional<QColor> color);
 
-    struct Decoration {
-        QColor fill;
-        qreal radius = kDefaultRadius;
-        std::vector<BoxShadow> shadows;
-    };
-    // What is painted now (between two decorations while an animation runs).
-    const Decoration& paintedDecoration() const;
-
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct Decoration {
+        QColor fill;
+        qreal radius = kDefaultRadius;
+        std::vector<BoxShadow> shadows;
+    };
+
     Decoration targetDecoration() const;
     void animateToTarget();
     void onAnimationStep(qreal progress);
     void applyContentShape();
     void placeShadow();
 
-    QWidget* child_ = nullptr;
-    QWidget* content_ = nullptr;
-    QVBoxLayout* layout_ = nullptr;
-    bool elevated_ = false;
-    qreal radius_ = kDefaultRadius;
-    std::optional<QMargins> padding_;
-    std::optional<QColor> color_;
-    Decoration from_;
-    Decoration painted_;
-    QVariantAnimation animation_;
-    QPointer<CardShadow> shadow_;
+    QWidget* _child = nullptr;
+    QWidget* _content = nullptr;
+    QVBoxLayout* _layout = nullptr;
+    bool _elevated = false;
+    qreal _radius = kDefaultRadius;
+    std::optional<QMargins> _padding;
+    std::optional<QColor> _color;
+    Decoration _from;
+    // What is on screen now: between two decorations while an animation runs.
+    Decoration _painted;
+    QVariantAnimation _animation;
+    QPointer<CardShadow> _shadow;
 };
 
 }  // namespace vlm::app

@@ -1,0 +1,207 @@
+#include "platform/json_file_preferences.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+
+namespace vlm::app {
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes, mode_t mode = 0644)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
+QStringList setAsideFiles(const QString& directory)
+{
+    return QDir(directory).entryList({QStringLiteral("preferences.json.unreadable-*")}, QDir::Files, QDir::Name);
+}
+
+// Sets an environment variable for one scope and puts the old value back.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const QByteArray& value)
+        : name_(name), previous_(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt)
+    {
+        qputenv(name, value);
+    }
+    ~ScopedEnvironment()
+    {
+        if (previous_.has_value()) {
+            qputenv(name_, *previous_);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<QByteArray> previous_;
+};
+
+class JsonFilePreferencesTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(directory_.isValid()); }
+    QString path() const { return directory_.filePath(QStringLiteral("preferences.json")); }
+
+    QTemporaryDir directory_;
+};
+
+TEST_F(JsonFilePreferencesTest, WritesAJsonObjectWithOwnerOnlyMode)
+{
+    // An older file readable by others must not keep its mode.
+    writeFile(path(), R"({"old":"value"})", 0644);
+    JsonFilePreferences preferences(directory_.path());
+    ASSERT_TRUE(preferences.setBool(QStringLiteral("autoReconnect"), true));
+    ASSERT_TRUE(preferences.setString(QStringLiteral("name"), QStringLiteral("Main")));
+
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+
+    const nlohmann::json document = nlohmann::json::parse(readAll(path()).toStdString());
+    ASSERT_TRUE(document.is_object());
+    EXPECT_EQ(document.at("autoReconnect"), true);
+    EXPECT_EQ(document.at("name"), "Main");
+    EXPECT_EQ(document.at("old"), "value");
+}
+
+TEST_F(JsonFilePreferencesTest, ReplacesTheFileInsteadOfRewritingItInPlace)
+{
+    JsonFilePreferences preferences(directory_.path());
+    ASSERT_TRUE(preferences.setString(QStringLiteral("key"), QStringLiteral("first")));
+    const QByteArray firstContent = readAll(path());
+    // A second name for the first file: an in-place rewrite would change what it shows.
+    const QString witness = directory_.filePath(QStringLiteral("witness"));
+    ASSERT_EQ(::link(QFile::encodeName(path()).constData(), QFile::encodeName(witness).constData()), 0);
+
+    ASSERT_TRUE(preferences.setString(QStringLiteral("key"), QStringLiteral("second")));
+    EXPECT_EQ(readAll(witness), firstContent);
+    EXPECT_EQ(JsonFilePreferences(directory_.path()).getString(QStringLiteral("key")), QStringLiteral("second"));
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(directory_.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("preferences.json"), QStringLiteral("witness")}));
+}
+
+TEST_F(JsonFilePreferencesTest, AnUnreadableFileIsSetAsideAndDefaultsAreUsed)
+{
+    const QByteArray unreadable[] = {
+        "{\"broadcast.channels\": [",   // cut off
+        "[\"not\", \"an\", \"object\"]",
+        "\"just a string\"",
+        "",
+        "{\"name\": \"\xff\xfe\"}",     // not UTF-8
+        QByteArray("{\"a\":\0\"b\"}", 10),
+    };
+    for (const QByteArray& content : unreadable) {
+        SCOPED_TRACE(content.toStdString());
+        QTemporaryDir directory;
+        ASSERT_TRUE(directory.isValid());
+        const QString file = directory.filePath(QStringLiteral("preferences.json"));
+        writeFile(file, content);
+
+        JsonFilePreferences preferences(directory.path());
+        EXPECT_FALSE(preferences.contains(QStringLiteral("name")));
+        EXPECT_TRUE(preferences.getBool(QStringLiteral("flag"), true));
+        EXPECT_FALSE(QFile::exists(file));
+        const QStringList aside = setAsideFiles(directory.path());
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^preferences\.json\.unreadable-\d{8}T\d{6}Z$)"))
+                        .match(aside.front())
+                        .hasMatch())
+            << aside.front().toStdString();
+        EXPECT_EQ(preferences.setAsidePath(), directory.filePath(aside.front()));
+        EXPECT_EQ(readAll(directory.filePath(aside.front())), content);
+
+        // The studio goes on saving into a fresh file.
+        ASSERT_TRUE(preferences.setBool(QStringLiteral("flag"), false));
+        EXPECT_FALSE(JsonFilePreferences(directory.path()).getBool(QStringLiteral("flag"), true));
+        EXPECT_EQ(readAll(directory.filePath(aside.front())), content);
+    }
+}
+
+TEST_F(JsonFilePreferencesTest, SetAsideFilesOfTheSameSecondDoNotOverwriteEachOther)
+{
+    writeFile(path(), "first broken");
+    JsonFilePreferences first(directory_.path());
+    writeFile(path(), "second broken");
+    JsonFilePreferences second(directory_.path());
+
+    const QStringList aside = setAsideFiles(directory_.path());
+    ASSERT_EQ(aside.size(), 2);
+    QList<QByteArray> contents;
+    for (const QString& name : aside) {
+        contents.append(readAll(directory_.filePath(name)));
+    }
+    EXPECT_TRUE(contents.contains("first broken"));
+    EXPECT_TRUE(contents.contains("second broken"));
+}
+
+TEST_F(JsonFilePreferencesTest, ValuesOfAnotherJsonTypeAreIgnoredButKept)
+{
+    writeFile(path(), R"({"name":"Main","live":true,"volume":0.8,"none":null,"list":[1],"map":{"k":1}})");
+    JsonFilePreferences preferences(directory_.path());
+    EXPECT_TRUE(setAsideFiles(directory_.path()).isEmpty());
+    EXPECT_EQ(preferences.getString(QStringLiteral("name")), QStringLiteral("Main"));
+    EXPECT_TRUE(preferences.getBool(QStringLiteral("live")));
+    for (const char* key : {"volume", "none", "list", "map"}) {
+        EXPECT_FALSE(preferences.contains(QString::fromLatin1(key))) << key;
+        EXPECT_EQ(preferences.getString(QString::fromLatin1(key), QStringLiteral("default")), QStringLiteral("default"));
+        EXPECT_TRUE(preferences.getBool(QString::fromLatin1(key), true)) << key;
+    }
+
+    ASSERT_TRUE(preferences.setString(QStringLiteral("name"), QStringLiteral("Backup")));
+    ASSERT_TRUE(preferences.setBool(QStringLiteral("none"), false));
+    const nlohmann::json document = nlohmann::json::parse(readAll(path()).toStdString());
+    EXPECT_EQ(document.at("name"), "Backup");
+    EXPECT_EQ(document.at("volume"), 0.8);
+    EXPECT_EQ(document.at("list"), nlohmann::json::array({1}));
+    EXPECT_EQ(document.at("map"), nlohmann::json({{"k", 1}}));
+    EXPECT_EQ(document.at("none"), false);
+}
+
+TEST_F(JsonFilePreferencesTest, AFailedWriteIsReportedAndTheValueHoldsForTheSession)
+{
+    // The folder cannot be created below a regular file, even by root.
+    const QString blocker = directory_.filePath(QStringLiteral("blocker"));
+    writeFile(blocker, "x");
+    JsonFilePreferences preferences(blocker + QStringLiteral("/velmorant"));
+    EXPECT_FALSE(preferences.setString(QStringLiteral("key"), QStringLiteral("value")));
+    EXPECT_EQ(preferences.getString(QStringLiteral("key")), QStringLiteral("value"));
+}
+
+TEST_F(JsonFilePreferencesTest, TheFolderComesFromTheEnvironment)
+{
+    {
+        ScopedEnvironment configDir("VELMORANT_CONFIG_DIR", directory_.path().toUtf8());
+        EXPECT_EQ(JsonFilePreferences::defaultDirectory(), directory_.path());
+        JsonFilePreferences preferences;
+        ASSERT_TRUE(preferences.setBool(QStringLiteral("flag"), true));
+        EXPECT_TRUE(QFile::exists(path()));
+    }
+    ScopedEnvironment noOverride("VELMORANT_CONFIG_DIR", QByteArray());
+    ScopedEnvironment xdg("XDG_CONFIG_HOME", directory_.path().toUtf8());
+    EXPECT_EQ(JsonFilePreferences::defaultDirectory(), directory_.path() + QStringLiteral("/velmorant"));
+}
+
+}  // namespace
+}  // namespace vlm::app
