@@ -75,7 +75,7 @@ TEST(PulseAudioDevice, RendersStereoToTheDefaultSink)
     EXPECT_EQ(device.backend(), AudioBackend::pulse);
 
     const QByteArray sinkInputs = server.pactl({QStringLiteral("list"), QStringLiteral("sink-inputs")}).value_or("");
-    EXPECT_TRUE(sinkInputs.contains("Sample Specification: s16le 2ch 48000Hz")) << sinkInputs.toStdString();
+    EXPECT_TRUE(sinkInputs.contains("s16le 2ch 48000Hz")) << sinkInputs.toStdString();
     const std::vector<int16_t> recording = recordSource(QStringLiteral("out.monitor"), 2, 1200ms);
     const auto stopBegin = std::chrono::steady_clock::now();
     device.stop();
@@ -109,7 +109,7 @@ TEST(PulseAudioDevice, CapturesMonoFromTheDefaultSource)
     ASSERT_TRUE(device.start([&](int16_t* samples, uint32_t count) { collector.capture(samples, count); }));
 
     const QByteArray sourceOutputs = server.pactl({QStringLiteral("list"), QStringLiteral("source-outputs")}).value_or("");
-    EXPECT_TRUE(sourceOutputs.contains("Sample Specification: s16le 1ch 48000Hz")) << sourceOutputs.toStdString();
+    EXPECT_TRUE(sourceOutputs.contains("s16le 1ch 48000Hz")) << sourceOutputs.toStdString();
     QProcess player;
     player.start(QStringLiteral("paplay"), {QStringLiteral("-d"), QStringLiteral("mic"), tonePath});
     ASSERT_TRUE(player.waitForFinished(10000)) << "paplay did not finish";
