@@ -1,6 +1,7 @@
 #include "audio/decoding/engine_format_conversion.h"
 
 #include "audio/decoding/audio_file_reader.h"
+#include "audio/decoding/huge_page_advice.h"
 
 #include <algorithm>
 #include <new>
@@ -8,23 +9,33 @@
 
 namespace vlm {
 
-float mapChannel(const DecodedAudio& decoded, std::uint64_t frame, std::uint32_t outputChannel,
-                 std::uint32_t outputChannels)
+namespace {
+
+// The mapping of mapChannel on one source frame; kept here so the conversion loop inlines it.
+float channelValue(const std::int16_t* frame, std::uint32_t channels, std::uint32_t outputChannel,
+                   std::uint32_t outputChannels)
 {
-    const std::uint32_t channels = decoded.channels;
-    const std::int16_t* samples = decoded.samples.data() + frame * channels;
     if (channels == outputChannels)
-        return static_cast<float>(samples[outputChannel]) / 32768.0f;
+        return static_cast<float>(frame[outputChannel]) / 32768.0f;
     if (channels == 1)
-        return static_cast<float>(samples[0]) / 32768.0f;
+        return static_cast<float>(frame[0]) / 32768.0f;
     if (outputChannels == 1) {
         std::int64_t sum = 0;
         for (std::uint32_t channel = 0; channel < channels; ++channel)
-            sum += samples[channel];
+            sum += frame[channel];
         const auto mean = static_cast<std::int16_t>(sum / static_cast<std::int64_t>(channels));
         return static_cast<float>(mean) / 32768.0f;
     }
-    return static_cast<float>(samples[std::min(outputChannel, channels - 1)]) / 32768.0f;
+    return static_cast<float>(frame[std::min(outputChannel, channels - 1)]) / 32768.0f;
+}
+
+}  // namespace
+
+float mapChannel(const DecodedAudio& decoded, std::uint64_t frame, std::uint32_t outputChannel,
+                 std::uint32_t outputChannels)
+{
+    return channelValue(decoded.samples.data() + frame * decoded.channels, decoded.channels, outputChannel,
+                        outputChannels);
 }
 
 bool convertDecodedAudio(DecodedAudio&& decoded, std::uint32_t outputChannels,
@@ -48,23 +59,24 @@ bool convertDecodedAudio(DecodedAudio&& decoded, std::uint32_t outputChannels,
         if (outputFrames > static_cast<std::uint64_t>(maximumClipFrames))
             return false;
         try {
-            output.assign(outputFrames * outputChannels, 0);
+            output.reserve(outputFrames * outputChannels);
+            adviseHugePages(output.data(), output.capacity() * sizeof(std::int16_t));
         } catch (const std::bad_alloc&) {
             output = {};
             return false;
         }
         const std::uint64_t lastFrame = sourceFrames - 1;
-        std::int16_t* destination = output.data();
+        const std::int16_t* source = decoded.samples.data();
         for (std::uint64_t index = 0; index < outputFrames; ++index) {
             const double position = static_cast<double>(index) * step;
             const std::uint64_t base = std::min(static_cast<std::uint64_t>(position), lastFrame);
             const std::uint64_t next = base + 1 < sourceFrames ? base + 1 : lastFrame;
             const auto fraction = static_cast<float>(position - static_cast<double>(base));
             for (std::uint32_t channel = 0; channel < outputChannels; ++channel) {
-                const float from = mapChannel(decoded, base, channel, outputChannels);
-                const float to = mapChannel(decoded, next, channel, outputChannels);
+                const float from = channelValue(source + base * channels, channels, channel, outputChannels);
+                const float to = channelValue(source + next * channels, channels, channel, outputChannels);
                 const float value = std::clamp(from + (to - from) * fraction, -1.0f, 1.0f);
-                *destination++ = static_cast<std::int16_t>(value * 32767.0f);
+                output.push_back(static_cast<std::int16_t>(value * 32767.0f));
             }
         }
     }

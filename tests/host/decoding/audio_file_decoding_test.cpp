@@ -61,13 +61,15 @@ protected:
                                      {"-filter_complex", "[1:a][2:a]amerge=inputs=2[merged]", "-map", "0:v", "-map",
                                       "[merged]", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac", "-b:a",
                                       "192k", "movie.mp4"})},
-            // The second audio stream has more channels and a higher bit rate; only the first counts.
+            // The second audio stream has more channels and is marked as the default; only the
+            // first counts.
             {"ffmpeg", ffmpegCommand(QStringList{"-f", "lavfi", "-i", "sine=f=440:r=44100:d=2", "-f", "lavfi", "-i",
                                                  "sine=f=660:r=44100:d=2", "-f", "lavfi", "-i",
                                                  "sine=f=880:r=48000:d=2"},
                                      {"-filter_complex",
                                       "[0:a][1:a]amerge=inputs=2[first];[2:a]pan=5.1|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0[second]",
-                                      "-map", "[first]", "-map", "[second]", "-c:a", "flac", "two_streams.mkv"})},
+                                      "-map", "[first]", "-map", "[second]", "-c:a", "flac", "-disposition:a:0", "0",
+                                      "-disposition:a:1", "default", "two_streams.mkv"})},
         };
         for (const auto& [program, arguments] : commands)
             ASSERT_TRUE(folder->run(program, arguments)) << folder->lastError().toStdString();
@@ -108,8 +110,9 @@ TEST_F(DecodingFixtures, DecodesEveryFormatToToneTrueStereoAt48k)
         FixtureFolder::NativeDecode native;
         ASSERT_TRUE(folder->decodeWithFfmpeg(row.file, native));
         const std::int64_t nativeFrames = static_cast<std::int64_t>(native.samples.size()) / native.channels;
-        if (row.sourceFrames)
+        if (row.sourceFrames) {
             ASSERT_EQ(nativeFrames, *row.sourceFrames);
+        }
 
         const std::shared_ptr<const PcmClip> clip = loadPcmClip(folder->path(row.file));
         ASSERT_NE(clip, nullptr);
@@ -119,8 +122,9 @@ TEST_F(DecodingFixtures, DecodesEveryFormatToToneTrueStereoAt48k)
             = isEngineFormat ? nativeFrames : engineFrames(nativeFrames, native.sampleRate);
         EXPECT_EQ(clip->frames, expectedFrames);
 
-        if (isEngineFormat)
+        if (isEngineFormat) {
             EXPECT_TRUE(clip->samples == native.samples) << "48 kHz stereo must pass through unchanged";
+        }
         if (native.channels == 1) {
             bool isDuplicated = true;
             for (std::int64_t frame = 0; frame < clip->frames && isDuplicated; ++frame)
@@ -137,8 +141,9 @@ TEST_F(DecodingFixtures, DecodesEveryFormatToToneTrueStereoAt48k)
             const double amplitude = test::toneAmplitude(stretch, tone);
             EXPECT_GT(amplitude, 0.05) << "channel " << channel;
             EXPECT_GT(amplitude / test::sineEquivalentAmplitude(stretch), 0.95) << "channel " << channel;
-            if (other != tone)
+            if (other != tone) {
                 EXPECT_LT(test::toneAmplitude(stretch, other), amplitude * 0.02) << "channel " << channel;
+            }
         }
     }
 }
@@ -178,6 +183,42 @@ TEST_F(DecodingFixtures, PartOfATruncatedMp3StillDecodes)
     ASSERT_NE(cut, nullptr);
     EXPECT_GT(cut->frames, full->frames * 4 / 10);
     EXPECT_LT(cut->frames, full->frames * 8 / 10);
+}
+
+TEST_F(DecodingFixtures, DamagedFilesGiveAClipOrNothing)
+{
+    using Damage = QByteArray (*)(QByteArray);
+    const struct {
+        const char* description;
+        Damage damage;
+    } damages[] = {
+        {"every 50th byte of the last two thirds flipped",
+         [](QByteArray bytes) {
+             for (qsizetype index = bytes.size() / 3; index < bytes.size(); index += 50)
+                 bytes[index] = static_cast<char>(~bytes[index]);
+             return bytes;
+         }},
+        {"4 KiB of zeros in the middle",
+         [](QByteArray bytes) { return bytes.replace(bytes.size() / 2, 4096, QByteArray(4096, '\0')); }},
+        {"only the first 64 bytes", [](QByteArray bytes) { return bytes.left(64); }},
+        {"only the first half", [](QByteArray bytes) { return bytes.left(bytes.size() / 2); }},
+    };
+    for (const char* file : {"stereo48.wav", "tone.mp3", "tone.m4a", "tone.flac", "tone.ogg", "tone.opus", "movie.mp4"}) {
+        const auto whole = loadPcmClip(folder->path(file));
+        ASSERT_NE(whole, nullptr) << file;
+        const QByteArray bytes = folder->readBytes(file);
+        for (const auto& row : damages) {
+            SCOPED_TRACE(testing::Message() << file << ": " << row.description);
+            const QString damaged = QString("damaged_") + file;
+            ASSERT_TRUE(folder->writeBytes(damaged, row.damage(bytes)));
+            const auto clip = loadPcmClip(folder->path(damaged));
+            if (clip) {
+                EXPECT_GT(clip->frames, 0);
+                EXPECT_EQ(clip->samples.size(), static_cast<std::size_t>(clip->frames) * 2);
+                EXPECT_LE(clip->frames, whole->frames * 2);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,116 @@
+#include "audio/decoding/sample_gatherer.h"
+
+#include "audio/decoding/huge_page_advice.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace vlm {
+namespace {
+
+// With nameUnspecified, a layout without channel names gets the default names for its
+// count, so that the converter sees identical input and output layouts and never remixes.
+LayoutHandle copyLayout(const AVChannelLayout& source, bool nameUnspecified)
+{
+    auto layout = std::make_unique<OwnedLayout>();
+    if (nameUnspecified && source.order == AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_default(&layout->value, source.nb_channels);
+    else if (av_channel_layout_copy(&layout->value, &source) < 0)
+        return nullptr;
+    return layout;
+}
+
+}  // namespace
+
+SampleGatherer::SampleGatherer(DecodedAudio& decoded, double estimatedSeconds)
+    : _decoded(decoded)
+    , _estimatedSeconds(estimatedSeconds)
+{
+}
+
+bool SampleGatherer::append(const AVFrame& frame)
+{
+    if (!_resampler && !fixFormat(frame))
+        return false;
+    if (!matchesInput(frame) && !configure(frame))
+        return false;
+    return convert(const_cast<const std::uint8_t**>(frame.extended_data), frame.nb_samples);
+}
+
+bool SampleGatherer::finish()
+{
+    if (!_resampler || swr_get_delay(_resampler.get(), _decoded.sampleRate) == 0)
+        return true;
+    return convert(nullptr, 0);
+}
+
+bool SampleGatherer::fixFormat(const AVFrame& frame)
+{
+    if (frame.sample_rate <= 0 || frame.ch_layout.nb_channels <= 0)
+        return false;
+    _outputLayout = copyLayout(frame.ch_layout, true);
+    if (!_outputLayout)
+        return false;
+    _decoded.sampleRate = static_cast<std::uint32_t>(frame.sample_rate);
+    _decoded.channels = static_cast<std::uint32_t>(frame.ch_layout.nb_channels);
+    const std::int64_t perSecond = std::int64_t{frame.sample_rate} * frame.ch_layout.nb_channels;
+    // Room for the whole stream up front keeps the peak memory near one copy of it.
+    const double estimate = (_estimatedSeconds * 1.02 + 1.0) * static_cast<double>(perSecond);
+    const double bounded = std::min(estimate, static_cast<double>(maximumDecodedSamples));
+    _decoded.samples.reserve(static_cast<std::size_t>(std::max(bounded, static_cast<double>(perSecond))));
+    adviseHugePages(_decoded.samples.data(), _decoded.samples.capacity() * sizeof(std::int16_t));
+    return configure(frame);
+}
+
+bool SampleGatherer::matchesInput(const AVFrame& frame) const
+{
+    return frame.format == _inputFormat && frame.sample_rate == _inputRate && _inputLayout
+        && av_channel_layout_compare(&frame.ch_layout, &_inputLayout->value) == 0;
+}
+
+bool SampleGatherer::configure(const AVFrame& frame)
+{
+    if (frame.sample_rate <= 0 || frame.ch_layout.nb_channels <= 0)
+        return false;
+    if (_resampler && !finish())
+        return false;
+    LayoutHandle inputLayout = copyLayout(frame.ch_layout, true);
+    if (!inputLayout)
+        return false;
+    SwrContext* resampler = nullptr;
+    if (swr_alloc_set_opts2(&resampler, &_outputLayout->value, AV_SAMPLE_FMT_S16,
+                            static_cast<int>(_decoded.sampleRate), &inputLayout->value,
+                            static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr)
+        < 0)
+        return false;
+    _resampler.reset(resampler);
+    if (swr_init(_resampler.get()) < 0)
+        return false;
+    _inputLayout = copyLayout(frame.ch_layout, false);
+    _inputFormat = frame.format;
+    _inputRate = frame.sample_rate;
+    return static_cast<bool>(_inputLayout);
+}
+
+bool SampleGatherer::convert(const std::uint8_t** input, int inputFrames)
+{
+    const int room = swr_get_out_samples(_resampler.get(), inputFrames);
+    if (room < 0)
+        return false;
+    const std::size_t channels = _decoded.channels;
+    const std::size_t used = _decoded.samples.size();
+    const std::size_t needed = used + static_cast<std::size_t>(room) * channels;
+    const std::size_t framesNeeded = needed / channels;
+    if (needed > static_cast<std::size_t>(maximumDecodedSamples)
+        || framesNeeded > static_cast<std::size_t>(maximumClipSeconds) * _decoded.sampleRate)
+        return false;
+    _decoded.samples.resize(needed);
+    auto* destination = reinterpret_cast<std::uint8_t*>(_decoded.samples.data() + used);
+    const int converted = swr_convert(_resampler.get(), &destination, room, input, inputFrames);
+    if (converted < 0)
+        return false;
+    _decoded.samples.resize(used + static_cast<std::size_t>(converted) * channels);
+    return true;
+}
+
+}  // namespace vlm
