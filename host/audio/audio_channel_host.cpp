@@ -1,20 +1,282 @@
 #include "audio_channel_host.h"
 
+#include "channels/argument_readers.h"
 #include "channels/channel_names.h"
+#include "channels/drain_request.h"
 
 namespace vlm {
 
-AudioChannelHost::AudioChannelHost(engine::BinaryMessenger& messenger, QObject*)
-    : _channels(messenger, channels::kAudioMethods, channels::kAudioEvents,
-                [this](const engine::MethodCall& call, engine::MethodResult& result) { handleMethodCall(call, result); })
+namespace {
+
+using engine::EncodableList;
+using engine::EncodableMap;
+using engine::EncodableValue;
+
+}  // namespace
+
+int deckArg(const EncodableMap& args)
 {
+    const EncodableValue* deck = findArg(args, "deck");
+    const auto* text = deck ? deck->get<std::string>() : nullptr;
+    return text && *text == "B" ? 1 : 0;
 }
 
-void AudioChannelHost::drainEvents() {}
-
-void AudioChannelHost::handleMethodCall(const engine::MethodCall&, engine::MethodResult& result)
+EncodableMap audioEventMap(const AudioEventRecord& record)
 {
+    switch (record.kind) {
+    case AudioEventKind::vu:
+        return {{"type", "vu"}, {"left", record.first}, {"right", record.second}};
+    case AudioEventKind::micVu:
+        return {{"type", "micVu"}, {"level", record.first}};
+    case AudioEventKind::position:
+        return {{"type", "position"}, {"deck", "main"}, {"position", record.first}, {"duration", record.second}};
+    case AudioEventKind::playbackState:
+        return {{"type", "playbackState"}, {"deck", "main"}, {"isPlaying", record.flag}};
+    case AudioEventKind::padState: {
+        EncodableList playing;
+        playing.reserve(record.pads.size());
+        for (const std::int32_t pad : record.pads)
+            playing.emplace_back(pad);
+        return {{"type", "padState"}, {"playing", std::move(playing)}};
+    }
+    case AudioEventKind::trackComplete:
+        return {{"type", "trackComplete"}};
+    case AudioEventKind::inputDevice:
+        return {{"type", "inputDevice"}, {"label", record.text}, {"external", record.flag}};
+    }
+    return {};
+}
+
+AudioChannelHost::AudioChannelHost(engine::BinaryMessenger& messenger, QObject* drainTarget)
+    : _queue(drainTarget, DrainRequest::Audio)
+    , _engine(std::make_unique<AudioEngine>())
+{
+    installEngineCallbacks();
+    _channels = std::make_unique<ChannelPairHost>(
+        messenger, channels::kAudioMethods, channels::kAudioEvents,
+        [this](const engine::MethodCall& call, engine::MethodResult& result) { handleMethodCall(call, result); });
+    // Without an output device the host goes on: calls work, the UI-thread events still come.
+    _engine->startRenderDevice();
+}
+
+AudioChannelHost::~AudioChannelHost()
+{
+    _channels.reset();
+    // Joins the render and capture threads, so no callback queues anything afterwards.
+    _engine.reset();
+}
+
+void AudioChannelHost::installEngineCallbacks()
+{
+    AudioEngine& engine = *_engine;
+    engine.onVu = [this](double left, double right) {
+        queueEvent({.kind = AudioEventKind::vu, .first = left, .second = right, .flag = false, .pads = {}, .text = {}});
+    };
+    engine.onMicVu = [this](double level) {
+        queueEvent({.kind = AudioEventKind::micVu, .first = level, .second = 0.0, .flag = false, .pads = {}, .text = {}});
+    };
+    engine.onPosition = [this](double position, double duration) {
+        queueEvent({.kind = AudioEventKind::position, .first = position, .second = duration, .flag = false,
+                    .pads = {}, .text = {}});
+    };
+    engine.onPlaybackState = [this](bool isPlaying) {
+        queueEvent({.kind = AudioEventKind::playbackState, .first = 0.0, .second = 0.0, .flag = isPlaying,
+                    .pads = {}, .text = {}});
+    };
+    engine.onPadState = [this](const std::vector<int>& playing) {
+        queueEvent({.kind = AudioEventKind::padState, .first = 0.0, .second = 0.0, .flag = false,
+                    .pads = std::vector<std::int32_t>(playing.begin(), playing.end()), .text = {}});
+    };
+    engine.onTrackComplete = [this] {
+        queueEvent({.kind = AudioEventKind::trackComplete, .first = 0.0, .second = 0.0, .flag = false, .pads = {},
+                    .text = {}});
+    };
+    engine.onInputDevice = [this](const std::string& label, bool external) {
+        queueEvent({.kind = AudioEventKind::inputDevice, .first = 0.0, .second = 0.0, .flag = external, .pads = {},
+                    .text = label});
+    };
+}
+
+void AudioChannelHost::queueEvent(AudioEventRecord record)
+{
+    _queue.queue(std::move(record));
+}
+
+void AudioChannelHost::drainEvents()
+{
+    const std::vector<AudioEventRecord> records = _queue.take();
+    if (!_channels || !_channels->hasListener())
+        return;
+    for (const AudioEventRecord& record : records)
+        _channels->sendEvent(audioEventMap(record));
+}
+
+void AudioChannelHost::handleMethodCall(const engine::MethodCall& call, engine::MethodResult& result)
+{
+    const EncodableMap& args = argumentMap(call.arguments);
+    const std::string& method = call.method;
+    if (handlePlayerCall(method, args, result) || handleDeckCall(method, args, result)
+        || handlePadCall(method, args, result) || handleMicrophoneCall(method, args, result)
+        || handleEffectCall(method, args, result))
+        return;
     result.notImplemented();
+}
+
+bool AudioChannelHost::handlePlayerCall(const std::string& method, const EncodableMap& args,
+                                        engine::MethodResult& result)
+{
+    AudioEngine& engine = *_engine;
+    if (method == "loadTrack") {
+        result.success(engine.loadTrack(argString(args, "filePath")));
+    } else if (method == "play") {
+        engine.play();
+        result.success();
+    } else if (method == "pause") {
+        engine.pause();
+        result.success();
+    } else if (method == "stop") {
+        engine.stop();
+        result.success();
+    } else if (method == "seek") {
+        engine.seek(argDouble(args, "position", 0.0));
+        result.success();
+    } else if (method == "setVolume") {
+        engine.setVolume(argDouble(args, "volume", 1.0));
+        result.success();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool AudioChannelHost::handleDeckCall(const std::string& method, const EncodableMap& args,
+                                      engine::MethodResult& result)
+{
+    AudioEngine& engine = *_engine;
+    if (method == "deckLoad") {
+        result.success(engine.deckLoad(deckArg(args), argString(args, "filePath")));
+    } else if (method == "deckPlay") {
+        engine.deckPlay(deckArg(args));
+        result.success();
+    } else if (method == "deckPause") {
+        engine.deckPause(deckArg(args));
+        result.success();
+    } else if (method == "deckSetSpeed") {
+        engine.deckSetSpeed(deckArg(args), argDouble(args, "speed", 1.0));
+        result.success();
+    } else if (method == "deckSetPitch") {
+        engine.deckSetPitch(deckArg(args), argDouble(args, "pitch", 0.0));
+        result.success();
+    } else if (method == "deckSetFilter") {
+        engine.deckSetFilter(deckArg(args), argDouble(args, "value", 0.5));
+        result.success();
+    } else if (method == "deckCrossfade") {
+        engine.setCrossfader(argDouble(args, "position", 0.5));
+        result.success();
+    } else if (method == "deckSeek") {
+        engine.deckSeek(deckArg(args), argDouble(args, "position", 0.0));
+        result.success();
+    } else if (method == "deckGetState") {
+        const DeckState state = engine.deckGetState(deckArg(args));
+        result.success(EncodableMap{{"position", state.position}, {"duration", state.duration}});
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool AudioChannelHost::handlePadCall(const std::string& method, const EncodableMap& args,
+                                     engine::MethodResult& result)
+{
+    AudioEngine& engine = *_engine;
+    const std::int32_t index = argInt(args, "index", 0);
+    if (method == "padLoad") {
+        engine.padLoad(index, argString(args, "filePath"));
+        result.success();
+    } else if (method == "padTrigger") {
+        engine.padTrigger(index);
+        result.success();
+    } else if (method == "padStop") {
+        engine.padStop(index);
+        result.success();
+    } else if (method == "padSetVolume") {
+        engine.padSetVolume(index, argDouble(args, "volume", 1.0));
+        result.success();
+    } else if (method == "padSetLooping") {
+        engine.padSetLooping(index, argBool(args, "looping", false));
+        result.success();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool AudioChannelHost::handleMicrophoneCall(const std::string& method, const EncodableMap& args,
+                                            engine::MethodResult& result)
+{
+    if (method == "micEnable") {
+        if (argBool(args, "enabled", false)) {
+            result.success(takeMicrophone());
+        } else {
+            releaseMicrophone();
+            result.success(true);
+        }
+    } else if (method == "micSetGain") {
+        _engine->setMicGain(argDouble(args, "gain", 1.0));
+        result.success();
+    } else if (method == "micPreviewStart") {
+        result.success(takeMicrophone());
+    } else if (method == "micPreviewStop") {
+        releaseMicrophone();
+        result.success();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool AudioChannelHost::takeMicrophone()
+{
+    if (!_engine->micEnable(true))
+        return false;
+    ++_microphoneUses;
+    return true;
+}
+
+void AudioChannelHost::releaseMicrophone()
+{
+    // A stop beyond this channel's own starts would take away another owner's microphone.
+    if (_microphoneUses == 0)
+        return;
+    --_microphoneUses;
+    _engine->micEnable(false);
+}
+
+bool AudioChannelHost::handleEffectCall(const std::string& method, const EncodableMap& args,
+                                        engine::MethodResult& result)
+{
+    using Setter = void (AudioEngine::*)(double);
+    struct Effect {
+        const char* method;
+        Setter setter;
+    };
+    static constexpr Effect kEffects[] = {
+        {"setEqBass", &AudioEngine::setEqBass},
+        {"setEqMid", &AudioEngine::setEqMid},
+        {"setEqTreble", &AudioEngine::setEqTreble},
+        {"setReverbMix", &AudioEngine::setReverbMix},
+        {"setDelayTime", &AudioEngine::setDelayTime},
+        {"setDelayFeedback", &AudioEngine::setDelayFeedback},
+        {"setDelayMix", &AudioEngine::setDelayMix},
+    };
+    for (const Effect& effect : kEffects) {
+        if (method == effect.method) {
+            (_engine.get()->*effect.setter)(argDouble(args, "value", 0.0));
+            result.success();
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace vlm

@@ -1,21 +1,60 @@
 #pragma once
 
+#include "broadcast_engine_link.h"
+#include "broadcast_event_record.h"
+#include "broadcast_session_settings.h"
 #include "channels/channel_pair_host.h"
+#include "channels/host_event_queue.h"
 
 #include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
 
 namespace vlm {
 
-// Serves the broadcast channel pair.
+class BroadcastSession;
+
+// Serves the broadcast channel pair: one session per channel id, the broadcast sound settings
+// of the audio engine, and the sessions' reports as events.
 class BroadcastChannelHost {
 public:
-    BroadcastChannelHost(engine::BinaryMessenger& messenger, QObject* drainTarget);
+    BroadcastChannelHost(engine::BinaryMessenger& messenger, QObject* drainTarget,
+                         BroadcastEngineLink engine = {});
+    // Ends every encoder first, then waits for the sessions.
+    ~BroadcastChannelHost();
+
+    BroadcastChannelHost(const BroadcastChannelHost&) = delete;
+    BroadcastChannelHost& operator=(const BroadcastChannelHost&) = delete;
 
     void drainEvents();
 
 private:
-    void handleMethodCall(const engine::MethodCall& call, engine::MethodResult& result);
+    struct SessionEntry {
+        std::uint64_t serial = 0;
+        std::unique_ptr<BroadcastSession> session;
+    };
 
+    void handleMethodCall(const engine::MethodCall& call, engine::MethodResult& result);
+    void start(const engine::EncodableMap& args);
+    void stop(const std::string& channelId);
+    std::string currentState() const;
+    std::unique_ptr<BroadcastSession> makeSession(const BroadcastSessionSettings& settings,
+                                                  std::uint64_t serial);
+    void reportMissingEncoder(const std::string& channelId);
+    void reportRefusedServer(const std::string& channelId);
+    void queueEvent(BroadcastEventRecord record);
+    // UI thread: a session whose supervisor ended by itself gives back its tap and microphone.
+    void releaseEndedSession(const BroadcastEventRecord& record);
+
+    BroadcastEngineLink _engine;
+    QString _encoderPath;
+    std::map<std::string, SessionEntry> _sessions;
+    std::uint64_t _nextSerial = 1;
+    HostEventQueue<BroadcastEventRecord> _queue;
     ChannelPairHost _channels;
 };
 

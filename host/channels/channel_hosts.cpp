@@ -1,6 +1,7 @@
 #include "channel_hosts.h"
 
 #include "audio/audio_channel_host.h"
+#include "broadcast/audio_engine_link.h"
 #include "broadcast/broadcast_channel_host.h"
 #include "channels/drain_request.h"
 #include "recorder/recorder.h"
@@ -10,8 +11,8 @@ namespace vlm {
 ChannelHosts::ChannelHosts(engine::BinaryMessenger& messenger, QObject* parent) : QObject(parent)
 {
     _audio = std::make_unique<AudioChannelHost>(messenger, this);
-    _recorder = std::make_unique<Recorder>(messenger, this);
-    _broadcast = std::make_unique<BroadcastChannelHost>(messenger, this);
+    _recorder = std::make_unique<Recorder>(messenger, this, _audio->engine());
+    _broadcast = std::make_unique<BroadcastChannelHost>(messenger, this, broadcastEngineLink(_audio->engine()));
 }
 
 ChannelHosts::~ChannelHosts()

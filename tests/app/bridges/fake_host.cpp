@@ -50,7 +50,8 @@ void FakeHost::answer(const std::string& method, const BinaryReply& reply)
 {
     auto& queued = _replies[method];
     if (queued.empty()) {
-        reply(encodeSuccessEnvelope({}));
+        const auto fallback = _defaults.find(method);
+        reply(encodeSuccessEnvelope(fallback == _defaults.end() ? EncodableValue() : fallback->second));
         return;
     }
     const MethodReply next = queued.front();
@@ -71,6 +72,11 @@ void FakeHost::queueReply(const std::string& method, MethodReply reply)
 void FakeHost::queueSuccess(const std::string& method, EncodableValue value)
 {
     queueReply(method, MethodSuccess{std::move(value)});
+}
+
+void FakeHost::setDefaultSuccess(const std::string& method, EncodableValue value)
+{
+    _defaults[method] = std::move(value);
 }
 
 bool FakeHost::releaseNext()

@@ -27,6 +27,8 @@ public:
 
     void queueReply(const std::string& method, engine::MethodReply reply);
     void queueSuccess(const std::string& method, engine::EncodableValue value);
+    // The answer to a method whose queue of replies is empty (null when none is set).
+    void setDefaultSuccess(const std::string& method, engine::EncodableValue value);
     // While held, calls are recorded but answered only by releaseNext().
     void holdReplies(bool hold) { _holding = hold; }
     bool releaseNext();
@@ -53,6 +55,7 @@ private:
     engine::MessengerPair _pair;
     std::vector<Call> _calls;
     std::map<std::string, std::deque<engine::MethodReply>> _replies;
+    std::map<std::string, engine::EncodableValue> _defaults;
     std::deque<Held> _held;
     std::map<std::string, int> _listens;
     bool _holding = false;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QLabel>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -70,11 +70,13 @@ TEST_F(AppRootTest, DestroyingTheRootFlushesPendingSaves)
     EXPECT_EQ(savedDraft(), QStringLiteral("closing"));
 }
 
-TEST_F(AppRootTest, ShowsTheStudioName)
+TEST_F(AppRootTest, ShowsThePlaylistScreenAndTheRadioTab)
 {
-    const auto* name = root_->findChild<QLabel*>(QStringLiteral("studioName"));
-    ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->text(), QStringLiteral("VELMORANT"));
+    const auto* tabs = root_->findChild<QTabWidget*>(QStringLiteral("rootTabs"));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->widget(0)->objectName(), QStringLiteral("playlistScreen"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Radio"));
 }
 
 }  // namespace

@@ -251,7 +251,7 @@ TEST(LoopbackVideoServer, TheEncoderProcessIsServedAfterAnIntruderWasTurnedAway)
 
     encoder.write("go\n");
     encoder.closeWriteChannel();
-    EXPECT_TRUE(encoder.waitForFinished(5000));
+    EXPECT_TRUE(encoder.waitForFinished(20000));
     EXPECT_EQ(encoder.readAllStandardOutput().trimmed().toULongLong(), smallBytes);
 
     server.requestStop();

@@ -11,6 +11,7 @@ namespace {
 
 using Json = nlohmann::json;
 
+// Replies and input errors, in the order printed; events are left out.
 struct HostctlRun {
     int exitCode = -1;
     std::vector<Json> lines;
@@ -30,8 +31,12 @@ HostctlRun runHostctl(const std::string& input)
         return run;
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
     for (const auto& line : process.readAllStandardOutput().split('\n')) {
-        if (!line.isEmpty())
-            run.lines.push_back(Json::parse(line.toStdString()));
+        if (line.isEmpty())
+            continue;
+        // The hosts' own events (levels, pad states) are not what these checks are about.
+        auto parsed = Json::parse(line.toStdString());
+        if (!parsed.contains("event"))
+            run.lines.push_back(std::move(parsed));
     }
     return run;
 }

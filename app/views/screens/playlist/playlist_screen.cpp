@@ -1,0 +1,463 @@
+#include "playlist_screen.h"
+
+#include "util/provider_container.h"
+#include "viewmodels/audio_view_model.h"
+#include "viewmodels/playlist_library_view_model.h"
+#include "views/screens/playlist/add_songs_sheet.h"
+#include "views/screens/playlist/playlist_texts.h"
+#include "views/screens/playlist/playlists_panel.h"
+#include "views/screens/playlist/queue_panel.h"
+#include "views/screens/playlist/songs_panel.h"
+#include "views/screens/playlist/track_importer.h"
+#include "views/widgets/bottom_sheet.h"
+#include "views/widgets/confirm_dialog.h"
+#include "views/widgets/glyph_icon.h"
+#include "views/widgets/snack_bar.h"
+#include "views/widgets/text_prompt_dialog.h"
+#include "views/widgets/toast_banner.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vlm::app {
+
+namespace {
+
+// Runs an operation of the view model without waiting for it; the task finishes by itself.
+void launch(QCoro::Task<void> task)
+{
+    Q_UNUSED(task);
+}
+
+}  // namespace
+
+PlaylistScreen::PlaylistScreen(ProviderContainer& providers, QWidget* parent)
+    : PlaylistScreen(providers.read<AudioViewModel>(), providers.read<PlaylistLibraryViewModel>(), Environment{},
+                     parent)
+{
+}
+
+PlaylistScreen::PlaylistScreen(AudioViewModel& audio, PlaylistLibraryViewModel& library, Environment environment,
+                               QWidget* parent)
+    : QWidget(parent), _audio(audio), _library(library), _environment(std::move(environment))
+{
+    setObjectName(QStringLiteral("playlistScreen"));
+    _lastPlaybackError = _audio.state().playbackError;
+    buildWidgets();
+    connect(&_library, &StateNotifierBase::changed, this, &PlaylistScreen::render);
+    connect(&_audio, &StateNotifierBase::changed, this, &PlaylistScreen::onAudioChanged);
+    updateLayoutMode();
+    render();
+}
+
+PlaylistScreen::~PlaylistScreen() = default;
+
+void PlaylistScreen::buildWidgets()
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    _playlists = new PlaylistsPanel(this);
+    layout->addWidget(_playlists);
+    _divider = new QFrame(this);
+    _divider->setObjectName(QStringLiteral("playlistDivider"));
+    _divider->setFixedWidth(1);
+    _divider->setStyleSheet(QStringLiteral("background: #E3E4EC;"));
+    layout->addWidget(_divider);
+    _right = new QStackedWidget(this);
+    _hint = new QWidget(_right);
+    _hint->setObjectName(QStringLiteral("selectPlaylistHint"));
+    auto* hintLayout = new QVBoxLayout(_hint);
+    hintLayout->addStretch();
+    auto* hintIcon = new QLabel(_hint);
+    hintIcon->setPixmap(GlyphIcon::make(GlyphIcon::Kind::musicQueue, QColor(0xB2, 0xB5, 0xC4)).pixmap(56, 56));
+    hintIcon->setAlignment(Qt::AlignCenter);
+    hintLayout->addWidget(hintIcon);
+    auto* hintText = new QLabel(PlaylistTexts::selectPlaylistHint(), _hint);
+    hintText->setObjectName(QStringLiteral("selectPlaylistHintText"));
+    hintText->setAlignment(Qt::AlignCenter);
+    hintText->setStyleSheet(QStringLiteral("color: #6B6F84;"));
+    hintLayout->addWidget(hintText);
+    hintLayout->addStretch();
+    _songs = new SongsPanel(_right);
+    _right->addWidget(_hint);
+    _right->addWidget(_songs);
+    layout->addWidget(_right, 1);
+    _toast = new ToastBanner(this);
+
+    connect(_playlists, &PlaylistsPanel::createRequested, this, &PlaylistScreen::_promptCreate);
+    connect(_playlists, &PlaylistsPanel::openRequested, this, &PlaylistScreen::openPlaylist);
+    connect(_playlists, &PlaylistsPanel::renameRequested, this, &PlaylistScreen::_promptRename);
+    connect(_playlists, &PlaylistsPanel::deleteRequested, this, &PlaylistScreen::_confirmDelete);
+
+    connect(_songs, &SongsPanel::backRequested, this, &PlaylistScreen::closePlaylist);
+    connect(_songs, &SongsPanel::addSongsRequested, this, &PlaylistScreen::_showAddSheet);
+    connect(_songs, &SongsPanel::playAllRequested, this, &PlaylistScreen::playAll);
+    connect(_songs, &SongsPanel::songQueryEdited, this, &PlaylistScreen::setSongQuery);
+    connect(_songs, &SongsPanel::resetSongSearchRequested, this, [this]() { setSongQuery(QString()); });
+    connect(_songs, &SongsPanel::playNowRequested, this, &PlaylistScreen::playNow);
+    connect(_songs, &SongsPanel::playNextRequested, this, [this](const FilteredTrack& entry) {
+        _showToast(_audio.playNext(entry.track) ? PlaylistTexts::willPlayNext(entry.track.title)
+                                                : PlaylistTexts::alreadyInQueue());
+    });
+    connect(_songs, &SongsPanel::addToQueueRequested, this, [this](const FilteredTrack& entry) {
+        _showToast(_audio.addTrack(entry.track) ? PlaylistTexts::addedToQueue(entry.track.title)
+                                                : PlaylistTexts::alreadyInQueue());
+    });
+    connect(_songs, &SongsPanel::removeRequested, this, &PlaylistScreen::_removeTrackWithUndo);
+
+    QueuePanel* queue = _songs->queuePanel();
+    connect(queue, &QueuePanel::clearRequested, this, &PlaylistScreen::clearQueue);
+    connect(queue, &QueuePanel::queryEdited, this, &PlaylistScreen::setQueueQuery);
+    connect(queue, &QueuePanel::resetSearchRequested, this, [this]() { setQueueQuery(QString()); });
+    connect(queue, &QueuePanel::rowActivated, this, [this](const FilteredTrack& entry, bool current) {
+        if (current)
+            launch(_audio.togglePlayPause());
+        else
+            launch(_audio.playTrack(entry.index));
+    });
+    connect(queue, &QueuePanel::rowRemoveRequested, this,
+            [this](const FilteredTrack& entry, bool) { removeQueueEntry(entry); });
+}
+
+bool PlaylistScreen::isImporting() const
+{
+    return !findChildren<TrackImporter*>(QString(), Qt::FindDirectChildrenOnly).isEmpty();
+}
+
+const SavedPlaylist* PlaylistScreen::openPlaylistRecord()
+{
+    if (!_selectedPlaylistId)
+        return nullptr;
+    for (const auto& playlist : _library.state().playlists) {
+        if (playlist.id == *_selectedPlaylistId)
+            return &playlist;
+    }
+    return nullptr;
+}
+
+void PlaylistScreen::render()
+{
+    const SavedPlaylist* open = openPlaylistRecord();
+    if (!open && _selectedPlaylistId) {
+        // The open playlist is gone from the library.
+        _selectedPlaylistId.reset();
+        _songSearchQuery.clear();
+    }
+    _playlists->render(_library.state(), _selectedPlaylistId);
+    if (_wide) {
+        _playlists->setFixedWidth(kPlaylistsColumnWidth);
+        _playlists->show();
+        _divider->show();
+        _right->show();
+    } else {
+        _playlists->setMinimumWidth(0);
+        _playlists->setMaximumWidth(QWIDGETSIZE_MAX);
+        _playlists->setVisible(open == nullptr);
+        _divider->hide();
+        _right->setVisible(open != nullptr);
+    }
+    if (open) {
+        _songs->render(*open, _audio.state(), _songSearchQuery, _queueSearchQuery, !_wide);
+        _right->setCurrentWidget(_songs);
+    } else {
+        _right->setCurrentWidget(_hint);
+    }
+}
+
+void PlaylistScreen::onAudioChanged()
+{
+    const auto& error = _audio.state().playbackError;
+    if (error != _lastPlaybackError) {
+        _lastPlaybackError = error;
+        if (error) {
+            _showToast(PlaylistTexts::couldNotOpen(*error));
+            _audio.clearPlaybackError();
+            return;
+        }
+    }
+    render();
+}
+
+void PlaylistScreen::updateLayoutMode()
+{
+    const QWidget* top = window();
+    const bool wide = std::min(top->width(), top->height()) >= kWideBreakpoint;
+    if (wide == _wide)
+        return;
+    _wide = wide;
+    render();
+}
+
+bool PlaylistScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _watchedWindow && event->type() == QEvent::Resize)
+        updateLayoutMode();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PlaylistScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateLayoutMode();
+}
+
+void PlaylistScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (window() != this && _watchedWindow != window()) {
+        if (_watchedWindow)
+            _watchedWindow->removeEventFilter(this);
+        _watchedWindow = window();
+        _watchedWindow->installEventFilter(this);
+    }
+    updateLayoutMode();
+}
+
+void PlaylistScreen::openPlaylist(const QString& playlistId)
+{
+    _selectedPlaylistId = playlistId;
+    _songSearchQuery.clear();
+    render();
+}
+
+void PlaylistScreen::closePlaylist()
+{
+    _selectedPlaylistId.reset();
+    _songSearchQuery.clear();
+    render();
+}
+
+void PlaylistScreen::_showToast(const QString& text)
+{
+    _toastMessage = text;
+    _toast->setMessage(text);
+    // Each toast schedules its own clearing, so an earlier one's time also ends a later one.
+    QTimer::singleShot(kToastDurationMs, this, [this]() {
+        _toastMessage.reset();
+        _toast->setMessage(QString());
+    });
+}
+
+void PlaylistScreen::_promptCreate()
+{
+    auto* dialog = new TextPromptDialog(PlaylistTexts::newPlaylist(), PlaylistTexts::playlistName(), QString(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [this, dialog]() {
+        const QString name = dialog->result().value_or(QString()).trimmed();
+        if (!name.isEmpty())
+            _library.createPlaylist(name);
+    });
+    dialog->open();
+}
+
+void PlaylistScreen::_promptRename(const QString& playlistId)
+{
+    QString current;
+    for (const auto& playlist : _library.state().playlists) {
+        if (playlist.id == playlistId) {
+            current = playlist.name;
+            break;
+        }
+    }
+    auto* dialog = new TextPromptDialog(PlaylistTexts::renamePlaylist(), PlaylistTexts::playlistName(), current, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [this, dialog, playlistId]() {
+        const QString name = dialog->result().value_or(QString()).trimmed();
+        if (!name.isEmpty())
+            _library.renamePlaylist(playlistId, name);
+    });
+    dialog->open();
+}
+
+void PlaylistScreen::_confirmDelete(const QString& playlistId)
+{
+    const SavedPlaylist* target = nullptr;
+    for (const auto& playlist : _library.state().playlists) {
+        if (playlist.id == playlistId) {
+            target = &playlist;
+            break;
+        }
+    }
+    if (!target)
+        return;
+    auto* dialog = new ConfirmDialog(PlaylistTexts::deletePlaylistTitle(target->name),
+                                     PlaylistTexts::deletePlaylistText(static_cast<qsizetype>(target->tracks.size())),
+                                     PlaylistTexts::deleteAction(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [this, playlistId](int result) {
+        if (result != QDialog::Accepted)
+            return;
+        if (_selectedPlaylistId == playlistId)
+            closePlaylist();
+        const auto removed = _library.deletePlaylist(playlistId);
+        if (!removed)
+            return;
+        const auto [index, playlist] = *removed;
+        SnackBar::show(this, PlaylistTexts::deletedName(playlist.name), PlaylistTexts::undo(),
+                       [this, index, playlist]() { _library.restorePlaylist(playlist, index); });
+    });
+    dialog->open();
+}
+
+void PlaylistScreen::_showAddSheet()
+{
+    const SavedPlaylist* open = openPlaylistRecord();
+    if (!open)
+        return;
+    const QString playlistId = open->id;
+    const std::vector<AudioTrack> snapshot = _audio.state().playlist;
+    auto* content = new AddSongsSheet(open->name, static_cast<qsizetype>(snapshot.size()));
+    auto* sheet = new BottomSheet(this, content);
+    connect(content, &AddSongsSheet::pickFilesChosen, this, [this, sheet, playlistId]() {
+        sheet->dismiss();
+        _pickAudioFiles(playlistId);
+    });
+    connect(content, &AddSongsSheet::importNowPlayingChosen, this, [this, sheet, playlistId, snapshot]() {
+        sheet->dismiss();
+        const auto [added, skipped] = _library.addTracksToPlaylist(playlistId, snapshot);
+        showAdditionResult(added, skipped);
+    });
+}
+
+void PlaylistScreen::_pickAudioFiles(const QString& playlistId)
+{
+    auto* picker = new QFileDialog(this);
+    picker->setObjectName(QStringLiteral("audioFilePicker"));
+    picker->setOption(QFileDialog::DontUseNativeDialog);
+    picker->setFileMode(QFileDialog::ExistingFiles);
+    picker->setAcceptMode(QFileDialog::AcceptOpen);
+    picker->setNameFilter(PlaylistTexts::audioFilesFilter());
+    picker->setWindowTitle(PlaylistTexts::pickAudioFiles());
+    picker->setLabelText(QFileDialog::Reject, PlaylistTexts::cancel());
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    if (const auto documents = _environment.documentsDirectory())
+        picker->setDirectory(*documents);
+    _picker = picker;
+    connect(picker, &QDialog::finished, this, [this, picker, playlistId](int result) {
+        if (result != QDialog::Accepted)
+            return;
+        const QStringList picked = picker->selectedFiles();
+        if (picked.isEmpty())
+            return;
+        startImport(playlistId, picked);
+    });
+    picker->open();
+}
+
+std::optional<QString> PlaylistScreen::_ensureImportsDir() const
+{
+    const auto documents = _environment.documentsDirectory();
+    if (!documents || documents->isEmpty())
+        return std::nullopt;
+    const QString imports = *documents + QStringLiteral("/Imports");
+    if (!QDir().mkpath(imports))
+        return std::nullopt;
+    return imports;
+}
+
+void PlaylistScreen::startImport(const QString& playlistId, const QStringList& pickedPaths)
+{
+    const auto imports = _ensureImportsDir();
+    if (!imports)
+        return;
+    auto* importer = new TrackImporter(playlistId, pickedPaths, *imports, this);
+    connect(importer, &QThread::finished, this, [this, importer]() {
+        const auto& tracks = importer->tracks();
+        if (tracks.empty()) {
+            _showToast(PlaylistTexts::couldNotReadPickedFiles());
+        } else {
+            const auto [added, skipped] = _library.addTracksToPlaylist(importer->playlistId(), tracks);
+            showAdditionResult(added, skipped);
+        }
+        importer->setParent(nullptr);
+        importer->deleteLater();
+        emit importFinished();
+    });
+    importer->start();
+}
+
+void PlaylistScreen::showAdditionResult(int added, int skipped)
+{
+    _showToast(PlaylistTexts::additionResult(added, skipped));
+}
+
+void PlaylistScreen::_removeTrackWithUndo(const FilteredTrack& entry)
+{
+    if (!_selectedPlaylistId)
+        return;
+    const QString playlistId = *_selectedPlaylistId;
+    const auto removed = _library.removeTrack(playlistId, entry.track.id);
+    if (!removed)
+        return;
+    const auto [index, track] = *removed;
+    SnackBar::show(this, PlaylistTexts::removedTitle(track.title), PlaylistTexts::undo(),
+                   [this, playlistId, index, track]() { _library.restoreTrack(playlistId, track, index); });
+}
+
+void PlaylistScreen::playNow(const FilteredTrack& entry)
+{
+    const SavedPlaylist* open = openPlaylistRecord();
+    if (!open)
+        return;
+    _audio.loadPlaylistTracks(open->tracks);
+    launch(_audio.playTrack(entry.index));
+}
+
+void PlaylistScreen::playAll()
+{
+    const SavedPlaylist* open = openPlaylistRecord();
+    if (!open)
+        return;
+    const AudioState& audio = _audio.state();
+    if (!audio.isPlaying && (audio.currentTrack() == nullptr || audio.playlist.empty())) {
+        const auto count = static_cast<qsizetype>(open->tracks.size());
+        _audio.loadPlaylistTracks(open->tracks);
+        launch(_audio.playTrack(0));
+        _showToast(PlaylistTexts::nowPlayingCount(count));
+        return;
+    }
+    launch(_audio.togglePlayPause());
+}
+
+void PlaylistScreen::clearQueue()
+{
+    launch(_audio.stop());
+    _audio.clearQueue();
+    setQueueQuery(QString());
+    _showToast(PlaylistTexts::queueCleared());
+}
+
+void PlaylistScreen::removeQueueEntry(const FilteredTrack& entry)
+{
+    const AudioTrack* current = _audio.state().currentTrack();
+    if (current && current->id == entry.track.id)
+        launch(_audio.stop());
+    _audio.removeFromQueue(entry.track.id);
+    _showToast(PlaylistTexts::removedTitle(entry.track.title));
+}
+
+void PlaylistScreen::setSongQuery(const QString& raw)
+{
+    if (raw == _songSearchQuery)
+        return;
+    _songSearchQuery = raw;
+    render();
+}
+
+void PlaylistScreen::setQueueQuery(const QString& raw)
+{
+    if (raw == _queueSearchQuery)
+        return;
+    _queueSearchQuery = raw;
+    render();
+}
+
+}  // namespace vlm::app

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "models/audio_state.h"
+#include "models/playlist_library_state.h"
+#include "util/audio_file_paths.h"
+#include "views/screens/playlist/track_filter.h"
+
+#include <QFileDialog>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+
+class QFrame;
+class QLabel;
+class QStackedWidget;
+
+namespace vlm::app {
+
+class AudioViewModel;
+class PlaylistLibraryViewModel;
+class PlaylistsPanel;
+class ProviderContainer;
+class SongsPanel;
+class ToastBanner;
+class TrackImporter;
+
+// Where the user keeps saved playlists and feeds the now-playing queue: the list of
+// playlists and one open playlist with its songs and the queue, side by side when the
+// window's shorter side is 720 logical pixels or more. Every change of the library or the
+// queue updates the widgets in place; dialogs, sheets and the file picker are opened without
+// nested event loops.
+class PlaylistScreen : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWideBreakpoint = 720;
+    static constexpr int kPlaylistsColumnWidth = 320;
+    static constexpr int kToastDurationMs = 2200;
+
+    struct Environment {
+        std::function<AudioFilePaths::DocumentsDir()> documentsDirectory = &AudioFilePaths::documentsDirectory;
+    };
+
+    // Reads the playlist library and the audio view model from the container.
+    explicit PlaylistScreen(ProviderContainer& providers, QWidget* parent = nullptr);
+    PlaylistScreen(AudioViewModel& audio, PlaylistLibraryViewModel& library, Environment environment,
+                   QWidget* parent = nullptr);
+    ~PlaylistScreen() override;
+
+    bool isWideLayout() const { return _wide; }
+    const std::optional<QString>& selectedPlaylistId() const { return _selectedPlaylistId; }
+    const std::optional<QString>& toastMessage() const { return _toastMessage; }
+    const QString& songSearchQuery() const { return _songSearchQuery; }
+    const QString& queueSearchQuery() const { return _queueSearchQuery; }
+    PlaylistsPanel* playlistsPanel() const { return _playlists; }
+    SongsPanel* songsPanel() const { return _songs; }
+    // The open file picker of an import, if any.
+    QFileDialog* filePicker() const { return _picker; }
+    bool isImporting() const;
+
+    void openPlaylist(const QString& playlistId);
+    void closePlaylist();
+
+    // The imported copies go to <documents>/Imports; none when there is no documents folder
+    // or the folder cannot be made.
+    std::optional<QString> _ensureImportsDir() const;
+
+signals:
+    // An import has added its tracks (or found none).
+    void importFinished();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildWidgets();
+    void render();
+    void updateLayoutMode();
+    const SavedPlaylist* openPlaylistRecord();
+    void onAudioChanged();
+
+    void _showToast(const QString& text);
+    void _promptCreate();
+    void _promptRename(const QString& playlistId);
+    void _confirmDelete(const QString& playlistId);
+    void _showAddSheet();
+    void _pickAudioFiles(const QString& playlistId);
+    void startImport(const QString& playlistId, const QStringList& pickedPaths);
+    void _removeTrackWithUndo(const FilteredTrack& entry);
+    void playNow(const FilteredTrack& entry);
+    void playAll();
+    void clearQueue();
+    void removeQueueEntry(const FilteredTrack& entry);
+    void setSongQuery(const QString& raw);
+    void setQueueQuery(const QString& raw);
+    void showAdditionResult(int added, int skipped);
+
+    AudioViewModel& _audio;
+    PlaylistLibraryViewModel& _library;
+    Environment _environment;
+
+    std::optional<QString> _selectedPlaylistId;
+    std::optional<QString> _toastMessage;
+    QString _songSearchQuery;
+    QString _queueSearchQuery;
+    std::optional<QString> _lastPlaybackError;
+    bool _wide = true;
+
+    PlaylistsPanel* _playlists = nullptr;
+    QFrame* _divider = nullptr;
+    QStackedWidget* _right = nullptr;
+    QWidget* _hint = nullptr;
+    SongsPanel* _songs = nullptr;
+    ToastBanner* _toast = nullptr;
+    QPointer<QFileDialog> _picker;
+    QPointer<QWidget> _watchedWindow;
+};
+
+}  // namespace vlm::app

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "models/config_hint.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace vlm::app {
+
+class AdvancedConfigCard;
+class AudioSourceCard;
+class AudioViewModel;
+class BroadcastBridge;
+class BroadcastControlCard;
+class BroadcastViewModel;
+class CardStyle;
+class ChannelListCard;
+class ConnectionStatusCard;
+class LevelsCard;
+class LiveSignalCard;
+class LogsCard;
+class MusicCard;
+class ProviderContainer;
+class SnackBar;
+
+// The Radio destination: the audio-only broadcast console. One scrolling page of cards
+// (channels, stream settings, going live, status, signal, source, levels, player, log);
+// from 900 wide the player moves to a column of its own on the right.
+class AudioBroadcastScreen : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWideLayoutWidth = 900;
+    static constexpr int kPlayerColumnWidth = 360;
+    static constexpr int kEndSpace = 96;
+
+    // The program bridge is used directly for the program-video and screen-capture calls.
+    AudioBroadcastScreen(ProviderContainer& providers, BroadcastBridge& bridge, QWidget* parent = nullptr);
+    ~AudioBroadcastScreen() override;
+
+    // Whether the program's video out is switched on; off until the camera state exists.
+    void setVideoOutReader(std::function<bool()> readVideoOut);
+
+    bool isWideLayout() const { return _wide; }
+    bool isAdvancedShown() const { return _advanced; }
+
+    ChannelListCard* channelList() const { return _channelList; }
+    BroadcastControlCard* controlCard() const { return _control; }
+    AdvancedConfigCard* advancedCard() const { return _advancedCard; }
+    ConnectionStatusCard* statusCard() const { return _status; }
+    LiveSignalCard* signalCard() const { return _signal; }
+    AudioSourceCard* sourceCard() const { return _source; }
+    LevelsCard* levelsCard() const { return _levels; }
+    MusicCard* musicCard() const { return _music; }
+    LogsCard* logsCard() const { return _logs; }
+    // The cards of the left column (or the only one), top to bottom.
+    QList<QWidget*> cardOrder() const;
+
+    QCoro::Task<void> _toggleBroadcast();
+    QCoro::Task<void> _showAddOrRenameDialog(std::optional<QString> channelId);
+    QCoro::Task<void> _confirmDelete(QString channelId);
+    QCoro::Task<void> _pasteStreamSetup();
+    static bool _isVideoOnlyPlatform(const QString& serverUrl);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    CardStyle* card(QWidget* content);
+    void buildWidgets();
+    void applyLayout(bool wide);
+    void render();
+    void renderSignal();
+    void onBroadcastChanged();
+    void showHintSnackBar(const ConfigHintPointer& hint);
+    QCoro::Task<bool> askToBroadcastAnyway(QString title, QString text);
+    QStringList streamKeys() const;
+    bool isMounted() const;
+
+    ProviderContainer& _providers;
+    BroadcastBridge& _bridge;
+    BroadcastViewModel& _broadcast;
+    AudioViewModel& _audio;
+    std::function<bool()> _readVideoOut;
+    bool _advanced = false;
+    bool _wide = false;
+    bool _layoutApplied = false;
+    bool _closing = false;
+    ConfigHintPointer _shownHint;
+    QPointer<SnackBar> _hintBar;
+    ConfigHintPointer _hintBarHint;
+
+    QScrollArea* _listScroll = nullptr;
+    QVBoxLayout* _list = nullptr;
+    QScrollArea* _playerScroll = nullptr;
+    QVBoxLayout* _playerColumn = nullptr;
+    ChannelListCard* _channelList = nullptr;
+    QLabel* _pageTitle = nullptr;
+    BroadcastControlCard* _control = nullptr;
+    AdvancedConfigCard* _advancedCard = nullptr;
+    ConnectionStatusCard* _status = nullptr;
+    LiveSignalCard* _signal = nullptr;
+    AudioSourceCard* _source = nullptr;
+    LevelsCard* _levels = nullptr;
+    MusicCard* _music = nullptr;
+    LogsCard* _logs = nullptr;
+    CardStyle* _advancedWrapper = nullptr;
+    CardStyle* _levelsWrapper = nullptr;
+    CardStyle* _musicWrapper = nullptr;
+};
+
+}  // namespace vlm::app

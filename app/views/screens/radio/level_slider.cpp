@@ -1,0 +1,77 @@
+#include "level_slider.h"
+
+#include "views/screens/radio/radio_style.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vlm::app {
+
+namespace {
+
+// Slider steps over the range: fine enough to feel continuous.
+constexpr int kSteps = 1000;
+
+}  // namespace
+
+LevelSlider::LevelSlider(const QString& label, RadioGlyph::Kind icon, double minimum, double maximum, QRgb color,
+                         Display display, const QString& caption, QWidget* parent)
+    : QWidget(parent), _minimum(minimum), _maximum(maximum), _display(std::move(display))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto* header = new QHBoxLayout();
+    auto* iconLabel = new QLabel(this);
+    iconLabel->setPixmap(RadioGlyph::pixmap(icon, RadioStyle::color(color), 18));
+    header->addWidget(iconLabel);
+    header->addWidget(new QLabel(label, this), 1);
+    _value = new QLabel(this);
+    _value->setObjectName(QStringLiteral("sliderValue"));
+    _value->setFont(RadioStyle::monospace());
+    header->addWidget(_value);
+    layout->addLayout(header);
+    _slider = new QSlider(Qt::Horizontal, this);
+    _slider->setRange(0, kSteps);
+    _slider->setStyleSheet(QStringLiteral("QSlider::groove:horizontal { height: 3px; background: %2; border-radius: 1px; }"
+                                          "QSlider::sub-page:horizontal { background: %1; border-radius: 1px; }"
+                                          "QSlider::handle:horizontal { background: %1; width: 14px; height: 14px;"
+                                          " margin: -6px 0; border-radius: 7px; }")
+                               .arg(RadioStyle::css(color), RadioStyle::css(color, 0.2)));
+    connect(_slider, &QSlider::valueChanged, this, [this](int step) {
+        emit valueMoved(_minimum + (_maximum - _minimum) * step / kSteps);
+    });
+    layout->addWidget(_slider);
+    if (!caption.isEmpty()) {
+        auto* captionLabel = new QLabel(caption, this);
+        captionLabel->setWordWrap(true);
+        captionLabel->setFont(RadioStyle::scaled(captionLabel->font(), 0.8));
+        captionLabel->setStyleSheet(QStringLiteral("color: %1;").arg(RadioStyle::css(RadioStyle::kGrey)));
+        layout->addWidget(captionLabel);
+    }
+}
+
+void LevelSlider::setValue(double value)
+{
+    _value->setText(_display(value));
+    const double clamped = std::isfinite(value) ? std::clamp(value, _minimum, _maximum) : _minimum;
+    const int step = static_cast<int>(std::lround((clamped - _minimum) / (_maximum - _minimum) * kSteps));
+    // The user's own drag is not sent back as a change.
+    if (!_slider->isSliderDown() && _slider->value() != step) {
+        const QSignalBlocker blocker(_slider);
+        _slider->setValue(step);
+    }
+}
+
+QString LevelSlider::valueText() const
+{
+    return _value->text();
+}
+
+}  // namespace vlm::app

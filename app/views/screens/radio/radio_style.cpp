@@ -1,0 +1,86 @@
+#include "radio_style.h"
+
+#include "views/widgets/card_style.h"
+
+#include <QFontDatabase>
+#include <QLabel>
+
+namespace vlm::app {
+
+QColor RadioStyle::color(QRgb argb, qreal opacity)
+{
+    QColor value = QColor::fromRgba(argb);
+    value.setAlphaF(value.alphaF() * opacity);
+    return value;
+}
+
+QString RadioStyle::css(QRgb argb, qreal opacity)
+{
+    const QColor value = color(argb, opacity);
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(value.red())
+        .arg(value.green())
+        .arg(value.blue())
+        .arg(value.alpha());
+}
+
+QFont RadioStyle::monospace(qreal pointSizeFactor, QFont::Weight weight)
+{
+    return scaled(QFontDatabase::systemFont(QFontDatabase::FixedFont), pointSizeFactor, weight);
+}
+
+QFont RadioStyle::scaled(const QFont& base, qreal pointSizeFactor, QFont::Weight weight)
+{
+    QFont font = base;
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * pointSizeFactor);
+    font.setWeight(weight);
+    return font;
+}
+
+CardStyle* RadioStyle::card(QWidget* content, QWidget* parent)
+{
+    auto* card = new CardStyle(content, parent);
+    card->setPadding(QMargins(16, 14, 16, 14));
+    return card;
+}
+
+QLabel* RadioStyle::title(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(scaled(label->font(), 1.1, QFont::Bold));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(css(kText)));
+    return label;
+}
+
+void RadioStyle::setCss(QWidget* widget, const QString& styleSheet)
+{
+    if (widget->styleSheet() != styleSheet)
+        widget->setStyleSheet(styleSheet);
+}
+
+void RadioStyle::stylePill(QLabel* pill, QRgb argb)
+{
+    pill->setMaximumWidth(150);
+    setCss(pill, QStringLiteral("color: %1; background: %2; border: 1px solid %3; border-radius: 10px; padding: 2px 8px;"
+                                " font-weight: 800;")
+                     .arg(css(argb), css(argb, 0.10), css(argb, 0.26)));
+}
+
+void RadioStyle::framePanel(QWidget* panel)
+{
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
+                             .arg(panel->objectName(), css(kPurple, 0.06), css(kPurple, 0.2)));
+}
+
+QWidget* RadioStyle::snackHost(QWidget* from)
+{
+    for (QWidget* widget = from; widget != nullptr; widget = widget->parentWidget()) {
+        if (widget->property(kSnackHostProperty).toBool())
+            return widget;
+    }
+    return from->window();
+}
+
+}  // namespace vlm::app

@@ -1,0 +1,286 @@
+#include "music_card.h"
+
+#include "util/format_utils.h"
+#include "util/provider_container.h"
+#include "viewmodels/audio_view_model.h"
+#include "views/screens/playlist/playlist_texts.h"
+#include "views/widgets/card_style.h"
+#include "views/widgets/glyph_icon.h"
+#include "views/widgets/music_scrub.h"
+#include "views/widgets/playlist_page.h"
+#include "views/widgets/snack_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vlm::app {
+
+namespace {
+
+const QColor kAccent(0x6C, 0x5C, 0xE7);
+const QColor kMuted(0x6B, 0x6F, 0x84);
+
+void launch(QCoro::Task<void> task)
+{
+    Q_UNUSED(task);
+}
+
+QToolButton* transportButton(GlyphIcon::Kind kind, const QString& tooltip, const QString& objectName, int size,
+                             QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setIcon(GlyphIcon::make(kind));
+    button->setIconSize(QSize(size, size));
+    button->setAutoRaise(true);
+    button->setToolTip(tooltip);
+    return button;
+}
+
+}  // namespace
+
+MusicCardQueueRow::MusicCardQueueRow(int index, const AudioTrack& track, QWidget* parent)
+    : QWidget(parent), _index(index)
+{
+    setObjectName(QStringLiteral("musicQueueRow"));
+    setCursor(Qt::PointingHandCursor);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    _icon = new QLabel(this);
+    _icon->setFixedSize(20, 20);
+    layout->addWidget(_icon);
+    auto* texts = new QVBoxLayout();
+    texts->setSpacing(0);
+    _title = new QLabel(track.title, this);
+    _title->setObjectName(QStringLiteral("musicQueueRowTitle"));
+    _title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    texts->addWidget(_title);
+    if (!track.artist.isEmpty()) {
+        auto* artist = new QLabel(track.artist, this);
+        artist->setObjectName(QStringLiteral("musicQueueRowArtist"));
+        artist->setStyleSheet(QStringLiteral("color: #6B6F84; font-size: 11px;"));
+        texts->addWidget(artist);
+    }
+    layout->addLayout(texts, 1);
+    if (track.duration > 0.0) {
+        auto* duration = new QLabel(FormatUtils::formatDuration(track.duration), this);
+        duration->setObjectName(QStringLiteral("musicQueueRowDuration"));
+        duration->setStyleSheet(QStringLiteral("color: #6B6F84;"));
+        layout->addWidget(duration);
+    }
+    setStatus(false, false);
+}
+
+void MusicCardQueueRow::setStatus(bool current, bool playing)
+{
+    GlyphIcon::Kind kind = GlyphIcon::Kind::note;
+    _glyph = QStringLiteral("note");
+    if (current && playing) {
+        kind = GlyphIcon::Kind::equalizer;
+        _glyph = QStringLiteral("equalizer");
+    } else if (current) {
+        kind = GlyphIcon::Kind::pausedCircle;
+        _glyph = QStringLiteral("pausedCircle");
+    }
+    _icon->setPixmap(GlyphIcon::make(kind, current ? kAccent : kMuted).pixmap(18, 18));
+    _title->setStyleSheet(current ? QStringLiteral("font-weight: bold; color: #2D3436;")
+                                  : QStringLiteral("color: #2D3436;"));
+}
+
+void MusicCardQueueRow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit activated(_index);
+    QWidget::mouseReleaseEvent(event);
+}
+
+MusicCard::MusicCard(ProviderContainer& providers, std::function<void()> onOpenPlaylist, QWidget* parent)
+    : QWidget(parent),
+      _providers(providers),
+      _audio(providers.read<AudioViewModel>()),
+      _onOpenPlaylist(std::move(onOpenPlaylist))
+{
+    setObjectName(QStringLiteral("musicCard"));
+    _lastPlaybackError = _audio.state().playbackError;
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* content = new QWidget();
+    auto* card = new CardStyle(content, this);
+    card->setPadding(QMargins(16, 14, 16, 14));
+    outer->addWidget(card);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+
+    // Header.
+    auto* header = new QHBoxLayout();
+    auto* icon = new QLabel(content);
+    icon->setPixmap(GlyphIcon::make(GlyphIcon::Kind::musicLibrary, kAccent).pixmap(22, 22));
+    header->addWidget(icon);
+    auto* title = new QLabel(PlaylistTexts::playlistCardTitle(), content);
+    title->setObjectName(QStringLiteral("musicCardTitle"));
+    title->setStyleSheet(QStringLiteral("font-weight: bold; color: #2D3436;"));
+    header->addWidget(title);
+    _counter = new QLabel(content);
+    _counter->setObjectName(QStringLiteral("musicCardCounter"));
+    _counter->setStyleSheet(QStringLiteral("color: #6B6F84;"));
+    header->addWidget(_counter);
+    header->addStretch();
+    auto* open = new QPushButton(GlyphIcon::make(GlyphIcon::Kind::musicQueue, kAccent), PlaylistTexts::openPlaylist(),
+                                 content);
+    open->setObjectName(QStringLiteral("openPlaylistButton"));
+    open->setFlat(true);
+    open->setStyleSheet(QStringLiteral("color: #6C5CE7;"));
+    header->addWidget(open);
+    connect(open, &QPushButton::clicked, this, &MusicCard::_openPlaylist);
+    layout->addLayout(header);
+
+    _emptyLine = new QLabel(PlaylistTexts::noMusicQueued(), content);
+    _emptyLine->setObjectName(QStringLiteral("musicCardEmpty"));
+    _emptyLine->setAlignment(Qt::AlignCenter);
+    _emptyLine->setWordWrap(true);
+    _emptyLine->setStyleSheet(QStringLiteral("color: #6B6F84;"));
+    layout->addWidget(_emptyLine);
+
+    _queueSection = new QWidget(content);
+    _queueSection->setObjectName(QStringLiteral("musicCardQueueSection"));
+    auto* section = new QVBoxLayout(_queueSection);
+    section->setContentsMargins(0, 0, 0, 0);
+    auto* nowPlaying = new QHBoxLayout();
+    auto* tile = new QLabel(_queueSection);
+    tile->setPixmap(GlyphIcon::make(GlyphIcon::Kind::note, kAccent).pixmap(26, 26));
+    tile->setFixedSize(40, 40);
+    tile->setAlignment(Qt::AlignCenter);
+    tile->setStyleSheet(QStringLiteral("background: #EFEDFD; border-radius: 10px;"));
+    nowPlaying->addWidget(tile);
+    auto* nowTexts = new QVBoxLayout();
+    _title = new QLabel(_queueSection);
+    _title->setObjectName(QStringLiteral("musicCardNowTitle"));
+    _title->setStyleSheet(QStringLiteral("font-weight: bold; color: #2D3436;"));
+    _title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    nowTexts->addWidget(_title);
+    _artist = new QLabel(_queueSection);
+    _artist->setObjectName(QStringLiteral("musicCardNowArtist"));
+    _artist->setStyleSheet(QStringLiteral("color: #6B6F84;"));
+    nowTexts->addWidget(_artist);
+    nowPlaying->addLayout(nowTexts, 1);
+    section->addLayout(nowPlaying);
+
+    _scrub = new MusicScrub([this](double seconds) { launch(_audio.seekTo(seconds)); }, _queueSection);
+    section->addWidget(_scrub);
+
+    auto* transport = new QHBoxLayout();
+    transport->addStretch();
+    auto* previous = transportButton(GlyphIcon::Kind::skipBack, PlaylistTexts::previous(),
+                                     QStringLiteral("previousButton"), 24, _queueSection);
+    _playPause = transportButton(GlyphIcon::Kind::play, PlaylistTexts::play(), QStringLiteral("playPauseButton"), 36,
+                                 _queueSection);
+    auto* next = transportButton(GlyphIcon::Kind::skipForward, PlaylistTexts::next(), QStringLiteral("nextButton"),
+                                 24, _queueSection);
+    transport->addWidget(previous);
+    transport->addWidget(_playPause);
+    transport->addWidget(next);
+    transport->addStretch();
+    section->addLayout(transport);
+    connect(previous, &QToolButton::clicked, this, [this]() { launch(_audio.previousTrack()); });
+    connect(_playPause, &QToolButton::clicked, this, [this]() { launch(_audio.togglePlayPause()); });
+    connect(next, &QToolButton::clicked, this, [this]() { launch(_audio.nextTrack()); });
+
+    _listScroll = new QScrollArea(_queueSection);
+    _listScroll->setObjectName(QStringLiteral("musicCardQueueList"));
+    _listScroll->setWidgetResizable(true);
+    _listScroll->setFrameShape(QFrame::NoFrame);
+    _listScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _list = new QWidget(_listScroll);
+    _rowsLayout = new QVBoxLayout(_list);
+    _rowsLayout->setContentsMargins(0, 0, 0, 0);
+    _rowsLayout->setSpacing(0);
+    _listScroll->setWidget(_list);
+    section->addWidget(_listScroll);
+    layout->addWidget(_queueSection);
+
+    connect(&_audio, &StateNotifierBase::changed, this, &MusicCard::render);
+    render();
+}
+
+MusicCard::~MusicCard() = default;
+
+std::vector<MusicCardQueueRow*> MusicCard::rows() const
+{
+    std::vector<MusicCardQueueRow*> result;
+    for (int index = 0; index < _rowsLayout->count(); ++index) {
+        if (auto* row = qobject_cast<MusicCardQueueRow*>(_rowsLayout->itemAt(index)->widget()))
+            result.push_back(row);
+    }
+    return result;
+}
+
+void MusicCard::_openPlaylist()
+{
+    if (_onOpenPlaylist) {
+        _onOpenPlaylist();
+        return;
+    }
+    if (_page)
+        return;
+    _page = new PlaylistPage(_providers, window());
+}
+
+void MusicCard::render()
+{
+    const AudioState& state = _audio.state();
+    if (state.playbackError != _lastPlaybackError) {
+        _lastPlaybackError = state.playbackError;
+        if (state.playbackError) {
+            SnackBar::show(window(), PlaylistTexts::couldNotOpen(*state.playbackError));
+            _audio.clearPlaybackError();
+            return;
+        }
+    }
+    const bool empty = state.playlist.empty();
+    const AudioTrack* current = state.currentTrack();
+    const int queueLength = static_cast<int>(state.playlist.size());
+    _counter->setVisible(!empty);
+    _counter->setText(QStringLiteral("%1/%2").arg(current ? state.currentTrackIndex + 1 : 0).arg(queueLength));
+    _emptyLine->setVisible(empty);
+    _queueSection->setVisible(!empty);
+    if (empty) {
+        _shownQueue.reset();
+        for (auto* row : rows()) {
+            _rowsLayout->removeWidget(row);
+            row->deleteLater();
+        }
+        return;
+    }
+    _title->setText(current ? current->title : PlaylistTexts::nothingPlaying());
+    _artist->setVisible(current && !current->artist.isEmpty());
+    _artist->setText(current ? current->artist : QString());
+    _scrub->setPosition(state.positionSec, state.durationSec);
+    _playPause->setIcon(GlyphIcon::make(state.isPlaying ? GlyphIcon::Kind::pause : GlyphIcon::Kind::play));
+    _playPause->setToolTip(state.isPlaying ? PlaylistTexts::pause() : PlaylistTexts::play());
+
+    if (!_shownQueue || *_shownQueue != state.playlist) {
+        _shownQueue = state.playlist;
+        for (auto* row : rows()) {
+            _rowsLayout->removeWidget(row);
+            row->hide();
+            row->deleteLater();
+        }
+        for (int index = 0; index < queueLength; ++index) {
+            auto* row = new MusicCardQueueRow(index, state.playlist[static_cast<size_t>(index)], _list);
+            connect(row, &MusicCardQueueRow::activated, this, [this](int position) { launch(_audio.playTrack(position)); });
+            _rowsLayout->addWidget(row);
+        }
+        _list->adjustSize();
+    }
+    for (auto* row : rows())
+        row->setStatus(row->index() == state.currentTrackIndex, state.isPlaying);
+    _listScroll->setFixedHeight(std::min(kQueueMaxHeight, _list->sizeHint().height()));
+}
+
+}  // namespace vlm::app

@@ -1,0 +1,328 @@
+#include "audio_engine.h"
+
+#include "audio/decoding/pcm_clip_loader.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <optional>
+
+namespace vlm {
+
+namespace {
+
+// Room for the longest block any backend asks for, so the render thread does not grow it.
+constexpr std::uint32_t kPreparedFrames = 8192;
+
+// A number from the channels as a float, or nothing when it is not finite; a finite value
+// beyond the float range becomes the largest float so that the narrowing is defined.
+std::optional<float> narrowed(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return static_cast<float>(std::clamp(value, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+}
+
+void storeClamped(std::atomic<float>& target, double value, float low, float high)
+{
+    if (const auto number = narrowed(value))
+        target.store(*number < low ? low : std::min(*number, high));
+}
+
+// Seconds to a frame index, at least 0; huge values saturate instead of overflowing.
+std::optional<std::int64_t> framesOf(double seconds)
+{
+    if (!std::isfinite(seconds))
+        return std::nullopt;
+    const double frames = std::trunc(seconds * AudioEngine::kSampleRate);
+    constexpr double kLargest = 9.0e18;
+    return static_cast<std::int64_t>(std::clamp(frames, 0.0, kLargest));
+}
+
+double durationOf(const PcmClip& clip)
+{
+    return static_cast<double>(clip.frames) / AudioEngine::kSampleRate;
+}
+
+}  // namespace
+
+AudioEngine::AudioEngine()
+    : renderDevice(DeviceDirection::render)
+    , captureDevice(DeviceDirection::capture)
+{
+    for (auto& filter : _deckFilters)
+        filter.set(0.5f);
+    _eq.set(0.0f, 0.0f, 0.0f);
+    growScratch(kPreparedFrames);
+    _playingPads.reserve(kPadCount);
+}
+
+AudioEngine::~AudioEngine()
+{
+    captureDevice.stop();
+    renderDevice.stop();
+    renderStarted.store(false);
+}
+
+bool AudioEngine::startRenderDevice()
+{
+    _isRenderWanted = true;
+    if (renderStarted.load())
+        return true;
+    renderStarted.store(renderDevice.start([this](std::int16_t* samples, std::uint32_t frames) {
+        renderBlock(samples, frames);
+    }));
+    return renderStarted.load();
+}
+
+bool AudioEngine::loadTrack(const std::string& path)
+{
+    auto clip = loadPcmClip(path);
+    if (!clip)
+        return false;
+    const double duration = durationOf(*clip);
+    mainPlaying.store(false);
+    mainClip.replace(std::move(clip), _blockGuard);
+    mainSeekRequest.store(0);
+    mainDuration.store(duration);
+    if (onPosition)
+        onPosition(0.0, duration);
+    return true;
+}
+
+void AudioEngine::play()
+{
+    if (!mainClip.owner())
+        return;
+    mainPlaying.store(true);
+    if (onPlaybackState)
+        onPlaybackState(true);
+}
+
+void AudioEngine::pause()
+{
+    mainPlaying.store(false);
+    if (onPlaybackState)
+        onPlaybackState(false);
+}
+
+void AudioEngine::stop()
+{
+    mainPlaying.store(false);
+    mainSeekRequest.store(0);
+    if (onPlaybackState)
+        onPlaybackState(false);
+    if (onPosition)
+        onPosition(0.0, mainDuration.load());
+}
+
+void AudioEngine::seek(double seconds)
+{
+    if (const auto frame = framesOf(seconds))
+        mainSeekRequest.store(*frame);
+}
+
+void AudioEngine::setVolume(double volume)
+{
+    storeClamped(mainVolume, volume, 0.0f, 1.0f);
+}
+
+PlayerSlot* AudioEngine::deckSlot(int deck)
+{
+    return deck >= 0 && deck < kDeckCount ? &decks[static_cast<std::size_t>(deck)] : nullptr;
+}
+
+PlayerSlot* AudioEngine::padSlot(int index)
+{
+    return index >= 0 && index < kPadCount ? &pads[static_cast<std::size_t>(index)] : nullptr;
+}
+
+bool AudioEngine::deckLoad(int deck, const std::string& path)
+{
+    PlayerSlot* slot = deckSlot(deck);
+    if (!slot)
+        return false;
+    auto clip = loadPcmClip(path);
+    if (!clip)
+        return false;
+    slot->playing.store(false);
+    slot->clip.replace(std::move(clip), _blockGuard);
+    slot->seekRequest.store(0);
+    deckPositionSeconds[static_cast<std::size_t>(deck)].store(0.0);
+    return true;
+}
+
+void AudioEngine::deckPlay(int deck)
+{
+    if (PlayerSlot* slot = deckSlot(deck); slot && slot->clip.owner())
+        slot->playing.store(true);
+}
+
+void AudioEngine::deckPause(int deck)
+{
+    if (PlayerSlot* slot = deckSlot(deck))
+        slot->playing.store(false);
+}
+
+void AudioEngine::deckSeek(int deck, double seconds)
+{
+    PlayerSlot* slot = deckSlot(deck);
+    if (!slot)
+        return;
+    if (const auto frame = framesOf(seconds))
+        slot->seekRequest.store(*frame);
+}
+
+void AudioEngine::deckSetSpeed(int deck, double speed)
+{
+    if (deckSlot(deck))
+        storeClamped(deckSpeed[static_cast<std::size_t>(deck)], speed, 0.25f, 4.0f);
+}
+
+void AudioEngine::deckSetPitch(int deck, double semitones)
+{
+    if (deckSlot(deck))
+        storeClamped(deckPitch[static_cast<std::size_t>(deck)], semitones, -12.0f, 12.0f);
+}
+
+void AudioEngine::deckSetFilter(int deck, double value)
+{
+    if (deckSlot(deck))
+        storeClamped(deckFilterValue[static_cast<std::size_t>(deck)], value, 0.0f, 1.0f);
+}
+
+void AudioEngine::setCrossfader(double position)
+{
+    storeClamped(crossfader, position, 0.0f, 1.0f);
+}
+
+DeckState AudioEngine::deckGetState(int deck) const
+{
+    if (deck < 0 || deck >= kDeckCount)
+        return {};
+    const auto index = static_cast<std::size_t>(deck);
+    const auto& clip = decks[index].clip.owner();
+    return {deckPositionSeconds[index].load(), clip ? durationOf(*clip) : 0.0};
+}
+
+bool AudioEngine::padLoad(int index, const std::string& path)
+{
+    PlayerSlot* slot = padSlot(index);
+    if (!slot)
+        return false;
+    auto clip = loadPcmClip(path);
+    if (!clip)
+        return false;
+    slot->playing.store(false);
+    slot->clip.replace(std::move(clip), _blockGuard);
+    return true;
+}
+
+void AudioEngine::padTrigger(int index)
+{
+    PlayerSlot* slot = padSlot(index);
+    if (!slot || !slot->clip.owner())
+        return;
+    slot->seekRequest.store(0);
+    slot->playing.store(true);
+}
+
+void AudioEngine::padStop(int index)
+{
+    if (PlayerSlot* slot = padSlot(index))
+        slot->playing.store(false);
+}
+
+void AudioEngine::padSetVolume(int index, double volume)
+{
+    if (PlayerSlot* slot = padSlot(index))
+        storeClamped(slot->volume, volume, 0.0f, 1.0f);
+}
+
+void AudioEngine::padSetLooping(int index, bool looping)
+{
+    if (PlayerSlot* slot = padSlot(index))
+        slot->looping.store(looping);
+}
+
+void AudioEngine::setEqBass(double value)
+{
+    storeClamped(eqBass, value, -1.0f, 1.0f);
+}
+
+void AudioEngine::setEqMid(double value)
+{
+    storeClamped(eqMid, value, -1.0f, 1.0f);
+}
+
+void AudioEngine::setEqTreble(double value)
+{
+    storeClamped(eqTreble, value, -1.0f, 1.0f);
+}
+
+void AudioEngine::setReverbMix(double value)
+{
+    storeClamped(reverbMix, value, 0.0f, 1.0f);
+}
+
+void AudioEngine::setDelayTime(double milliseconds)
+{
+    storeClamped(delayTime, milliseconds, 0.0f, 1000.0f);
+}
+
+void AudioEngine::setDelayFeedback(double value)
+{
+    storeClamped(delayFeedback, value, 0.0f, 0.95f);
+}
+
+void AudioEngine::setDelayMix(double value)
+{
+    storeClamped(delayMix, value, 0.0f, 1.0f);
+}
+
+void AudioEngine::setMicGain(double gain)
+{
+    storeClamped(micGain, gain, 0.0f, 4.0f);
+}
+
+void AudioEngine::setMicBoost(double boost)
+{
+    storeClamped(micBoost, boost, 1.0f, 8.0f);
+}
+
+void AudioEngine::setMicMuted(bool muted)
+{
+    micMuted.store(muted);
+}
+
+void AudioEngine::setProgramSource(unsigned int source)
+{
+    programSource.store(source <= 2 ? static_cast<ProgramSource>(source) : ProgramSource::mixed);
+}
+
+void AudioEngine::setPlaylistVolume(double volume)
+{
+    storeClamped(playlistVolume, volume, 0.0f, 1.0f);
+}
+
+void AudioEngine::setSidechain(bool enabled, double amount)
+{
+    sidechainEnabled.store(enabled);
+    storeClamped(sidechainAmount, amount, 0.0f, 1.0f);
+}
+
+int AudioEngine::addPcmTap(PcmTap tap)
+{
+    // A render device that could not open at start-up gets another chance when someone
+    // needs the program bus.
+    if (_isRenderWanted && !renderStarted.load())
+        startRenderDevice();
+    return _taps.add(std::move(tap), _blockGuard);
+}
+
+void AudioEngine::removePcmTap(int id)
+{
+    _taps.remove(id, _blockGuard);
+}
+
+}  // namespace vlm

@@ -1,0 +1,71 @@
+#include "audio_engine.h"
+
+#include "audio/devices/default_input_device_name.h"
+#include "audio/dsp/scoped_denormal_flush.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace vlm {
+
+namespace {
+
+constexpr float kSampleScale = 1.0f / 32768.0f;
+constexpr std::uint32_t kMicrophoneReportFrames = 4800;
+
+}  // namespace
+
+void AudioEngine::processMicBlock(const std::int16_t* samples, std::uint32_t frames)
+{
+    const ScopedDenormalFlush flush;
+    const float gain = micGain.load() * micBoost.load();
+    float peak = 0.0f;
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const float filtered = _microphoneFilter.process(static_cast<float>(samples[i]) * kSampleScale);
+        const float sample = std::clamp(filtered * gain, -1.0f, 1.0f);
+        peak = std::max(peak, std::fabs(sample));
+        micRing.push(sample);
+    }
+    micLevel = followLevel(micLevel, peak);
+    _micReportFrames = saturatingAdd(_micReportFrames, frames);
+    if (_micReportFrames >= kMicrophoneReportFrames) {
+        _micReportFrames = 0;
+        if (onMicVu)
+            onMicVu(micLevel);
+    }
+}
+
+bool AudioEngine::micEnable(bool enabled)
+{
+    if (enabled) {
+        if (_micUsers > 0) {
+            // The count stops at its largest value rather than wrapping to a negative one.
+            if (_micUsers < INT_MAX)
+                ++_micUsers;
+            return true;
+        }
+        if (!captureDevice.start([this](std::int16_t* samples, std::uint32_t frames) {
+                processMicBlock(samples, frames);
+            }))
+            return false;
+        micActive.store(true);
+        if (onInputDevice) {
+            const std::string name = defaultInputDeviceName();
+            onInputDevice(name.empty() ? std::string("Microphone") : name, false);
+        }
+        _micUsers = 1;
+        return true;
+    }
+    if (_micUsers == 0)
+        return true;
+    if (--_micUsers == 0) {
+        captureDevice.stop();
+        micActive.store(false);
+        if (onMicVu)
+            onMicVu(0.0);
+    }
+    return true;
+}
+
+}  // namespace vlm

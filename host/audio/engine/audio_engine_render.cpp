@@ -1,0 +1,286 @@
+#include "audio_engine.h"
+
+#include "audio/dsp/scoped_denormal_flush.h"
+#include "audio/dsp/soft_clip.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vlm {
+
+namespace {
+
+constexpr float kSampleScale = 1.0f / 32768.0f;
+constexpr std::uint32_t kLevelReportFrames = 4800;
+constexpr std::uint32_t kPositionReportFrames = 6000;
+// The microphone may lag the music by one block plus this much; beyond it the oldest
+// samples are dropped down to one block plus the second amount (the margin kept against
+// jitter), so the two device clocks cannot pile up latency.
+constexpr std::uint32_t kMicrophoneLagLimit = 2400;
+constexpr std::uint32_t kMicrophoneLagAfterResync = 960;
+
+std::int16_t toSample(float value)
+{
+    return static_cast<std::int16_t>(std::clamp(value, -1.0f, 1.0f) * 32767.0f);
+}
+
+float clipSample(const PcmClip& clip, std::int64_t index)
+{
+    return static_cast<float>(clip.samples[static_cast<std::size_t>(index)]) * kSampleScale;
+}
+
+}  // namespace
+
+void AudioEngine::growScratch(std::uint32_t frames)
+{
+    if (frames <= _musicLeft.size())
+        return;
+    _musicLeft.resize(frames, 0.0f);
+    _musicRight.resize(frames, 0.0f);
+    _microphoneBlock.resize(frames, 0.0f);
+    _program.resize(std::size_t{frames} * 2, 0);
+}
+
+void AudioEngine::renderBlock(std::int16_t* samples, std::uint32_t frames)
+{
+    const ScopedDenormalFlush flush;
+    _blockGuard.enterBlock();
+    growScratch(frames);
+    std::fill_n(_musicLeft.begin(), frames, 0.0f);
+    std::fill_n(_musicRight.begin(), frames, 0.0f);
+
+    applyEffectParameters();
+    renderMainPlayer(frames);
+    const float fader = crossfader.load();
+    renderDeck(0, std::sqrt(1.0f - fader), frames);
+    renderDeck(1, std::sqrt(fader), frames);
+    for (auto& pad : pads) {
+        if (pad.playing.load())
+            renderPad(pad, frames);
+    }
+    reportPadState();
+    takeMicrophoneBlock(frames);
+    writeDeviceOutput(samples, frames);
+    if (const TapList* taps = _taps.current(); taps && !taps->empty())
+        renderProgramBus(*taps, frames);
+    reportLevelAndPosition(frames);
+    _blockGuard.leaveBlock();
+}
+
+void AudioEngine::applyEffectParameters()
+{
+    const std::array<float, 3> eq{eqBass.load(), eqMid.load(), eqTreble.load()};
+    if (eq != _appliedEq) {
+        _eq.set(eq[0], eq[1], eq[2]);
+        _appliedEq = eq;
+    }
+    _reverb.wet = std::clamp(reverbMix.load(), 0.0f, 1.0f);
+    const std::array<float, 3> delay{delayTime.load(), delayFeedback.load(), delayMix.load()};
+    if (delay != _appliedDelay) {
+        _delay.set(delay[0], delay[1], delay[2]);
+        _appliedDelay = delay;
+    }
+}
+
+void AudioEngine::renderMainPlayer(std::uint32_t frames)
+{
+    const PcmClip* clip = mainClip.get();
+    if (const std::int64_t seek = mainSeekRequest.exchange(-1); seek >= 0) {
+        mainPosition = static_cast<double>(seek);
+        endReported = false;
+    }
+    bool isPlaying = mainPlaying.load();
+    const float volume = mainVolume.load();
+    const std::int64_t frameCount = clip ? clip->frames : 0;
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        float left = 0.0f;
+        float right = 0.0f;
+        if (isPlaying && frameCount > 0) {
+            const auto k = static_cast<std::int64_t>(mainPosition);
+            if (k < frameCount) {
+                left = clipSample(*clip, 2 * k) * volume;
+                right = clipSample(*clip, 2 * k + 1) * volume;
+                mainPosition += 1.0;
+            } else if (!endReported) {
+                endReported = true;
+                mainPlaying.store(false);
+                isPlaying = false;
+                if (onPlaybackState)
+                    onPlaybackState(false);
+                if (onTrackComplete)
+                    onTrackComplete();
+            }
+        }
+        // The effects run while nothing plays, so their tails ring out.
+        _eq.process(left, right);
+        _reverb.process(left, right);
+        _delay.process(left, right);
+        _musicLeft[i] += left;
+        _musicRight[i] += right;
+    }
+}
+
+void AudioEngine::renderDeck(int deck, float gain, std::uint32_t frames)
+{
+    const auto index = static_cast<std::size_t>(deck);
+    PlayerSlot& slot = decks[index];
+    DeckFilter& filter = _deckFilters[index];
+    if (const float value = deckFilterValue[index].load(); value != _appliedDeckFilter[index]) {
+        filter.set(value);
+        _appliedDeckFilter[index] = value;
+    }
+    const PcmClip* clip = slot.clip.get();
+    if (const std::int64_t seek = slot.seekRequest.exchange(-1); seek >= 0)
+        slot.position = static_cast<double>(seek);
+    const bool isPlaying = slot.playing.load();
+    const std::int64_t frameCount = clip ? clip->frames : 0;
+    const float rate = deckSpeed[index].load() * std::exp2(deckPitch[index].load() / 12.0f);
+    if (isPlaying && frameCount >= 2) {
+        for (std::uint32_t i = 0; i < frames; ++i) {
+            const auto k = static_cast<std::int64_t>(slot.position);
+            // Interpolation needs the next frame, so a deck ends one frame early.
+            if (k >= frameCount - 1) {
+                slot.playing.store(false);
+                break;
+            }
+            const auto fraction = static_cast<float>(slot.position - static_cast<double>(k));
+            const float leftA = clipSample(*clip, 2 * k);
+            const float leftB = clipSample(*clip, 2 * k + 2);
+            const float rightA = clipSample(*clip, 2 * k + 1);
+            const float rightB = clipSample(*clip, 2 * k + 3);
+            float left = leftA + (leftB - leftA) * fraction;
+            float right = rightA + (rightB - rightA) * fraction;
+            filter.process(left, right);
+            _musicLeft[i] += gain * left;
+            _musicRight[i] += gain * right;
+            slot.position += static_cast<double>(rate);
+        }
+    }
+    deckPositionSeconds[index].store(slot.position / kSampleRate);
+}
+
+void AudioEngine::renderPad(PlayerSlot& pad, std::uint32_t frames)
+{
+    const PcmClip* clip = pad.clip.get();
+    if (const std::int64_t seek = pad.seekRequest.exchange(-1); seek >= 0)
+        pad.position = static_cast<double>(seek);
+    const float volume = pad.volume.load();
+    const bool isLooping = pad.looping.load();
+    const std::int64_t frameCount = clip ? clip->frames : 0;
+    if (frameCount <= 0) {
+        pad.playing.store(false);
+        return;
+    }
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        auto p = static_cast<std::int64_t>(pad.position);
+        if (p >= frameCount) {
+            if (!isLooping) {
+                pad.playing.store(false);
+                return;
+            }
+            pad.position = 0.0;
+            p = 0;
+        }
+        _musicLeft[i] += clipSample(*clip, 2 * p) * volume;
+        _musicRight[i] += clipSample(*clip, 2 * p + 1) * volume;
+        pad.position += 1.0;
+    }
+}
+
+void AudioEngine::reportPadState()
+{
+    std::int32_t playingSet = 0;
+    for (int index = 0; index < kPadCount; ++index) {
+        if (pads[static_cast<std::size_t>(index)].playing.load())
+            playingSet |= std::int32_t{1} << index;
+    }
+    if (playingSet == _reportedPadSet)
+        return;
+    _reportedPadSet = playingSet;
+    if (!onPadState)
+        return;
+    // The list keeps its reserved room, so reporting does not allocate here.
+    _playingPads.clear();
+    for (int index = 0; index < kPadCount; ++index) {
+        if ((playingSet >> index) & 1)
+            _playingPads.push_back(index);
+    }
+    onPadState(_playingPads);
+}
+
+void AudioEngine::takeMicrophoneBlock(std::uint32_t frames)
+{
+    // Drained in every block, whether or not anyone listens, so no stale sound builds up.
+    const std::uint32_t waiting = micRing.backlog();
+    if (waiting > saturatingAdd(frames, kMicrophoneLagLimit))
+        micRing.dropOldest(saturatingAdd(frames, kMicrophoneLagAfterResync));
+    // After running dry the ring first refills by the margin, so that the jitter of the two
+    // device threads does not punch a gap into every other block.
+    if (!_isMicrophonePrimed && waiting >= saturatingAdd(frames, kMicrophoneLagAfterResync))
+        _isMicrophonePrimed = true;
+    if (!_isMicrophonePrimed) {
+        std::fill_n(_microphoneBlock.begin(), frames, 0.0f);
+        return;
+    }
+    if (micRing.backlog() < frames)
+        _isMicrophonePrimed = false;
+    for (std::uint32_t i = 0; i < frames; ++i)
+        _microphoneBlock[i] = micRing.pop();
+}
+
+void AudioEngine::writeDeviceOutput(std::int16_t* samples, std::uint32_t frames)
+{
+    float peakLeft = 0.0f;
+    float peakRight = 0.0f;
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const float left = softClip(_musicLeft[i]);
+        const float right = softClip(_musicRight[i]);
+        samples[2 * i] = toSample(left);
+        samples[2 * i + 1] = toSample(right);
+        peakLeft = std::max(peakLeft, std::fabs(left));
+        peakRight = std::max(peakRight, std::fabs(right));
+    }
+    levelLeft = followLevel(levelLeft, peakLeft);
+    levelRight = followLevel(levelRight, peakRight);
+}
+
+void AudioEngine::renderProgramBus(const TapList& taps, std::uint32_t frames)
+{
+    const bool isMicrophoneOn = micActive.load() && !micMuted.load();
+    const ProgramGains gains = programGains(programSource.load(), playlistVolume.load());
+    const bool isDucking = sidechainEnabled.load();
+    float microphonePeak = 0.0f;
+    if (isDucking && isMicrophoneOn) {
+        for (std::uint32_t i = 0; i < frames; ++i)
+            microphonePeak = std::max(microphonePeak, std::fabs(_microphoneBlock[i]));
+    }
+    const float music = duckFactor(isDucking, isMicrophoneOn, microphonePeak, sidechainAmount.load()) * gains.music;
+    const float microphone = isMicrophoneOn ? gains.microphone : 0.0f;
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const float voice = microphone * _microphoneBlock[i];
+        _program[2 * i] = toSample(softClip(music * _musicLeft[i] + voice));
+        _program[2 * i + 1] = toSample(softClip(music * _musicRight[i] + voice));
+    }
+    for (const PcmTapEntry& entry : taps) {
+        if (entry.tap)
+            entry.tap(_program.data(), frames, kSampleRate, 2);
+    }
+}
+
+void AudioEngine::reportLevelAndPosition(std::uint32_t frames)
+{
+    _levelReportFrames = saturatingAdd(_levelReportFrames, frames);
+    if (_levelReportFrames >= kLevelReportFrames) {
+        _levelReportFrames = 0;
+        if (onVu)
+            onVu(levelLeft, levelRight);
+    }
+    _positionReportFrames = saturatingAdd(_positionReportFrames, frames);
+    if (_positionReportFrames >= kPositionReportFrames) {
+        _positionReportFrames = 0;
+        if (mainPlaying.load() && onPosition)
+            onPosition(mainPosition / kSampleRate, mainDuration.load());
+    }
+}
+
+}  // namespace vlm

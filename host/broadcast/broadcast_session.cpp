@@ -1,0 +1,416 @@
+#include "broadcast_session.h"
+
+#include "encoder_output_line.h"
+#include "encoder_output_reader.h"
+#include "encoder_process.h"
+#include "publish_url.h"
+#include "reconnect_back_off.h"
+#include "server_host_port.h"
+#include "server_probe.h"
+
+#include <array>
+#include <cerrno>
+#include <limits>
+#include <unistd.h>
+
+namespace vlm {
+
+namespace {
+
+constexpr std::chrono::milliseconds probeBudget(5000);
+constexpr std::chrono::milliseconds watchInterval(1000);
+constexpr std::chrono::milliseconds rejectedWithin(5000);
+constexpr std::chrono::milliseconds stableAfter(10000);
+constexpr std::chrono::milliseconds emptyRingPoll(3);
+constexpr std::size_t writeChunkSamples = 4096;
+constexpr int stallChecks = 5;
+constexpr int stopCause = 1;
+constexpr int stallCause = 2;
+
+std::int32_t saturatedInt32(std::uint64_t value)
+{
+    return static_cast<std::int32_t>(std::min<std::uint64_t>(value, std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int64_t millisecondsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
+}
+
+bool writeAll(int descriptor, const char* bytes, std::size_t count)
+{
+    while (count > 0) {
+        const ssize_t written = ::write(descriptor, bytes, count);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+BroadcastSession::BroadcastSession(BroadcastSessionSettings settings, QString encoderPath, BroadcastEngineLink engine,
+                                   Callbacks callbacks)
+    : _settings(std::move(settings)),
+      _encoderPath(std::move(encoderPath)),
+      _engine(std::move(engine)),
+      _callbacks(std::move(callbacks)),
+      _mask(_settings.serverUrl, _settings.streamKey)
+{
+}
+
+BroadcastSession::~BroadcastSession()
+{
+    stop();
+}
+
+void BroadcastSession::start()
+{
+    if (_supervisor.joinable() || _supervisorEnded.load())
+        return;
+    _stopRequested = false;
+    if (_engine.addPcmTap) {
+        _tapId = _engine.addPcmTap([this](const std::int16_t* samples, std::uint32_t frames, std::uint32_t,
+                                          std::uint32_t channels) { onPcm(samples, frames, channels); });
+    }
+    // The session also runs when the microphone cannot be opened; it then holds no use to give back.
+    if (_engine.micEnable)
+        _holdsMicrophone = _engine.micEnable(true);
+    _supervisor = std::thread([this] { runSupervisor(); });
+}
+
+void BroadcastSession::requestStop()
+{
+    if (_stopRequested.exchange(true))
+        return;
+    terminateEncoder(stopCause);
+    std::lock_guard lock(_pauseMutex);
+    _pauseWake.notify_all();
+}
+
+void BroadcastSession::stop()
+{
+    requestStop();
+    if (_supervisor.joinable() && _supervisor.get_id() != std::this_thread::get_id())
+        _supervisor.join();
+    releaseAudio();
+}
+
+void BroadcastSession::releaseAudio()
+{
+    if (_tapId != 0) {
+        if (_engine.removePcmTap)
+            _engine.removePcmTap(_tapId);
+        _tapId = 0;
+    }
+    if (_holdsMicrophone) {
+        _engine.micEnable(false);
+        _holdsMicrophone = false;
+    }
+}
+
+std::string BroadcastSession::state() const
+{
+    std::lock_guard lock(_stateMutex);
+    return _state;
+}
+
+void BroadcastSession::onPcm(const std::int16_t* samples, std::uint32_t frames, std::uint32_t channels)
+{
+    _audioRing.push(samples, static_cast<std::size_t>(frames) * channels);
+}
+
+void BroadcastSession::runSupervisor()
+{
+    const ServerHostPort server = parseServerHostPort(buildServerUrl(_settings.serverUrl, _settings.port));
+    int attempts = 0;
+    const auto mayRetry = [this, &attempts] {
+        return _settings.autoReconnect
+            && (_settings.maxReconnectAttempts < 1 || attempts < _settings.maxReconnectAttempts);
+    };
+
+    while (!_stopRequested.load()) {
+        const bool reachable = probeServer(server.host, server.port, probeBudget, _stopRequested);
+        if (_stopRequested.load())
+            break;
+        if (!reachable) {
+            log("Server unreachable: " + server.host, "WARNING");
+            if (!mayRetry()) {
+                setState("ERROR");
+                reportError("Server unreachable", "unreachable");
+                break;
+            }
+            setState("RECONNECTING");
+            ++attempts;
+            if (!pause(unreachableRetryPause))
+                break;
+            continue;
+        }
+
+        setState("CONNECTING");
+        const AttemptOutcome outcome = runAttempt();
+        if (outcome.isFinal || _stopRequested.load())
+            break;
+
+        const Clock::time_point now = Clock::now();
+        if (outcome.wentLive && now - outcome.liveSince < rejectedWithin) {
+            log("Stream rejected by server (dropped <5s)", "ERROR");
+            setState("ERROR");
+            reportError(takeLastError("Stream rejected by server"), "rejected");
+            break;
+        }
+        if (outcome.wentLive && now - outcome.liveSince > stableAfter)
+            attempts = 0;
+        if (!mayRetry()) {
+            setState("ERROR");
+            reportError(takeLastError("Disconnected"), outcome.wentLive ? "disconnected" : "connect");
+            break;
+        }
+        setState("RECONNECTING");
+        log("Reconnecting…", "WARNING");
+        ++attempts;
+        if (!pause(reconnectBackOff(attempts)))
+            break;
+    }
+    _supervisorEnded = true;
+    setState("DISCONNECTED");
+}
+
+BroadcastSession::AttemptOutcome BroadcastSession::runAttempt()
+{
+    AttemptOutcome outcome;
+    _connected = false;
+    _codecUnavailable = false;
+    clearLastError();
+
+    EncoderSettings encoder;
+    encoder.encoderPath = _encoderPath;
+    encoder.serverUrl = _settings.serverUrl;
+    encoder.streamKey = _settings.streamKey;
+    encoder.port = _settings.port;
+    encoder.audioBitrateKbps = _settings.bitrate;
+    encoder.isStereo = _settings.isStereo;
+    std::optional<EncoderProcess> spawned = spawnEncoder(encoder);
+    if (!spawned) {
+        log("Failed to launch ffmpeg", "ERROR");
+        setState("ERROR");
+        reportError("Failed to launch ffmpeg", "spawn");
+        outcome.isFinal = true;
+        return outcome;
+    }
+
+    // A new encoder starts with current sound, not with what piled up while none ran.
+    std::array<std::int16_t, writeChunkSamples> discarded = {};
+    while (_audioRing.pop(discarded.data(), discarded.size()) > 0) {
+    }
+
+    _terminationCause = 0;
+    {
+        std::lock_guard lock(_processMutex);
+        _currentProcess = &spawned->process;
+    }
+    // A stop that came during the spawn found no process to end; end it here.
+    if (_stopRequested.load())
+        terminateEncoder(stopCause);
+
+    _encoderRunning = true;
+    const int stdinDescriptor = spawned->stdinPipe.get();
+    const int outputDescriptor = spawned->outputPipe.get();
+    std::thread writer([this, stdinDescriptor] { runStdinWriter(stdinDescriptor); });
+    std::thread reader([this, outputDescriptor] { runStderrReader(outputDescriptor); });
+
+    watchEncoder(spawned->process, outcome);
+
+    if (_stopRequested.load())
+        terminateEncoder(stopCause);
+    _encoderRunning = false;
+    writer.join();
+    // The output ends once the encoder has; waiting first keeps the reader from blocking on a
+    // process that was only just signalled.
+    std::optional<ChildExitStatus> status = spawned->process.waitForExit(std::chrono::hours(1));
+    reader.join();
+    {
+        std::lock_guard lock(_processMutex);
+        _currentProcess = nullptr;
+    }
+    spawned.reset();
+    _earlierBytes += _attemptBytes.exchange(0);
+
+    if (!_stopRequested.load() && status)
+        noteEncoderExit(*status);
+
+    // An encoder without the codec it was asked for fails the same way every time.
+    if (!_stopRequested.load() && _codecUnavailable.load() && !outcome.wentLive) {
+        log("Failed to launch ffmpeg", "ERROR");
+        setState("ERROR");
+        reportError("Failed to launch ffmpeg: " + takeLastError("its encoder is unavailable"), "spawn");
+        outcome.isFinal = true;
+    }
+    return outcome;
+}
+
+void BroadcastSession::watchEncoder(ChildProcess& process, AttemptOutcome& outcome)
+{
+    const Clock::time_point attemptStart = Clock::now();
+    std::uint64_t lastDropped = _audioRing.dropped();
+    int stall = 0;
+    while (!_stopRequested.load()) {
+        if (process.waitForExit(watchInterval) || _stopRequested.load())
+            return;
+        if (!outcome.wentLive && _connected.load()) {
+            outcome.liveSince = Clock::now();
+            outcome.wentLive = true;
+            setState("LIVE");
+        }
+        const std::uint64_t dropped = _audioRing.dropped();
+        if (dropped > lastDropped) {
+            if (++stall == stallChecks) {
+                log("Encoder stalled (stream not draining) — reconnecting", "WARNING");
+                terminateEncoder(stallCause);
+            }
+        } else {
+            stall = 0;
+        }
+        lastDropped = dropped;
+        reportStats(attemptStart);
+    }
+}
+
+void BroadcastSession::reportStats(Clock::time_point attemptStart)
+{
+    if (!_callbacks.onStats)
+        return;
+    const std::int32_t reported = _reportedBitrateKbps.load();
+    const std::int64_t encoderBytes = _attemptBytes.load() + _earlierBytes.load();
+    _callbacks.onStats(_settings.channelId, reported > 0 ? reported : _settings.bitrate,
+                       millisecondsBetween(attemptStart, Clock::now()), saturatedInt32(_audioRing.dropped() / 2),
+                       encoderBytes != 0 ? encoderBytes : _stdinBytes.load());
+}
+
+void BroadcastSession::noteEncoderExit(const ChildExitStatus& status)
+{
+    // Our own terminations (for a stop or a stall) are not failures of the encoder.
+    if (_terminationCause.load() != 0)
+        return;
+    std::string text;
+    if (status.wasSignalled())
+        text = "ffmpeg was ended by signal " + std::to_string(status.signalNumber);
+    else if (status.exitCode != 0)
+        text = "ffmpeg exited with code " + std::to_string(static_cast<unsigned>(status.exitCode));
+    if (text.empty())
+        return;
+    log(text, "WARNING");
+    setLastErrorIfEmpty(text);
+}
+
+void BroadcastSession::runStdinWriter(int descriptor)
+{
+    std::array<std::int16_t, writeChunkSamples> buffer = {};
+    while (!_stopRequested.load() && _encoderRunning.load()) {
+        const std::size_t count = _audioRing.pop(buffer.data(), buffer.size());
+        if (count == 0) {
+            std::this_thread::sleep_for(emptyRingPoll);
+            continue;
+        }
+        const std::size_t bytes = count * sizeof(std::int16_t);
+        if (!writeAll(descriptor, reinterpret_cast<const char*>(buffer.data()), bytes))
+            return;
+        _stdinBytes += static_cast<std::int64_t>(bytes);
+    }
+}
+
+void BroadcastSession::runStderrReader(int descriptor)
+{
+    readEncoderOutput(descriptor, _stopRequested, [this](std::string_view line) {
+        const EncoderOutputLine analysed = analyseEncoderLine(line);
+        if (analysed.showsConnection)
+            _connected = true;
+        if (analysed.bitrateKbps > 0)
+            _reportedBitrateKbps = analysed.bitrateKbps;
+        if (analysed.outputBytes > 0)
+            _attemptBytes = analysed.outputBytes;
+        if (analysed.isCodecUnavailable)
+            _codecUnavailable = true;
+        const std::string_view severity = analysed.logSeverity();
+        if (severity.empty())
+            return;
+        const std::string masked = _mask.apply(line);
+        if (analysed.isError) {
+            // The log of an error line goes out under the lock, so it and lastError agree.
+            std::lock_guard lock(_lastErrorMutex);
+            _lastError = masked;
+            if (_callbacks.onLog)
+                _callbacks.onLog(_settings.channelId, masked, std::string(severity));
+            return;
+        }
+        if (_callbacks.onLog)
+            _callbacks.onLog(_settings.channelId, masked, std::string(severity));
+    });
+}
+
+bool BroadcastSession::pause(std::chrono::milliseconds duration)
+{
+    std::unique_lock lock(_pauseMutex);
+    return !_pauseWake.wait_for(lock, duration, [this] { return _stopRequested.load(); });
+}
+
+void BroadcastSession::terminateEncoder(int cause)
+{
+    std::lock_guard lock(_processMutex);
+    if (_currentProcess == nullptr)
+        return;
+    int none = 0;
+    _terminationCause.compare_exchange_strong(none, cause);
+    _currentProcess->terminate();
+}
+
+void BroadcastSession::setState(const std::string& state)
+{
+    {
+        std::lock_guard lock(_stateMutex);
+        if (_state == state)
+            return;
+        _state = state;
+    }
+    if (_callbacks.onState)
+        _callbacks.onState(_settings.channelId, state);
+}
+
+std::string BroadcastSession::takeLastError(const std::string& fallback)
+{
+    std::lock_guard lock(_lastErrorMutex);
+    if (_lastError.empty())
+        return fallback;
+    return std::exchange(_lastError, {});
+}
+
+void BroadcastSession::setLastErrorIfEmpty(const std::string& text)
+{
+    std::lock_guard lock(_lastErrorMutex);
+    if (_lastError.empty())
+        _lastError = text;
+}
+
+void BroadcastSession::clearLastError()
+{
+    std::lock_guard lock(_lastErrorMutex);
+    _lastError.clear();
+}
+
+void BroadcastSession::log(const std::string& message, const char* severity)
+{
+    if (_callbacks.onLog)
+        _callbacks.onLog(_settings.channelId, _mask.apply(message), severity);
+}
+
+void BroadcastSession::reportError(const std::string& message, const char* code)
+{
+    if (_callbacks.onError)
+        _callbacks.onError(_settings.channelId, _mask.apply(message), code);
+}
+
+}  // namespace vlm

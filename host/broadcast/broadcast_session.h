@@ -1,0 +1,130 @@
+#pragma once
+
+#include "audio/pcm_ring.h"
+#include "broadcast_engine_link.h"
+#include "broadcast_session_settings.h"
+#include "child_process.h"
+#include "secret_mask.h"
+
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace vlm {
+
+// One RTMP stream of one broadcast channel. From start until stop it takes the program sound
+// through a PCM tap, and its supervisor thread keeps an encoder running for it: probe, spawn,
+// watch, statistics, and reconnects with back-off. Everything it says leaves through the
+// callbacks, with the stream key and URL credentials masked.
+class BroadcastSession {
+public:
+    struct Callbacks {
+        std::function<void(const std::string& channelId, const std::string& state)> onState;
+        std::function<void(const std::string& channelId, std::int32_t bitrateKbps, std::int64_t uptimeMs,
+                           std::int32_t droppedFrames, std::int64_t bytesSent)>
+            onStats;
+        std::function<void(const std::string& channelId, const std::string& message, const std::string& code)>
+            onError;
+        std::function<void(const std::string& channelId, const std::string& message, const std::string& severity)>
+            onLog;
+    };
+
+    BroadcastSession(BroadcastSessionSettings settings, QString encoderPath, BroadcastEngineLink engine,
+                     Callbacks callbacks);
+    ~BroadcastSession();
+
+    BroadcastSession(const BroadcastSession&) = delete;
+    BroadcastSession& operator=(const BroadcastSession&) = delete;
+
+    // UI thread, once: adds the tap, raises the microphone use and starts the supervisor.
+    void start();
+    // UI thread: asks the supervisor to end and ends the current encoder, without waiting, so an
+    // owner can end the encoders of many sessions before it waits for any.
+    void requestStop();
+    // UI thread: requestStop, waits for the supervisor, then gives back the tap and microphone.
+    void stop();
+    // UI thread: gives back the tap and the microphone use once; for a session whose supervisor
+    // ended by itself.
+    void releaseAudio();
+
+    std::string state() const;
+    bool hasEnded() const { return _supervisorEnded.load(); }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void onPcm(const std::int16_t* samples, std::uint32_t frames, std::uint32_t channels);
+    void runSupervisor();
+    struct AttemptOutcome {
+        // A final error was reported: the run ends.
+        bool isFinal = false;
+        bool wentLive = false;
+        Clock::time_point liveSince;
+    };
+
+    // One connection attempt, from the spawn to the end of the encoder and its threads. The
+    // threads of an attempt start and end here, so inputs that an attempt may add (a picture
+    // server on its loopback listener) start and end beside them.
+    AttemptOutcome runAttempt();
+    void watchEncoder(ChildProcess& process, AttemptOutcome& outcome);
+    void runStdinWriter(int descriptor);
+    void runStderrReader(int descriptor);
+    void reportStats(Clock::time_point attemptStart);
+    void noteEncoderExit(const ChildExitStatus& status);
+
+    // Sleeps unless stop is asked for; false when it was.
+    bool pause(std::chrono::milliseconds duration);
+    void terminateEncoder(int cause);
+    void setState(const std::string& state);
+    std::string takeLastError(const std::string& fallback);
+    void setLastErrorIfEmpty(const std::string& text);
+    void clearLastError();
+    void log(const std::string& message, const char* severity);
+    void reportError(const std::string& message, const char* code);
+
+    const BroadcastSessionSettings _settings;
+    const QString _encoderPath;
+    const BroadcastEngineLink _engine;
+    const Callbacks _callbacks;
+    const SecretMask _mask;
+
+    std::atomic<bool> _stopRequested{false};
+    std::atomic<bool> _encoderRunning{false};
+    std::atomic<bool> _connected{false};
+    std::atomic<bool> _codecUnavailable{false};
+    std::atomic<bool> _supervisorEnded{false};
+    std::atomic<std::int32_t> _reportedBitrateKbps{0};
+    std::atomic<std::int64_t> _attemptBytes{0};
+    std::atomic<std::int64_t> _earlierBytes{0};
+    std::atomic<std::int64_t> _stdinBytes{0};
+
+    PcmRing _audioRing;
+    // UI thread only.
+    int _tapId = 0;
+    bool _holdsMicrophone = false;
+
+    mutable std::mutex _processMutex;
+    ChildProcess* _currentProcess = nullptr;
+    // 1 when we ended the encoder for a stop, 2 for a stall; 0 when it ended by itself.
+    std::atomic<int> _terminationCause{0};
+
+    mutable std::mutex _stateMutex;
+    std::string _state = "IDLE";
+
+    std::mutex _lastErrorMutex;
+    std::string _lastError;
+
+    std::mutex _pauseMutex;
+    std::condition_variable _pauseWake;
+
+    std::thread _supervisor;
+};
+
+}  // namespace vlm

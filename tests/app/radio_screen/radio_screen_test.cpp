@@ -1,0 +1,375 @@
+#include "app/radio_screen/radio_fixture.h"
+
+#include "views/screens/radio/advanced_config_card.h"
+#include "views/screens/radio/broadcast_control_card.h"
+#include "views/screens/radio/channel_list_card.h"
+#include "views/screens/radio/channel_row.h"
+#include "views/screens/radio/connection_status_card.h"
+#include "views/screens/radio/go_live_button.h"
+#include "views/screens/radio/levels_card.h"
+#include "views/screens/radio/inline_stream_config_editor.h"
+#include "views/screens/radio/int_field.h"
+#include "views/screens/radio/logs_card.h"
+#include "views/screens/radio/synced_line_edit.h"
+#include "views/widgets/bottom_sheet.h"
+#include "views/widgets/music_card.h"
+#include "views/widgets/snack_bar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace vlm::app::testing {
+namespace {
+
+class RadioScreenTest : public RadioScreenFixture {
+protected:
+    QDialog* openDialog(const QString& objectName) const
+    {
+        for (auto* dialog : screen->findChildren<QDialog*>(objectName)) {
+            if (dialog->isVisible())
+                return dialog;
+        }
+        return nullptr;
+    }
+
+    // Waits for the dialog and presses one of its buttons.
+    void answer(const QString& dialogName, const QString& buttonName)
+    {
+        ASSERT_TRUE(test::waitUntil([&]() { return openDialog(dialogName) != nullptr; })) << dialogName.toStdString();
+        auto* button = openDialog(dialogName)->findChild<QPushButton*>(buttonName);
+        ASSERT_NE(button, nullptr) << buttonName.toStdString();
+        button->click();
+        test::pumpEvents(30);
+    }
+
+    QString visibleSnackText() const
+    {
+        for (auto* bar : screen->findChildren<SnackBar*>()) {
+            if (bar->isVisible())
+                return bar->text();
+        }
+        return {};
+    }
+
+    // Types as the keyboard would: a press and a release per key.
+    static void type(QWidget* widget, int key, const QString& text = {})
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(widget, &release);
+    }
+
+    static void typeText(QWidget* widget, const QString& text)
+    {
+        for (const QChar character : text)
+            type(widget, character.unicode() < 128 ? QChar(character).toUpper().unicode() : Qt::Key_unknown, QString(character));
+    }
+
+    static void leftClick(QWidget* widget, const QPoint& position)
+    {
+        const QPointF global = widget->mapToGlobal(QPointF(position));
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(position), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(position), global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(widget, &release);
+    }
+
+    static void focusOut(QWidget* field)
+    {
+        QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(field, &event);
+    }
+};
+
+// Every text a user can see on the page: labels, field contents as drawn, buttons, actions,
+// tooltips and titles; a field shows what it draws, bullets for hidden text. The key field
+// is left to the caller.
+QStringList visibleTexts(QWidget* root, const QWidget* keyField)
+{
+    QStringList texts;
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.append(root);
+    for (QWidget* widget : widgets) {
+        texts << widget->toolTip() << widget->windowTitle() << widget->accessibleName();
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            texts << label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            texts << button->text();
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
+            texts << plain->toPlainText() << plain->placeholderText();
+        if (auto* line = qobject_cast<QLineEdit*>(widget); line && line != keyField)
+            texts << line->displayText() << line->placeholderText();
+        for (QAction* action : widget->actions())
+            texts << action->text() << action->toolTip();
+    }
+    return texts;
+}
+
+TEST_F(RadioScreenTest, SecretsShowOnlyInTheRevealedKeyField)
+{
+    const QString key = QStringLiteral("sk_live_ABCDEFGH12345");
+    const QString password = QStringLiteral("hunter2secret");
+    const QString otherKey = QStringLiteral("sk_other_ZYXWVUTS9876");
+    const QString second = addChannel(QStringLiteral("Backup"), QStringLiteral("http://bob:") + password + QStringLiteral("@example.org/live"), otherKey);
+    const QString first = addChannel(QStringLiteral("Main"), QStringLiteral("rtmp://alice:") + password + QStringLiteral("@127.0.0.1/live"), key);
+    Q_UNUSED(second);
+    auto& page = openScreen();
+    // The advanced card and the expanded log show too; the host logs the address with the key.
+    click(page.controlCard()->editor()->advancedChip());
+    sendBroadcastEvent({{"type", "log"}, {"timestampMs", std::int64_t{1700000000000}}, {"severity", "INFO"},
+                        {"message", ("publishing to rtmp://alice:" + password + "@127.0.0.1/live/" + key).toStdString()}});
+    test::pumpEvents(20);
+    page.logsCard()->toggleExpanded();
+    // Going live with the second channel's plain-http address raises a hint quoting that address.
+    click(page.controlCard()->goLiveButton());
+    ASSERT_TRUE(test::waitUntil([&]() { return !visibleSnackText().isEmpty(); }));
+
+    SyncedLineEdit* keyField = page.controlCard()->editor()->keyField();
+    ASSERT_EQ(keyField->text(), key);
+    ASSERT_FALSE(page.channelList()->rowFor(first)->statusText().isEmpty());
+    ASSERT_FALSE(page.logsCard()->rows().empty());
+    for (const QString& text : visibleTexts(&page, keyField)) {
+        EXPECT_FALSE(text.contains(key)) << text.toStdString();
+        EXPECT_FALSE(text.contains(otherKey)) << text.toStdString();
+        EXPECT_FALSE(text.contains(password)) << text.toStdString();
+    }
+    EXPECT_FALSE(keyField->displayText().contains(key));
+
+    page.controlCard()->editor()->revealAction()->trigger();
+    EXPECT_EQ(keyField->displayText(), key);
+    // Revealing shows the address's password too, in its own field only.
+    EXPECT_TRUE(page.controlCard()->editor()->serverField()->displayText().contains(password));
+    for (const QString& text : visibleTexts(&page, keyField))
+        EXPECT_FALSE(text.contains(key)) << text.toStdString();
+}
+
+TEST_F(RadioScreenTest, GoLiveWarnsForVideoServicesAndCancelSendsNothing)
+{
+    addChannel(QStringLiteral("Main"), QStringLiteral("rtmp://a.rtmp.youtube.com/live2"), QStringLiteral("abcd-efgh-1234"));
+    auto& page = openScreen();
+    bool videoOut = true;
+    page.setVideoOutReader([&videoOut]() { return videoOut; });
+
+    struct Case {
+        const char* name;
+        std::vector<const char*> answers;
+    };
+    // Cancel at the first dialog, then at the second: nothing reaches the host either time.
+    for (const Case& attempt : {Case{"cancel first", {"confirmCancel"}}, Case{"cancel second", {"confirmAccept", "confirmCancel"}}}) {
+        SCOPED_TRACE(attempt.name);
+        click(page.controlCard()->goLiveButton());
+        for (const char* button : attempt.answers)
+            answer(QStringLiteral("goLiveWarningDialog"), QString::fromLatin1(button));
+        test::pumpEvents(50);
+        EXPECT_TRUE(methods().empty());
+        EXPECT_EQ(openDialog(QStringLiteral("goLiveWarningDialog")), nullptr);
+    }
+
+    click(page.controlCard()->goLiveButton());
+    ASSERT_TRUE(test::waitUntil([&]() { return openDialog(QStringLiteral("goLiveWarningDialog")) != nullptr; }));
+    EXPECT_EQ(openDialog(QStringLiteral("goLiveWarningDialog"))->windowTitle(), QStringLiteral("This platform needs video"));
+    answer(QStringLiteral("goLiveWarningDialog"), QStringLiteral("confirmAccept"));
+    ASSERT_TRUE(test::waitUntil([&]() { return openDialog(QStringLiteral("goLiveWarningDialog")) != nullptr; }));
+    EXPECT_EQ(openDialog(QStringLiteral("goLiveWarningDialog"))->windowTitle(), QStringLiteral("Starting here streams audio only"));
+    answer(QStringLiteral("goLiveWarningDialog"), QStringLiteral("confirmAccept"));
+    ASSERT_TRUE(test::waitUntil([&]() { return methods().size() >= 2; }));
+    EXPECT_EQ(methods(), (std::vector<std::string>{"stopProgramVideo", "start"}));
+
+    // Stopping asks nothing and also ends any screen capture.
+    sendBroadcastEvent({{"type", "state"}, {"state", "LIVE"}});
+    ASSERT_TRUE(test::waitUntil([&]() { return broadcast().state().anyLive(); }));
+    host.clearCalls();
+    click(page.controlCard()->goLiveButton());
+    ASSERT_TRUE(test::waitUntil([&]() { return methods().size() >= 3; }));
+    EXPECT_EQ(openDialog(QStringLiteral("goLiveWarningDialog")), nullptr);
+    EXPECT_EQ(methods(), (std::vector<std::string>{"stopProgramVideo", "stopScreenCapture", "stop"}));
+}
+
+TEST_F(RadioScreenTest, PlainServerGoesLiveWithoutDialog)
+{
+    addChannel(QStringLiteral("Main"), QStringLiteral("rtmp://127.0.0.1/live"), QStringLiteral("key-123456"));
+    auto& page = openScreen();
+    page.setVideoOutReader([]() { return false; });
+    click(page.controlCard()->goLiveButton());
+    ASSERT_TRUE(test::waitUntil([&]() { return methods().size() >= 2; }));
+    EXPECT_EQ(methods(), (std::vector<std::string>{"stopProgramVideo", "start"}));
+    EXPECT_EQ(openDialog(QStringLiteral("goLiveWarningDialog")), nullptr);
+}
+
+TEST_F(RadioScreenTest, PortFieldKeepsTypingWhileMetersMove)
+{
+    struct Case {
+        const char* typed;
+        int stored;
+        const char* shownAfterLeaving;
+    };
+    const Case cases[] = {
+        {"0080", 80, "80"}, {"0x50", 80, "80"}, {" -5", -5, "-5"}, {"abc", 1935, "1935"}, {"", 1935, "1935"},
+    };
+    addChannel(QStringLiteral("Main"), QStringLiteral("rtmp://127.0.0.1/live"), QStringLiteral("key-123456"));
+    auto& page = openScreen();
+    click(page.controlCard()->editor()->advancedChip());
+    ASSERT_TRUE(page.isAdvancedShown());
+    SyncedLineEdit* port = page.advancedCard()->portField()->field();
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.typed);
+        broadcast().setPort(1935);
+        test::pumpEvents(5);
+        ASSERT_EQ(port->text(), QStringLiteral("1935"));
+        port->setFocus();
+        port->selectAll();
+        type(port, Qt::Key_Backspace);
+        sendMeters(0.3, 0.2, 0.1);
+        EXPECT_EQ(port->text(), QString());
+        for (const QChar character : QString::fromLatin1(entry.typed)) {
+            typeText(port, QString(character));
+            sendMeters(0.2 + character.unicode() % 7 / 10.0, 0.1, 0.05);
+        }
+        EXPECT_EQ(port->text(), QString::fromLatin1(entry.typed));
+        EXPECT_EQ(broadcast().state().config().port, entry.stored);
+        focusOut(port);
+        EXPECT_EQ(port->text(), QString::fromLatin1(entry.shownAfterLeaving));
+    }
+}
+
+TEST_F(RadioScreenTest, FieldsTakeOverAnotherChannelsValues)
+{
+    const QString first = addChannel(QStringLiteral("One"), QStringLiteral("rtmp://one.example/live"), QStringLiteral("key-one-1"));
+    const QString second = addChannel(QStringLiteral("Two"), QStringLiteral("rtmp://two.example/app"), QStringLiteral("key-two-2"));
+    auto& page = openScreen();
+    SyncedLineEdit* server = page.controlCard()->editor()->serverField();
+    EXPECT_EQ(server->text(), QStringLiteral("rtmp://two.example/app"));
+    // Typing does not move the caret or lose letters, though each letter republishes the state.
+    server->setFocus();
+    server->end(false);
+    typeText(server, QStringLiteral("/x"));
+    sendMeters(0.4, 0.4, 0.0);
+    EXPECT_EQ(server->text(), QStringLiteral("rtmp://two.example/app/x"));
+    EXPECT_EQ(broadcast().state().config().serverUrl, QStringLiteral("rtmp://two.example/app/x"));
+
+    leftClick(page.channelList()->rowFor(first), QPoint(60, 10));
+    test::pumpEvents(10);
+    EXPECT_EQ(broadcast().state().activeChannelId, first);
+    EXPECT_EQ(server->text(), QStringLiteral("rtmp://one.example/live"));
+    EXPECT_EQ(page.controlCard()->editor()->keyField()->text(), QStringLiteral("key-one-1"));
+    Q_UNUSED(second);
+}
+
+TEST_F(RadioScreenTest, PasteSetupFromTheClipboard)
+{
+    struct Case {
+        const char* name;
+        QString clipboard;
+        const char* button;
+        QString serverAfter;
+        QString keyAfter;
+        QString snack;
+    };
+    const QString oldServer = QStringLiteral("rtmp://old.example/live");
+    const QString oldKey = QStringLiteral("old-key-0000");
+    const Case cases[] = {
+        {"server and key", QStringLiteral("  Server URL: rtmp://127.0.0.1/live\nStream key: sk_paste_123456\n"), "pasteOk",
+         QStringLiteral("rtmp://127.0.0.1/live"), QStringLiteral("sk_paste_123456"), QStringLiteral("Stream URL + key filled in.")},
+        {"no rtmp address", QStringLiteral("just some words"), "pasteOk", oldServer, oldKey,
+         QStringLiteral("Couldn't find an rtmp:// URL in that text.")},
+        {"cancelled", QStringLiteral("rtmp://127.0.0.1/live sk_paste_123456"), "pasteCancel", oldServer, oldKey, QString()},
+    };
+    addChannel(QStringLiteral("Main"), oldServer, oldKey);
+    auto& page = openScreen();
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        broadcast().setServerUrl(oldServer);
+        broadcast().setStreamKey(oldKey);
+        SnackBar::removeAll(&page);
+        test::pumpEvents(10);
+        QGuiApplication::clipboard()->setText(entry.clipboard);
+        click(page.controlCard()->pasteButton());
+        ASSERT_TRUE(test::waitUntil([&]() { return openDialog(QStringLiteral("pasteSetupDialog")) != nullptr; }));
+        auto* field = openDialog(QStringLiteral("pasteSetupDialog"))->findChild<QPlainTextEdit*>(QStringLiteral("pasteSetupField"));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->toPlainText(), entry.clipboard.trimmed());
+        answer(QStringLiteral("pasteSetupDialog"), QString::fromLatin1(entry.button));
+        test::pumpEvents(30);
+        EXPECT_EQ(broadcast().state().config().serverUrl, entry.serverAfter);
+        EXPECT_EQ(broadcast().state().config().streamKey, entry.keyAfter);
+        EXPECT_EQ(page.controlCard()->editor()->serverField()->text(), entry.serverAfter);
+        EXPECT_EQ(visibleSnackText(), entry.snack);
+    }
+}
+
+TEST_F(RadioScreenTest, HintSnackBarStaysUntilClosedAndComesBackAfterwards)
+{
+    addChannel(QStringLiteral("Main"), QStringLiteral("rtmp://127.0.0.1/live"), QString());
+    auto& page = openScreen();
+    // The title, " — " and the first line of the hint's message.
+    const QString hintText = QStringLiteral("Server not configured — You need both an RTMP server URL and a stream key before "
+                                            "going live. Tap the button below to jump to the configuration screen.");
+    click(page.controlCard()->goLiveButton());
+    ASSERT_TRUE(test::waitUntil([&]() { return visibleSnackText() == hintText; })) << visibleSnackText().toStdString();
+    // Longer than any plain snack bar and than its own 5 s display time.
+    test::pumpEvents(5500);
+    EXPECT_EQ(visibleSnackText(), hintText);
+
+    struct Closer {
+        const char* name;
+        std::function<void()> close;
+    };
+    const Closer closers[] = {
+        {"Dismiss", [&]() { click(page.findChild<SnackBar*>(QStringLiteral("hintSnackBar"))->actionButton()); }},
+        {"replaced by another snack bar", [&]() {
+             click(page.controlCard()->howToButton());
+             click(page.findChild<QPushButton*>(QStringLiteral("howToKeyButton_youtube")));
+             EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("https://studio.youtube.com/"));
+             page.controlCard()->howToSheet()->dismiss();
+         }},
+    };
+    for (const Closer& closer : closers) {
+        SCOPED_TRACE(closer.name);
+        ASSERT_EQ(visibleSnackText(), hintText);
+        closer.close();
+        ASSERT_TRUE(test::waitUntil([&]() { return broadcast().state().hint == nullptr; }));
+        EXPECT_NE(visibleSnackText(), hintText);
+        click(page.controlCard()->goLiveButton());
+        EXPECT_TRUE(test::waitUntil([&]() { return visibleSnackText() == hintText; }));
+    }
+    EXPECT_TRUE(std::none_of(methods().begin(), methods().end(), [](const std::string& method) { return method == "start"; }));
+}
+
+TEST_F(RadioScreenTest, PlayerCardMovesBetweenColumnsAt900)
+{
+    auto& page = openScreen(900);
+    EXPECT_TRUE(page.isWideLayout());
+    QList<QWidget*> order = page.cardOrder();
+    EXPECT_FALSE(order.contains(page.musicCard()));
+    EXPECT_TRUE(page.musicCard()->isVisibleTo(&page));
+
+    page.resize(899, 1400);
+    test::pumpEvents(20);
+    EXPECT_FALSE(page.isWideLayout());
+    order = page.cardOrder();
+    const auto levels = order.indexOf(page.levelsCard());
+    ASSERT_GE(levels, 0);
+    ASSERT_LT(levels + 1, order.size());
+    EXPECT_EQ(order.at(levels + 1), page.musicCard());
+    // The rest of the order: channels, title, control, status, signal, source, levels, player, log.
+    EXPECT_EQ(order.first(), page.channelList());
+    EXPECT_EQ(order.last(), page.logsCard());
+    EXPECT_LT(order.indexOf(page.controlCard()), order.indexOf(page.statusCard()));
+    EXPECT_FALSE(order.contains(page.advancedCard()));
+}
+
+}  // namespace
+}  // namespace vlm::app::testing

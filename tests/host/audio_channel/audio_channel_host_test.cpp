@@ -1,0 +1,198 @@
+#include "audio/audio_channel_host.h"
+#include "channels/channel_names.h"
+#include "channels/drain_request.h"
+#include "channels/event_channel.h"
+#include "channels/messenger_pair.h"
+#include "channels/method_channel.h"
+#include "support/wait_until.h"
+
+#include <gtest/gtest.h>
+
+#include <QObject>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vlm {
+namespace {
+
+using engine::EncodableList;
+using engine::EncodableMap;
+using engine::EncodableValue;
+
+TEST(DeckArgument, OnlyTheStringBAddressesDeckB)
+{
+    EncodableMap numberKey;
+    numberKey.set(EncodableValue(std::int32_t{5}), EncodableValue("B"));
+    const std::vector<std::pair<EncodableMap, int>> cases = {
+        {{{"deck", "B"}}, 1}, {{{"deck", "A"}}, 0}, {{{"deck", "b"}}, 0}, {{{"deck", ""}}, 0},
+        {{{"deck", std::int32_t{1}}}, 0}, {{{"deck", "BB"}}, 0}, {{}, 0}, {numberKey, 0},
+    };
+    for (const auto& [args, deck] : cases)
+        EXPECT_EQ(deckArg(args), deck);
+}
+
+TEST(AudioEventMaps, EachKindHasItsKeysAndKinds)
+{
+    const EncodableMap vu = audioEventMap({.kind = AudioEventKind::vu, .first = 0.25, .second = 0.5, .flag = false,
+                                           .pads = {}, .text = {}});
+    EXPECT_EQ(vu, (EncodableMap{{"type", "vu"}, {"left", 0.25}, {"right", 0.5}}));
+    const EncodableMap pads = audioEventMap({.kind = AudioEventKind::padState, .first = 0.0, .second = 0.0,
+                                             .flag = false, .pads = {1, 15}, .text = {}});
+    EXPECT_EQ(pads, (EncodableMap{{"type", "padState"},
+                                  {"playing", EncodableList{EncodableValue(std::int32_t{1}),
+                                                            EncodableValue(std::int32_t{15})}}}));
+    const EncodableMap position = audioEventMap({.kind = AudioEventKind::position, .first = 1.5, .second = 3.0,
+                                                 .flag = false, .pads = {}, .text = {}});
+    EXPECT_EQ(position, (EncodableMap{{"type", "position"}, {"deck", "main"}, {"position", 1.5}, {"duration", 3.0}}));
+    const EncodableMap state = audioEventMap({.kind = AudioEventKind::playbackState, .first = 0.0, .second = 0.0,
+                                              .flag = true, .pads = {}, .text = {}});
+    EXPECT_EQ(state, (EncodableMap{{"type", "playbackState"}, {"deck", "main"}, {"isPlaying", true}}));
+    const EncodableMap device = audioEventMap({.kind = AudioEventKind::inputDevice, .first = 0.0, .second = 0.0,
+                                               .flag = false, .pads = {}, .text = "Mic ไทย"});
+    EXPECT_EQ(device, (EncodableMap{{"type", "inputDevice"}, {"label", "Mic ไทย"}, {"external", false}}));
+    EXPECT_EQ(audioEventMap({.kind = AudioEventKind::trackComplete, .first = 0.0, .second = 0.0, .flag = false,
+                             .pads = {}, .text = {}}),
+              (EncodableMap{{"type", "trackComplete"}}));
+    EXPECT_EQ(audioEventMap({.kind = AudioEventKind::micVu, .first = 0.75, .second = 0.0, .flag = false,
+                             .pads = {}, .text = {}}),
+              (EncodableMap{{"type", "micVu"}, {"level", 0.75}}));
+}
+
+// The host on the null devices, called and listened to from the application's end.
+class AudioChannel : public ::testing::Test {
+protected:
+    class DrainTarget : public QObject {
+    public:
+        bool event(QEvent* event) override
+        {
+            if (event->type() == eventType(DrainRequest::Audio) && host) {
+                host->drainEvents();
+                return true;
+            }
+            return QObject::event(event);
+        }
+        AudioChannelHost* host = nullptr;
+    };
+
+    void SetUp() override
+    {
+        ::setenv("VELMORANT_AUDIO", "null", 1);
+        ::unsetenv("VELMORANT_NULL_MIC");
+        ::unsetenv("VELMORANT_NULL_OUT");
+        _host = std::make_unique<AudioChannelHost>(_messengers.host(), &_target);
+        _target.host = _host.get();
+        _events.listen({[this](const EncodableValue& event) {
+                            const auto* map = event.get<EncodableMap>();
+                            const auto* type = map ? map->find("type") : nullptr;
+                            const auto* text = type ? type->get<std::string>() : nullptr;
+                            if (text && *text != "vu" && *text != "padState")
+                                events.push_back(*map);
+                        },
+                        {},
+                        {}});
+    }
+
+    void TearDown() override
+    {
+        _target.host = nullptr;
+        _host.reset();
+    }
+
+    engine::MethodReply call(const std::string& method, EncodableMap args = {})
+    {
+        std::optional<engine::MethodReply> reply;
+        _methods.invokeMethod(method, EncodableValue(std::move(args)),
+                              [&reply](engine::MethodReply answer) { reply = std::move(answer); });
+        EXPECT_TRUE(test::waitUntil([&reply] { return reply.has_value(); }));
+        return reply.value_or(engine::MethodReply{engine::MethodNotImplemented{}});
+    }
+
+    static EncodableValue value(const engine::MethodReply& reply)
+    {
+        const auto* success = std::get_if<engine::MethodSuccess>(&reply);
+        EXPECT_NE(success, nullptr);
+        return success ? success->value : EncodableValue();
+    }
+
+    std::vector<EncodableMap> events;
+    engine::MessengerPair _messengers;
+    DrainTarget _target;
+    std::unique_ptr<AudioChannelHost> _host;
+    engine::MethodChannel _methods{_messengers.app(), channels::kAudioMethods};
+    engine::EventChannel _events{_messengers.app(), channels::kAudioEvents};
+};
+
+TEST_F(AudioChannel, NamesMatchExactlyAndFailuresComeBackAsResults)
+{
+    EXPECT_TRUE(std::holds_alternative<engine::MethodNotImplemented>(call("Play")));
+    EXPECT_TRUE(value(call("play")).isNull());
+    const std::string text = ::testing::TempDir() + "/not-audio.txt";
+    std::ofstream(text) << "not audio";
+    EXPECT_EQ(value(call("loadTrack", {{"filePath", text}})), EncodableValue(false));
+    EXPECT_EQ(value(call("deckLoad", {{"filePath", text}, {"deck", "B"}})), EncodableValue(false));
+    EXPECT_TRUE(value(call("padLoad", {{"filePath", text}, {"index", std::int32_t{16}}})).isNull());
+    EXPECT_EQ(value(call("deckGetState", {{"deck", "B"}})),
+              EncodableValue(EncodableMap{{"position", 0.0}, {"duration", 0.0}}));
+    test::pumpEvents(100);
+    // "play" without a clip says nothing.
+    EXPECT_TRUE(events.empty());
+}
+
+// A mono 48 kHz WAV of a loud buzz, so that the periodic microphone levels are never 0.
+std::string buzzFile()
+{
+    const std::string path = ::testing::TempDir() + "/buzz.wav";
+    std::ofstream out(path, std::ios::binary);
+    auto put = [&out](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.put(static_cast<char>((value >> (8 * i)) & 0xff));
+    };
+    const std::uint32_t samples = 4800;
+    out.write("RIFF", 4);
+    put(36 + samples * 2, 4);
+    out.write("WAVEfmt ", 8);
+    put(16, 4);
+    put(1, 2);
+    put(1, 2);
+    put(48000, 4);
+    put(96000, 4);
+    put(2, 2);
+    put(16, 2);
+    out.write("data", 4);
+    put(samples * 2, 4);
+    for (std::uint32_t i = 0; i < samples; ++i)
+        put(static_cast<std::uint16_t>(i % 2 == 0 ? 8000 : -8000), 2);
+    return path;
+}
+
+TEST_F(AudioChannel, MicrophonePreviewGivesBackOnlyItsOwnUses)
+{
+    ::setenv("VELMORANT_NULL_MIC", buzzFile().c_str(), 1);
+    // Another owner (the recorder, say) holds the microphone through the engine itself.
+    ASSERT_TRUE(_host->engine().micEnable(true));
+    EXPECT_EQ(value(call("micPreviewStart")), EncodableValue(true));
+    EXPECT_EQ(value(call("micPreviewStart")), EncodableValue(true));
+    EXPECT_TRUE(value(call("micPreviewStop")).isNull());
+    EXPECT_EQ(_host->engine().micUsers(), 2);
+    EXPECT_TRUE(value(call("micPreviewStop")).isNull());
+    EXPECT_TRUE(value(call("micPreviewStop")).isNull());
+    EXPECT_EQ(value(call("micEnable", {{"enabled", false}})), EncodableValue(true));
+    EXPECT_EQ(_host->engine().micUsers(), 1);
+    test::pumpEvents(300);
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(*events.front().find("type"), EncodableValue("inputDevice"));
+    for (const auto& event : events)
+        EXPECT_NE(event, (EncodableMap{{"type", "micVu"}, {"level", 0.0}}));
+
+    EXPECT_TRUE(_host->engine().micEnable(false));
+    test::pumpEvents(100);
+    EXPECT_EQ(events.back(), (EncodableMap{{"type", "micVu"}, {"level", 0.0}}));
+}
+
+}  // namespace
+}  // namespace vlm

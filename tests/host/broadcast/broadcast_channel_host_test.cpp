@@ -1,0 +1,372 @@
+#include "broadcast/broadcast_channel_host.h"
+#include "channels/channel_names.h"
+#include "channels/drain_request.h"
+#include "channels/event_channel.h"
+#include "channels/messenger_pair.h"
+#include "channels/method_channel.h"
+#include "fake_audio_engine.h"
+#include "loopback_ports.h"
+#include "scripted_encoder.h"
+#include "support/wait_until.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <limits>
+#include <optional>
+
+namespace vlm {
+namespace {
+
+using engine::EncodableMap;
+using engine::EncodableValue;
+using test::LoopbackPort;
+
+std::string textOf(const EncodableMap& map, const char* key)
+{
+    const EncodableValue* value = map.find(key);
+    const std::string* text = value ? value->get<std::string>() : nullptr;
+    return text ? *text : std::string();
+}
+
+// Receives the host's drain requests, as the owner of the channel hosts does.
+class DrainTarget : public QObject {
+public:
+    std::function<void()> drain;
+    bool event(QEvent* event) override
+    {
+        if (event->type() == eventType(DrainRequest::Broadcast) && drain) {
+            drain();
+            return true;
+        }
+        return QObject::event(event);
+    }
+};
+
+// The broadcast host behind the channel layer, with the application's end of both channels,
+// a fake engine, and PATH pointing at a folder of the test's own.
+class HostRig {
+public:
+    HostRig() : _previousPath(qgetenv("PATH"))
+    {
+        std::signal(SIGPIPE, SIG_IGN);
+        qputenv("PATH", QFile::encodeName(encoderFolder.path()));
+        host = std::make_unique<BroadcastChannelHost>(messengers.host(), &drainTarget, engine.link());
+        drainTarget.drain = [this] { host->drainEvents(); };
+        events.listen({[this](const EncodableValue& event) {
+                           if (const auto* map = event.get<EncodableMap>())
+                               received.push_back(*map);
+                       },
+                       {},
+                       {}});
+    }
+    ~HostRig()
+    {
+        host.reset();
+        qputenv("PATH", _previousPath);
+    }
+
+    EncodableValue call(const std::string& method, const EncodableMap& args = {})
+    {
+        std::optional<engine::MethodReply> reply;
+        methods.invokeMethod(method, args, [&reply](engine::MethodReply answer) { reply = std::move(answer); });
+        EXPECT_TRUE(test::waitUntil([&] { return reply.has_value(); }, 10000)) << method;
+        if (reply) {
+            if (const auto* success = std::get_if<engine::MethodSuccess>(&*reply))
+                return success->value;
+            ADD_FAILURE() << method << " was not answered with success";
+        }
+        return {};
+    }
+
+    std::string currentState()
+    {
+        const EncodableValue value = call("currentState");
+        const auto* text = value.get<std::string>();
+        return text ? *text : "<not a text>";
+    }
+
+    std::vector<std::string> statesOf(const std::string& channelId) const
+    {
+        std::vector<std::string> states;
+        for (const EncodableMap& event : received) {
+            if (textOf(event, "type") == "state" && textOf(event, "channelId") == channelId)
+                states.push_back(textOf(event, "state"));
+        }
+        return states;
+    }
+
+    bool waitForState(const std::string& channelId, const std::string& state, int timeoutMs = 5000)
+    {
+        return test::waitUntil(
+            [&] {
+                const std::vector<std::string> states = statesOf(channelId);
+                return std::find(states.begin(), states.end(), state) != states.end();
+            },
+            timeoutMs);
+    }
+
+    std::vector<EncodableMap> eventsOfType(const std::string& type) const
+    {
+        std::vector<EncodableMap> matching;
+        for (const EncodableMap& event : received) {
+            if (textOf(event, "type") == type)
+                matching.push_back(event);
+        }
+        return matching;
+    }
+
+    EncodableMap startArgs(const std::string& channelId, int port) const
+    {
+        return {{"channelId", channelId},
+                {"serverUrl", "rtmp://127.0.0.1:" + std::to_string(port) + "/live"},
+                {"streamKey", "key-" + channelId}};
+    }
+
+    QTemporaryDir encoderFolder;
+    engine::MessengerPair messengers;
+    DrainTarget drainTarget;
+    test::FakeAudioEngine engine;
+    std::unique_ptr<BroadcastChannelHost> host;
+    engine::MethodChannel methods{messengers.app(), channels::kBroadcastMethods};
+    engine::EventChannel events{messengers.app(), channels::kBroadcastEvents};
+    std::vector<EncodableMap> received;
+
+private:
+    QByteArray _previousPath;
+};
+
+TEST(BroadcastChannelHost, MissingEncoderIsReportedAndAnInstalledOneIsFoundOnTheNextStart)
+{
+    HostRig rig;
+    const LoopbackPort server(LoopbackPort::Behaviour::accepts);
+    rig.call("start", rig.startArgs("a", server.port()));
+    ASSERT_TRUE(rig.waitForState("a", "ERROR"));
+    test::pumpEvents(300);
+    ASSERT_EQ(rig.received.size(), 2u);
+    EXPECT_EQ(textOf(rig.received[0], "type"), "error");
+    EXPECT_EQ(textOf(rig.received[0], "code"), "no-ffmpeg");
+    EXPECT_EQ(textOf(rig.received[0], "message"), "ffmpeg not found next to the app or on PATH");
+    EXPECT_EQ(textOf(rig.received[0], "channelId"), "a");
+    EXPECT_EQ(rig.statesOf("a"), std::vector<std::string>{"ERROR"});
+    EXPECT_EQ(rig.engine.tapCount(), 0);
+
+    const test::ScriptedEncoder encoder(rig.encoderFolder.path(), test::drainInputForever);
+    rig.call("start", rig.startArgs("a", server.port()));
+    ASSERT_TRUE(rig.waitForState("a", "CONNECTING"));
+    ASSERT_TRUE(test::waitUntil([&] { return encoder.starts().size() == 1; }));
+}
+
+class RefusedServerUrl : public testing::TestWithParam<std::string> {};
+
+TEST_P(RefusedServerUrl, GivesAConnectErrorAndStartsNoEncoder)
+{
+    HostRig rig;
+    const test::ScriptedEncoder encoder(rig.encoderFolder.path(), test::drainInputForever);
+    const QString target = rig.encoderFolder.filePath(QStringLiteral("owned.flv"));
+    std::string serverUrl = GetParam();
+    if (const std::size_t placeholder = serverUrl.find("TARGET"); placeholder != std::string::npos)
+        serverUrl.replace(placeholder, 6, target.toStdString());
+
+    rig.call("start", {{"channelId", "a"}, {"serverUrl", serverUrl}, {"streamKey", "k"}});
+    ASSERT_TRUE(rig.waitForState("a", "ERROR"));
+    test::pumpEvents(300);
+    const std::vector<EncodableMap> errors = rig.eventsOfType("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(textOf(errors[0], "code"), "connect");
+    EXPECT_NE(textOf(errors[0], "message").find("rtmp://"), std::string::npos);
+    EXPECT_EQ(rig.statesOf("a"), std::vector<std::string>{"ERROR"});
+    EXPECT_TRUE(encoder.starts().empty());
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/k")));
+    EXPECT_EQ(rig.currentState(), "IDLE");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedServerUrl,
+                         testing::Values("TARGET", "file:TARGET", "http://127.0.0.1/live", "tcp://127.0.0.1:1935",
+                                         "rtmp://", "rtmp:///live", "", "rtmp://127.0.0.1/live\nx"));
+
+TEST(BroadcastChannelHost, ChannelIdDefaultsAndStopTakesTheIdExactly)
+{
+    HostRig rig;
+    const LoopbackPort server(LoopbackPort::Behaviour::accepts);
+    const test::ScriptedEncoder encoder(rig.encoderFolder.path(), test::printOutputHeader + test::drainInputForever);
+    const std::string url = "rtmp://127.0.0.1:" + std::to_string(server.port()) + "/live";
+
+    // Blanks around the address and the key are not part of them.
+    rig.call("start", {{"serverUrl", "  " + url + " \t"}, {"streamKey", " key\n"}});
+    ASSERT_TRUE(rig.waitForState("default", "LIVE"));
+    ASSERT_FALSE(encoder.lastArguments().empty());
+    EXPECT_EQ(encoder.lastArguments().back(), url + "/key");
+    EXPECT_EQ(rig.currentState(), "LIVE");
+
+    rig.call("stop");
+    test::pumpEvents(300);
+    EXPECT_EQ(rig.currentState(), "LIVE");
+
+    rig.call("stop", {{"channelId", "default"}});
+    ASSERT_TRUE(rig.waitForState("default", "DISCONNECTED", 1500));
+    EXPECT_EQ(rig.currentState(), "IDLE");
+    EXPECT_EQ(rig.engine.tapCount(), 0);
+    EXPECT_EQ(rig.engine.micUsers(), 0);
+}
+
+TEST(BroadcastChannelHost, SecondStartForAnIdEndsTheFirstSessionFirst)
+{
+    HostRig rig;
+    const LoopbackPort server(LoopbackPort::Behaviour::accepts);
+    const test::ScriptedEncoder encoder(rig.encoderFolder.path(), test::drainInputForever);
+    rig.call("start", rig.startArgs("a", server.port()));
+    ASSERT_TRUE(rig.waitForState("a", "CONNECTING"));
+    rig.call("start", rig.startArgs("a", server.port()));
+    ASSERT_TRUE(test::waitUntil([&] { return rig.statesOf("a").size() == 3; }));
+    EXPECT_EQ(rig.statesOf("a"), (std::vector<std::string>{"CONNECTING", "DISCONNECTED", "CONNECTING"}));
+    EXPECT_EQ(rig.engine.tapCount(), 1);
+    EXPECT_EQ(rig.engine.micUsers(), 1);
+}
+
+TEST(BroadcastChannelHost, CurrentStateSummarisesTheSessions)
+{
+    HostRig rig;
+    const LoopbackPort server(LoopbackPort::Behaviour::accepts);
+    const LoopbackPort refusing(LoopbackPort::Behaviour::refuses);
+    const test::ScriptedEncoder encoder(rig.encoderFolder.path(), test::printOutputHeader + test::drainInputForever);
+    EXPECT_EQ(rig.currentState(), "IDLE");
+
+    EncodableMap failing = rig.startArgs("failing", refusing.port());
+    failing.set("autoReconnect", false);
+    rig.call("start", failing);
+    ASSERT_TRUE(rig.waitForState("failing", "DISCONNECTED"));
+    EXPECT_EQ(rig.currentState(), "IDLE");
+
+    rig.call("start", rig.startArgs("retrying", refusing.port()));
+    ASSERT_TRUE(rig.waitForState("retrying", "RECONNECTING"));
+    EXPECT_EQ(rig.currentState(), "CONNECTING");
+
+    rig.call("start", rig.startArgs("live", server.port()));
+    ASSERT_TRUE(rig.waitForState("live", "LIVE"));
+    EXPECT_EQ(rig.currentState(), "LIVE");
+}
+
+TEST(BroadcastChannelHost, SessionThatEndsByItselfGivesBackTapAndMicrophone)
+{
+    HostRig rig;
+    const LoopbackPort refusing(LoopbackPort::Behaviour::refuses);
+    const test::ScriptedEncoder encoder(rig.encoderFolder.path(), test::drainInputForever);
+    EncodableMap args = rig.startArgs("a", refusing.port());
+    args.set("autoReconnect", false);
+    rig.call("start", args);
+    ASSERT_TRUE(rig.waitForState("a", "DISCONNECTED"));
+    EXPECT_EQ(rig.engine.tapCount(), 0);
+    EXPECT_EQ(rig.engine.micUsers(), 0);
+    // Stopping it later gives nothing back twice.
+    rig.call("stop", {{"channelId", "a"}});
+    EXPECT_EQ(rig.engine.micUsers(), 0);
+}
+
+TEST(BroadcastChannelHost, EventsCarryTheChannelAndTheTimeOfLogs)
+{
+    HostRig rig;
+    const LoopbackPort server(LoopbackPort::Behaviour::accepts);
+    const test::ScriptedEncoder encoder(rig.encoderFolder.path(), test::printOutputHeader + test::drainInputForever);
+    rig.call("start", rig.startArgs("x", server.port()));
+    ASSERT_TRUE(test::waitUntil([&] { return !rig.eventsOfType("stats").empty(); }, 4000));
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+
+    const EncodableMap stats = rig.eventsOfType("stats").front();
+    EXPECT_EQ(textOf(stats, "channelId"), "x");
+    ASSERT_NE(stats.find("bitrateKbps"), nullptr);
+    EXPECT_NE(stats.find("bitrateKbps")->get<std::int32_t>(), nullptr);
+    EXPECT_EQ(*stats.find("bitrateKbps")->get<std::int32_t>(), 128);
+    EXPECT_NE(stats.find("uptimeMs")->get<std::int64_t>(), nullptr);
+    EXPECT_NE(stats.find("droppedFrames")->get<std::int32_t>(), nullptr);
+    EXPECT_NE(stats.find("bytesSent")->get<std::int64_t>(), nullptr);
+    EXPECT_GT(*stats.find("bytesSent")->get<std::int64_t>(), 0);
+
+    const std::vector<EncodableMap> logs = rig.eventsOfType("log");
+    ASSERT_FALSE(logs.empty());
+    EXPECT_EQ(textOf(logs.front(), "severity"), "INFO");
+    EXPECT_EQ(textOf(logs.front(), "channelId"), "x");
+    ASSERT_NE(logs.front().find("timestampMs")->get<std::int64_t>(), nullptr);
+    EXPECT_NEAR(static_cast<double>(*logs.front().find("timestampMs")->get<std::int64_t>()),
+                static_cast<double>(now), 5000.0);
+}
+
+struct SettingCase {
+    std::string method;
+    EncodableMap args;
+    std::vector<std::string> expectedCalls;
+};
+
+class SoundSetting : public testing::TestWithParam<SettingCase> {};
+
+TEST_P(SoundSetting, ReachesTheEngineAsRead)
+{
+    HostRig rig;
+    const SettingCase& row = GetParam();
+    EXPECT_TRUE(rig.call(row.method, row.args).isNull());
+    EXPECT_EQ(rig.engine.settingCalls(), row.expectedCalls);
+}
+
+const double notANumber = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SoundSetting,
+    testing::Values(
+        SettingCase{"setSource", {{"source", "MIC"}}, {"setProgramSource 1"}},
+        SettingCase{"setSource", {{"source", "PLAYLIST"}}, {"setProgramSource 2"}},
+        SettingCase{"setSource", {{"source", "MIXED"}}, {"setProgramSource 0"}},
+        SettingCase{"setSource", {{"source", "mic"}}, {"setProgramSource 0"}},
+        SettingCase{"setSource", {}, {"setProgramSource 0"}},
+        SettingCase{"setMicMuted", {{"muted", true}}, {"setMicMuted 1"}},
+        SettingCase{"setMicMuted", {{"muted", "yes"}}, {"setMicMuted 0"}},
+        SettingCase{"setMicVolume", {{"volume", 2.5}}, {"setMicGain 2.5"}},
+        SettingCase{"setMicVolume", {}, {"setMicGain 1"}},
+        SettingCase{"setMicVolume", {{"volume", notANumber}}, {}},
+        SettingCase{"setPlaylistVolume", {{"volume", std::int32_t{0}}}, {"setPlaylistVolume 0"}},
+        SettingCase{"setMicBoost", {{"boost", 4.0}}, {"setMicBoost 4"}},
+        SettingCase{"setSidechain", {{"amount", 0.4}, {"enabled", true}}, {"setSidechain on 0.4"}},
+        SettingCase{"setSidechain", {}, {"setSidechain off 0"}}));
+
+TEST(BroadcastChannelHost, UnknownAndVideoMethodsAreNotImplemented)
+{
+    HostRig rig;
+    for (const char* method : {"startProgramVideo", "appendProgramVideoFrame", "stopProgramVideo",
+                               "startScreenCapture", "stopScreenCapture", "nope"}) {
+        std::optional<engine::MethodReply> reply;
+        rig.methods.invokeMethod(method, EncodableMap{}, [&reply](engine::MethodReply answer) { reply = answer; });
+        ASSERT_TRUE(test::waitUntil([&] { return reply.has_value(); }));
+        EXPECT_TRUE(std::holds_alternative<engine::MethodNotImplemented>(*reply)) << method;
+    }
+}
+
+TEST(BroadcastChannelHost, ClosingWithEightLiveSessionsIsQuickAndLeavesNoEncoder)
+{
+    HostRig rig;
+    const LoopbackPort server(LoopbackPort::Behaviour::accepts);
+    const test::ScriptedEncoder encoder(rig.encoderFolder.path(), test::printOutputHeader + test::drainInputForever);
+    const std::vector<std::string> ids = {"a", "b", "c", "d", "e", "f", "g", "h"};
+    for (const std::string& id : ids)
+        rig.call("start", rig.startArgs(id, server.port()));
+    for (const std::string& id : ids)
+        ASSERT_TRUE(rig.waitForState(id, "LIVE")) << id;
+    EXPECT_EQ(encoder.starts().size(), ids.size());
+    EXPECT_EQ(rig.engine.micUsers(), 8);
+
+    const auto before = std::chrono::steady_clock::now();
+    rig.host.reset();
+    const auto took = std::chrono::steady_clock::now() - before;
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 3000);
+    EXPECT_FALSE(encoder.anyRunning());
+    EXPECT_EQ(rig.engine.tapCount(), 0);
+    EXPECT_EQ(rig.engine.micUsers(), 0);
+}
+
+}  // namespace
+}  // namespace vlm

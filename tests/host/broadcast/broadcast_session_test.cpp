@@ -1,0 +1,389 @@
+#include "broadcast/broadcast_session.h"
+#include "fake_audio_engine.h"
+#include "loopback_ports.h"
+#include "scripted_encoder.h"
+#include "session_events.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace vlm {
+namespace {
+
+using namespace std::chrono_literals;
+using test::LoopbackPort;
+using test::SessionEvent;
+
+std::int64_t millisecondsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
+}
+
+// One session with its fake engine, scripted encoder and recorded events.
+class SessionRig {
+public:
+    SessionRig(LoopbackPort::Behaviour serverBehaviour, const std::string& encoderBody)
+        : server(serverBehaviour), encoder(directory.path(), encoderBody)
+    {
+        std::signal(SIGPIPE, SIG_IGN);
+        settings.channelId = "main";
+        settings.serverUrl = "rtmp://127.0.0.1:" + std::to_string(server.port()) + "/live";
+        settings.streamKey = "key";
+    }
+
+    void start()
+    {
+        session = std::make_unique<BroadcastSession>(settings, encoder.path(), engine.link(), events.callbacks());
+        session->start();
+    }
+
+    std::int64_t timedStop()
+    {
+        const auto before = std::chrono::steady_clock::now();
+        session->stop();
+        return millisecondsBetween(before, std::chrono::steady_clock::now());
+    }
+
+    std::vector<std::string> logTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const SessionEvent& event : events.ofKind("log"))
+            texts.push_back(event.text);
+        return texts;
+    }
+
+    QTemporaryDir directory;
+    LoopbackPort server;
+    test::ScriptedEncoder encoder;
+    test::FakeAudioEngine engine;
+    test::SessionEvents events;
+    BroadcastSessionSettings settings;
+    std::unique_ptr<BroadcastSession> session;
+};
+
+std::vector<std::chrono::steady_clock::time_point> timesOfState(const test::SessionEvents& events,
+                                                                const std::string& state)
+{
+    std::vector<std::chrono::steady_clock::time_point> times;
+    for (const SessionEvent& event : events.ofKind("state")) {
+        if (event.text == state)
+            times.push_back(event.at);
+    }
+    return times;
+}
+
+struct UnreachableCase {
+    bool autoReconnect;
+    int maxReconnectAttempts;
+    int expectedProbes;
+    std::vector<std::string> expectedStates;
+};
+
+class UnreachableServer : public testing::TestWithParam<UnreachableCase> {};
+
+TEST_P(UnreachableServer, ProbesWithFixedPausesThenGivesUpWithoutStartingAnEncoder)
+{
+    const UnreachableCase& row = GetParam();
+    SessionRig rig(LoopbackPort::Behaviour::refuses, test::drainInputForever);
+    rig.settings.autoReconnect = row.autoReconnect;
+    rig.settings.maxReconnectAttempts = row.maxReconnectAttempts;
+    rig.start();
+
+    ASSERT_TRUE(rig.events.waitForState("DISCONNECTED", 12s));
+    EXPECT_EQ(rig.events.states(), row.expectedStates);
+    const std::vector<SessionEvent> logs = rig.events.ofKind("log");
+    ASSERT_EQ(logs.size(), static_cast<std::size_t>(row.expectedProbes));
+    for (const SessionEvent& log : logs) {
+        EXPECT_EQ(log.text, "Server unreachable: 127.0.0.1");
+        EXPECT_EQ(log.detail, "WARNING");
+    }
+    for (std::size_t index = 1; index < logs.size(); ++index) {
+        const std::int64_t pause = millisecondsBetween(logs[index - 1].at, logs[index].at);
+        EXPECT_GE(pause, 1950);
+        EXPECT_LE(pause, 2600);
+    }
+    const std::vector<SessionEvent> errors = rig.events.ofKind("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text, "Server unreachable");
+    EXPECT_EQ(errors[0].detail, "unreachable");
+    EXPECT_TRUE(rig.encoder.starts().empty());
+
+    // The ended session keeps its tap and microphone use until its owner gives them back.
+    EXPECT_EQ(rig.engine.tapCount(), 1);
+    EXPECT_EQ(rig.engine.micUsers(), 1);
+    rig.session->stop();
+    EXPECT_EQ(rig.engine.tapCount(), 0);
+    EXPECT_EQ(rig.engine.micUsers(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreachableServer,
+    testing::Values(UnreachableCase{false, 0, 1, {"ERROR", "DISCONNECTED"}},
+                    UnreachableCase{true, 3, 4, {"RECONNECTING", "ERROR", "DISCONNECTED"}}));
+
+struct GiveUpCase {
+    std::string body;
+    std::string expectedMessage;
+};
+
+class EncoderEndsWithoutRetry : public testing::TestWithParam<GiveUpCase> {};
+
+TEST_P(EncoderEndsWithoutRetry, ReportsConnectWithTheCauseOfTheEnd)
+{
+    const GiveUpCase& row = GetParam();
+    SessionRig rig(LoopbackPort::Behaviour::accepts, row.body);
+    rig.settings.autoReconnect = false;
+    rig.start();
+
+    ASSERT_TRUE(rig.events.waitForState("DISCONNECTED", 5s));
+    EXPECT_EQ(rig.events.states(), (std::vector<std::string>{"CONNECTING", "ERROR", "DISCONNECTED"}));
+    const std::vector<SessionEvent> errors = rig.events.ofKind("error");
+    ASSERT_EQ(errors.size(), 1u);
+    std::string expected = row.expectedMessage;
+    if (const std::size_t port = expected.find("PORT"); port != std::string::npos)
+        expected.replace(port, 4, std::to_string(rig.server.port()));
+    EXPECT_EQ(errors[0].text, expected);
+    EXPECT_EQ(errors[0].detail, "connect");
+    EXPECT_EQ(rig.encoder.starts().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EncoderEndsWithoutRetry,
+    testing::Values(GiveUpCase{"exit 0\n", "Disconnected"},
+                    GiveUpCase{"exit 1\n", "ffmpeg exited with code 1"},
+                    GiveUpCase{"exit 7\n", "ffmpeg exited with code 7"},
+                    GiveUpCase{"kill -9 $$\n", "ffmpeg was ended by signal 9"},
+                    // An error line wins over the exit code, and leaves with the key masked.
+                    GiveUpCase{test::printOutputHeader + "echo \"$PUBLISH: Connection refused\" >&2\nexit 1\n",
+                               "rtmp://127.0.0.1:PORT/live/****: Connection refused"}));
+
+TEST(BroadcastSession, ReconnectsWithGrowingBackOffAndCountsTheAttempts)
+{
+    SessionRig rig(LoopbackPort::Behaviour::accepts, "exit 5\n");
+    rig.settings.maxReconnectAttempts = 2;
+    rig.start();
+
+    ASSERT_TRUE(rig.events.waitForState("DISCONNECTED", 12s));
+    EXPECT_EQ(rig.events.states(), (std::vector<std::string>{"CONNECTING", "RECONNECTING", "CONNECTING",
+                                                             "RECONNECTING", "CONNECTING", "ERROR", "DISCONNECTED"}));
+    EXPECT_EQ(rig.encoder.starts().size(), 3u);
+    const auto connecting = timesOfState(rig.events, "CONNECTING");
+    ASSERT_EQ(connecting.size(), 3u);
+    EXPECT_NEAR(millisecondsBetween(connecting[0], connecting[1]), 2000, 400);
+    EXPECT_NEAR(millisecondsBetween(connecting[1], connecting[2]), 4000, 400);
+    const std::vector<SessionEvent> errors = rig.events.ofKind("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text, "ffmpeg exited with code 5");
+    EXPECT_EQ(errors[0].detail, "connect");
+    const std::vector<std::string> logs = rig.logTexts();
+    EXPECT_EQ(std::count(logs.begin(), logs.end(), "Reconnecting…"), 2);
+}
+
+TEST(BroadcastSession, StreamThatDropsSoonAfterGoingLiveIsRejectedWithoutRetry)
+{
+    SessionRig rig(LoopbackPort::Behaviour::accepts, test::printOutputHeader + "exec /bin/sleep 3\n");
+    rig.start();
+
+    ASSERT_TRUE(rig.events.waitForState("DISCONNECTED", 8s));
+    EXPECT_EQ(rig.events.states(), (std::vector<std::string>{"CONNECTING", "LIVE", "ERROR", "DISCONNECTED"}));
+    const std::vector<SessionEvent> errors = rig.events.ofKind("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text, "Stream rejected by server");
+    EXPECT_EQ(errors[0].detail, "rejected");
+    const std::vector<std::string> logs = rig.logTexts();
+    EXPECT_NE(std::find(logs.begin(), logs.end(), "Stream rejected by server (dropped <5s)"), logs.end());
+    EXPECT_EQ(rig.encoder.starts().size(), 1u);
+}
+
+TEST(BroadcastSession, EncoderWithoutItsCodecIsAFinalSpawnError)
+{
+    SessionRig rig(LoopbackPort::Behaviour::accepts, "echo \"Unknown encoder 'libopenh264'\" >&2\nexit 1\n");
+    rig.start();
+
+    ASSERT_TRUE(rig.events.waitForState("DISCONNECTED", 5s));
+    const std::vector<SessionEvent> errors = rig.events.ofKind("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].detail, "spawn");
+    EXPECT_NE(errors[0].text.find("Unknown encoder 'libopenh264'"), std::string::npos) << errors[0].text;
+    EXPECT_EQ(rig.encoder.starts().size(), 1u);
+}
+
+TEST(BroadcastSession, ProgressLinesFeedTheStatisticsAndStayOutOfTheLog)
+{
+    SessionRig rig(LoopbackPort::Behaviour::accepts,
+                   test::printOutputHeader
+                       + "printf 'frame=   24 fps= 24 q=0.0 size=     512KiB time=00:00:01.00 bitrate= 838.9kbits/s\\r' >&2\n"
+                       + test::drainInputForever);
+    rig.start();
+
+    ASSERT_TRUE(rig.events.waitForState("LIVE", 3s));
+    ASSERT_TRUE(rig.events.waitFor([](const SessionEvent& event) { return event.kind == "stats"; }, 3s));
+    const SessionEvent stats = rig.events.ofKind("stats").front();
+    EXPECT_EQ(stats.bitrateKbps, 838);
+    EXPECT_EQ(stats.bytesSent, 524288);
+    EXPECT_GE(stats.uptimeMs, 950);
+    for (const std::string& log : rig.logTexts())
+        EXPECT_EQ(log.find("frame="), std::string::npos) << log;
+    const std::vector<SessionEvent> logs = rig.events.ofKind("log");
+    ASSERT_FALSE(logs.empty());
+    EXPECT_EQ(logs.front().text.rfind("Output #0", 0), 0u);
+    EXPECT_EQ(logs.front().detail, "INFO");
+    EXPECT_LT(rig.timedStop(), 1500);
+}
+
+TEST(BroadcastSession, KeyAndUrlCredentialsNeverLeaveTheSession)
+{
+    SessionRig rig(LoopbackPort::Behaviour::accepts,
+                   test::printOutputHeader + "echo \"$PUBLISH: Connection refused\" >&2\nexit 1\n");
+    const std::string port = std::to_string(rig.server.port());
+    rig.settings.serverUrl = "rtmp://user:PASSW0RD@127.0.0.1:" + port + "/live";
+    rig.settings.streamKey = "S3CRETKEY";
+    rig.settings.autoReconnect = false;
+    rig.start();
+
+    ASSERT_TRUE(rig.events.waitForState("DISCONNECTED", 5s));
+    // The encoder itself gets the real address.
+    ASSERT_FALSE(rig.encoder.lastArguments().empty());
+    EXPECT_EQ(rig.encoder.lastArguments().back(), "rtmp://user:PASSW0RD@127.0.0.1:" + port + "/live/S3CRETKEY");
+    for (const SessionEvent& event : rig.events.all()) {
+        EXPECT_EQ(event.text.find("S3CRET"), std::string::npos) << event.text;
+        EXPECT_EQ(event.text.find("PASSW0RD"), std::string::npos) << event.text;
+    }
+    const std::vector<SessionEvent> errors = rig.events.ofKind("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].text.find("Connection refused"), std::string::npos);
+    EXPECT_NE(errors[0].text.find("****"), std::string::npos);
+}
+
+TEST(BroadcastSession, EncoderReceivesTheTappedSoundInOrder)
+{
+    QTemporaryDir output;
+    const std::string inputFile = output.filePath(QStringLiteral("input.raw")).toStdString();
+    SessionRig rig(LoopbackPort::Behaviour::accepts, "exec /bin/cat > '" + inputFile + "'\n");
+    rig.start();
+    ASSERT_TRUE(rig.events.waitForState("CONNECTING", 2s));
+    std::this_thread::sleep_for(1500ms);
+    rig.session->stop();
+
+    std::ifstream stream(inputFile, std::ios::binary);
+    std::ostringstream content;
+    content << stream.rdbuf();
+    const std::string bytes = content.str();
+    // About 1.5 s of 48 kHz stereo went through; at least a second of it must have arrived.
+    ASSERT_GE(bytes.size(), 48000u * 2 * 2);
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    for (std::size_t index = 1; index < samples.size(); ++index) {
+        ASSERT_EQ(static_cast<std::uint16_t>(samples[index]), static_cast<std::uint16_t>(samples[index - 1] + 1))
+            << "gap at sample " << index;
+    }
+}
+
+TEST(BroadcastSession, NewEncoderStartsWithCurrentSoundNotTheBacklog)
+{
+    QTemporaryDir output;
+    const std::string inputFile = output.filePath(QStringLiteral("input.raw")).toStdString();
+    // The first encoder ends at once; the sound of the 2 s back-off piles up in the ring.
+    SessionRig rig(LoopbackPort::Behaviour::accepts,
+                   "if [ \"$(wc -l < \"$0.starts\")\" -eq 1 ]; then exit 5; fi\nexec /bin/cat > '" + inputFile + "'\n");
+    rig.start();
+    ASSERT_TRUE(rig.events.waitForState("RECONNECTING", 3s));
+    const auto deadline = std::chrono::steady_clock::now() + 4s;
+    while (timesOfState(rig.events, "CONNECTING").size() < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(timesOfState(rig.events, "CONNECTING").size(), 2u);
+    std::this_thread::sleep_for(1000ms);
+    rig.session->stop();
+
+    const auto size = QFileInfo(QString::fromStdString(inputFile)).size();
+    // One second of 48 kHz stereo is 192000 bytes; the backlog would have added 2 s more.
+    EXPECT_GT(size, 100000);
+    EXPECT_LT(size, 300000);
+}
+
+TEST(BroadcastSession, StalledEncoderIsReplaced)
+{
+    // An encoder that never reads its input: the pipe and then the ring fill up.
+    SessionRig rig(LoopbackPort::Behaviour::accepts, test::printOutputHeader + "exec /bin/sleep 100\n");
+    rig.start();
+
+    ASSERT_TRUE(rig.events.waitFor(
+        [](const SessionEvent& event) {
+            return event.kind == "log" && event.text == "Encoder stalled (stream not draining) — reconnecting";
+        },
+        14s));
+    ASSERT_TRUE(rig.events.waitFor(
+        [&](const SessionEvent& event) { return event.kind == "state" && event.text == "RECONNECTING"; }, 3s));
+    std::this_thread::sleep_for(3s);
+    EXPECT_GE(rig.encoder.starts().size(), 2u);
+    for (const std::string& log : rig.logTexts())
+        EXPECT_EQ(log.find("ffmpeg "), std::string::npos) << "our own termination reported as a failure: " << log;
+    EXPECT_LT(rig.timedStop(), 1500);
+    EXPECT_FALSE(rig.encoder.anyRunning());
+}
+
+struct StopCase {
+    const char* name;
+    LoopbackPort::Behaviour server;
+    std::string body;
+    bool autoReconnect;
+    // Empty: stop while the probe still waits.
+    std::string stateBeforeStop;
+};
+
+class StopInEveryState : public testing::TestWithParam<StopCase> {};
+
+TEST_P(StopInEveryState, EndsQuicklyAndGivesEverythingBack)
+{
+    const StopCase& row = GetParam();
+    SessionRig rig(row.server, row.body);
+    rig.settings.autoReconnect = row.autoReconnect;
+    rig.start();
+    if (row.stateBeforeStop.empty())
+        std::this_thread::sleep_for(500ms);
+    else
+        ASSERT_TRUE(rig.events.waitForState(row.stateBeforeStop, 5s));
+
+    EXPECT_LT(rig.timedStop(), 1500);
+    ASSERT_FALSE(rig.events.states().empty());
+    EXPECT_EQ(rig.events.states().back(), "DISCONNECTED");
+    EXPECT_EQ(rig.session->state(), "DISCONNECTED");
+    EXPECT_FALSE(rig.encoder.anyRunning());
+    EXPECT_EQ(rig.engine.tapCount(), 0);
+    EXPECT_EQ(rig.engine.micUsers(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StopInEveryState,
+    testing::Values(
+        StopCase{"Probe", LoopbackPort::Behaviour::hangs, test::drainInputForever, true, ""},
+        StopCase{"UnreachablePause", LoopbackPort::Behaviour::refuses, test::drainInputForever, true, "RECONNECTING"},
+        StopCase{"Connecting", LoopbackPort::Behaviour::accepts, "exec /bin/sleep 100\n", true, "CONNECTING"},
+        StopCase{"Live", LoopbackPort::Behaviour::accepts, test::printOutputHeader + test::drainInputForever, true,
+                 "LIVE"},
+        StopCase{"BackOff", LoopbackPort::Behaviour::accepts, "exit 5\n", true, "RECONNECTING"},
+        StopCase{"Ended", LoopbackPort::Behaviour::accepts, "exit 0\n", false, "DISCONNECTED"}),
+    [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+TEST(BroadcastSession, StopRightAfterStartNeverHangsNorLeavesAnEncoder)
+{
+    for (int round = 0; round < 15; ++round) {
+        SessionRig rig(LoopbackPort::Behaviour::accepts, test::drainInputForever);
+        rig.start();
+        std::this_thread::sleep_for(std::chrono::milliseconds(round));
+        EXPECT_LT(rig.timedStop(), 1500) << "round " << round;
+        EXPECT_FALSE(rig.encoder.anyRunning()) << "round " << round;
+    }
+}
+
+}  // namespace
+}  // namespace vlm

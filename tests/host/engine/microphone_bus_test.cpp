@@ -1,0 +1,128 @@
+#include "audio/engine/audio_engine.h"
+#include "audio/pcm_ring.h"
+#include "engine_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+namespace vlm {
+namespace {
+
+constexpr double kMusicPeak = 0.2;
+
+struct Setting {
+    const char* name;
+    unsigned int source;
+    double playlistVolume;
+    bool muted;
+    bool sidechain;
+    double sidechainAmount;
+    double micGain;
+    double micBoost;
+    // Expected amplitudes: the music in absolute terms, the voice relative to the first row.
+    double music;
+    double voice;
+};
+
+double medianAmplitude(const std::int16_t* samples, std::size_t count, double frequency)
+{
+    std::vector<double> pieces;
+    for (std::size_t start = 0; start + 9600 <= count; start += 9600)
+        pieces.push_back(test::toneAmplitude(samples + start, 9600, 2, 0, frequency));
+    std::nth_element(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(pieces.size() / 2), pieces.end());
+    return pieces[pieces.size() / 2];
+}
+
+double decibels(double ratio)
+{
+    return 20.0 * std::log10(ratio);
+}
+
+// Both null devices run: the render device at 10 ms blocks, the microphone looping a 1 kHz
+// tone; a tap copies the program bus into a ring that the test reads.
+TEST(MicrophoneBus, SourcesVolumeMuteBoostAndSidechainShapeTheProgramBus)
+{
+    const std::string folder = test::temporaryFolder();
+    const std::string voice = folder + "/voice.wav";
+    const std::string music = folder + "/music.wav";
+    test::writeWav(voice, test::sineMono(48000, 1000.0, 0.2), 1);
+    test::writeWav(music, test::sineStereo(48000, 440.0, kMusicPeak), 2);
+    ::setenv("VELMORANT_AUDIO", "null", 1);
+    ::setenv("VELMORANT_NULL_MIC", voice.c_str(), 1);
+    ::unsetenv("VELMORANT_NULL_OUT");
+
+    AudioEngine engine;
+    std::atomic<double> micLevel{0.0};
+    engine.onMicVu = [&micLevel](double level) { micLevel.store(level); };
+    auto ring = std::make_unique<PcmRing>();
+    ASSERT_TRUE(engine.startRenderDevice());
+    ASSERT_TRUE(engine.micEnable(true));
+    ASSERT_TRUE(engine.padLoad(0, music));
+    engine.padSetLooping(0, true);
+    engine.padTrigger(0);
+    const int tap = engine.addPcmTap([&ring](const std::int16_t* samples, std::uint32_t frames, std::uint32_t,
+                                             std::uint32_t channels) { ring->push(samples, std::size_t{frames} * channels); });
+
+    const Setting settings[] = {
+        {"mixed", 0, 1.0, false, false, 0.0, 1.0, 1.0, kMusicPeak, 1.0},
+        {"mic", 1, 1.0, false, false, 0.0, 1.0, 1.0, 0.0, 1.0},
+        {"playlist", 2, 1.0, false, false, 0.0, 1.0, 1.0, kMusicPeak, 0.0},
+        {"playlist volume 0.5", 0, 0.5, false, false, 0.0, 1.0, 1.0, kMusicPeak / 2, 1.0},
+        {"muted", 0, 1.0, true, false, 0.0, 1.0, 1.0, kMusicPeak, 0.0},
+        {"gain 2", 0, 1.0, false, false, 0.0, 2.0, 1.0, kMusicPeak, 2.0},
+        {"boost 0.5 stays 1", 0, 1.0, false, false, 0.0, 1.0, 0.5, kMusicPeak, 1.0},
+        {"sidechain 1, clamped voice", 2, 1.0, false, true, 1.0, 4.0, 8.0, 0.0, 0.0},
+        {"sidechain 0.5, clamped voice", 2, 1.0, false, true, 0.5, 4.0, 8.0, kMusicPeak / 2, 0.0},
+    };
+    double voiceReference = 0.0;
+    std::vector<std::int16_t> samples(96000);
+    for (const Setting& setting : settings) {
+        engine.setProgramSource(setting.source);
+        engine.setPlaylistVolume(setting.playlistVolume);
+        engine.setMicMuted(setting.muted);
+        engine.setSidechain(setting.sidechain, setting.sidechainAmount);
+        engine.setMicGain(setting.micGain);
+        engine.setMicBoost(setting.micBoost);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        while (ring->pop(samples.data(), samples.size()) > 0) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(550));
+        const std::size_t count = ring->pop(samples.data(), samples.size());
+        ASSERT_GE(count, 3u * 9600) << setting.name;
+        // Medians over 100 ms pieces: a block that finds the microphone ring dry (the two
+        // device threads jitter, more so on a loaded machine) lacks the voice and its ducking.
+        const double musicLevel = medianAmplitude(samples.data(), count, 440.0);
+        const double voiceLevel = medianAmplitude(samples.data(), count, 1000.0);
+        if (voiceReference == 0.0) {
+            voiceReference = voiceLevel;
+            // The voice chain lifts 1 kHz only slightly.
+            EXPECT_NEAR(decibels(voiceLevel / 0.2), 0.0, 1.5);
+        }
+        if (setting.music > 0.0)
+            EXPECT_NEAR(decibels(musicLevel / setting.music), 0.0, 1.0) << setting.name;
+        else
+            EXPECT_LT(musicLevel, 0.002) << setting.name;
+        if (setting.voice > 0.0)
+            EXPECT_NEAR(decibels(voiceLevel / (voiceReference * setting.voice)), 0.0, 1.0) << setting.name;
+        else
+            EXPECT_LT(voiceLevel, 0.002) << setting.name;
+        // Muted or not, the microphone's level keeps moving.
+        EXPECT_GT(micLevel.load(), 0.1) << setting.name;
+    }
+    engine.removePcmTap(tap);
+    EXPECT_TRUE(engine.micEnable(false));
+    EXPECT_EQ(micLevel.load(), 0.0);
+    ::unsetenv("VELMORANT_NULL_MIC");
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace vlm

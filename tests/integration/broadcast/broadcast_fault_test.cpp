@@ -1,0 +1,254 @@
+#include "hostctl_process.h"
+#include "support/pulse_server.h"
+#include "support/rtmp_server.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace vlm {
+namespace {
+
+using Json = nlohmann::json;
+using test::HostctlProcess;
+using test::RtmpServer;
+
+const std::string secretKey = "S3CRETKEY";
+
+Json startArgs(const std::string& serverUrl, const std::string& channelId = "a")
+{
+    return {{"channelId", channelId}, {"serverUrl", serverUrl}, {"streamKey", secretKey}};
+}
+
+void expectNoSecret(const HostctlProcess& host)
+{
+    for (const std::string& line : host.rawLines()) {
+        EXPECT_EQ(line.find("S3CRET"), std::string::npos) << line;
+        EXPECT_EQ(line.find("PASSW0RD"), std::string::npos) << line;
+    }
+}
+
+std::vector<std::string> logMessages(const HostctlProcess& host, const std::string& channelId = "a")
+{
+    std::vector<std::string> messages;
+    for (const Json& event : host.broadcastEvents("log", channelId))
+        messages.push_back(event["data"].value("message", ""));
+    return messages;
+}
+
+bool hasLog(const HostctlProcess& host, const std::string& message)
+{
+    const std::vector<std::string> messages = logMessages(host);
+    return std::find(messages.begin(), messages.end(), message) != messages.end();
+}
+
+// A loopback port with nothing listening on it.
+int closedPort()
+{
+    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(probe);
+    return ntohs(address.sin_port);
+}
+
+// Waits for LIVE and then past the first five seconds, after which a drop counts as a lost
+// connection rather than a refusal.
+void goLiveAndSettle(HostctlProcess& host, int& encoder)
+{
+    ASSERT_TRUE(host.waitForState("a", "LIVE", 10000));
+    host.waitFor([](const Json&) { return false; }, 6000);
+    const std::vector<int> encoders = test::encoderChildren(host.processId());
+    ASSERT_EQ(encoders.size(), 1u);
+    encoder = encoders.front();
+}
+
+// Counts LIVE states of channel "a" so far.
+long liveCount(const HostctlProcess& host)
+{
+    const std::vector<std::string> states = host.statesOf("a");
+    return std::count(states.begin(), states.end(), "LIVE");
+}
+
+TEST(BroadcastFaults, ServerNotListeningIsProbedAgainThenReportedUnreachable)
+{
+    HostctlProcess host;
+    Json args = startArgs("rtmp://127.0.0.1:" + std::to_string(closedPort()) + "/live");
+    args["maxReconnectAttempts"] = 1;
+    host.call("broadcast", "start", args);
+    ASSERT_TRUE(host.waitForState("a", "DISCONNECTED", 8000));
+    EXPECT_EQ(host.statesOf("a"), (std::vector<std::string>{"RECONNECTING", "ERROR", "DISCONNECTED"}));
+    const std::vector<Json> errors = host.broadcastEvents("error", "a");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0]["data"]["code"], "unreachable");
+    EXPECT_EQ(errors[0]["data"]["message"], "Server unreachable");
+    EXPECT_EQ(logMessages(host), (std::vector<std::string>{"Server unreachable: 127.0.0.1", "Server unreachable: 127.0.0.1"}));
+    EXPECT_EQ(host.finish(10000), 0);
+    expectNoSecret(host);
+}
+
+TEST(BroadcastFaults, ServerUrlOfAnotherKindStartsNoEncoderAndWritesNoFile)
+{
+    QTemporaryDir folder;
+    HostctlProcess host;
+    const std::vector<std::string> urls = {folder.filePath(QStringLiteral("owned.flv")).toStdString(),
+                                           "file:" + folder.filePath(QStringLiteral("file.flv")).toStdString(),
+                                           "udp://127.0.0.1:9/live"};
+    for (std::size_t index = 0; index < urls.size(); ++index)
+        host.call("broadcast", "start", startArgs(urls[index], "c" + std::to_string(index)));
+    for (std::size_t index = 0; index < urls.size(); ++index) {
+        const std::string id = "c" + std::to_string(index);
+        ASSERT_TRUE(host.waitForState(id, "ERROR", 3000)) << urls[index];
+        const std::vector<Json> errors = host.broadcastEvents("error", id);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0]["data"]["code"], "connect");
+    }
+    EXPECT_TRUE(test::encoderChildren(host.processId()).empty());
+    EXPECT_EQ(host.finish(10000), 0);
+    EXPECT_TRUE(QDir(folder.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
+
+TEST(BroadcastFaults, RefusedPublishNeverStaysLive)
+{
+    RtmpServer server(RtmpServer::Publishing::refused);
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    HostctlProcess host;
+    const std::string url = "rtmp://user:PASSW0RD@127.0.0.1:" + std::to_string(server.port()) + "/live";
+    Json args = startArgs(url);
+    args["autoReconnect"] = false;
+    host.call("broadcast", "start", args);
+    ASSERT_TRUE(host.waitForState("a", "DISCONNECTED", 15000));
+    const std::vector<std::string> states = host.statesOf("a");
+    ASSERT_GE(states.size(), 2u);
+    EXPECT_EQ(states[states.size() - 2], "ERROR");
+    const std::vector<Json> errors = host.broadcastEvents("error", "a");
+    ASSERT_EQ(errors.size(), 1u);
+    const std::string code = errors[0]["data"]["code"];
+    EXPECT_TRUE(code == "connect" || code == "rejected") << code;
+    EXPECT_EQ(host.finish(10000), 0);
+    expectNoSecret(host);
+}
+
+TEST(BroadcastFaults, EncoderKilledWhileLiveIsReplacedAndTheHostSurvives)
+{
+    RtmpServer server;
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    HostctlProcess host;
+    host.call("broadcast", "start", startArgs(server.serverUrl()));
+    int encoder = 0;
+    goLiveAndSettle(host, encoder);
+    ASSERT_EQ(::kill(encoder, SIGKILL), 0);
+
+    ASSERT_TRUE(host.waitForState("a", "RECONNECTING", 3000));
+    EXPECT_TRUE(host.waitFor([&](const Json&) { return hasLog(host, "Reconnecting…"); }, 2000));
+    ASSERT_TRUE(host.waitFor([&](const Json&) { return liveCount(host) == 2; }, 10000));
+    const std::vector<int> encoders = test::encoderChildren(host.processId());
+    ASSERT_EQ(encoders.size(), 1u);
+    EXPECT_NE(encoders.front(), encoder);
+    EXPECT_TRUE(host.isRunning());
+    EXPECT_EQ(host.finish(10000), 0);
+    expectNoSecret(host);
+}
+
+TEST(BroadcastFaults, StoppedEncoderIsFoundStalledAndReplaced)
+{
+    RtmpServer server;
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    HostctlProcess host;
+    host.call("broadcast", "start", startArgs(server.serverUrl()));
+    int encoder = 0;
+    goLiveAndSettle(host, encoder);
+    ASSERT_EQ(::kill(encoder, SIGSTOP), 0);
+
+    ASSERT_TRUE(host.waitFor([&](const Json&) { return hasLog(host, "Encoder stalled (stream not draining) — reconnecting"); },
+                             15000));
+    ASSERT_TRUE(host.waitFor([&](const Json&) { return liveCount(host) == 2; }, 12000));
+    const std::vector<int> encoders = test::encoderChildren(host.processId());
+    ASSERT_EQ(encoders.size(), 1u);
+    EXPECT_NE(encoders.front(), encoder);
+    EXPECT_NE(::kill(encoder, 0), 0) << "the stalled encoder still exists";
+    EXPECT_EQ(host.finish(10000), 0);
+    expectNoSecret(host);
+}
+
+TEST(BroadcastFaults, ServerRestartIsFollowedByAReconnect)
+{
+    RtmpServer server;
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    HostctlProcess host;
+    host.call("broadcast", "start", startArgs(server.serverUrl()));
+    int encoder = 0;
+    goLiveAndSettle(host, encoder);
+    server.stop();
+    ASSERT_TRUE(host.waitForState("a", "RECONNECTING", 20000));
+    host.waitFor([](const Json&) { return false; }, 1000);
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    ASSERT_TRUE(host.waitFor([&](const Json&) { return liveCount(host) == 2; }, 20000));
+    EXPECT_EQ(host.finish(10000), 0);
+    expectNoSecret(host);
+}
+
+TEST(BroadcastFaults, MissingEncoderIsReportedUntilOneAppears)
+{
+    RtmpServer server;
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    QTemporaryDir searchFolder;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), searchFolder.path());
+    HostctlProcess host(environment);
+
+    host.call("broadcast", "start", startArgs(server.serverUrl()));
+    ASSERT_TRUE(host.waitForState("a", "ERROR", 3000));
+    const std::vector<Json> errors = host.broadcastEvents("error", "a");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0]["data"]["code"], "no-ffmpeg");
+
+    // The real encoder appears on the search path; the next start finds it.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/usr/bin/ffmpeg"), searchFolder.filePath(QStringLiteral("ffmpeg"))));
+    host.call("broadcast", "start", startArgs(server.serverUrl()));
+    ASSERT_TRUE(host.waitForState("a", "LIVE", 10000));
+    EXPECT_EQ(host.finish(10000), 0);
+    expectNoSecret(host);
+}
+
+TEST(BroadcastFaults, SessionThatFailsByItselfReleasesTheMicrophone)
+{
+    test::PulseServer pulse;
+    ASSERT_TRUE(pulse.isRunning()) << pulse.error().toStdString();
+    HostctlProcess host(QProcessEnvironment::systemEnvironment(), QStringLiteral("pulse"));
+    Json args = startArgs("rtmp://127.0.0.1:" + std::to_string(closedPort()) + "/live");
+    args["maxReconnectAttempts"] = 2;
+    host.call("broadcast", "start", args);
+
+    // While it retries, the session holds the microphone.
+    ASSERT_TRUE(host.waitForState("a", "RECONNECTING", 3000));
+    host.waitFor([](const Json&) { return false; }, 500);
+    const std::optional<QByteArray> inUse = pulse.pactl({QStringLiteral("list"), QStringLiteral("short"),
+                                                         QStringLiteral("source-outputs")});
+    ASSERT_TRUE(inUse);
+    EXPECT_FALSE(inUse->trimmed().isEmpty());
+
+    ASSERT_TRUE(host.waitForState("a", "DISCONNECTED", 10000));
+    host.waitFor([](const Json&) { return false; }, 1000);
+    const std::optional<QByteArray> released = pulse.pactl({QStringLiteral("list"), QStringLiteral("short"),
+                                                            QStringLiteral("source-outputs")});
+    ASSERT_TRUE(released);
+    EXPECT_TRUE(released->trimmed().isEmpty()) << released->toStdString();
+    EXPECT_EQ(host.finish(10000), 0);
+}
+
+}  // namespace
+}  // namespace vlm

@@ -1,0 +1,148 @@
+#include "channels/channel_hosts.h"
+#include "channels/messenger_pair.h"
+#include "codec/method_codec.h"
+#include "platform/audio_bridge.h"
+#include "platform/memory_preferences.h"
+#include "support/wait_until.h"
+#include "viewmodels/audio_view_model.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vlm::test {
+namespace {
+
+// The application's end of the channels, noting every audio method call on its way out.
+class RecordingMessenger : public engine::BinaryMessenger {
+public:
+    explicit RecordingMessenger(engine::BinaryMessenger& inner) : _inner(inner) {}
+
+    void send(const std::string& channel, engine::Bytes message, engine::BinaryReply onReply) override
+    {
+        if (channel == app::AudioBridge::kMethodChannel) {
+            if (const auto call = engine::decodeMethodCall(message)) {
+                const auto* arguments = call->arguments.get<engine::EncodableMap>();
+                const engine::EncodableValue* path = arguments ? arguments->find("filePath") : nullptr;
+                calls.push_back(call->method + (path && path->get<std::string>() ? " " + *path->get<std::string>() : ""));
+            }
+        }
+        _inner.send(channel, std::move(message), std::move(onReply));
+    }
+
+    void setMessageHandler(const std::string& channel, engine::BinaryMessageHandler handler) override
+    {
+        _inner.setMessageHandler(channel, std::move(handler));
+    }
+
+    std::vector<std::string> calls;
+
+private:
+    engine::BinaryMessenger& _inner;
+};
+
+// The real audio host on the null device, in this process, and a queue of three
+// 2-second tones a, b, c.
+class QueuePlaythrough : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        for (const char* name : {"a", "b", "c"}) {
+            const QString path = folder.path() + "/" + name + ".wav";
+            const int exitCode = QProcess::execute("sox", {"-n", "-r", "48000", "-c", "2", path, "synth", "2", "sine", "440"});
+            ASSERT_EQ(exitCode, 0) << "sox could not make " << path.toStdString();
+            tracks.push_back(app::AudioTrack{name, QString(name).toUpper(), "", path, 0.0, 0.0});
+        }
+        qputenv("VELMORANT_AUDIO", "null");
+        hosts = std::make_unique<ChannelHosts>(pair.host());
+        bridge = std::make_unique<app::AudioBridge>(&messenger, true);
+    }
+
+    void TearDown() override
+    {
+        if (model)
+            model->dispose();
+        model.reset();
+        hosts.reset();
+    }
+
+    app::AudioViewModel& start(const char* loopMode)
+    {
+        preferences.setString(app::AudioViewModel::kSettingsKey,
+                              QString(R"({"loopMode":"%1","isShuffle":false,"currentTrackId":null})").arg(loopMode));
+        app::AudioViewModelEnvironment environment;
+        environment.documentsDirectory = []() { return std::nullopt; };
+        model = std::make_unique<app::AudioViewModel>(
+            *bridge, preferences, [this](const QString& id, double seconds) { durations.emplace_back(id, seconds); },
+            std::move(environment));
+        model->loadPlaylistTracks(tracks);
+        return *model;
+    }
+
+    std::vector<std::string> loads() const
+    {
+        std::vector<std::string> result;
+        for (const std::string& call : messenger.calls) {
+            if (call.rfind("loadTrack", 0) == 0)
+                result.push_back(call.substr(call.rfind('/') + 1));
+        }
+        return result;
+    }
+
+    QTemporaryDir folder;
+    std::vector<app::AudioTrack> tracks;
+    engine::MessengerPair pair;
+    RecordingMessenger messenger{pair.app()};
+    std::unique_ptr<ChannelHosts> hosts;
+    std::unique_ptr<app::AudioBridge> bridge;
+    app::MemoryPreferences preferences;
+    std::unique_ptr<app::AudioViewModel> model;
+    std::vector<std::pair<QString, double>> durations;
+};
+
+TEST_F(QueuePlaythrough, PlaysEachTrackOnceAndEndsOnTheLastWithLoopOff)
+{
+    auto& queue = start("off");
+    queue.playTrack(0);
+    ASSERT_TRUE(waitUntil([&]() { return queue.state().isPlaying; }, 3000));
+    ASSERT_TRUE(waitUntil([&]() { return queue.state().currentTrackIndex == 2 && queue.state().isPlaying; }, 8000));
+    ASSERT_TRUE(waitUntil([&]() { return !queue.state().isPlaying; }, 4000));
+    pumpEvents(600);
+    EXPECT_EQ(loads(), (std::vector<std::string>{"a.wav", "b.wav", "c.wav"}));
+    EXPECT_EQ(queue.state().currentTrackIndex, 2);
+    EXPECT_EQ(queue.state().positionSec, 0.0);
+    EXPECT_FALSE(queue.state().playbackError.has_value());
+    ASSERT_EQ(durations.size(), 3u);
+    for (const auto& [id, seconds] : durations)
+        EXPECT_NEAR(seconds, 2.0, 0.05) << id.toStdString();
+}
+
+TEST_F(QueuePlaythrough, WrapsToTheFirstTrackWithLoopPlaylist)
+{
+    auto& queue = start("playlist");
+    queue.playTrack(1);
+    ASSERT_TRUE(waitUntil([&]() { return loads().size() == 3; }, 8000));
+    ASSERT_TRUE(waitUntil([&]() { return queue.state().currentTrackIndex == 0 && queue.state().isPlaying; }, 3000));
+    pumpEvents(500);
+    EXPECT_EQ(loads(), (std::vector<std::string>{"b.wav", "c.wav", "a.wav"}));
+    EXPECT_TRUE(queue.state().isPlaying);
+}
+
+TEST_F(QueuePlaythrough, AMissingFileSetsThePlaybackErrorAndStopsThere)
+{
+    tracks[1].filePath = folder.path() + "/missing.wav";
+    auto& queue = start("off");
+    queue.playTrack(0);
+    ASSERT_TRUE(waitUntil([&]() { return queue.state().playbackError.has_value(); }, 6000));
+    pumpEvents(800);
+    EXPECT_EQ(queue.state().playbackError, std::optional<QString>("B"));
+    EXPECT_EQ(queue.state().currentTrackIndex, 1);
+    EXPECT_FALSE(queue.state().isPlaying);
+    EXPECT_EQ(loads(), (std::vector<std::string>{"a.wav", "missing.wav"}));
+}
+
+}  // namespace
+}  // namespace vlm::test

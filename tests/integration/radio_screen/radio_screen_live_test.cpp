@@ -1,0 +1,195 @@
+#include "channels/channel_hosts.h"
+#include "channels/messenger_pair.h"
+#include "l10n/app_localizations.h"
+#include "platform/audio_bridge.h"
+#include "platform/broadcast_bridge.h"
+#include "platform/memory_preferences.h"
+#include "support/rtmp_server.h"
+#include "support/wait_until.h"
+#include "util/provider_container.h"
+#include "viewmodels/audio_view_model.h"
+#include "viewmodels/broadcast_view_model.h"
+#include "viewmodels/playlist_library_view_model.h"
+#include "views/screens/radio/audio_broadcast_screen.h"
+#include "views/screens/radio/broadcast_control_card.h"
+#include "views/screens/radio/channel_list_card.h"
+#include "views/screens/radio/connection_status_card.h"
+#include "views/screens/radio/go_live_button.h"
+#include "views/screens/radio/log_row.h"
+#include "views/screens/radio/logs_card.h"
+#include "views/widgets/snack_bar.h"
+#include "views/widgets/text_prompt_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <memory>
+
+namespace vlm::app {
+namespace {
+
+// The Radio screen on the real channel hosts (null audio device, the real encoder) and an
+// RTMP server on loopback, driven as a user would.
+class RadioScreenLive : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("VELMORANT_AUDIO", "null");
+        ASSERT_TRUE(documents.isValid());
+        AppLocalizations::overrideActiveLocale(QLocale(QLocale::English));
+        hosts = std::make_unique<ChannelHosts>(pair.host());
+        const QString folder = documents.path();
+        providers.provide<PlaylistLibraryViewModel>([this, folder](ProviderContainer&) {
+            return std::make_unique<PlaylistLibraryViewModel>(preferences, [folder]() { return std::optional(folder); });
+        });
+        providers.provide<AudioViewModel>([this, folder](ProviderContainer&) {
+            AudioViewModelEnvironment environment;
+            environment.documentsDirectory = [folder]() { return std::optional(folder); };
+            return std::make_unique<AudioViewModel>(audioBridge, preferences, [](const QString&, double) {}, environment);
+        });
+        providers.provide<BroadcastViewModel>([this](ProviderContainer&) {
+            return std::make_unique<BroadcastViewModel>(broadcastBridge, preferences, [this]() { return autoReconnect; });
+        });
+        screen = std::make_unique<AudioBroadcastScreen>(providers, broadcastBridge);
+        screen->resize(1000, 1600);
+        screen->show();
+        test::pumpEvents(50);
+    }
+
+    void TearDown() override
+    {
+        screen.reset();
+        providers.dispose();
+        hosts.reset();
+        AppLocalizations::overrideActiveLocale(std::nullopt);
+        qunsetenv("VELMORANT_AUDIO");
+    }
+
+    QDialog* openDialog(const QString& objectName) const
+    {
+        for (auto* dialog : screen->findChildren<QDialog*>(objectName)) {
+            if (dialog->isVisible())
+                return dialog;
+        }
+        return nullptr;
+    }
+
+    QString snackText() const
+    {
+        for (auto* bar : screen->findChildren<SnackBar*>()) {
+            if (bar->isVisible())
+                return bar->text();
+        }
+        return {};
+    }
+
+    // Adds a channel beside the first one ("Main", made at the first start) and pastes its
+    // server and key, as a new user would.
+    void addChannelAndPasteSetup(const QString& setup)
+    {
+        ASSERT_EQ(screen->channelList()->rows().size(), 1u);
+        screen->channelList()->addButton()->click();
+        ASSERT_TRUE(test::waitUntil([this]() { return openDialog(QStringLiteral("channelNameDialog")) != nullptr; }));
+        auto* prompt = static_cast<TextPromptDialog*>(openDialog(QStringLiteral("channelNameDialog")));
+        prompt->field()->setText(QStringLiteral("Studio"));
+        prompt->findChild<QPushButton*>(QStringLiteral("promptOk"))->click();
+        ASSERT_TRUE(test::waitUntil([this]() { return screen->channelList()->rows().size() == 2; }));
+        pasteSetup(setup);
+    }
+
+    // Pastes a server and key into the selected channel.
+    void pasteSetup(const QString& setup)
+    {
+        QGuiApplication::clipboard()->setText(setup);
+        screen->controlCard()->pasteButton()->click();
+        ASSERT_TRUE(test::waitUntil([this]() { return openDialog(QStringLiteral("pasteSetupDialog")) != nullptr; }));
+        openDialog(QStringLiteral("pasteSetupDialog"))->findChild<QPushButton*>(QStringLiteral("pasteOk"))->click();
+        ASSERT_TRUE(test::waitUntil([this]() { return snackText() == QStringLiteral("Stream URL + key filled in."); }));
+    }
+
+    QString statusText() const { return screen->statusCard()->labelText(); }
+
+    QTemporaryDir documents;
+    engine::MessengerPair pair;
+    std::unique_ptr<ChannelHosts> hosts;
+    AudioBridge audioBridge{&pair.app(), true};
+    BroadcastBridge broadcastBridge{&pair.app(), true};
+    MemoryPreferences preferences;
+    bool autoReconnect = true;
+    ProviderContainer providers;
+    std::unique_ptr<AudioBroadcastScreen> screen;
+};
+
+TEST_F(RadioScreenLive, GoesLiveShowsStatisticsAndLogsAndTheServerRecords)
+{
+    test::RtmpServer server;
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    const QString key = QStringLiteral("radioKEY7788");
+    addChannelAndPasteSetup(QStringLiteral("Server URL: ") + QString::fromStdString(server.serverUrl()) +
+                            QStringLiteral("\nStream key: ") + key);
+
+    screen->controlCard()->goLiveButton()->click();
+    ASSERT_TRUE(test::waitUntil([this]() { return statusText() == QStringLiteral("Broadcasting Live"); }, 20000))
+        << statusText().toStdString();
+    EXPECT_FALSE(screen->statusCard()->liveBadge()->isHidden());
+    EXPECT_EQ(screen->controlCard()->goLiveButton()->text(), QStringLiteral("Stop Broadcast"));
+
+    BroadcastViewModel& viewModel = providers.read<BroadcastViewModel>();
+    const QStringList first = screen->controlCard()->statisticTexts();
+    const std::int64_t firstBytes = viewModel.state().statistics().bytesSent;
+    test::pumpEvents(3500);
+    const QStringList later = screen->controlCard()->statisticTexts();
+    EXPECT_NE(later.at(0), first.at(0)) << "duration did not move";
+    EXPECT_GT(viewModel.state().statistics().bytesSent, firstBytes);
+    EXPECT_NE(later.at(2), first.at(2)) << "bytes sent did not move";
+
+    EXPECT_NE(screen->logsCard()->headerText(), QStringLiteral("Diagnostic logs (0)"));
+    screen->logsCard()->toggleExpanded();
+    const std::vector<LogRow*> rows = screen->logsCard()->rows();
+    ASSERT_FALSE(rows.empty());
+    for (const LogRow* row : rows)
+        EXPECT_FALSE(row->text().contains(key)) << row->text().toStdString();
+
+    screen->controlCard()->goLiveButton()->click();
+    ASSERT_TRUE(test::waitUntil([this]() { return statusText() == QStringLiteral("Ready to Stream"); }, 10000))
+        << statusText().toStdString();
+    const QString recording = server.recordingPath(key);
+    ASSERT_TRUE(test::waitUntil([&]() { return QFileInfo(recording).size() > 0; }, 5000)) << recording.toStdString();
+}
+
+TEST_F(RadioScreenLive, RefusedPublishShowsConnectionErrorAndOffersGoLiveAgain)
+{
+    autoReconnect = false;
+    test::RtmpServer server(test::RtmpServer::Publishing::refused);
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    // The first channel, given a key the server refuses.
+    pasteSetup(QStringLiteral("Server URL: ") + QString::fromStdString(server.serverUrl()) +
+               QStringLiteral("\nStream key: wrongKEY1234"));
+
+    // What the status card showed after each change, in order.
+    QStringList shown;
+    QObject::connect(&providers.read<BroadcastViewModel>(), &StateNotifierBase::changed, screen.get(),
+                     [this, &shown]() {
+                         if (shown.isEmpty() || shown.last() != statusText())
+                             shown.append(statusText());
+                     });
+    screen->controlCard()->goLiveButton()->click();
+    ASSERT_TRUE(test::waitUntil([&]() { return shown.contains(QStringLiteral("Connection Error")); }, 20000))
+        << shown.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Broadcasting Live")));
+    EXPECT_EQ(shown.first(), QStringLiteral("Connecting…"));
+    EXPECT_TRUE(test::waitUntil([this]() { return statusText() == QStringLiteral("Ready to Stream"); }, 10000));
+    EXPECT_EQ(screen->controlCard()->goLiveButton()->text(), QStringLiteral("Go Live"));
+    EXPECT_FALSE(screen->statusCard()->liveBadge()->isVisible());
+}
+
+}  // namespace
+}  // namespace vlm::app

@@ -1,0 +1,182 @@
+#include "hostctl_process.h"
+#include "recording_audio.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vlm::testing {
+namespace {
+
+class RecordingSession : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(_home.isValid());
+        _tone = makeMicrophoneTone(_home.path());
+        ASSERT_FALSE(_tone.isEmpty()) << "sox could not make the microphone tone";
+    }
+
+    QTemporaryDir _home;
+    QString _tone;
+};
+
+int indexOf(const std::vector<Json>& lines, const Json* line)
+{
+    return line == nullptr ? -1 : static_cast<int>(line - lines.data());
+}
+
+TEST_F(RecordingSession, StartWaitStopGivesTheEventSequenceAndAWellFormedFileOfTheMicrophone)
+{
+    const QDateTime before = QDateTime::currentDateTime();
+    HostctlProcess host(_home.path(), _tone);
+    ASSERT_TRUE(host.isStarted());
+    for (const auto& line : {call("start"), wait(2500), call("stop"), wait(300), call("listFiles")}) {
+        host.send(line);
+    }
+    ASSERT_TRUE(host.finish(30000)) << host.standardError().toStdString();
+    const auto& lines = host.lines();
+
+    const Json* startReply = replyOf(lines, "start");
+    const Json* stopReply = replyOf(lines, "stop");
+    ASSERT_NE(startReply, nullptr);
+    ASSERT_NE(stopReply, nullptr);
+    EXPECT_EQ((*startReply)["result"], true);
+    EXPECT_TRUE((*stopReply)["result"].is_null());
+
+    // Everything the recording sent, and where the stop's reply fell among it.
+    std::vector<Json> events;
+    int eventsBeforeStopReply = 0;
+    for (int index = 0; index < static_cast<int>(lines.size()); ++index) {
+        const Json& line = lines[index];
+        if (line.value("event", "") == "recording") {
+            events.push_back(line["data"]);
+            if (index < indexOf(lines, stopReply)) {
+                ++eventsBeforeStopReply;
+            }
+        }
+    }
+    ASSERT_GE(events.size(), 8u);
+    EXPECT_EQ(events[0], (Json{{"type", "state"}, {"isRecording", true}}));
+    const auto end = events.end();
+    EXPECT_EQ(*(end - 3), (Json{{"type", "state"}, {"isRecording", false}}));
+    EXPECT_EQ(*(end - 2), (Json{{"type", "level"}, {"left", 0.0}, {"right", 0.0}}));
+    EXPECT_EQ(*(end - 1), (Json{{"type", "filesChanged"}}));
+    EXPECT_LE(eventsBeforeStopReply, static_cast<int>(events.size()) - 3)
+        << "the stop's events must come after its reply";
+
+    std::vector<int> seconds;
+    int levels = 0;
+    const double expectedPeak = kToneAmplitude * microphoneChainGain(kToneFrequency);
+    for (auto event = events.begin() + 1; event != end - 3; ++event) {
+        const std::string type = (*event)["type"];
+        if (type == "elapsed") {
+            ASSERT_TRUE((*event)["seconds"].is_number_integer());
+            seconds.push_back((*event)["seconds"]);
+        } else if (type == "level") {
+            ++levels;
+            // From the second level on the microphone runs through the whole span.
+            if (levels > 2) {
+                EXPECT_NEAR((*event)["left"].get<double>(), expectedPeak, expectedPeak * 0.12) << event->dump();
+                EXPECT_NEAR((*event)["right"].get<double>(), expectedPeak, expectedPeak * 0.12) << event->dump();
+            }
+        } else {
+            ADD_FAILURE() << "unexpected event while recording: " << event->dump();
+        }
+    }
+    EXPECT_EQ(events[1], (Json{{"type", "elapsed"}, {"seconds", 0}}));
+    EXPECT_EQ(seconds, (std::vector<int>{0, 0, 1, 2}));
+    EXPECT_GE(levels, 20);
+    EXPECT_LE(levels, 27);
+
+    const QStringList files = recordingFiles(_home.path());
+    ASSERT_EQ(files.size(), 1);
+    const QString name = QFileInfo(files[0]).fileName();
+    const auto match = QRegularExpression(QStringLiteral("^velmorant_(\\d{8}_\\d{6})\\.wav$")).match(name);
+    ASSERT_TRUE(match.hasMatch()) << name.toStdString();
+    const QDateTime named = QDateTime::fromString(match.captured(1), QStringLiteral("yyyyMMdd_HHmmss"));
+    EXPECT_GE(named.secsTo(QDateTime::currentDateTime()), 0);
+    EXPECT_LE(before.secsTo(named), 2);
+
+    const Json* listing = replyOf(lines, "listFiles");
+    ASSERT_NE(listing, nullptr);
+    ASSERT_EQ((*listing)["result"].size(), 1u);
+    EXPECT_EQ((*listing)["result"][0]["fileName"], name.toStdString());
+    EXPECT_EQ((*listing)["result"][0]["filePath"], files[0].toStdString());
+
+    const QByteArray file = readFileBytes(files[0]);
+    EXPECT_TRUE(isCompleteRecording(file)) << file.left(44).toHex().toStdString() << " size " << file.size();
+
+    // The file covers the span between the two calls. The driver's 2.5 s wait is a coarse
+    // timer that a busy machine stretches or shortens, so the span is measured, not assumed.
+    const double span = ((*stopReply)["t"].get<double>() - (*startReply)["t"].get<double>()) / 1000.0;
+    const auto duration = runTool(QStringLiteral("soxi"), {QStringLiteral("-D"), files[0]});
+    ASSERT_TRUE(duration.hasRun) << duration.text.toStdString();
+    EXPECT_NEAR(duration.text.toDouble(), span, 0.15) << "span " << span;
+
+    // The tone as the voice chain shapes it, the same on both sides of the mono microphone.
+    const auto samples = stereoSamples(file);
+    const double expected = kToneAmplitude * microphoneChainGain(kToneFrequency);
+    const double left = medianToneAmplitude(samples, 0, 48000, 96000, kToneFrequency);
+    const double right = medianToneAmplitude(samples, 1, 48000, 96000, kToneFrequency);
+    EXPECT_NEAR(20 * std::log10(left / expected), 0.0, 0.3) << left << " against " << expected;
+    EXPECT_NEAR(20 * std::log10(right / expected), 0.0, 0.3) << right << " against " << expected;
+}
+
+TEST_F(RecordingSession, RepeatedStartAndIdleStopAreQuiet)
+{
+    HostctlProcess host(_home.path(), _tone);
+    ASSERT_TRUE(host.isStarted());
+    for (const auto& line : {call("stop"), wait(200), call("start"), call("start"), wait(300), call("stop"),
+                             wait(200), call("stop"), wait(200)}) {
+        host.send(line);
+    }
+    ASSERT_TRUE(host.finish(30000)) << host.standardError().toStdString();
+    const auto& lines = host.lines();
+    EXPECT_EQ((*replyOf(lines, "start", 1))["result"], true);
+    EXPECT_EQ((*replyOf(lines, "start", 2))["result"], true);
+
+    const auto events = recordingEvents(lines);
+    const auto count = [&events](const Json& wanted) {
+        return std::count(events.begin(), events.end(), wanted);
+    };
+    EXPECT_EQ(count(Json{{"type", "state"}, {"isRecording", true}}), 1);
+    EXPECT_EQ(count(Json{{"type", "state"}, {"isRecording", false}}), 1);
+    EXPECT_EQ(count(Json{{"type", "filesChanged"}}), 1);
+    // Start's own elapsed 0 and the writer's first pass: one start, two of them.
+    EXPECT_EQ(count(Json{{"type", "elapsed"}, {"seconds", 0}}), 2);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), (Json{{"type", "filesChanged"}}));
+    EXPECT_EQ(recordingFiles(_home.path()).size(), 1);
+}
+
+TEST_F(RecordingSession, TwoRecordingsWithinOneSecondGiveTwoCompleteFiles)
+{
+    HostctlProcess host(_home.path(), _tone);
+    ASSERT_TRUE(host.isStarted());
+    for (const auto& line : {call("start"), wait(350), call("stop"), call("start"), wait(350), call("stop")}) {
+        host.send(line);
+    }
+    ASSERT_TRUE(host.finish(30000)) << host.standardError().toStdString();
+
+    const QStringList files = recordingFiles(_home.path());
+    ASSERT_EQ(files.size(), 2) << files.join(QLatin1Char(' ')).toStdString();
+    for (const QString& path : files) {
+        const QByteArray file = readFileBytes(path);
+        EXPECT_TRUE(isCompleteRecording(file)) << path.toStdString();
+        // About 350 ms each; the first must not have been emptied by the second.
+        EXPECT_GE(file.size() - 44, 192000 * 3 / 10) << path.toStdString();
+        EXPECT_LE(file.size() - 44, 192000 * 6 / 10) << path.toStdString();
+        const auto samples = stereoSamples(file);
+        EXPECT_GT(toneAmplitude(samples, 0, samples.size() / 4, samples.size() / 2, kToneFrequency), 0.1)
+            << path.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace vlm::testing

@@ -1,0 +1,170 @@
+#include "rtmp_server.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <cstdint>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace vlm::test {
+
+namespace {
+
+constexpr const char* kNginx = "/usr/sbin/nginx";
+constexpr const char* kRtmpModule = "/usr/lib/nginx/modules/ngx_rtmp_module.so";
+constexpr int kStartLimitMs = 10000;
+
+sockaddr_in loopbackAddress(int port)
+{
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    return address;
+}
+
+int freeLoopbackPort()
+{
+    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = loopbackAddress(0);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (::bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
+        && ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(probe);
+    return port;
+}
+
+bool acceptsConnections(int port)
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_in address = loopbackAddress(port);
+    const bool connected = ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(socket);
+    return connected;
+}
+
+}  // namespace
+
+RtmpServer::RtmpServer(Publishing publishing)
+{
+    if (!QFileInfo(QString::fromLatin1(kNginx)).isExecutable() || !QFileInfo::exists(QString::fromLatin1(kRtmpModule))) {
+        _error = QStringLiteral("nginx with its RTMP module is not installed (packages nginx-light and "
+                                "libnginx-mod-rtmp; run scripts/setup)");
+        return;
+    }
+    if (!_directory.isValid()) {
+        _error = QStringLiteral("cannot create a private prefix: %1").arg(_directory.errorString());
+        return;
+    }
+    _port = freeLoopbackPort();
+    if (_port == 0) {
+        _error = QStringLiteral("no free loopback port");
+        return;
+    }
+    if (writeConfiguration(publishing))
+        start();
+}
+
+RtmpServer::~RtmpServer()
+{
+    stop();
+}
+
+std::string RtmpServer::serverUrl() const
+{
+    return "rtmp://127.0.0.1:" + std::to_string(_port) + "/live";
+}
+
+QString RtmpServer::recordingPath(const QString& streamKey) const
+{
+    return _directory.filePath(QStringLiteral("rec/") + streamKey + QStringLiteral(".flv"));
+}
+
+bool RtmpServer::writeConfiguration(Publishing publishing)
+{
+    const QString prefix = _directory.path();
+    if (!QDir(prefix).mkpath(QStringLiteral("rec")) || !QDir(prefix).mkpath(QStringLiteral("logs"))) {
+        _error = QStringLiteral("cannot create the record folder");
+        return false;
+    }
+    const QString refusal = publishing == Publishing::refused ? QStringLiteral("deny publish all;") : QString();
+    const QString configuration =
+        QStringLiteral("load_module %1;\n"
+                       "daemon off;\n"
+                       // The worker would otherwise run as www-data and fail to write the recordings.
+                       "user root;\n"
+                       "error_log %2/error.log;\n"
+                       "pid %2/nginx.pid;\n"
+                       "events {}\n"
+                       "rtmp { server { listen 127.0.0.1:%3; application live {\n"
+                       "  live on; %4\n"
+                       "  record all; record_path %2/rec; record_unique off;\n"
+                       "} } }\n")
+            .arg(QString::fromLatin1(kRtmpModule), prefix, QString::number(_port), refusal);
+    QFile file(_directory.filePath(QStringLiteral("nginx.conf")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(configuration.toUtf8()) < 0) {
+        _error = QStringLiteral("cannot write nginx.conf");
+        return false;
+    }
+    return true;
+}
+
+bool RtmpServer::start()
+{
+    stop();
+    _error.clear();
+    _process = std::make_unique<QProcess>();
+    _process->setProcessChannelMode(QProcess::MergedChannels);
+    _process->start(QString::fromLatin1(kNginx),
+                    {QStringLiteral("-c"), _directory.filePath(QStringLiteral("nginx.conf")), QStringLiteral("-p"),
+                     _directory.path() + QLatin1Char('/')});
+    if (!_process->waitForStarted(kStartLimitMs)) {
+        _error = QStringLiteral("nginx did not start: %1").arg(_process->errorString());
+        return false;
+    }
+    QDeadlineTimer deadline(kStartLimitMs);
+    while (!deadline.hasExpired() && _process->state() == QProcess::Running) {
+        if (acceptsConnections(_port)) {
+            _listening = true;
+            return true;
+        }
+        QThread::msleep(50);
+    }
+    _process->waitForFinished(100);
+    _error = QStringLiteral("nginx is not listening on 127.0.0.1:%1: %2 %3")
+                 .arg(_port)
+                 .arg(QString::fromUtf8(_process->readAll()), logTail());
+    return false;
+}
+
+void RtmpServer::stop()
+{
+    _listening = false;
+    if (!_process || _process->state() == QProcess::NotRunning)
+        return;
+    // SIGTERM is nginx's fast shutdown: its worker drops every connection and ends too.
+    _process->terminate();
+    if (!_process->waitForFinished(5000)) {
+        _process->kill();
+        _process->waitForFinished(2000);
+    }
+}
+
+QString RtmpServer::logTail() const
+{
+    QFile log(_directory.filePath(QStringLiteral("error.log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(log.readAll().right(2000));
+}
+
+}  // namespace vlm::test
