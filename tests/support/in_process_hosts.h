@@ -1,0 +1,121 @@
+#pragma once
+
+#include "channels/binary_messenger.h"
+#include "channels/channel_hosts.h"
+#include "channels/messenger_pair.h"
+#include "codec/method_codec.h"
+#include "support/wait_until.h"
+
+#include <QByteArray>
+#include <gtest/gtest.h>
+#include <qcoro/qcorotask.h>
+
+#include <csignal>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vlm::test {
+
+// One method call the application sent, as the host received it.
+struct SentCall {
+    std::string channel;
+    std::string method;
+    engine::EncodableValue arguments;
+};
+
+// The application's end of the channels, noting every method call on its way to the host.
+class CallLogMessenger : public engine::BinaryMessenger {
+public:
+    explicit CallLogMessenger(engine::BinaryMessenger& inner) : _inner(inner) {}
+
+    void send(const std::string& channel, engine::Bytes message, engine::BinaryReply onReply) override
+    {
+        if (auto call = engine::decodeMethodCall(message))
+            _calls.push_back(SentCall{channel, call->method, std::move(call->arguments)});
+        _inner.send(channel, std::move(message), std::move(onReply));
+    }
+
+    void setMessageHandler(const std::string& channel, engine::BinaryMessageHandler handler) override
+    {
+        _inner.setMessageHandler(channel, std::move(handler));
+    }
+
+    std::vector<SentCall> callsOf(const std::string& channel, const std::string& method) const
+    {
+        std::vector<SentCall> matching;
+        for (const SentCall& call : _calls) {
+            if (call.channel == channel && call.method == method)
+                matching.push_back(call);
+        }
+        return matching;
+    }
+
+private:
+    engine::BinaryMessenger& _inner;
+    std::vector<SentCall> _calls;
+};
+
+// The real audio, recording and broadcast hosts in this process on the null audio device,
+// reached through a call log. start() lets a test prepare the environment first (HOME, PATH).
+class InProcessHosts {
+public:
+    InProcessHosts()
+        : _previousAudio(qgetenv("VELMORANT_AUDIO")), _hadAudio(qEnvironmentVariableIsSet("VELMORANT_AUDIO"))
+    {
+    }
+    ~InProcessHosts()
+    {
+        hosts.reset();
+        if (_hadAudio)
+            qputenv("VELMORANT_AUDIO", _previousAudio);
+        else
+            qunsetenv("VELMORANT_AUDIO");
+    }
+    InProcessHosts(const InProcessHosts&) = delete;
+    InProcessHosts& operator=(const InProcessHosts&) = delete;
+
+    void start()
+    {
+        // As the application does at launch: a write to an encoder that just died must not end the process.
+        std::signal(SIGPIPE, SIG_IGN);
+        qputenv("VELMORANT_AUDIO", "null");
+        hosts = std::make_unique<ChannelHosts>(pair.host());
+    }
+
+    // Ends the hosts (broadcasts first) while the application's end is still there.
+    void stop() { hosts.reset(); }
+
+    engine::BinaryMessenger& appMessenger() { return messenger; }
+
+    engine::MessengerPair pair;
+    CallLogMessenger messenger{pair.app()};
+    std::unique_ptr<ChannelHosts> hosts;
+
+private:
+    QByteArray _previousAudio;
+    bool _hadAudio = false;
+};
+
+// Runs the event loop until the task has finished and gives its result; a task that does not
+// finish in time fails the test instead of hanging it.
+template <typename T>
+T finishWithin(QCoro::Task<T>& task, int timeoutMs)
+{
+    const bool ready = waitUntil([&task]() { return task.isReady(); }, timeoutMs);
+    EXPECT_TRUE(ready) << "the operation did not complete within " << timeoutMs << " ms";
+    if (!ready)
+        throw std::runtime_error("operation did not complete");
+    return QCoro::waitFor(task);
+}
+
+template <typename T>
+T finishWithin(QCoro::Task<T>&& task, int timeoutMs)
+{
+    return finishWithin(task, timeoutMs);
+}
+
+}  // namespace vlm::test
