@@ -5,6 +5,8 @@
 #include "channels/argument_readers.h"
 #include "channels/channel_names.h"
 #include "encoder_lookup.h"
+#include "program_video_limits.h"
+#include "video_frame.h"
 #include "publish_url.h"
 
 #include <QDateTime>
@@ -97,16 +99,19 @@ BroadcastChannelHost::BroadcastChannelHost(engine::BinaryMessenger& messenger, Q
       _channels(messenger, channels::kBroadcastMethods, channels::kBroadcastEvents,
                 [this](const engine::MethodCall& call, engine::MethodResult& result) { handleMethodCall(call, result); })
 {
+    QObject::connect(&_captureTimer, &QTimer::timeout, [this] { captureScreen(); });
 }
 
 BroadcastChannelHost::~BroadcastChannelHost()
 {
+    _captureTimer.stop();
     // Every encoder is ended before any session is waited for, so the waits overlap.
     for (auto& [channelId, entry] : _sessions)
         entry.session->requestStop();
     for (auto& [channelId, entry] : _sessions)
         entry.session->stop();
     _sessions.clear();
+    _screenCapturer.release();
 }
 
 void BroadcastChannelHost::drainEvents()
@@ -145,6 +150,16 @@ void BroadcastChannelHost::handleMethodCall(const engine::MethodCall& call, engi
         const double amount = argDouble(args, "amount", 0.0);
         if (_engine.setSidechain && std::isfinite(amount))
             _engine.setSidechain(argBool(args, "enabled", false), amount);
+    } else if (method == "startProgramVideo") {
+        startProgramVideo(args);
+    } else if (method == "appendProgramVideoFrame") {
+        appendProgramVideoFrame(args);
+    } else if (method == "stopProgramVideo") {
+        _programVideoEnabled = false;
+    } else if (method == "startScreenCapture") {
+        startScreenCapture();
+    } else if (method == "stopScreenCapture") {
+        stopScreenCapture();
     } else {
         result.notImplemented();
         return;
@@ -170,6 +185,8 @@ void BroadcastChannelHost::start(const EncodableMap& args)
     stop(settings.channelId);
     const std::uint64_t serial = _nextSerial++;
     std::unique_ptr<BroadcastSession> session = makeSession(settings, serial);
+    if (_programVideoEnabled)
+        session->setVideo(_programVideoWidth, _programVideoHeight, _programVideoFps, _programVideoBitrateKbps);
     session->start();
     _sessions[settings.channelId] = SessionEntry{serial, std::move(session)};
 }
@@ -194,6 +211,61 @@ std::string BroadcastChannelHost::currentState() const
             result = "CONNECTING";
     }
     return result;
+}
+
+void BroadcastChannelHost::startProgramVideo(const EncodableMap& args)
+{
+    const int width = argInt(args, "width", 1280);
+    const int height = argInt(args, "height", 720);
+    const int fps = argInt(args, "fps", 24);
+    const int bitrateKbps = argInt(args, "bitrateKbps", 2500);
+    // A size the encoder cannot take, or one that would not fit in memory, changes nothing.
+    if (!isProgramVideoSizeAllowed(width, height) || !isProgramVideoFpsAllowed(fps) || bitrateKbps <= 0)
+        return;
+    _programVideoWidth = width;
+    _programVideoHeight = height;
+    _programVideoFps = fps;
+    _programVideoBitrateKbps = bitrateKbps;
+    _programVideoEnabled = true;
+}
+
+void BroadcastChannelHost::appendProgramVideoFrame(const EncodableMap& args)
+{
+    const EncodableValue* rgba = findArg(args, "rgba");
+    const auto* bytes = rgba ? rgba->get<std::vector<std::uint8_t>>() : nullptr;
+    const int width = argInt(args, "width", 0);
+    const int height = argInt(args, "height", 0);
+    const std::optional<std::size_t> pictureBytes = programVideoFrameBytes(width, height);
+    if (bytes == nullptr || !pictureBytes || bytes->size() < *pictureBytes || _sessions.empty())
+        return;
+    // One picture serves every session of its size; the others drop it.
+    const SharedVideoFrame frame = VideoFrame::copyOf(std::span(*bytes).first(*pictureBytes), width, height);
+    for (auto& [channelId, entry] : _sessions)
+        entry.session->appendVideoFrame(frame);
+}
+
+void BroadcastChannelHost::startScreenCapture()
+{
+    _captureTimer.start(1000 / _programVideoFps);
+    _screenCaptureActive = true;
+}
+
+void BroadcastChannelHost::stopScreenCapture()
+{
+    _captureTimer.stop();
+    _screenCaptureActive = false;
+}
+
+void BroadcastChannelHost::captureScreen()
+{
+    if (!_screenCaptureActive || !_programVideoEnabled || _sessions.empty())
+        return;
+    ++_screenCapturesTried;
+    if (!_screenCapturer.capture(_programVideoWidth, _programVideoHeight, _captureBuffer))
+        return;
+    const SharedVideoFrame frame = VideoFrame::copyOf(_captureBuffer, _programVideoWidth, _programVideoHeight);
+    for (auto& [channelId, entry] : _sessions)
+        entry.session->appendVideoFrame(frame);
 }
 
 std::unique_ptr<BroadcastSession> BroadcastChannelHost::makeSession(const BroadcastSessionSettings& settings,

@@ -3,16 +3,19 @@
 #include "broadcast_engine_link.h"
 #include "broadcast_event_record.h"
 #include "broadcast_session_settings.h"
+#include "capture/screen_capturer.h"
 #include "channels/channel_pair_host.h"
 #include "channels/host_event_queue.h"
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vlm {
 
@@ -32,6 +35,10 @@ public:
 
     void drainEvents();
 
+    // How many screen captures were tried so far; none while capture, program video or every
+    // session is missing.
+    std::uint64_t screenCapturesTried() const { return _screenCapturesTried; }
+
 private:
     struct SessionEntry {
         std::uint64_t serial = 0;
@@ -42,6 +49,12 @@ private:
     void start(const engine::EncodableMap& args);
     void stop(const std::string& channelId);
     std::string currentState() const;
+    void startProgramVideo(const engine::EncodableMap& args);
+    void appendProgramVideoFrame(const engine::EncodableMap& args);
+    void startScreenCapture();
+    void stopScreenCapture();
+    // UI thread, at each capture timer expiry.
+    void captureScreen();
     std::unique_ptr<BroadcastSession> makeSession(const BroadcastSessionSettings& settings,
                                                   std::uint64_t serial);
     void reportMissingEncoder(const std::string& channelId);
@@ -54,6 +67,18 @@ private:
     QString _encoderPath;
     std::map<std::string, SessionEntry> _sessions;
     std::uint64_t _nextSerial = 1;
+    // Program-video settings for sessions started from now on.
+    bool _programVideoEnabled = false;
+    int _programVideoWidth = 1280;
+    int _programVideoHeight = 720;
+    int _programVideoFps = 24;
+    int _programVideoBitrateKbps = 2500;
+    bool _screenCaptureActive = false;
+    ScreenCapturer _screenCapturer;
+    // Reused by every capture, so a tick allocates nothing while the size stays.
+    std::vector<std::uint8_t> _captureBuffer;
+    std::uint64_t _screenCapturesTried = 0;
+    QTimer _captureTimer;
     HostEventQueue<BroadcastEventRecord> _queue;
     ChannelPairHost _channels;
 };

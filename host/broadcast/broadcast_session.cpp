@@ -3,6 +3,7 @@
 #include "encoder_output_line.h"
 #include "encoder_output_reader.h"
 #include "encoder_process.h"
+#include "loopback_video_server.h"
 #include "publish_url.h"
 #include "reconnect_back_off.h"
 #include "server_host_port.h"
@@ -11,6 +12,7 @@
 #include <array>
 #include <cerrno>
 #include <limits>
+#include <optional>
 #include <unistd.h>
 
 namespace vlm {
@@ -66,6 +68,21 @@ BroadcastSession::BroadcastSession(BroadcastSessionSettings settings, QString en
 BroadcastSession::~BroadcastSession()
 {
     stop();
+}
+
+void BroadcastSession::setVideo(int width, int height, int fps, int bitrateKbps)
+{
+    if (_supervisor.joinable() || _supervisorEnded.load())
+        return;
+    _videoFps = fps;
+    _videoBitrateKbps = bitrateKbps;
+    _videoFrames = std::make_unique<VideoFrameSlot>(width, height);
+}
+
+void BroadcastSession::appendVideoFrame(const SharedVideoFrame& frame)
+{
+    if (_videoFrames)
+        _videoFrames->offer(frame);
 }
 
 void BroadcastSession::start()
@@ -194,6 +211,13 @@ BroadcastSession::AttemptOutcome BroadcastSession::runAttempt()
     encoder.port = _settings.port;
     encoder.audioBitrateKbps = _settings.bitrate;
     encoder.isStereo = _settings.isStereo;
+    if (_videoFrames) {
+        encoder.isVideoEnabled = true;
+        encoder.videoWidth = _videoFrames->width();
+        encoder.videoHeight = _videoFrames->height();
+        encoder.videoFps = _videoFps;
+        encoder.videoBitrateKbps = _videoBitrateKbps;
+    }
     std::optional<EncoderProcess> spawned = spawnEncoder(encoder);
     if (!spawned) {
         log("Failed to launch ffmpeg", "ERROR");
@@ -222,12 +246,24 @@ BroadcastSession::AttemptOutcome BroadcastSession::runAttempt()
     const int outputDescriptor = spawned->outputPipe.get();
     std::thread writer([this, stdinDescriptor] { runStdinWriter(stdinDescriptor); });
     std::thread reader([this, outputDescriptor] { runStderrReader(outputDescriptor); });
+    // The pictures go to this attempt's encoder only: the server accepts no other process.
+    std::optional<LoopbackVideoServer> videoServer;
+    std::thread pictures;
+    if (_videoFrames && spawned->loopbackPort > 0 && spawned->listener.isValid()) {
+        videoServer.emplace(spawned->listener.get(), *_videoFrames, _videoFps, spawned->process.processId());
+        pictures = std::thread([&videoServer] { videoServer->run(); });
+    }
 
     watchEncoder(spawned->process, outcome);
 
     if (_stopRequested.load())
         terminateEncoder(stopCause);
     _encoderRunning = false;
+    // The listener stays open until the server has returned; it closes with the encoder's ends.
+    if (pictures.joinable()) {
+        videoServer->requestStop();
+        pictures.join();
+    }
     writer.join();
     // The output ends once the encoder has; waiting first keeps the reader from blocking on a
     // process that was only just signalled.

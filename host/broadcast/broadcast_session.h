@@ -5,6 +5,8 @@
 #include "broadcast_session_settings.h"
 #include "child_process.h"
 #include "secret_mask.h"
+#include "video_frame.h"
+#include "video_frame_slot.h"
 
 #include <QString>
 
@@ -13,6 +15,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -42,6 +45,12 @@ public:
 
     BroadcastSession(const BroadcastSession&) = delete;
     BroadcastSession& operator=(const BroadcastSession&) = delete;
+
+    // UI thread, before start: every attempt also takes program pictures of this size and rate.
+    void setVideo(int width, int height, int fps, int bitrateKbps);
+    // UI thread: keeps the picture for the encoder when the session has video of exactly its size;
+    // any other picture is dropped.
+    void appendVideoFrame(const SharedVideoFrame& frame);
 
     // UI thread, once: adds the tap, raises the microphone use and starts the supervisor.
     void start();
@@ -123,6 +132,12 @@ private:
 
     std::mutex _pauseMutex;
     std::condition_variable _pauseWake;
+
+    // Set before start and read-only afterwards.
+    int _videoFps = 0;
+    int _videoBitrateKbps = 0;
+    // The newest picture for the encoder; none when the session has no video.
+    std::unique_ptr<VideoFrameSlot> _videoFrames;
 
     std::thread _supervisor;
 };

@@ -3,10 +3,12 @@
 #include "stdin_lines.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -32,7 +34,16 @@ int main(int argc, char** argv)
         }
     }
 
-    QCoreApplication application(argc, argv);
+    // Screen capture needs a display connection; without one the driver still runs headless.
+    std::unique_ptr<QCoreApplication> application;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    } else {
+        // An X server that cannot be reached leaves the driver running without a screen.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            ::setenv("QT_QPA_PLATFORM", "xcb;offscreen", 1);
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    }
     vlm::TerminationSignals termination;
     vlm::hostctl::HostctlDriver driver;
     vlm::hostctl::StdinLines input;
@@ -40,7 +51,7 @@ int main(int argc, char** argv)
     QObject::connect(&input, &vlm::hostctl::StdinLines::ended, &driver, &vlm::hostctl::HostctlDriver::endOfInput);
     QObject::connect(&termination, &vlm::TerminationSignals::terminationRequested, &driver,
                      &vlm::hostctl::HostctlDriver::endOfInput);
-    QObject::connect(&driver, &vlm::hostctl::HostctlDriver::finished, &application, &QCoreApplication::quit,
+    QObject::connect(&driver, &vlm::hostctl::HostctlDriver::finished, application.get(), &QCoreApplication::quit,
                      Qt::QueuedConnection);
     return QCoreApplication::exec();
 }

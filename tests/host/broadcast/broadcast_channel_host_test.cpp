@@ -20,6 +20,8 @@
 #include <csignal>
 #include <limits>
 #include <optional>
+#include <fstream>
+#include <sstream>
 
 namespace vlm {
 namespace {
@@ -334,16 +336,192 @@ INSTANTIATE_TEST_SUITE_P(
         SettingCase{"setSidechain", {{"amount", 0.4}, {"enabled", true}}, {"setSidechain on 0.4"}},
         SettingCase{"setSidechain", {}, {"setSidechain off 0"}}));
 
-TEST(BroadcastChannelHost, UnknownAndVideoMethodsAreNotImplemented)
+TEST(BroadcastChannelHost, UnknownMethodsAreNotImplemented)
 {
     HostRig rig;
-    for (const char* method : {"startProgramVideo", "appendProgramVideoFrame", "stopProgramVideo",
-                               "startScreenCapture", "stopScreenCapture", "nope"}) {
+    for (const char* method : {"nope", "startprogramvideo"}) {
         std::optional<engine::MethodReply> reply;
         rig.methods.invokeMethod(method, EncodableMap{}, [&reply](engine::MethodReply answer) { reply = answer; });
         ASSERT_TRUE(test::waitUntil([&] { return reply.has_value(); }));
         EXPECT_TRUE(std::holds_alternative<engine::MethodNotImplemented>(*reply)) << method;
     }
+}
+
+std::string argumentAfter(const std::vector<std::string>& arguments, const std::string& name)
+{
+    const auto found = std::find(arguments.begin(), arguments.end(), name);
+    return found != arguments.end() && found + 1 != arguments.end() ? *(found + 1) : std::string();
+}
+
+// A session's encoder arguments when it starts after the given program-video calls.
+std::vector<std::string> argumentsAfter(const std::vector<std::pair<std::string, EncodableMap>>& calls)
+{
+    HostRig rig;
+    const LoopbackPort server(LoopbackPort::Behaviour::accepts);
+    const test::ScriptedEncoder encoder(rig.encoderFolder.path(), test::drainInputForever);
+    for (const auto& [method, args] : calls)
+        rig.call(method, args);
+    rig.call("start", rig.startArgs("a", server.port()));
+    // The record is complete once it ends with the publish address.
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            const std::vector<std::string> arguments = encoder.lastArguments();
+            return !arguments.empty() && arguments.back().ends_with("/live/key-a");
+        },
+        5000));
+    return encoder.lastArguments();
+}
+
+struct ProgramVideoCase {
+    std::vector<std::pair<std::string, EncodableMap>> calls;
+    // "" when the session must carry sound alone.
+    std::string size;
+    std::string framerate;
+};
+
+class ProgramVideoSettings : public testing::TestWithParam<ProgramVideoCase> {};
+
+TEST_P(ProgramVideoSettings, ApplyToSessionsStartedAfterThemOnlyWhenAllowed)
+{
+    const std::vector<std::string> arguments = argumentsAfter(GetParam().calls);
+    ASSERT_FALSE(arguments.empty());
+    EXPECT_EQ(argumentAfter(arguments, "-video_size"), GetParam().size);
+    EXPECT_EQ(argumentAfter(arguments, "-framerate"), GetParam().framerate);
+}
+
+EncodableMap videoSize(std::int32_t width, std::int32_t height, std::int32_t fps = 24)
+{
+    return {{"width", width}, {"height", height}, {"fps", fps}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgramVideoSettings,
+    testing::Values(
+        ProgramVideoCase{{}, "", ""},
+        ProgramVideoCase{{{"startProgramVideo", {}}}, "1280x720", "24"},
+        ProgramVideoCase{{{"startProgramVideo", videoSize(720, 1280, 30)}}, "720x1280", "30"},
+        ProgramVideoCase{{{"startProgramVideo", {}}, {"stopProgramVideo", {}}}, "", ""},
+        // Refused sizes and rates leave the settings as they were.
+        ProgramVideoCase{{{"startProgramVideo", videoSize(1281, 720)}}, "", ""},
+        ProgramVideoCase{{{"startProgramVideo", videoSize(8, 8)}}, "", ""},
+        ProgramVideoCase{{{"startProgramVideo", videoSize(100000, 720)}}, "", ""},
+        ProgramVideoCase{{{"startProgramVideo", videoSize(3842, 720)}}, "", ""},
+        ProgramVideoCase{{{"startProgramVideo", videoSize(-1280, 720)}}, "", ""},
+        ProgramVideoCase{{{"startProgramVideo", videoSize(1280, 720, 0)}}, "", ""},
+        ProgramVideoCase{{{"startProgramVideo", videoSize(1280, 720, 5000)}}, "", ""},
+        ProgramVideoCase{{{"startProgramVideo", videoSize(720, 720)}, {"startProgramVideo", videoSize(721, 720)}},
+                         "720x720", "24"}));
+
+// An encoder that reads the program pictures from the loopback address in its arguments and
+// records the colour of the first pixel each time it changes, one hex line each.
+std::string pictureRecorderBody(const QString& recordPath)
+{
+    const std::string script = R"(
+import socket, sys, threading
+args = sys.argv[1:]
+port = int([a for a in args if a.startswith("tcp://127.0.0.1:")][0].rsplit(":", 1)[1])
+width, height = map(int, args[args.index("-video_size") + 1].split("x"))
+threading.Thread(target=lambda: [None for _ in iter(lambda: sys.stdin.buffer.read(4096), b"")], daemon=True).start()
+connection = socket.create_connection(("127.0.0.1", port))
+size = width * height * 4
+last = None
+with open(")" + QFile::encodeName(recordPath).toStdString() + R"(", "a") as record:
+    while True:
+        picture = b""
+        while len(picture) < size:
+            chunk = connection.recv(size - len(picture))
+            if not chunk:
+                sys.exit(0)
+            picture += chunk
+        if picture[:4] != last:
+            last = picture[:4]
+            record.write(last.hex() + "\n")
+            record.flush()
+)";
+    return "exec /usr/bin/python3 -c '" + script + "' \"$@\"\n";
+}
+
+std::vector<std::string> recordedColours(const QString& recordPath)
+{
+    std::ifstream stream(QFile::encodeName(recordPath).toStdString());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::uint8_t> filled(std::size_t pixels, std::vector<std::uint8_t> pixel)
+{
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t index = 0; index < pixels; ++index)
+        bytes.insert(bytes.end(), pixel.begin(), pixel.end());
+    return bytes;
+}
+
+TEST(BroadcastChannelHost, ProgramPicturesReachTheEncoderAndMisfitsAreDropped)
+{
+    HostRig rig;
+    const LoopbackPort server(LoopbackPort::Behaviour::accepts);
+    const QString record = rig.encoderFolder.filePath(QStringLiteral("colours"));
+    const test::ScriptedEncoder encoder(rig.encoderFolder.path(), pictureRecorderBody(record));
+    rig.call("startProgramVideo", videoSize(16, 16));
+    rig.call("start", rig.startArgs("a", server.port()));
+
+    // Before the first picture the encoder gets black ones.
+    ASSERT_TRUE(test::waitUntil([&] { return !recordedColours(record).empty(); }, 5000));
+    EXPECT_EQ(recordedColours(record), std::vector<std::string>{"00000000"});
+
+    const auto send = [&rig](std::vector<std::uint8_t> bytes, std::int32_t width, std::int32_t height) {
+        rig.call("appendProgramVideoFrame", {{"rgba", std::move(bytes)}, {"width", width}, {"height", height}});
+    };
+    send(filled(16 * 16, {255, 0, 0, 255}), 16, 16);
+    ASSERT_TRUE(test::waitUntil([&] { return recordedColours(record).size() == 2; }, 3000));
+
+    std::vector<std::uint8_t> shortByOne = filled(16 * 16, {0, 255, 0, 255});
+    shortByOne.pop_back();
+    send(shortByOne, 16, 16);
+    send(filled(16 * 32, {0, 0, 255, 255}), 16, 32);
+    send(filled(16 * 16, {0, 0, 255, 255}), 15, 16);
+    send(filled(16 * 16, {0, 0, 255, 255}), 0, 0);
+    rig.call("appendProgramVideoFrame", {{"rgba", std::string("not bytes")}, {"width", 16}, {"height", 16}});
+    test::pumpEvents(400);
+
+    // A longer array gives its first picture's worth of bytes.
+    std::vector<std::uint8_t> longer = filled(16 * 16, {255, 255, 0, 255});
+    longer.insert(longer.end(), {9, 9, 9, 9});
+    send(longer, 16, 16);
+    ASSERT_TRUE(test::waitUntil([&] { return recordedColours(record).size() == 3; }, 3000));
+    test::pumpEvents(200);
+    EXPECT_EQ(recordedColours(record), (std::vector<std::string>{"00000000", "ff0000ff", "ffff00ff"}));
+    EXPECT_TRUE(encoder.anyRunning());
+    EXPECT_EQ(rig.currentState(), "CONNECTING");
+}
+
+TEST(BroadcastChannelHost, ScreenCaptureRunsOnlyWithProgramVideoAndASession)
+{
+    HostRig rig;
+    const LoopbackPort server(LoopbackPort::Behaviour::accepts);
+    const test::ScriptedEncoder encoder(rig.encoderFolder.path(), test::drainInputForever);
+    rig.call("startScreenCapture");
+    test::pumpEvents(200);
+    rig.call("startProgramVideo", videoSize(64, 36, 50));
+    test::pumpEvents(200);
+    EXPECT_EQ(rig.host->screenCapturesTried(), 0u);
+
+    rig.call("start", rig.startArgs("a", server.port()));
+    ASSERT_TRUE(test::waitUntil([&] { return rig.host->screenCapturesTried() >= 3; }, 2000));
+
+    rig.call("stopScreenCapture");
+    test::pumpEvents(50);
+    const std::uint64_t afterStop = rig.host->screenCapturesTried();
+    test::pumpEvents(200);
+    EXPECT_EQ(rig.host->screenCapturesTried(), afterStop);
+
+    // Restarted without program video: still no capture.
+    rig.call("stopProgramVideo");
+    rig.call("startScreenCapture");
+    test::pumpEvents(200);
+    EXPECT_EQ(rig.host->screenCapturesTried(), afterStop);
 }
 
 TEST(BroadcastChannelHost, ClosingWithEightLiveSessionsIsQuickAndLeavesNoEncoder)
