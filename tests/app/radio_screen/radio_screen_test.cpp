@@ -345,7 +345,8 @@ TEST_F(RadioScreenTest, HintSnackBarStaysUntilClosedAndComesBackAfterwards)
         click(page.controlCard()->goLiveButton());
         EXPECT_TRUE(test::waitUntil([&]() { return visibleSnackText() == hintText; }));
     }
-    EXPECT_TRUE(std::none_of(methods().begin(), methods().end(), [](const std::string& method) { return method == "start"; }));
+    const std::vector<std::string> sent = methods();
+    EXPECT_TRUE(std::none_of(sent.begin(), sent.end(), [](const std::string& method) { return method == "start"; }));
 }
 
 TEST_F(RadioScreenTest, PlayerCardMovesBetweenColumnsAt900)

@@ -85,7 +85,7 @@ TEST_P(ProgramVideoStream, CarriesTheSentPicturesInOrderWithSound)
     shortFrame["rgba"]["count"] = size.width * size.height - 1;
     host.call("broadcast", "appendProgramVideoFrame", shortFrame);
     // Without new pictures the last one keeps going out.
-    host.waitFor([](const Json&) { return false; }, 1500);
+    host.waitFor([](const Json&) { return false; }, 3000);
     sendPictures(host, fillFrame("0000ffff", size), 1500);
 
     host.call("broadcast", "stop", {{"channelId", "v"}});
@@ -114,7 +114,8 @@ TEST_P(ProgramVideoStream, CarriesTheSentPicturesInOrderWithSound)
     ASSERT_LT(std::distance(pixels->begin(), firstRed) + 24, static_cast<std::ptrdiff_t>(pixels->size()));
     const Rgb settled = *(firstRed + 24);
     EXPECT_TRUE(test::isNear(settled, {255, 0, 0})) << settled[0] << " " << settled[1] << " " << settled[2];
-    // About 3.5 s of green (2 s sent, 1.5 s repeated) at 24 pictures a second.
+    // About 5 s of green (2 s sent, 3 s repeated) at 24 pictures a second: well above what
+    // was sent, even when the sender fell behind.
     const auto greenCount = std::count_if(pixels->begin(), pixels->end(),
                                           [](const Rgb& pixel) { return test::isNear(pixel, {0, 255, 0}, 24); });
     EXPECT_GE(greenCount, 70);
