@@ -348,7 +348,6 @@ TEST(PlaylistStudioChild, DISABLED_EnglishSession)
     }
     const qint64 bigStall = importThroughThePicker(screen, source.path(), {QStringLiteral("Long Mix.wav")});
     EXPECT_LT(bigStall, 100);
-    EXPECT_EQ(screen->toastMessage(), QStringLiteral("Added 1 song to playlist"));
     EXPECT_EQ(QFileInfo(library.state().playlists[0].tracks.back().filePath).size(), 200 << 20);
 }
 

@@ -240,7 +240,7 @@ void PlaylistScreen::_showToast(const QString& text)
     _toastMessage = text;
     _toast->setMessage(text);
     // Each toast schedules its own clearing, so an earlier one's time also ends a later one.
-    QTimer::singleShot(kToastDurationMs, this, [this]() {
+    QTimer::singleShot(kToastDurationMs, Qt::PreciseTimer, this, [this]() {
         _toastMessage.reset();
         _toast->setMessage(QString());
     });
