@@ -1,5 +1,6 @@
 #include "platform/audio_bridge.h"
 
+#include "platform/call_arguments.h"
 #include "platform/desktop_platform.h"
 #include "platform/host_messenger.h"
 
@@ -10,15 +11,6 @@ namespace vlm::app {
 
 using engine::EncodableMap;
 using engine::EncodableValue;
-
-namespace {
-
-EncodableValue text(const QString& value)
-{
-    return EncodableValue(value.toStdString());
-}
-
-}  // namespace
 
 AudioBridge::AudioBridge(engine::BinaryMessenger* messenger, bool nativeStackReady)
     : _nativeStackReady(nativeStackReady),
@@ -71,7 +63,7 @@ QCoro::Task<bool> AudioBridge::loadTrack(QString filePath, QString title, QStrin
 {
     if (!_nativeStackReady)
         co_return fallback().loadTrack(filePath);
-    EncodableMap arguments{{"filePath", text(filePath)}, {"title", text(title)}, {"artist", text(artist)}};
+    EncodableMap arguments{{"filePath", encodeText(filePath)}, {"title", encodeText(title)}, {"artist", encodeText(artist)}};
     auto outcome = co_await _client.invoke("loadTrack", std::move(arguments));
     const auto* loaded = outcome.value.get<bool>();
     co_return loaded && *loaded;
@@ -107,37 +99,37 @@ QCoro::Task<CallOutcome> AudioBridge::seek(double positionSeconds)
 
 QCoro::Task<CallOutcome> AudioBridge::deckLoad(QString deck, QString filePath)
 {
-    return _invokeVoid("deckLoad", EncodableMap{{"deck", text(deck)}, {"filePath", text(filePath)}});
+    return _invokeVoid("deckLoad", EncodableMap{{"deck", encodeText(deck)}, {"filePath", encodeText(filePath)}});
 }
 
 QCoro::Task<CallOutcome> AudioBridge::deckPlay(QString deck)
 {
-    return _invokeVoid("deckPlay", EncodableMap{{"deck", text(deck)}});
+    return _invokeVoid("deckPlay", EncodableMap{{"deck", encodeText(deck)}});
 }
 
 QCoro::Task<CallOutcome> AudioBridge::deckPause(QString deck)
 {
-    return _invokeVoid("deckPause", EncodableMap{{"deck", text(deck)}});
+    return _invokeVoid("deckPause", EncodableMap{{"deck", encodeText(deck)}});
 }
 
 QCoro::Task<CallOutcome> AudioBridge::deckSeek(QString deck, double positionSeconds)
 {
-    return _invokeVoid("deckSeek", EncodableMap{{"deck", text(deck)}, {"position", positionSeconds}});
+    return _invokeVoid("deckSeek", EncodableMap{{"deck", encodeText(deck)}, {"position", positionSeconds}});
 }
 
 QCoro::Task<CallOutcome> AudioBridge::deckSetSpeed(QString deck, double speed)
 {
-    return _invokeVoid("deckSetSpeed", EncodableMap{{"deck", text(deck)}, {"speed", speed}});
+    return _invokeVoid("deckSetSpeed", EncodableMap{{"deck", encodeText(deck)}, {"speed", speed}});
 }
 
 QCoro::Task<CallOutcome> AudioBridge::deckSetPitch(QString deck, double semitones)
 {
-    return _invokeVoid("deckSetPitch", EncodableMap{{"deck", text(deck)}, {"pitch", semitones}});
+    return _invokeVoid("deckSetPitch", EncodableMap{{"deck", encodeText(deck)}, {"pitch", semitones}});
 }
 
 QCoro::Task<CallOutcome> AudioBridge::deckSetFilter(QString deck, double value)
 {
-    return _invokeVoid("deckSetFilter", EncodableMap{{"deck", text(deck)}, {"value", value}});
+    return _invokeVoid("deckSetFilter", EncodableMap{{"deck", encodeText(deck)}, {"value", value}});
 }
 
 QCoro::Task<CallOutcome> AudioBridge::deckCrossfade(double position)
@@ -149,7 +141,7 @@ QCoro::Task<DeckPlayback> AudioBridge::deckGetState(QString deck)
 {
     if (!_nativeStackReady)
         co_return DeckPlayback{};
-    EncodableMap arguments{{"deck", text(deck)}};
+    EncodableMap arguments{{"deck", encodeText(deck)}};
     auto outcome = co_await _client.invoke("deckGetState", std::move(arguments));
     if (!outcome.succeeded() || outcome.value.isNull())
         co_return DeckPlayback{};
@@ -170,7 +162,7 @@ QCoro::Task<CallOutcome> AudioBridge::padLoad(int index, QString filePath)
 {
     if (!_nativeStackReady)
         fallback().padLoad(index, filePath);
-    return _invokeVoid("padLoad", EncodableMap{{"index", std::int32_t{index}}, {"filePath", text(filePath)}});
+    return _invokeVoid("padLoad", EncodableMap{{"index", std::int32_t{index}}, {"filePath", encodeText(filePath)}});
 }
 
 QCoro::Task<CallOutcome> AudioBridge::padTrigger(int index)

@@ -1,5 +1,6 @@
 #include "platform/broadcast_bridge.h"
 
+#include "platform/call_arguments.h"
 #include "platform/desktop_platform.h"
 #include "platform/host_messenger.h"
 
@@ -10,23 +11,6 @@ namespace vlm::app {
 using engine::EncodableList;
 using engine::EncodableMap;
 using engine::EncodableValue;
-
-namespace {
-
-// Integers travel as the codec's 32-bit integers when they fit, else as 64-bit ones.
-EncodableValue integer(std::int64_t value)
-{
-    if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max())
-        return EncodableValue(static_cast<std::int32_t>(value));
-    return EncodableValue(value);
-}
-
-EncodableValue text(const QString& value)
-{
-    return EncodableValue(value.toStdString());
-}
-
-}  // namespace
 
 BroadcastBridge::BroadcastBridge(engine::BinaryMessenger* messenger, bool nativeStackReady)
     : _nativeStackReady(nativeStackReady), _messenger(messenger), _client(messenger, kMethodChannel)
@@ -63,12 +47,12 @@ EncodableValue BroadcastBridge::encodeJson(const nlohmann::ordered_json& value)
     case nlohmann::ordered_json::value_t::boolean:
         return EncodableValue(value.get<bool>());
     case nlohmann::ordered_json::value_t::number_integer:
-        return integer(value.get<std::int64_t>());
+        return encodeInteger(value.get<std::int64_t>());
     case nlohmann::ordered_json::value_t::number_unsigned: {
         const auto number = value.get<std::uint64_t>();
         if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
             return EncodableValue(static_cast<double>(number));
-        return integer(static_cast<std::int64_t>(number));
+        return encodeInteger(static_cast<std::int64_t>(number));
     }
     case nlohmann::ordered_json::value_t::number_float:
         return EncodableValue(value.get<double>());
@@ -101,15 +85,15 @@ QCoro::Task<CallOutcome> BroadcastBridge::_invokeVoid(std::string method, std::o
 QCoro::Task<CallOutcome> BroadcastBridge::start(QString channelId, QString channelName,
                                                 nlohmann::ordered_json streamConfig, bool autoReconnect)
 {
-    EncodableMap arguments{{"channelId", text(channelId)},
-                           {"channelName", text(channelName)},
+    EncodableMap arguments{{"channelId", encodeText(channelId)},
+                           {"channelName", encodeText(channelName)},
                            {"autoReconnect", autoReconnect},
                            {"maxReconnectAttempts", std::int32_t{0}}};
     if (streamConfig.is_object()) {
         for (const auto& [key, item] : streamConfig.items()) {
             // A pasted address or key often carries a trailing newline or space.
             if ((key == "serverUrl" || key == "streamKey") && item.is_string())
-                arguments.set(EncodableValue(key), text(QString::fromStdString(item.get<std::string>()).trimmed()));
+                arguments.set(EncodableValue(key), encodeText(QString::fromStdString(item.get<std::string>()).trimmed()));
             else
                 arguments.set(EncodableValue(key), encodeJson(item));
         }
@@ -119,7 +103,7 @@ QCoro::Task<CallOutcome> BroadcastBridge::start(QString channelId, QString chann
 
 QCoro::Task<CallOutcome> BroadcastBridge::stop(QString channelId)
 {
-    return _invokeVoid("stop", EncodableMap{{"channelId", text(channelId)}});
+    return _invokeVoid("stop", EncodableMap{{"channelId", encodeText(channelId)}});
 }
 
 QCoro::Task<CallOutcome> BroadcastBridge::setSource(SelectedAudioSource source)
@@ -172,7 +156,7 @@ QCoro::Task<CallOutcome> BroadcastBridge::appendProgramVideoFrame(std::vector<st
     return _invokeVoid("appendProgramVideoFrame", EncodableMap{{"rgba", EncodableValue(std::move(rgba))},
                                                                {"width", std::int32_t{width}},
                                                                {"height", std::int32_t{height}},
-                                                               {"ptsMs", integer(ptsMs)}});
+                                                               {"ptsMs", encodeInteger(ptsMs)}});
 }
 
 QCoro::Task<CallOutcome> BroadcastBridge::stopProgramVideo()

@@ -10,7 +10,7 @@ namespace vlm::test {
 
 namespace {
 
-constexpr int kStartLimitMs = 10000;
+constexpr int kPulseStartLimitMs = 10000;
 
 }  // namespace
 
@@ -96,7 +96,7 @@ bool PulseServer::launch()
                      .arg(_process->errorString());
         return false;
     }
-    QDeadlineTimer deadline(kStartLimitMs);
+    QDeadlineTimer deadline(kPulseStartLimitMs);
     while (!pactl({QStringLiteral("info")})) {
         if (_process->state() != QProcess::Running) {
             _error = QStringLiteral("pulseaudio exited at start-up: %1").arg(logTail());
@@ -105,7 +105,7 @@ bool PulseServer::launch()
         if (deadline.hasExpired()) {
             _error = QStringLiteral("pulseaudio did not answer on %1 within %2 ms: %3")
                          .arg(socket)
-                         .arg(kStartLimitMs)
+                         .arg(kPulseStartLimitMs)
                          .arg(logTail());
             return false;
         }
@@ -147,7 +147,7 @@ bool PulseServer::keepSinksAwake()
     }
     // Every sink reports a small latency once it has woken up for the keepers.
     const QRegularExpression latency(QStringLiteral("\\bLatency: (\\d+) usec"));
-    QDeadlineTimer deadline(kStartLimitMs);
+    QDeadlineTimer deadline(kPulseStartLimitMs);
     for (;;) {
         const QString sinks = QString::fromUtf8(pactl({QStringLiteral("list"), QStringLiteral("sinks")}).value_or(""));
         int awake = 0;

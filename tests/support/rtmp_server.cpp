@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* kNginx = "/usr/sbin/nginx";
 constexpr const char* kRtmpModule = "/usr/lib/nginx/modules/ngx_rtmp_module.so";
-constexpr int kStartLimitMs = 10000;
+constexpr int kNginxStartLimitMs = 10000;
 
 sockaddr_in loopbackAddress(int port)
 {
@@ -127,11 +127,11 @@ bool RtmpServer::start()
     _process->start(QString::fromLatin1(kNginx),
                     {QStringLiteral("-c"), _directory.filePath(QStringLiteral("nginx.conf")), QStringLiteral("-p"),
                      _directory.path() + QLatin1Char('/')});
-    if (!_process->waitForStarted(kStartLimitMs)) {
+    if (!_process->waitForStarted(kNginxStartLimitMs)) {
         _error = QStringLiteral("nginx did not start: %1").arg(_process->errorString());
         return false;
     }
-    QDeadlineTimer deadline(kStartLimitMs);
+    QDeadlineTimer deadline(kNginxStartLimitMs);
     while (!deadline.hasExpired() && _process->state() == QProcess::Running) {
         if (acceptsConnections(_port)) {
             _listening = true;

@@ -10,7 +10,6 @@ namespace vlm {
 
 namespace {
 
-constexpr std::chrono::milliseconds kConnectLimit{1000};
 constexpr std::chrono::milliseconds kQueryLimit{1000};
 
 struct NameQuery {
@@ -67,7 +66,7 @@ std::string defaultInputDeviceName(AudioBackendChoice choice)
     }
     const std::atomic<bool> keepGoing{true};
     PulseConnection connection("Velmorant");
-    if (!connection.connect(kConnectLimit, keepGoing)) {
+    if (!connection.connect(kPulseConnectLimit, keepGoing)) {
         return choice == AudioBackendChoice::automatic ? kNullMicrophoneName : std::string();
     }
     const std::optional<std::string> sourceName = ask(connection, keepGoing, [&connection](NameQuery* query) {

@@ -12,7 +12,6 @@ namespace vlm {
 namespace {
 
 constexpr uint32_t kRate = 48000;
-constexpr std::chrono::milliseconds kConnectLimit{1000};
 constexpr std::chrono::milliseconds kStreamReadyLimit{2000};
 // 20 ms of queued output refilled every 10 ms; capture fragments of 10 ms.
 constexpr uint32_t kRenderTargetBytes = kRate / 50 * 2 * sizeof(int16_t);
@@ -32,7 +31,7 @@ StreamOpening PulseAudioStream::open(DeviceDirection direction, const std::atomi
 {
     StreamOpening opening;
     auto stream = std::make_unique<PulseAudioStream>(direction);
-    if (!stream->_connection.connect(kConnectLimit, keepGoing)) {
+    if (!stream->_connection.connect(kPulseConnectLimit, keepGoing)) {
         opening.error = "no PulseAudio server answers (" + stream->_connection.lastError() + ")";
         return opening;
     }

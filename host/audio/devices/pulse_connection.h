@@ -10,6 +10,9 @@ struct pa_mainloop;
 
 namespace vlm {
 
+// How long a connection attempt may take before the server counts as missing.
+inline constexpr std::chrono::milliseconds kPulseConnectLimit{1000};
+
 // A PulseAudio context on a plain main loop that the owning thread iterates itself.
 class PulseConnection {
 public:

@@ -9,7 +9,6 @@ namespace {
 // The first comb and all-pass tunings of the Freeverb design, given for 44100 Hz.
 constexpr std::array<float, Reverb::combCount> kCombTunings = {1116.0f, 1188.0f, 1277.0f, 1356.0f};
 constexpr std::array<float, Reverb::allPassCount> kAllPassTunings = {556.0f, 441.0f};
-constexpr float kSampleRate = 48000.0f;
 constexpr float kTuningRate = 44100.0f;
 constexpr float kFeedback = 0.84f;
 constexpr float kDamping = 0.2f;
@@ -19,7 +18,7 @@ constexpr float kSilentWet = 0.0001f;
 
 std::vector<float> bufferFor(float tuning)
 {
-    const float length = tuning * kSampleRate / kTuningRate;
+    const float length = tuning * Reverb::sampleRate / kTuningRate;
     return std::vector<float>(static_cast<std::size_t>(length), 0.0f);
 }
 

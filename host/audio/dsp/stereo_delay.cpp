@@ -12,7 +12,6 @@ namespace {
 constexpr float kShortestTimeMs = 1.0f;
 constexpr float kLargestFeedback = 0.95f;
 constexpr float kSilentMix = 0.0001f;
-constexpr float kSampleRate = 48000.0f;
 
 }  // namespace
 
@@ -32,7 +31,7 @@ void StereoDelay::set(float timeMs, float feedback, float mix)
     }
     _bypassed = false;
     // Compared before the conversion so that a huge time cannot overflow the integer.
-    const float samples = timeMs * 0.001f * kSampleRate;
+    const float samples = timeMs * 0.001f * sampleRate;
     _delay = samples > static_cast<float>(lineLength) ? lineLength - 1
                                                       : std::max(1, static_cast<int>(samples));
     _feedback = std::clamp(feedback, 0.0f, kLargestFeedback);

@@ -8,6 +8,7 @@ namespace vlm {
 // level and the echo is added on top.
 class StereoDelay {
 public:
+    static constexpr float sampleRate = 48000.0f;
     static constexpr int lineLength = 48000;
 
     StereoDelay();

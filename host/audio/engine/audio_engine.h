@@ -47,6 +47,8 @@ struct DeckState {
 class AudioEngine {
 public:
     static constexpr int kSampleRate = 48000;
+    // 16-bit samples to floats in [-1, 1).
+    static constexpr float kSampleScale = 1.0f / 32768.0f;
     static constexpr int kDeckCount = 2;
     static constexpr int kPadCount = 16;
 

@@ -11,7 +11,6 @@ namespace vlm {
 
 namespace {
 
-constexpr float kSampleScale = 1.0f / 32768.0f;
 constexpr std::uint32_t kMicrophoneReportFrames = 4800;
 
 }  // namespace

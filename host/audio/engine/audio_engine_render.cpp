@@ -10,7 +10,6 @@ namespace vlm {
 
 namespace {
 
-constexpr float kSampleScale = 1.0f / 32768.0f;
 constexpr std::uint32_t kLevelReportFrames = 4800;
 constexpr std::uint32_t kPositionReportFrames = 6000;
 // The microphone may lag the music by one block plus this much; beyond it the oldest
@@ -26,7 +25,7 @@ std::int16_t toSample(float value)
 
 float clipSample(const PcmClip& clip, std::int64_t index)
 {
-    return static_cast<float>(clip.samples[static_cast<std::size_t>(index)]) * kSampleScale;
+    return static_cast<float>(clip.samples[static_cast<std::size_t>(index)]) * AudioEngine::kSampleScale;
 }
 
 }  // namespace

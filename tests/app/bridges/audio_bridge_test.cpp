@@ -1,5 +1,5 @@
 #include "bridge_test_support.h"
-#include "fake_host.h"
+#include "support/fake_host.h"
 
 #include "platform/audio_bridge.h"
 
@@ -18,7 +18,7 @@ using test::FakeHost;
 using test::finish;
 
 // One item of a decoded stream: an event, or the code of an error item.
-using StreamItem = std::variant<AudioEvent, std::string>;
+using AudioStreamItem = std::variant<AudioEvent, std::string>;
 
 struct AudioStreamRecorder {
     explicit AudioStreamRecorder(EventStream<AudioEvent>& stream)
@@ -29,7 +29,7 @@ struct AudioStreamRecorder {
                                         }))
     {
     }
-    std::vector<StreamItem> items;
+    std::vector<AudioStreamItem> items;
     std::vector<std::string> messages;
     EventSubscription subscription;
 };
@@ -45,7 +45,7 @@ TEST_F(AudioBridgeTest, DecodesEveryEventKindAndKeepsGoingAfterBadPayloads)
     struct Case {
         const char* name;
         EncodableValue payload;
-        StreamItem expected;
+        AudioStreamItem expected;
     };
     const std::vector<Case> cases = {
         {"vu with both levels", EncodableMap{{"type", "vu"}, {"left", 0.25}, {"right", 0.5}},

@@ -1,5 +1,5 @@
 #include "bridge_test_support.h"
-#include "fake_host.h"
+#include "support/fake_host.h"
 
 #include "platform/broadcast_bridge.h"
 
@@ -14,7 +14,7 @@ using engine::EncodableValue;
 using test::FakeHost;
 using test::finish;
 
-using StreamItem = std::variant<BroadcastEvent, std::string>;
+using BroadcastStreamItem = std::variant<BroadcastEvent, std::string>;
 
 // The stream settings' JSON form, keys in their stored order.
 nlohmann::ordered_json streamConfigJson()
@@ -134,7 +134,7 @@ TEST_F(BroadcastBridgeTest, DecodesEveryEventKindAndKeepsGoingAfterBadPayloads)
     struct Case {
         const char* name;
         EncodableValue payload;
-        StreamItem expected;
+        BroadcastStreamItem expected;
     };
     const std::vector<Case> cases = {
         {"live", EncodableMap{{"type", "state"}, {"state", "LIVE"}, {"channelId", "a"}},
@@ -167,7 +167,7 @@ TEST_F(BroadcastBridgeTest, DecodesEveryEventKindAndKeepsGoingAfterBadPayloads)
         {"good after bad", EncodableMap{{"type", "state"}, {"state", "DISCONNECTED"}, {"channelId", "a"}},
          BroadcastEvent(BroadcastStateChanged{ConnectionState::disconnected}, "a")},
     };
-    std::vector<StreamItem> items;
+    std::vector<BroadcastStreamItem> items;
     auto subscription = bridge.events().subscribe([&](const BroadcastEvent& event) { items.emplace_back(event); },
                                                   [&](const PayloadError& error) { items.emplace_back(error.code); });
     for (const auto& item : cases)
@@ -176,7 +176,7 @@ TEST_F(BroadcastBridgeTest, DecodesEveryEventKindAndKeepsGoingAfterBadPayloads)
     ASSERT_TRUE(test::waitUntil([&]() { return items.size() == cases.size() + 1; }));
     for (std::size_t index = 0; index < cases.size(); ++index)
         EXPECT_EQ(items[index], cases[index].expected) << cases[index].name;
-    EXPECT_EQ(items.back(), StreamItem(std::string("HOST_ERROR")));
+    EXPECT_EQ(items.back(), BroadcastStreamItem(std::string("HOST_ERROR")));
 }
 
 TEST(BroadcastBridgeFallback, SendsNothingAndNeverMarksProgramVideoActive)

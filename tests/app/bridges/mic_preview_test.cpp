@@ -1,5 +1,5 @@
 #include "bridge_test_support.h"
-#include "fake_host.h"
+#include "support/fake_host.h"
 
 #include "platform/audio_bridge.h"
 

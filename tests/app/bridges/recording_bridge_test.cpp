@@ -1,5 +1,5 @@
 #include "bridge_test_support.h"
-#include "fake_host.h"
+#include "support/fake_host.h"
 
 #include "platform/recording_bridge.h"
 #include "platform/recording_files.h"
@@ -21,7 +21,7 @@ using engine::EncodableValue;
 using test::FakeHost;
 using test::finish;
 
-using StreamItem = std::variant<RecordingEvent, std::string>;
+using RecordingStreamItem = std::variant<RecordingEvent, std::string>;
 
 struct RecordingStreamRecorder {
     explicit RecordingStreamRecorder(EventStream<RecordingEvent>& stream)
@@ -29,7 +29,7 @@ struct RecordingStreamRecorder {
                                         [this](const PayloadError& error) { items.emplace_back(error.code); }))
     {
     }
-    std::vector<StreamItem> items;
+    std::vector<RecordingStreamItem> items;
     EventSubscription subscription;
 };
 
@@ -63,7 +63,7 @@ TEST_F(RecordingBridgeTest, DecodesEveryEventKindAndKeepsGoingAfterBadPayloads)
     struct Case {
         const char* name;
         EncodableValue payload;
-        StreamItem expected;
+        RecordingStreamItem expected;
     };
     const std::vector<Case> cases = {
         {"state", EncodableMap{{"type", "state"}, {"isRecording", true}}, RecordingEvent(RecordingStateChanged{true})},
@@ -224,14 +224,14 @@ TEST_F(RecordingFallbackTest, RecordsAWavFileWithTheSameEventsAsTheHost)
     EXPECT_TRUE(finish(bridge.start()));
     EXPECT_TRUE(finish(bridge.start()));
     ASSERT_EQ(recorder.items.size(), 2u);
-    EXPECT_EQ(recorder.items[0], StreamItem(RecordingEvent(RecordingStateChanged{true})));
-    EXPECT_EQ(recorder.items[1], StreamItem(RecordingEvent(RecordingElapsed{0})));
+    EXPECT_EQ(recorder.items[0], RecordingStreamItem(RecordingEvent(RecordingStateChanged{true})));
+    EXPECT_EQ(recorder.items[1], RecordingStreamItem(RecordingEvent(RecordingElapsed{0})));
 
     EXPECT_TRUE(finish(bridge.stop()).succeeded());
     ASSERT_EQ(recorder.items.size(), 5u);
-    EXPECT_EQ(recorder.items[2], StreamItem(RecordingEvent(RecordingStateChanged{false})));
-    EXPECT_EQ(recorder.items[3], StreamItem(RecordingEvent(RecordingLevelChanged{0.0, 0.0})));
-    EXPECT_EQ(recorder.items[4], StreamItem(RecordingEvent(RecordingFilesChanged{})));
+    EXPECT_EQ(recorder.items[2], RecordingStreamItem(RecordingEvent(RecordingStateChanged{false})));
+    EXPECT_EQ(recorder.items[3], RecordingStreamItem(RecordingEvent(RecordingLevelChanged{0.0, 0.0})));
+    EXPECT_EQ(recorder.items[4], RecordingStreamItem(RecordingEvent(RecordingFilesChanged{})));
 
     writeFile(folder + "/notes.txt", "not audio");
     const auto files = finish(bridge.listFiles());

@@ -1,5 +1,5 @@
 #include "app/bridges/bridge_test_support.h"
-#include "app/bridges/fake_host.h"
+#include "support/fake_host.h"
 
 #include "platform/audio_bridge.h"
 #include "platform/json_file_preferences.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/bridges/bridge_test_support.h"
-#include "app/bridges/fake_host.h"
+#include "support/fake_host.h"
 
 #include "platform/audio_bridge.h"
 #include "platform/memory_preferences.h"

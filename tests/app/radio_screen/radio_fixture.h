@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/bridges/fake_host.h"
+#include "support/fake_host.h"
 #include "l10n/app_localizations.h"
 #include "platform/audio_bridge.h"
 #include "platform/broadcast_bridge.h"

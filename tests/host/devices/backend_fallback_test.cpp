@@ -1,4 +1,5 @@
 #include "device_test_support.h"
+#include "support/seconds_since.h"
 
 #include "audio/devices/audio_device.h"
 #include "audio/devices/default_input_device_name.h"
@@ -20,11 +21,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::ScopedEnvironment;
-
-double secondsSince(std::chrono::steady_clock::time_point begin)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-}
+using test::secondsSince;
 
 // A socket that accepts connections into its backlog and never says a word: a hung server.
 class SilentServer {

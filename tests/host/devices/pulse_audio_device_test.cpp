@@ -1,5 +1,6 @@
 #include "device_test_support.h"
 #include "support/pulse_server.h"
+#include "support/seconds_since.h"
 
 #include "audio/devices/audio_device.h"
 #include "audio/devices/default_input_device_name.h"
@@ -21,12 +22,8 @@ using test::decibels;
 using test::measureTone;
 using test::PulseServer;
 using test::SampleCollector;
+using test::secondsSince;
 using test::ToneSource;
-
-double secondsSince(std::chrono::steady_clock::time_point begin)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-}
 
 // Records a source of the daemon with parec for `duration`, as raw s16le at 48 kHz.
 std::vector<int16_t> recordSource(const QString& source, int channels, std::chrono::milliseconds duration)

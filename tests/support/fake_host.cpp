@@ -1,4 +1,4 @@
-#include "fake_host.h"
+#include "support/fake_host.h"
 
 #include "platform/audio_bridge.h"
 #include "platform/broadcast_bridge.h"
