@@ -2,6 +2,7 @@
 
 #include "platform/call_arguments.h"
 #include "platform/desktop_platform.h"
+#include "platform/host_event_stream.h"
 #include "platform/host_messenger.h"
 
 #include <algorithm>
@@ -29,19 +30,8 @@ AudioBridge& AudioBridge::instance()
 
 EventStream<AudioEvent>& AudioBridge::events()
 {
-    if (!_events) {
-        if (_nativeStackReady && _messenger) {
-            _events = std::make_unique<EventStream<AudioEvent>>(
-                *_messenger, kEventChannel, [](const EncodableValue& payload) {
-                    auto map = PayloadMap::fromPayload(payload);
-                    if (!map.value)
-                        return Decoded<AudioEvent>::failure(*map.error);
-                    return AudioEvent::fromMap(std::move(*map.value));
-                });
-        } else {
-            _events = std::make_unique<EventStream<AudioEvent>>(kEventChannel);
-        }
-    }
+    if (!_events)
+        _events = makeHostEventStream<AudioEvent>(_messenger, _nativeStackReady, kEventChannel);
     return *_events;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/call_arguments.h"
 #include "platform/desktop_platform.h"
+#include "platform/host_event_stream.h"
 #include "platform/host_messenger.h"
 
 #include <limits>
@@ -25,19 +26,8 @@ BroadcastBridge& BroadcastBridge::instance()
 
 EventStream<BroadcastEvent>& BroadcastBridge::events()
 {
-    if (!_events) {
-        if (_nativeStackReady && _messenger) {
-            _events = std::make_unique<EventStream<BroadcastEvent>>(
-                *_messenger, kEventChannel, [](const EncodableValue& payload) {
-                    auto map = PayloadMap::fromPayload(payload);
-                    if (!map.value)
-                        return Decoded<BroadcastEvent>::failure(*map.error);
-                    return BroadcastEvent::fromMap(std::move(*map.value));
-                });
-        } else {
-            _events = std::make_unique<EventStream<BroadcastEvent>>(kEventChannel);
-        }
-    }
+    if (!_events)
+        _events = makeHostEventStream<BroadcastEvent>(_messenger, _nativeStackReady, kEventChannel);
     return *_events;
 }
 

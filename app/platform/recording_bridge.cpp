@@ -1,6 +1,7 @@
 #include "platform/recording_bridge.h"
 
 #include "platform/desktop_platform.h"
+#include "platform/host_event_stream.h"
 #include "platform/host_messenger.h"
 #include "platform/recording_files.h"
 
@@ -40,19 +41,8 @@ QString RecordingBridge::_recordingsDir() const
 
 EventStream<RecordingEvent>& RecordingBridge::events()
 {
-    if (!_events) {
-        if (_nativeStackReady && _messenger) {
-            _events = std::make_unique<EventStream<RecordingEvent>>(
-                *_messenger, kEventChannel, [](const EncodableValue& payload) {
-                    auto map = PayloadMap::fromPayload(payload);
-                    if (!map.value)
-                        return Decoded<RecordingEvent>::failure(*map.error);
-                    return RecordingEvent::fromMap(std::move(*map.value));
-                });
-        } else {
-            _events = std::make_unique<EventStream<RecordingEvent>>(kEventChannel);
-        }
-    }
+    if (!_events)
+        _events = makeHostEventStream<RecordingEvent>(_messenger, _nativeStackReady, kEventChannel);
     return *_events;
 }
 

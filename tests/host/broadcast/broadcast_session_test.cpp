@@ -3,6 +3,7 @@
 #include "loopback_ports.h"
 #include "scripted_encoder.h"
 #include "session_events.h"
+#include "support/shell_script.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -12,8 +13,6 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace vlm {
@@ -21,6 +20,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::LoopbackPort;
+using test::readWholeFile;
 using test::SessionEvent;
 
 std::int64_t millisecondsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
@@ -274,10 +274,7 @@ TEST(BroadcastSession, EncoderReceivesTheTappedSoundInOrder)
     std::this_thread::sleep_for(1500ms);
     rig.session->stop();
 
-    std::ifstream stream(inputFile, std::ios::binary);
-    std::ostringstream content;
-    content << stream.rdbuf();
-    const std::string bytes = content.str();
+    const std::string bytes = readWholeFile(inputFile);
     // About 1.5 s of 48 kHz stereo went through; at least a second of it must have arrived.
     ASSERT_GE(bytes.size(), 48000u * 2 * 2);
     std::vector<std::int16_t> samples(bytes.size() / 2);

@@ -1,28 +1,13 @@
 #include "scripted_encoder.h"
 
+#include "support/shell_script.h"
+
 #include <QFile>
 
 #include <csignal>
-#include <fstream>
 #include <sstream>
 
 namespace vlm::test {
-
-namespace {
-
-std::string shellQuoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (const char character : text) {
-        if (character == '\'')
-            quoted += "'\\''";
-        else
-            quoted += character;
-    }
-    return quoted + "'";
-}
-
-}  // namespace
 
 ScriptedEncoder::ScriptedEncoder(const QString& directory, const std::string& body)
     : _path(directory + QStringLiteral("/ffmpeg")), _pathText(QFile::encodeName(_path).toStdString())
@@ -34,19 +19,12 @@ ScriptedEncoder::ScriptedEncoder(const QString& directory, const std::string& bo
            << "printf '%s\\0' \"$@\" > " << base << ".argv\n"
            << "for PUBLISH in \"$@\"; do :; done\n"
            << body;
-    QFile file(_path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(QByteArray::fromStdString(script.str()));
-    file.close();
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    writeOwnerScript(_path, script.str());
 }
 
 std::string ScriptedEncoder::readRecord(const char* suffix) const
 {
-    std::ifstream stream(_pathText + suffix, std::ios::binary);
-    std::ostringstream content;
-    content << stream.rdbuf();
-    return content.str();
+    return readWholeFile(_pathText + suffix);
 }
 
 std::vector<int> ScriptedEncoder::starts() const
@@ -61,14 +39,7 @@ std::vector<int> ScriptedEncoder::starts() const
 
 std::vector<std::string> ScriptedEncoder::lastArguments() const
 {
-    const std::string content = readRecord(".argv");
-    std::vector<std::string> arguments;
-    std::size_t start = 0;
-    for (std::size_t end = content.find('\0'); end != std::string::npos; end = content.find('\0', start)) {
-        arguments.push_back(content.substr(start, end - start));
-        start = end + 1;
-    }
-    return arguments;
+    return splitNulTerminated(readRecord(".argv"));
 }
 
 bool ScriptedEncoder::anyRunning() const

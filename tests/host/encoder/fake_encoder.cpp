@@ -1,26 +1,15 @@
 #include "fake_encoder.h"
 
+#include "support/shell_script.h"
+
 #include <QFile>
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 namespace vlm::test {
 
 namespace {
-
-std::string shellQuoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (const char character : text) {
-        if (character == '\'')
-            quoted += "'\\''";
-        else
-            quoted += character;
-    }
-    return quoted + "'";
-}
 
 const char* encoderList(bool listsOpenH264)
 {
@@ -50,12 +39,7 @@ FakeEncoder::FakeEncoder(const QString& directory, const Behaviour& behaviour)
     script << "printf '%s' " << shellQuoted(behaviour.outputText) << " >&2\n"
            << "exit " << behaviour.exitCode << "\n";
 
-    QFile file(_path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        file.write(QByteArray::fromStdString(script.str()));
-        file.close();
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    writeOwnerScript(_path, script.str());
 }
 
 std::string FakeEncoder::pathText() const
@@ -65,22 +49,12 @@ std::string FakeEncoder::pathText() const
 
 std::string FakeEncoder::readRecord(const char* suffix) const
 {
-    std::ifstream stream(pathText() + suffix, std::ios::binary);
-    std::ostringstream content;
-    content << stream.rdbuf();
-    return content.str();
+    return readWholeFile(pathText() + suffix);
 }
 
 std::vector<std::string> FakeEncoder::recordedArguments() const
 {
-    const std::string content = readRecord(".argv");
-    std::vector<std::string> arguments;
-    std::size_t start = 0;
-    for (std::size_t end = content.find('\0'); end != std::string::npos; end = content.find('\0', start)) {
-        arguments.push_back(content.substr(start, end - start));
-        start = end + 1;
-    }
-    return arguments;
+    return splitNulTerminated(readRecord(".argv"));
 }
 
 std::vector<std::string> FakeEncoder::recordedDescriptors() const
