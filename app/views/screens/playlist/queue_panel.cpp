@@ -1,5 +1,6 @@
 #include "queue_panel.h"
 
+#include "views/screens/playlist/layout_rows.h"
 #include "views/screens/playlist/playlist_texts.h"
 #include "views/screens/playlist/queue_row.h"
 #include "views/widgets/card_style.h"
@@ -118,22 +119,13 @@ void QueuePanel::render(const AudioState& audio, const QString& rawQuery)
 
 std::vector<QueueRow*> QueuePanel::rows() const
 {
-    std::vector<QueueRow*> result;
-    for (int index = 0; index < _rowsLayout->count(); ++index) {
-        if (auto* row = qobject_cast<QueueRow*>(_rowsLayout->itemAt(index)->widget()))
-            result.push_back(row);
-    }
-    return result;
+    return rowsIn<QueueRow>(_rowsLayout);
 }
 
 void QueuePanel::rebuildRows(const std::vector<FilteredTrack>& entries)
 {
     _shownEntries = entries;
-    for (auto* row : rows()) {
-        _rowsLayout->removeWidget(row);
-        row->hide();
-        row->deleteLater();
-    }
+    discardRows<QueueRow>(_rowsLayout);
     for (const auto& entry : entries) {
         auto* row = new QueueRow(entry, _list);
         connect(row, &QueueRow::activated, this, &QueuePanel::rowActivated);

@@ -1,5 +1,6 @@
 #include "songs_panel.h"
 
+#include "views/screens/playlist/layout_rows.h"
 #include "views/screens/playlist/playlist_texts.h"
 #include "views/screens/playlist/queue_panel.h"
 #include "views/screens/playlist/song_row.h"
@@ -175,22 +176,13 @@ void SongsPanel::elideName()
 
 std::vector<SongRow*> SongsPanel::rows() const
 {
-    std::vector<SongRow*> result;
-    for (int index = 0; index < _rowsLayout->count(); ++index) {
-        if (auto* row = qobject_cast<SongRow*>(_rowsLayout->itemAt(index)->widget()))
-            result.push_back(row);
-    }
-    return result;
+    return rowsIn<SongRow>(_rowsLayout);
 }
 
 void SongsPanel::rebuildRows(const std::vector<FilteredTrack>& entries)
 {
     _shownEntries = entries;
-    for (auto* row : rows()) {
-        _rowsLayout->removeWidget(row);
-        row->hide();
-        row->deleteLater();
-    }
+    discardRows<SongRow>(_rowsLayout);
     for (const auto& entry : entries) {
         auto* row = new SongRow(entry, _list);
         connect(row, &SongRow::playNowRequested, this, &SongsPanel::playNowRequested);
