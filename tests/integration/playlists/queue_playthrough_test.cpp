@@ -1,8 +1,8 @@
 #include "channels/channel_hosts.h"
 #include "channels/messenger_pair.h"
-#include "codec/method_codec.h"
 #include "platform/audio_bridge.h"
 #include "platform/memory_preferences.h"
+#include "support/in_process_hosts.h"
 #include "support/wait_until.h"
 #include "viewmodels/audio_view_model.h"
 
@@ -14,34 +14,6 @@
 
 namespace vlm::test {
 namespace {
-
-// The application's end of the channels, noting every audio method call on its way out.
-class RecordingMessenger : public engine::BinaryMessenger {
-public:
-    explicit RecordingMessenger(engine::BinaryMessenger& inner) : _inner(inner) {}
-
-    void send(const std::string& channel, engine::Bytes message, engine::BinaryReply onReply) override
-    {
-        if (channel == app::AudioBridge::kMethodChannel) {
-            if (const auto call = engine::decodeMethodCall(message)) {
-                const auto* arguments = call->arguments.get<engine::EncodableMap>();
-                const engine::EncodableValue* path = arguments ? arguments->find("filePath") : nullptr;
-                calls.push_back(call->method + (path && path->get<std::string>() ? " " + *path->get<std::string>() : ""));
-            }
-        }
-        _inner.send(channel, std::move(message), std::move(onReply));
-    }
-
-    void setMessageHandler(const std::string& channel, engine::BinaryMessageHandler handler) override
-    {
-        _inner.setMessageHandler(channel, std::move(handler));
-    }
-
-    std::vector<std::string> calls;
-
-private:
-    engine::BinaryMessenger& _inner;
-};
 
 // The real audio host on the null device, in this process, and a queue of three
 // 2-second tones a, b, c.
@@ -85,9 +57,11 @@ protected:
     std::vector<std::string> loads() const
     {
         std::vector<std::string> result;
-        for (const std::string& call : messenger.calls) {
-            if (call.rfind("loadTrack", 0) == 0)
-                result.push_back(call.substr(call.rfind('/') + 1));
+        for (const SentCall& call : messenger.callsOf(app::AudioBridge::kMethodChannel, "loadTrack")) {
+            const auto* arguments = call.arguments.get<engine::EncodableMap>();
+            const engine::EncodableValue* path = arguments ? arguments->find("filePath") : nullptr;
+            const std::string* text = path ? path->get<std::string>() : nullptr;
+            result.push_back(text ? text->substr(text->rfind('/') + 1) : std::string());
         }
         return result;
     }
@@ -95,7 +69,7 @@ protected:
     QTemporaryDir folder;
     std::vector<app::AudioTrack> tracks;
     engine::MessengerPair pair;
-    RecordingMessenger messenger{pair.app()};
+    CallLogMessenger messenger{pair.app()};
     std::unique_ptr<ChannelHosts> hosts;
     std::unique_ptr<app::AudioBridge> bridge;
     app::MemoryPreferences preferences;
