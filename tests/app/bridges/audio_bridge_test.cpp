@@ -17,22 +17,8 @@ using engine::EncodableValue;
 using test::FakeHost;
 using test::finish;
 
-// One item of a decoded stream: an event, or the code of an error item.
-using AudioStreamItem = std::variant<AudioEvent, std::string>;
-
-struct AudioStreamRecorder {
-    explicit AudioStreamRecorder(EventStream<AudioEvent>& stream)
-        : subscription(stream.subscribe([this](const AudioEvent& event) { items.emplace_back(event); },
-                                        [this](const PayloadError& error) {
-                                            items.emplace_back(error.code);
-                                            messages.push_back(error.message);
-                                        }))
-    {
-    }
-    std::vector<AudioStreamItem> items;
-    std::vector<std::string> messages;
-    EventSubscription subscription;
-};
+using AudioStreamItem = test::StreamItem<AudioEvent>;
+using AudioStreamRecorder = test::StreamRecorder<AudioEvent>;
 
 class AudioBridgeTest : public ::testing::Test {
 protected:

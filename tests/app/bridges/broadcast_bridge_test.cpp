@@ -14,7 +14,7 @@ using engine::EncodableValue;
 using test::FakeHost;
 using test::finish;
 
-using BroadcastStreamItem = std::variant<BroadcastEvent, std::string>;
+using BroadcastStreamItem = test::StreamItem<BroadcastEvent>;
 
 // The stream settings' JSON form, keys in their stored order.
 nlohmann::ordered_json streamConfigJson()
@@ -167,16 +167,14 @@ TEST_F(BroadcastBridgeTest, DecodesEveryEventKindAndKeepsGoingAfterBadPayloads)
         {"good after bad", EncodableMap{{"type", "state"}, {"state", "DISCONNECTED"}, {"channelId", "a"}},
          BroadcastEvent(BroadcastStateChanged{ConnectionState::disconnected}, "a")},
     };
-    std::vector<BroadcastStreamItem> items;
-    auto subscription = bridge.events().subscribe([&](const BroadcastEvent& event) { items.emplace_back(event); },
-                                                  [&](const PayloadError& error) { items.emplace_back(error.code); });
+    test::StreamRecorder<BroadcastEvent> recorder(bridge.events());
     for (const auto& item : cases)
         host.sendEvent(BroadcastBridge::kEventChannel, item.payload);
     host.sendError(BroadcastBridge::kEventChannel, "HOST_ERROR", "from the host");
-    ASSERT_TRUE(test::waitUntil([&]() { return items.size() == cases.size() + 1; }));
+    ASSERT_TRUE(test::waitUntil([&]() { return recorder.items.size() == cases.size() + 1; }));
     for (std::size_t index = 0; index < cases.size(); ++index)
-        EXPECT_EQ(items[index], cases[index].expected) << cases[index].name;
-    EXPECT_EQ(items.back(), BroadcastStreamItem(std::string("HOST_ERROR")));
+        EXPECT_EQ(recorder.items[index], cases[index].expected) << cases[index].name;
+    EXPECT_EQ(recorder.items.back(), BroadcastStreamItem(std::string("HOST_ERROR")));
 }
 
 TEST(BroadcastBridgeFallback, SendsNothingAndNeverMarksProgramVideoActive)

@@ -21,17 +21,8 @@ using engine::EncodableValue;
 using test::FakeHost;
 using test::finish;
 
-using RecordingStreamItem = std::variant<RecordingEvent, std::string>;
-
-struct RecordingStreamRecorder {
-    explicit RecordingStreamRecorder(EventStream<RecordingEvent>& stream)
-        : subscription(stream.subscribe([this](const RecordingEvent& event) { items.emplace_back(event); },
-                                        [this](const PayloadError& error) { items.emplace_back(error.code); }))
-    {
-    }
-    std::vector<RecordingStreamItem> items;
-    EventSubscription subscription;
-};
+using RecordingStreamItem = test::StreamItem<RecordingEvent>;
+using RecordingStreamRecorder = test::StreamRecorder<RecordingEvent>;
 
 void writeFile(const QString& path, const QByteArray& content)
 {
