@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <cstdint>
@@ -20,6 +21,10 @@ namespace {
 constexpr const char* kNginx = "/usr/sbin/nginx";
 constexpr const char* kRtmpModule = "/usr/lib/nginx/modules/ngx_rtmp_module.so";
 constexpr int kNginxStartLimitMs = 10000;
+constexpr int kPortAttempts = 5;
+// How long a publish with a wrong key lives. A client sees its stream as live only at its next
+// once-a-second check, so a shorter life could end before anyone saw it go live.
+constexpr const char* kWrongKeyLifetime = "2s";
 
 sockaddr_in loopbackAddress(int port)
 {
@@ -56,6 +61,23 @@ bool acceptsConnections(int port)
 
 RtmpServer::RtmpServer(Publishing publishing)
 {
+    prepare(publishing);
+}
+
+RtmpServer::RtmpServer(const QString& acceptedKey)
+    : _acceptedKey(acceptedKey)
+{
+    // The key is written into nginx.conf as a quoted string and compared with the raw query.
+    static const QRegularExpression plainKey(QStringLiteral("^[A-Za-z0-9._-]+$"));
+    if (!plainKey.match(acceptedKey).hasMatch()) {
+        _error = QStringLiteral("the accepted key must be letters, digits, '-', '_' or '.'");
+        return;
+    }
+    prepare(Publishing::accepted);
+}
+
+void RtmpServer::prepare(Publishing publishing)
+{
     if (!QFileInfo(QString::fromLatin1(kNginx)).isExecutable() || !QFileInfo::exists(QString::fromLatin1(kRtmpModule))) {
         _error = QStringLiteral("nginx with its RTMP module is not installed (packages nginx-light and "
                                 "libnginx-mod-rtmp; run scripts/setup)");
@@ -66,7 +88,11 @@ RtmpServer::RtmpServer(Publishing publishing)
         return;
     }
     _port = freeLoopbackPort();
-    if (_port == 0) {
+    if (!_acceptedKey.isEmpty()) {
+        for (int attempt = 0; attempt < kPortAttempts && (_keyCheckPort == 0 || _keyCheckPort == _port); ++attempt)
+            _keyCheckPort = freeLoopbackPort();
+    }
+    if (_port == 0 || (!_acceptedKey.isEmpty() && (_keyCheckPort == 0 || _keyCheckPort == _port))) {
         _error = QStringLiteral("no free loopback port");
         return;
     }
@@ -97,6 +123,11 @@ bool RtmpServer::writeConfiguration(Publishing publishing)
         return false;
     }
     const QString refusal = publishing == Publishing::refused ? QStringLiteral("deny publish all;") : QString();
+    // A non-2xx answer to the update notification ends the publishing session.
+    const QString keyCheck = _keyCheckPort == 0
+        ? QString()
+        : QStringLiteral("  on_update http://127.0.0.1:%1/update; notify_method get; notify_update_timeout %2;\n")
+              .arg(QString::number(_keyCheckPort), QString::fromLatin1(kWrongKeyLifetime));
     const QString configuration =
         QStringLiteral("load_module %1;\n"
                        "daemon off;\n"
@@ -105,17 +136,38 @@ bool RtmpServer::writeConfiguration(Publishing publishing)
                        "error_log %2/error.log;\n"
                        "pid %2/nginx.pid;\n"
                        "events {}\n"
+                       "%5"
                        "rtmp { server { listen 127.0.0.1:%3; application live {\n"
                        "  live on; %4\n"
+                       "%6"
                        "  record all; record_path %2/rec; record_unique off;\n"
                        "} } }\n")
-            .arg(QString::fromLatin1(kRtmpModule), prefix, QString::number(_port), refusal);
+            .arg(QString::fromLatin1(kRtmpModule), prefix, QString::number(_port), refusal, keyCheckConfiguration(),
+                 keyCheck);
     QFile file(_directory.filePath(QStringLiteral("nginx.conf")));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(configuration.toUtf8()) < 0) {
         _error = QStringLiteral("cannot write nginx.conf");
         return false;
     }
     return true;
+}
+
+// The HTTP side that answers the update notifications: 200 for the accepted key, 403 for any other.
+QString RtmpServer::keyCheckConfiguration() const
+{
+    if (_keyCheckPort == 0)
+        return {};
+    return QStringLiteral("http {\n"
+                          "  access_log off;\n"
+                          // Kept in the private prefix rather than the system's shared folders.
+                          "  client_body_temp_path %1/body; proxy_temp_path %1/proxy; fastcgi_temp_path %1/fastcgi;\n"
+                          "  uwsgi_temp_path %1/uwsgi; scgi_temp_path %1/scgi;\n"
+                          "  server { listen 127.0.0.1:%2; location = /update {\n"
+                          "    if ($arg_name = \"%3\") { return 200; }\n"
+                          "    return 403;\n"
+                          "  } }\n"
+                          "}\n")
+        .arg(_directory.path(), QString::number(_keyCheckPort), _acceptedKey);
 }
 
 bool RtmpServer::start()

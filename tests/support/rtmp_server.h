@@ -16,6 +16,9 @@ public:
     enum class Publishing { accepted, refused };
 
     explicit RtmpServer(Publishing publishing = Publishing::accepted);
+    // Accepts every publish, then drops any whose key is not acceptedKey about two seconds in, as
+    // streaming services do with a wrong key. The key may hold letters, digits, '-', '_' and '.'.
+    explicit RtmpServer(const QString& acceptedKey);
     ~RtmpServer();
     RtmpServer(const RtmpServer&) = delete;
     RtmpServer& operator=(const RtmpServer&) = delete;
@@ -32,12 +35,17 @@ public:
     bool start();
 
 private:
+    void prepare(Publishing publishing);
     bool writeConfiguration(Publishing publishing);
+    QString keyCheckConfiguration() const;
     QString logTail() const;
 
     QTemporaryDir _directory;
     std::unique_ptr<QProcess> _process;
     int _port = 0;
+    // The HTTP port that answers the RTMP module's update notifications; 0 without a key check.
+    int _keyCheckPort = 0;
+    QString _acceptedKey;
     bool _listening = false;
     QString _error;
 };

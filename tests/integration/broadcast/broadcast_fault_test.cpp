@@ -142,6 +142,42 @@ TEST(BroadcastFaults, RefusedPublishNeverStaysLive)
     expectNoSecret(host);
 }
 
+// The server takes the publish and drops it about two seconds in, as services do with a wrong key.
+TEST(BroadcastFaults, WrongKeyDroppedRightAfterGoingLiveIsRejectedWithoutReconnecting)
+{
+    RtmpServer server(QStringLiteral("OTHERKEY42"));
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    HostctlProcess host;
+    Json args = startArgs(server.serverUrl());
+    args["autoReconnect"] = true;
+    host.call("broadcast", "start", args);
+    ASSERT_TRUE(host.waitForState("a", "DISCONNECTED", 20000));
+    EXPECT_EQ(host.statesOf("a"), (std::vector<std::string>{"CONNECTING", "LIVE", "ERROR", "DISCONNECTED"}));
+    const std::vector<Json> errors = host.broadcastEvents("error", "a");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0]["data"]["code"], "rejected");
+    EXPECT_FALSE(errors[0]["data"].value("message", "").empty());
+    EXPECT_TRUE(hasLog(host, "Stream rejected by server (dropped <5s)"));
+    EXPECT_TRUE(test::encoderChildren(host.processId()).empty());
+    EXPECT_EQ(host.finish(10000), 0);
+    expectNoSecret(host);
+}
+
+TEST(BroadcastFaults, RightKeyOnAServerThatChecksKeysStaysLive)
+{
+    RtmpServer server(QString::fromStdString(secretKey));
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    HostctlProcess host;
+    host.call("broadcast", "start", startArgs(server.serverUrl()));
+    int encoder = 0;
+    goLiveAndSettle(host, encoder);
+    EXPECT_EQ(host.statesOf("a"), (std::vector<std::string>{"CONNECTING", "LIVE"}));
+    EXPECT_TRUE(host.broadcastEvents("error", "a").empty());
+    EXPECT_EQ(::kill(encoder, 0), 0) << "the encoder of the accepted stream has ended";
+    EXPECT_EQ(host.finish(10000), 0);
+    expectNoSecret(host);
+}
+
 TEST(BroadcastFaults, EncoderKilledWhileLiveIsReplacedAndTheHostSurvives)
 {
     RtmpServer server;

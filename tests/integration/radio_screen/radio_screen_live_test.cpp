@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <csignal>
 #include <memory>
 
 namespace vlm::app {
@@ -42,6 +43,8 @@ class RadioScreenLive : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // As the application does at launch: a write to an encoder that just died must not end the process.
+        std::signal(SIGPIPE, SIG_IGN);
         qputenv("VELMORANT_AUDIO", "null");
         ASSERT_TRUE(documents.isValid());
         AppLocalizations::overrideActiveLocale(QLocale(QLocale::English));
@@ -117,6 +120,41 @@ protected:
 
     QString statusText() const { return screen->statusCard()->labelText(); }
 
+    SnackBar* visibleHintBar() const
+    {
+        for (auto* bar : screen->findChildren<SnackBar*>(QStringLiteral("hintSnackBar"))) {
+            if (bar->isVisible())
+                return bar;
+        }
+        return nullptr;
+    }
+
+    // Records what the status card showed after each change, in order.
+    void recordStatuses(QStringList& shown)
+    {
+        QObject::connect(&providers.read<BroadcastViewModel>(), &StateNotifierBase::changed, screen.get(),
+                         [this, &shown]() {
+                             if (shown.isEmpty() || shown.last() != statusText())
+                                 shown.append(statusText());
+                         });
+    }
+
+    // Presses Go Live on a channel whose key the server drops right after accepting it, and
+    // waits for the run to end.
+    void goLiveWithDroppedKey(QStringList& shown)
+    {
+        shown.clear();
+        screen->controlCard()->goLiveButton()->click();
+        ASSERT_TRUE(test::waitUntil([&]() { return shown.contains(QStringLiteral("Connection Error")); }, 20000))
+            << shown.join(QStringLiteral(" | ")).toStdString();
+        ASSERT_TRUE(test::waitUntil([this]() { return statusText() == QStringLiteral("Ready to Stream"); }, 10000))
+            << statusText().toStdString();
+        // The server took the stream, so the run went live before it was dropped.
+        EXPECT_EQ(shown, (QStringList{QStringLiteral("Connecting…"), QStringLiteral("Broadcasting Live"),
+                                      QStringLiteral("Connection Error"), QStringLiteral("Ready to Stream")}));
+        EXPECT_EQ(screen->controlCard()->goLiveButton()->text(), QStringLiteral("Go Live"));
+    }
+
     QTemporaryDir documents;
     engine::MessengerPair pair;
     std::unique_ptr<ChannelHosts> hosts;
@@ -174,13 +212,8 @@ TEST_F(RadioScreenLive, RefusedPublishShowsConnectionErrorAndOffersGoLiveAgain)
     pasteSetup(QStringLiteral("Server URL: ") + QString::fromStdString(server.serverUrl()) +
                QStringLiteral("\nStream key: wrongKEY1234"));
 
-    // What the status card showed after each change, in order.
     QStringList shown;
-    QObject::connect(&providers.read<BroadcastViewModel>(), &StateNotifierBase::changed, screen.get(),
-                     [this, &shown]() {
-                         if (shown.isEmpty() || shown.last() != statusText())
-                             shown.append(statusText());
-                     });
+    recordStatuses(shown);
     screen->controlCard()->goLiveButton()->click();
     ASSERT_TRUE(test::waitUntil([&]() { return shown.contains(QStringLiteral("Connection Error")); }, 20000))
         << shown.join(QStringLiteral(" | ")).toStdString();
@@ -189,6 +222,46 @@ TEST_F(RadioScreenLive, RefusedPublishShowsConnectionErrorAndOffersGoLiveAgain)
     EXPECT_TRUE(test::waitUntil([this]() { return statusText() == QStringLiteral("Ready to Stream"); }, 10000));
     EXPECT_EQ(screen->controlCard()->goLiveButton()->text(), QStringLiteral("Go Live"));
     EXPECT_FALSE(screen->statusCard()->liveBadge()->isVisible());
+}
+
+TEST_F(RadioScreenLive, WrongKeyShowsTheRejectionHintUntilDismissedAndAgainOnTheNextGoLive)
+{
+    const QString rightKey = QStringLiteral("radioKEY7788");
+    const QString wrongKey = QStringLiteral("wrongKEY5566");
+    test::RtmpServer server(rightKey);
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    // The first channel alone, so that no other channel's hint comes between.
+    pasteSetup(QStringLiteral("Server URL: ") + QString::fromStdString(server.serverUrl()) +
+               QStringLiteral("\nStream key: ") + wrongKey);
+    QStringList shown;
+    recordStatuses(shown);
+    const QString hintText = QStringLiteral("Cannot connect — The server accepted the connection then dropped it "
+                                            "immediately. Common causes:");
+
+    ASSERT_NO_FATAL_FAILURE(goLiveWithDroppedKey(shown));
+    ASSERT_TRUE(test::waitUntil([this]() { return visibleHintBar() != nullptr; }, 5000));
+    EXPECT_EQ(visibleHintBar()->text(), hintText);
+    screen->logsCard()->toggleExpanded();
+    const QString rejection = QStringLiteral("Stream rejected by server (dropped <5s)");
+    bool rejectionLogged = false;
+    for (const LogRow* row : screen->logsCard()->rows()) {
+        rejectionLogged = rejectionLogged || row->text().contains(rejection);
+        EXPECT_FALSE(row->text().contains(wrongKey)) << row->text().toStdString();
+    }
+    EXPECT_TRUE(rejectionLogged);
+
+    // Well past the time a plain bar stays, the hint is still up.
+    test::pumpEvents(7000);
+    SnackBar* bar = visibleHintBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->actionButton()->text(), QStringLiteral("Dismiss"));
+    bar->actionButton()->click();
+    ASSERT_TRUE(test::waitUntil([this]() { return visibleHintBar() == nullptr; }, 2000));
+    EXPECT_EQ(snackText(), QString());
+
+    ASSERT_NO_FATAL_FAILURE(goLiveWithDroppedKey(shown));
+    ASSERT_TRUE(test::waitUntil([this]() { return visibleHintBar() != nullptr; }, 5000));
+    EXPECT_EQ(visibleHintBar()->text(), hintText);
 }
 
 }  // namespace
