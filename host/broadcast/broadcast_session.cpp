@@ -251,6 +251,10 @@ BroadcastSession::AttemptOutcome BroadcastSession::runAttempt()
     std::thread pictures;
     if (_videoFrames && spawned->loopbackPort > 0 && spawned->listener.isValid()) {
         videoServer.emplace(spawned->listener.get(), *_videoFrames, _videoFps, spawned->process.processId());
+        if (_callbacks.onPictureSent) {
+            videoServer->setPictureSentObserver(
+                [this](const VideoFrame& picture) { _callbacks.onPictureSent(_settings.channelId, picture); });
+        }
         pictures = std::thread([&videoServer] { videoServer->run(); });
     }
 

@@ -37,6 +37,9 @@ public:
             onError;
         std::function<void(const std::string& channelId, const std::string& message, const std::string& severity)>
             onLog;
+        // Sender thread: a whole program picture went to the encoder (new, repeated or black). For
+        // measuring delivery; unset, nothing is called.
+        std::function<void(const std::string& channelId, const VideoFrame& picture)> onPictureSent;
     };
 
     BroadcastSession(BroadcastSessionSettings settings, QString encoderPath, BroadcastEngineLink engine,

@@ -9,6 +9,7 @@
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace vlm {
 
@@ -41,6 +42,11 @@ LoopbackVideoServer::LoopbackVideoServer(int listenerDescriptor,
 std::chrono::milliseconds LoopbackVideoServer::intervalFor(int fps)
 {
     return std::chrono::milliseconds(fps > 0 ? 1000 / fps : 42);
+}
+
+void LoopbackVideoServer::setPictureSentObserver(PictureSentObserver observer)
+{
+    _onPictureSent = std::move(observer);
 }
 
 void LoopbackVideoServer::requestStop()
@@ -147,6 +153,15 @@ bool LoopbackVideoServer::sendPicture(int connection, const VideoFrame& picture)
     return true;
 }
 
+bool LoopbackVideoServer::sendAndReport(int connection, const VideoFrame& picture)
+{
+    if (!sendPicture(connection, picture))
+        return false;
+    if (_onPictureSent)
+        _onPictureSent(picture);
+    return true;
+}
+
 void LoopbackVideoServer::serve(int connection)
 {
     SharedVideoFrame picture;
@@ -165,11 +180,11 @@ void LoopbackVideoServer::serve(int connection)
                 blackPicture = VideoFrame::black(_frames.width(), _frames.height());
             if (!blackPicture)
                 return;
-            if (!sendPicture(connection, *blackPicture))
+            if (!sendAndReport(connection, *blackPicture))
                 return;
             continue;
         }
-        if (!sendPicture(connection, *picture))
+        if (!sendAndReport(connection, *picture))
             return;
     }
 }

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <sys/types.h>
 
 namespace vlm {
@@ -46,6 +47,11 @@ public:
     LoopbackVideoServer(const LoopbackVideoServer&) = delete;
     LoopbackVideoServer& operator=(const LoopbackVideoServer&) = delete;
 
+    // Called on the sender thread after each whole picture went out (new, repeated or black);
+    // the picture is valid during the call. Set before run(); without one nothing is called.
+    using PictureSentObserver = std::function<void(const VideoFrame& picture)>;
+    void setPictureSentObserver(PictureSentObserver observer);
+
     LoopbackVideoEnd run();
     void requestStop();
 
@@ -58,6 +64,7 @@ private:
     UniqueFd acceptEncoder();
     WaitResult waitFor(int descriptor, short events, std::chrono::steady_clock::time_point deadline) const;
     bool sendPicture(int connection, const VideoFrame& picture);
+    bool sendAndReport(int connection, const VideoFrame& picture);
     void serve(int connection);
 
     const int _listener;
@@ -65,6 +72,7 @@ private:
     const std::chrono::milliseconds _interval;
     const pid_t _encoderProcessId;
     const LoopbackVideoTimings _timings;
+    PictureSentObserver _onPictureSent;
     // Stays readable once stop was asked, so every later poll returns at once.
     UniqueFd _wakeEvent;
     std::atomic<bool> _isStopRequested = false;

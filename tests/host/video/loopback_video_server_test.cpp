@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <mutex>
 #include <optional>
 #include <unistd.h>
 
@@ -190,6 +191,61 @@ TEST(LoopbackVideoServer, PicturesOfAnotherSizeAreDroppedAndTheLastOneGoesOn)
         EXPECT_EQ(picture.firstPixel, red);
         EXPECT_TRUE(picture.isUniform);
     }
+}
+
+TEST(LoopbackVideoServer, ReportsEachWholePictureThatWentOutAndNothingElse)
+{
+    VideoFrameSlot slot(smallWidth, smallHeight);
+    std::optional<LoopbackListener> listener = createLoopbackListener();
+    ASSERT_TRUE(listener);
+    LoopbackVideoServer server(listener->socket.get(), slot, 10, ::getpid());
+    std::mutex reportedMutex;
+    std::vector<const VideoFrame*> reported;
+    std::vector<std::array<std::uint8_t, 4>> reportedPixels;
+    server.setPictureSentObserver([&](const VideoFrame& picture) {
+        std::lock_guard lock(reportedMutex);
+        reported.push_back(&picture);
+        reportedPixels.push_back({picture.bytes()[0], picture.bytes()[1], picture.bytes()[2], picture.bytes()[3]});
+    });
+    std::thread sender([&] { server.run(); });
+
+    PictureClient client(listener->port, smallBytes, true);
+    ASSERT_TRUE(client.isConnected());
+    // Black first, then red with its repeats, then green.
+    ASSERT_TRUE(client.waitForPictures(2, 2s));
+    const SharedVideoFrame redPicture = solid(smallWidth, smallHeight, red);
+    const SharedVideoFrame greenPicture = solid(smallWidth, smallHeight, green);
+    ASSERT_TRUE(slot.offer(redPicture));
+    ASSERT_TRUE(client.waitForPictures(client.pictures().size() + 3, 2s));
+    ASSERT_TRUE(slot.offer(greenPicture));
+    ASSERT_TRUE(client.waitForPictures(client.pictures().size() + 2, 2s));
+    server.requestStop();
+    sender.join();
+    ASSERT_TRUE(client.waitForEnd(2s));
+
+    // Every picture the encoder's end read was reported once, in order, as the very picture
+    // handed over; a send cut short by the stop is not.
+    const std::vector<PictureClient::Picture> received = client.pictures();
+    std::lock_guard lock(reportedMutex);
+    ASSERT_EQ(reported.size(), received.size());
+    bool sawRed = false;
+    bool sawGreen = false;
+    for (std::size_t index = 0; index < received.size(); ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(reportedPixels[index], received[index].firstPixel);
+        if (received[index].firstPixel == red) {
+            EXPECT_EQ(reported[index], redPicture.get());
+            sawRed = true;
+        } else if (received[index].firstPixel == green) {
+            EXPECT_EQ(reported[index], greenPicture.get());
+            sawGreen = true;
+        } else {
+            EXPECT_EQ(received[index].firstPixel, black);
+        }
+    }
+    EXPECT_EQ(received.front().firstPixel, black);
+    EXPECT_TRUE(sawRed);
+    EXPECT_TRUE(sawGreen);
 }
 
 TEST(LoopbackVideoServer, NoConnectionWithinTheTimeoutEndsTheRun)

@@ -1,0 +1,597 @@
+// Program video through 1, 4 and 8 live broadcast sessions at 1280x720 and 24 pictures a second,
+// publishing to nginx's RTMP module on loopback, then one plain ffmpeg with the same encoder
+// settings fed the same pictures through a pipe. Prints CPU per second of wall time and the share
+// of fed pictures that went out within one picture interval of being fed.
+#include "broadcast/broadcast_session.h"
+#include "broadcast/child_process.h"
+#include "broadcast/encoder_capabilities.h"
+#include "broadcast/encoder_command_line.h"
+#include "broadcast/encoder_lookup.h"
+#include "broadcast/video_frame.h"
+#include "support/rtmp_server.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <sched.h>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int pictureWidth = 1280;
+constexpr int pictureHeight = 720;
+constexpr int pictureRate = 24;
+constexpr std::size_t pictureBytes = static_cast<std::size_t>(pictureWidth) * pictureHeight * 4;
+constexpr auto feedInterval = std::chrono::nanoseconds(1'000'000'000 / pictureRate);
+constexpr auto warmUp = std::chrono::seconds(3);
+constexpr auto measuredSpan = std::chrono::seconds(12);
+// Pictures fed at the end of the span still get their interval before the sessions stop.
+constexpr auto tail = std::chrono::milliseconds(500);
+constexpr std::size_t sourcePictureCount = 24;
+constexpr std::size_t feedCount = static_cast<std::size_t>((warmUp + measuredSpan + tail) / feedInterval) + 1;
+
+std::uint8_t grainy(int level, int noise)
+{
+    return static_cast<std::uint8_t>(std::clamp(level + noise, 0, 255));
+}
+
+// Moving gradients with a drifting square and light grain, so the encoder works as on real
+// program pictures rather than on flat colour.
+std::vector<std::vector<std::uint8_t>> makeSourcePictures()
+{
+    std::vector<std::vector<std::uint8_t>> pictures(sourcePictureCount, std::vector<std::uint8_t>(pictureBytes));
+    std::uint32_t grain = 12345;
+    for (std::size_t index = 0; index < pictures.size(); ++index) {
+        std::uint8_t* pixel = pictures[index].data();
+        const int squareX = static_cast<int>(index) * 40;
+        for (int y = 0; y < pictureHeight; ++y) {
+            for (int x = 0; x < pictureWidth; ++x, pixel += 4) {
+                grain = grain * 1664525U + 1013904223U;
+                const int noise = static_cast<int>(grain >> 28) - 8;
+                const bool inSquare = x >= squareX && x < squareX + 200 && y >= 260 && y < 460;
+                const int step = static_cast<int>(index);
+                pixel[0] = grainy((x + step * 8) & 255, noise);
+                pixel[1] = grainy((y * 2 + step * 4) & 255, noise);
+                pixel[2] = inSquare ? 230 : grainy(96, noise);
+                pixel[3] = 255;
+            }
+        }
+    }
+    return pictures;
+}
+
+std::array<std::int16_t, 960> toneBlock(std::uint64_t& frame)
+{
+    std::array<std::int16_t, 960> block = {};
+    for (std::size_t index = 0; index < block.size(); index += 2, ++frame) {
+        const auto value = static_cast<std::int16_t>(8000.0 * std::sin(2.0 * M_PI * 440.0 * frame / 48000.0));
+        block[index] = value;
+        block[index + 1] = value;
+    }
+    return block;
+}
+
+// Plays a 440 Hz tone into every tap in 10 ms blocks, as the engine's render thread would.
+class TapToneSource {
+public:
+    TapToneSource() : _thread([this] { run(); }) {}
+    ~TapToneSource()
+    {
+        _running = false;
+        _thread.join();
+    }
+
+    vlm::BroadcastEngineLink link()
+    {
+        vlm::BroadcastEngineLink link;
+        link.addPcmTap = [this](vlm::BroadcastPcmTap tap) {
+            std::lock_guard lock(_mutex);
+            _taps.emplace(_nextId, std::move(tap));
+            return _nextId++;
+        };
+        link.removePcmTap = [this](int id) {
+            std::lock_guard lock(_mutex);
+            _taps.erase(id);
+        };
+        return link;
+    }
+
+private:
+    void run()
+    {
+        std::uint64_t frame = 0;
+        auto next = Clock::now();
+        while (_running.load()) {
+            next += std::chrono::milliseconds(10);
+            std::this_thread::sleep_until(next);
+            const std::array<std::int16_t, 960> block = toneBlock(frame);
+            std::lock_guard lock(_mutex);
+            for (const auto& [id, tap] : _taps)
+                tap(block.data(), 480, 48000, 2);
+        }
+    }
+
+    std::mutex _mutex;
+    std::map<int, vlm::BroadcastPcmTap> _taps;
+    int _nextId = 1;
+    std::atomic<bool> _running{true};
+    std::thread _thread;
+};
+
+std::vector<QByteArray> statFields(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray text = stat.readAll();
+    // The fields after the name, which may itself hold spaces: state, ppid, ...
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return {fields.begin(), fields.end()};
+}
+
+double processorSeconds(pid_t pid)
+{
+    const std::vector<QByteArray> fields = statFields(pid);
+    // utime and stime, fields 14 and 15 of the line.
+    return fields.size() > 12 ? (fields[11].toDouble() + fields[12].toDouble()) / sysconf(_SC_CLK_TCK) : 0.0;
+}
+
+double ownProcessorSeconds()
+{
+    rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+}
+
+// Busy time of the cores this program may run on, whoever used them: shows what else ran.
+double coresBusySeconds()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    QFile stat(QStringLiteral("/proc/stat"));
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0 || !stat.open(QIODevice::ReadOnly))
+        return 0.0;
+    double ticks = 0.0;
+    for (const QByteArray& line : stat.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        bool isCore = false;
+        const int core = fields.front().startsWith("cpu") ? fields.front().mid(3).toInt(&isCore) : -1;
+        if (!isCore || fields.size() < 9 || !CPU_ISSET(core, &allowed))
+            continue;
+        // user, nice, system, then irq, softirq and steal; idle and iowait are not busy.
+        for (const int field : {1, 2, 3, 6, 7, 8})
+            ticks += fields[field].toDouble();
+    }
+    return ticks / sysconf(_SC_CLK_TCK);
+}
+
+std::vector<pid_t> encoderChildren()
+{
+    std::vector<pid_t> children;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isNumber = false;
+        const pid_t pid = entry.toInt(&isNumber);
+        if (!isNumber)
+            continue;
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        const std::vector<QByteArray> fields = statFields(pid);
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "ffmpeg" && fields.size() > 1
+            && fields[1].toInt() == ::getpid())
+            children.push_back(pid);
+    }
+    std::sort(children.begin(), children.end());
+    return children;
+}
+
+double totalProcessorSeconds(const std::vector<pid_t>& processes)
+{
+    double total = 0.0;
+    for (const pid_t pid : processes)
+        total += processorSeconds(pid);
+    return total;
+}
+
+// When each fed picture was fed, and when each session first sent it whole. Pictures are known
+// by address: a picture a sender still reports is alive, so no newer one can share its address.
+class DeliveryLog {
+public:
+    DeliveryLog(std::size_t sessions, std::size_t pictures)
+        : _fedAt(pictures), _firstSentAt(sessions, std::vector<Clock::time_point>(pictures))
+    {
+    }
+
+    void noteFed(const vlm::VideoFrame* picture, std::size_t index, Clock::time_point fedAt)
+    {
+        std::lock_guard lock(_mutex);
+        _fedAt[index] = fedAt;
+        _indexOf[picture] = index;
+    }
+
+    void noteSent(std::size_t session, const vlm::VideoFrame& picture)
+    {
+        const Clock::time_point now = Clock::now();
+        std::lock_guard lock(_mutex);
+        const auto found = _indexOf.find(&picture);
+        if (found == _indexOf.end())
+            return;
+        Clock::time_point& first = _firstSentAt[session][found->second];
+        if (first == Clock::time_point())
+            first = now;
+    }
+
+    // Share of the pictures fed in [from, to) that the session sent whole within one interval.
+    double onTimeShare(std::size_t session, Clock::time_point from, Clock::time_point to) const
+    {
+        std::lock_guard lock(_mutex);
+        std::size_t fed = 0;
+        std::size_t onTime = 0;
+        for (std::size_t index = 0; index < _fedAt.size(); ++index) {
+            if (_fedAt[index] < from || _fedAt[index] >= to)
+                continue;
+            ++fed;
+            const Clock::time_point sent = _firstSentAt[session][index];
+            if (sent != Clock::time_point() && sent - _fedAt[index] <= feedInterval)
+                ++onTime;
+        }
+        return fed > 0 ? static_cast<double>(onTime) / static_cast<double>(fed) : 0.0;
+    }
+
+private:
+    mutable std::mutex _mutex;
+    std::vector<Clock::time_point> _fedAt;
+    std::vector<std::vector<Clock::time_point>> _firstSentAt;
+    std::map<const vlm::VideoFrame*, std::size_t> _indexOf;
+};
+
+struct Timeline {
+    Clock::time_point start;
+    Clock::time_point spanStart;
+    Clock::time_point spanEnd;
+
+    static Timeline fromNow()
+    {
+        Timeline timeline;
+        timeline.start = Clock::now();
+        timeline.spanStart = timeline.start + warmUp;
+        timeline.spanEnd = timeline.spanStart + measuredSpan;
+        return timeline;
+    }
+    Clock::time_point tick(std::size_t index) const { return start + index * feedInterval; }
+};
+
+struct Measured {
+    double encoderSeconds = 0.0;
+    double hostSeconds = 0.0;
+    double wallSeconds = 0.0;
+    double coresSeconds = 0.0;
+    bool encodersStayed = true;
+};
+
+// Samples CPU over the measured span on the calling thread while the feeding runs elsewhere.
+Measured measureSpan(const Timeline& timeline, const std::vector<pid_t>& encoders)
+{
+    std::this_thread::sleep_until(timeline.spanStart);
+    const Clock::time_point started = Clock::now();
+    const double hostBefore = ownProcessorSeconds();
+    const double encodersBefore = totalProcessorSeconds(encoders);
+    const double coresBefore = coresBusySeconds();
+    std::this_thread::sleep_until(timeline.spanEnd);
+    Measured measured;
+    measured.coresSeconds = coresBusySeconds() - coresBefore;
+    measured.encoderSeconds = totalProcessorSeconds(encoders) - encodersBefore;
+    measured.hostSeconds = ownProcessorSeconds() - hostBefore;
+    measured.wallSeconds = std::chrono::duration<double>(Clock::now() - started).count();
+    return measured;
+}
+
+struct SessionsResult {
+    bool isValid = false;
+    std::string problem;
+    Measured measured;
+    std::vector<double> onTimeShares;
+};
+
+SessionsResult runSessions(std::size_t count, const QString& encoder, const vlm::test::RtmpServer& server,
+                           const std::vector<std::vector<std::uint8_t>>& source)
+{
+    SessionsResult result;
+    TapToneSource tone;
+    std::atomic<std::size_t> live{0};
+    DeliveryLog log(count, feedCount);
+
+    std::vector<std::unique_ptr<vlm::BroadcastSession>> sessions;
+    for (std::size_t index = 0; index < count; ++index) {
+        vlm::BroadcastSessionSettings settings;
+        settings.channelId = "video" + std::to_string(count) + "-" + std::to_string(index);
+        settings.serverUrl = server.serverUrl();
+        settings.streamKey = settings.channelId;
+        vlm::BroadcastSession::Callbacks callbacks;
+        callbacks.onState = [&live](const std::string&, const std::string& state) {
+            if (state == "LIVE")
+                ++live;
+        };
+        callbacks.onPictureSent = [&log, index](const std::string&, const vlm::VideoFrame& picture) {
+            log.noteSent(index, picture);
+        };
+        sessions.push_back(std::make_unique<vlm::BroadcastSession>(settings, encoder, tone.link(), callbacks));
+        sessions.back()->setVideo(pictureWidth, pictureHeight, pictureRate, 2500);
+        sessions.back()->start();
+    }
+    const Clock::time_point liveDeadline = Clock::now() + std::chrono::seconds(30);
+    while (live.load() < count && Clock::now() < liveDeadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::vector<pid_t> encoders = encoderChildren();
+    if (live.load() < count || encoders.size() != count) {
+        result.problem = std::to_string(live.load()) + " of " + std::to_string(count) + " sessions went live, "
+            + std::to_string(encoders.size()) + " encoders run";
+    } else {
+        const Timeline timeline = Timeline::fromNow();
+        // The one feeder: a copy out of the caller's bytes, then the same picture to every session.
+        std::thread feeder([&] {
+            for (std::size_t index = 0; index < feedCount; ++index) {
+                std::this_thread::sleep_until(timeline.tick(index));
+                const Clock::time_point fedAt = Clock::now();
+                const vlm::SharedVideoFrame picture =
+                    vlm::VideoFrame::copyOf(source[index % source.size()], pictureWidth, pictureHeight);
+                log.noteFed(picture.get(), index, fedAt);
+                for (const auto& session : sessions)
+                    session->appendVideoFrame(picture);
+            }
+        });
+        result.measured = measureSpan(timeline, encoders);
+        feeder.join();
+        std::this_thread::sleep_for(feedInterval * 2);
+        result.measured.encodersStayed = encoderChildren() == encoders;
+        for (std::size_t index = 0; index < count; ++index)
+            result.onTimeShares.push_back(log.onTimeShare(index, timeline.spanStart, timeline.spanEnd));
+        result.isValid = true;
+    }
+    for (const auto& session : sessions)
+        session->requestStop();
+    sessions.clear();
+    return result;
+}
+
+struct PlainResult {
+    bool isValid = false;
+    std::string problem;
+    Measured measured;
+    double onTimeShare = 0.0;
+};
+
+bool writeWhole(int descriptor, const std::uint8_t* bytes, std::size_t count)
+{
+    while (count > 0) {
+        const ssize_t written = ::write(descriptor, bytes, count);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// The sessions' own encoder arguments with the loopback picture input replaced by standard
+// input and the sound pipe by a named pipe.
+std::vector<std::string> plainEncoderArguments(const QString& encoder, const std::string& publishUrl,
+                                               const std::string& soundPipe)
+{
+    vlm::EncoderCommand command;
+    command.encoderPath = QFile::encodeName(encoder).toStdString();
+    command.publishUrl = publishUrl;
+    command.audioBitrateKbps = 128;
+    command.isStereo = true;
+    command.isVideoRequested = true;
+    command.videoWidth = pictureWidth;
+    command.videoHeight = pictureHeight;
+    command.videoFps = pictureRate;
+    command.videoBitrateKbps = 2500;
+    command.loopbackPort = 1;
+    command.hasOpenH264 = vlm::encoderOffers(command.encoderPath, "libopenh264");
+    std::vector<std::string> arguments = vlm::buildEncoderArguments(command);
+    for (std::string& argument : arguments) {
+        if (argument == "pipe:0")
+            argument = soundPipe;
+        else if (argument == "tcp://127.0.0.1:1")
+            argument = "pipe:0";
+    }
+    return arguments;
+}
+
+PlainResult runPlainEncoder(const QString& encoder, const vlm::test::RtmpServer& server,
+                            const std::vector<std::vector<std::uint8_t>>& source)
+{
+    PlainResult result;
+    const QString soundPipe = QDir::temp().filePath(QStringLiteral("velmorant-bench-sound-%1").arg(::getpid()));
+    QFile::remove(soundPipe);
+    if (::mkfifo(QFile::encodeName(soundPipe).constData(), 0600) != 0) {
+        result.problem = "cannot create the sound pipe";
+        return result;
+    }
+    int pictureEnds[2] = {-1, -1};
+    int outputEnds[2] = {-1, -1};
+    if (::pipe2(pictureEnds, O_CLOEXEC) != 0 || ::pipe2(outputEnds, O_CLOEXEC) != 0) {
+        result.problem = "cannot create pipes";
+        return result;
+    }
+    vlm::UniqueFd pictureRead(pictureEnds[0]);
+    vlm::UniqueFd pictureWrite(pictureEnds[1]);
+    vlm::UniqueFd outputRead(outputEnds[0]);
+    vlm::UniqueFd outputWrite(outputEnds[1]);
+    // As much buffering as a loopback socket gives the sessions' encoders.
+    ::fcntl(pictureWrite.get(), F_SETPIPE_SZ, 1 << 20);
+
+    const std::string publishUrl = server.serverUrl() + "/plain";
+    std::optional<vlm::ChildProcess> process = vlm::ChildProcess::spawn(
+        plainEncoderArguments(encoder, publishUrl, QFile::encodeName(soundPipe).toStdString()), pictureRead.get(),
+        outputWrite.get());
+    pictureRead.reset();
+    outputWrite.reset();
+    if (!process) {
+        result.problem = "cannot start ffmpeg";
+        return result;
+    }
+
+    std::string outputTail;
+    std::thread outputReader([&] {
+        std::array<char, 4096> buffer = {};
+        while (true) {
+            const ssize_t count = ::read(outputRead.get(), buffer.data(), buffer.size());
+            if (count <= 0)
+                return;
+            outputTail.append(buffer.data(), static_cast<std::size_t>(count));
+            if (outputTail.size() > 4000)
+                outputTail.erase(0, outputTail.size() - 2000);
+        }
+    });
+    std::atomic<bool> isFeeding{true};
+    std::thread soundWriter([&] {
+        // The write end opens only once the encoder opened its end; an encoder that never does
+        // must not leave this thread waiting.
+        vlm::UniqueFd sound;
+        while (!sound.isValid() && isFeeding.load()) {
+            sound = vlm::UniqueFd(::open(QFile::encodeName(soundPipe).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+            if (!sound.isValid())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (sound.isValid())
+            ::fcntl(sound.get(), F_SETFL, ::fcntl(sound.get(), F_GETFL) & ~O_NONBLOCK);
+        std::uint64_t frame = 0;
+        Clock::time_point next = Clock::now();
+        while (sound.isValid() && isFeeding.load()) {
+            next += std::chrono::milliseconds(10);
+            std::this_thread::sleep_until(next);
+            const std::array<std::int16_t, 960> block = toneBlock(frame);
+            if (!writeWhole(sound.get(), reinterpret_cast<const std::uint8_t*>(block.data()), sizeof block))
+                return;
+        }
+    });
+
+    const Timeline timeline = Timeline::fromNow();
+    std::size_t fedInSpan = 0;
+    std::size_t onTimeInSpan = 0;
+    std::thread feeder([&] {
+        for (std::size_t index = 0; index < feedCount; ++index) {
+            const Clock::time_point due = timeline.tick(index);
+            std::this_thread::sleep_until(due);
+            if (!writeWhole(pictureWrite.get(), source[index % source.size()].data(), pictureBytes))
+                return;
+            // A picture is on time when the encoder took it whole within one interval of its tick.
+            if (due >= timeline.spanStart && due < timeline.spanEnd) {
+                ++fedInSpan;
+                if (Clock::now() - due <= feedInterval)
+                    ++onTimeInSpan;
+            }
+        }
+    });
+    result.measured = measureSpan(timeline, {process->processId()});
+    feeder.join();
+    result.measured.encodersStayed = !process->waitForExit(std::chrono::milliseconds(0));
+    isFeeding = false;
+    pictureWrite.reset();
+    process->terminate();
+    process->waitForExit(std::chrono::seconds(5));
+    soundWriter.join();
+    outputReader.join();
+    QFile::remove(soundPipe);
+
+    result.onTimeShare = fedInSpan > 0 ? static_cast<double>(onTimeInSpan) / static_cast<double>(fedInSpan) : 0.0;
+    if (!result.measured.encodersStayed || QFileInfo(server.recordingPath(QStringLiteral("plain"))).size() == 0) {
+        result.problem = "the plain encoder did not publish: " + outputTail;
+        return result;
+    }
+    result.isValid = true;
+    return result;
+}
+
+// CPU per second on this program's cores used by neither its encoders nor itself (nginx included).
+// The cores' time is counted in ticks and the processes' time exactly, so a few hundredths either
+// side of zero mean that nothing else ran.
+double otherLoad(const Measured& measured)
+{
+    return (measured.coresSeconds - measured.encoderSeconds - measured.hostSeconds) / measured.wallSeconds;
+}
+
+std::string formatted(const char* format, double value)
+{
+    std::array<char, 16> text = {};
+    std::snprintf(text.data(), text.size(), format, value);
+    return text.data();
+}
+
+}  // namespace
+
+int main()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    const QString encoder = vlm::findEncoderPath();
+    vlm::test::RtmpServer server;
+    if (encoder.isEmpty() || !server.isRunning()) {
+        std::fprintf(stderr, "needs ffmpeg and nginx with the RTMP module: %s\n", qPrintable(server.error()));
+        return 1;
+    }
+    const std::vector<std::vector<std::uint8_t>> source = makeSourcePictures();
+    std::printf("%dx%d at %d fps fed at %d fps; warm-up %lld s, measured %lld s; CPU in seconds per second of wall\n",
+                pictureWidth, pictureHeight, pictureRate, pictureRate, static_cast<long long>(warmUp.count()),
+                static_cast<long long>(measuredSpan.count()));
+
+    struct Row {
+        std::size_t sessions = 0;
+        SessionsResult result;
+    };
+    std::vector<Row> rows;
+    for (const std::size_t count : {std::size_t{1}, std::size_t{4}, std::size_t{8}})
+        rows.push_back({count, runSessions(count, encoder, server, source)});
+    const PlainResult plain = runPlainEncoder(encoder, server, source);
+
+    const double plainCpu = plain.isValid ? plain.measured.encoderSeconds / plain.measured.wallSeconds : 0.0;
+    std::printf("\n%-9s %-13s %-12s %-9s %-10s %-12s %-s\n", "sessions", "encoders CPU", "per session", "host CPU",
+                "vs plain", "other load", "on time within one interval, per session");
+    for (const Row& row : rows) {
+        if (!row.result.isValid) {
+            std::printf("%-9zu not measured: %s\n", row.sessions, row.result.problem.c_str());
+            continue;
+        }
+        const Measured& measured = row.result.measured;
+        const double total = measured.encoderSeconds / measured.wallSeconds;
+        const double perSession = total / static_cast<double>(row.sessions);
+        std::string shares;
+        for (const double share : row.result.onTimeShares)
+            shares += (shares.empty() ? "" : " ") + formatted("%.1f%%", share * 100.0);
+        std::printf("%-9zu %-13.3f %-12.3f %-9.3f %-10s %-12.3f %s%s\n", row.sessions, total, perSession,
+                    measured.hostSeconds / measured.wallSeconds,
+                    plainCpu > 0.0 ? formatted("%.2fx", perSession / plainCpu).c_str() : "-", otherLoad(measured),
+                    shares.c_str(), measured.encodersStayed ? "" : " (an encoder restarted)");
+    }
+    if (plain.isValid) {
+        std::printf("%-9s %-13.3f %-12s %-9.3f %-10s %-12.3f %s\n", "plain", plainCpu, "-",
+                    plain.measured.hostSeconds / plain.measured.wallSeconds, "1.00x", otherLoad(plain.measured),
+                    formatted("%.1f%%", plain.onTimeShare * 100.0).c_str());
+    } else {
+        std::printf("plain     not measured: %s\n", plain.problem.c_str());
+    }
+    return 0;
+}
