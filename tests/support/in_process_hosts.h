@@ -4,6 +4,7 @@
 #include "channels/channel_hosts.h"
 #include "channels/messenger_pair.h"
 #include "codec/method_codec.h"
+#include "support/finish_task.h"
 #include "support/wait_until.h"
 
 #include <QByteArray>
@@ -99,23 +100,5 @@ private:
     QByteArray _previousAudio;
     bool _hadAudio = false;
 };
-
-// Runs the event loop until the task has finished and gives its result; a task that does not
-// finish in time fails the test instead of hanging it.
-template <typename T>
-T finishWithin(QCoro::Task<T>& task, int timeoutMs)
-{
-    const bool ready = waitUntil([&task]() { return task.isReady(); }, timeoutMs);
-    EXPECT_TRUE(ready) << "the operation did not complete within " << timeoutMs << " ms";
-    if (!ready)
-        throw std::runtime_error("operation did not complete");
-    return QCoro::waitFor(task);
-}
-
-template <typename T>
-T finishWithin(QCoro::Task<T>&& task, int timeoutMs)
-{
-    return finishWithin(task, timeoutMs);
-}
 
 }  // namespace vlm::test

@@ -1,5 +1,5 @@
 #include "util/debouncer.h"
-#include "wait_for.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -10,23 +10,23 @@
 namespace vlm::app {
 namespace {
 
-using testing::spinEventLoop;
-using testing::spinUntil;
+using test::pumpEvents;
+using test::waitUntil;
 
 TEST(DebouncerTest, ANewCallRestartsTheDelayAndOnlyTheLatestActionRuns)
 {
     Debouncer debouncer;
     std::vector<std::string> runs;
     debouncer.call([&runs] { runs.push_back("first"); });
-    spinEventLoop(150);
+    pumpEvents(150);
     debouncer.call([&runs] { runs.push_back("second"); });
     // The first call's deadline has passed by now; the restart must have moved it.
-    spinEventLoop(200);
+    pumpEvents(200);
     EXPECT_TRUE(runs.empty());
     EXPECT_TRUE(debouncer.isPending());
 
-    ASSERT_TRUE(spinUntil([&runs] { return !runs.empty(); }, 2000));
-    spinEventLoop(350);
+    ASSERT_TRUE(waitUntil([&runs] { return !runs.empty(); }, 2000));
+    pumpEvents(350);
     EXPECT_EQ(runs, std::vector<std::string>{"second"});
     EXPECT_FALSE(debouncer.isPending());
 }
@@ -41,7 +41,7 @@ TEST(DebouncerTest, FlushRunsThePendingActionAtOnceAndOnlyOnce)
     debouncer.call([&runs] { ++runs; });
     debouncer.flush();
     EXPECT_EQ(runs, 1);
-    spinEventLoop(150);
+    pumpEvents(150);
     EXPECT_EQ(runs, 1);
 }
 
@@ -52,7 +52,7 @@ TEST(DebouncerTest, AnActionScheduledWhileFlushingStaysPending)
     debouncer.call([&debouncer, &followUps] { debouncer.call([&followUps] { ++followUps; }); });
     debouncer.flush();
     EXPECT_TRUE(debouncer.isPending());
-    ASSERT_TRUE(spinUntil([&followUps] { return followUps == 1; }, 1000));
+    ASSERT_TRUE(waitUntil([&followUps] { return followUps == 1; }, 1000));
 }
 
 TEST(DebouncerTest, DestroyingDropsThePendingAction)
@@ -62,7 +62,7 @@ TEST(DebouncerTest, DestroyingDropsThePendingAction)
         auto debouncer = std::make_unique<Debouncer>(std::chrono::milliseconds(20));
         debouncer->call([&runs] { ++runs; });
     }
-    spinEventLoop(100);
+    pumpEvents(100);
     EXPECT_EQ(runs, 0);
 }
 

@@ -1,6 +1,6 @@
 #include "views/widgets/card_style.h"
 
-#include "app/util/wait_for.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 namespace vlm::app {
 namespace {
 
-using testing::spinEventLoop;
-using testing::spinUntil;
+using test::pumpEvents;
+using test::waitUntil;
 
 const QColor kChildColor(255, 0, 0);
 
@@ -87,11 +87,11 @@ TEST(CardStyleTest, PaintsAWhiteBorderedCardAndAnimatesAColourChange)
     card.setColor(target);
     // The change starts from what was on screen and ends at the new colour.
     EXPECT_EQ(QColor(card.grab().toImage().pixel(100, 60)), QColor(Qt::white));
-    ASSERT_TRUE(spinUntil([&card, &target] { return QColor(card.grab().toImage().pixel(100, 60)) == target; },
+    ASSERT_TRUE(waitUntil([&card, &target] { return QColor(card.grab().toImage().pixel(100, 60)) == target; },
                           1000));
 
     card.setColor(std::nullopt);
-    ASSERT_TRUE(spinUntil([&card] { return QColor(card.grab().toImage().pixel(100, 60)) == QColor(Qt::white); },
+    ASSERT_TRUE(waitUntil([&card] { return QColor(card.grab().toImage().pixel(100, 60)) == QColor(Qt::white); },
                           1000));
 }
 
@@ -127,7 +127,7 @@ protected:
 
 TEST_F(CardShadowTest, TheShadowFallsOutsideTheCardWithoutTakingItsSpace)
 {
-    spinEventLoop(50);
+    pumpEvents(50);
     QImage image = snapshot(page_);
     EXPECT_EQ(card_->geometry(), QRect(100, 80, 200, 120));
     const int belowNormal = darkness(image.pixel(200, 204));
@@ -139,7 +139,7 @@ TEST_F(CardShadowTest, TheShadowFallsOutsideTheCardWithoutTakingItsSpace)
     EXPECT_EQ(QColor(image.pixel(10, 10)), QColor(Qt::white));
 
     card_->setElevated(true);
-    spinEventLoop(300);
+    pumpEvents(300);
     image = snapshot(page_);
     EXPECT_GT(darkness(image.pixel(200, 204)), belowNormal);
     EXPECT_GT(darkness(image.pixel(200, 215)), 0);
@@ -148,7 +148,7 @@ TEST_F(CardShadowTest, TheShadowFallsOutsideTheCardWithoutTakingItsSpace)
 TEST_F(CardShadowTest, TheShadowFollowsTheCard)
 {
     card_->move(100, 20);
-    spinEventLoop(50);
+    pumpEvents(50);
     QImage image = snapshot(page_);
     EXPECT_GT(darkness(image.pixel(200, 144)), 0);
     EXPECT_EQ(QColor(image.pixel(200, 210)), QColor(Qt::white));

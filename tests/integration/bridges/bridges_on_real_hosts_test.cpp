@@ -20,7 +20,7 @@
 namespace vlm::app {
 namespace {
 
-using test::finishWithin;
+using test::finish;
 using test::waitUntil;
 
 template <typename Event, typename Item>
@@ -77,8 +77,8 @@ TEST(BridgesOnRealHosts, AudioBridgePlaysAFileAndDecodesItsEvents)
         [&received](const AudioEvent& event) { received.push_back(event); },
         [&errors](const PayloadError& error) { errors.push_back(error); });
 
-    EXPECT_TRUE(finishWithin(bridge.loadTrack(tone, QStringLiteral("Tone"), QString()), 5000));
-    EXPECT_TRUE(finishWithin(bridge.play(), 5000).succeeded());
+    EXPECT_TRUE(finish(bridge.loadTrack(tone, QStringLiteral("Tone"), QString()), 5000));
+    EXPECT_TRUE(finish(bridge.play(), 5000).succeeded());
     ASSERT_TRUE(waitUntil(
         [&]() {
             const auto positions = eventsOfKind<PositionEvent>(received);
@@ -103,9 +103,9 @@ TEST(BridgesOnRealHosts, AudioBridgePlaysAFileAndDecodesItsEvents)
         },
         3000));
 
-    EXPECT_TRUE(finishWithin(bridge.pause(), 5000).succeeded());
+    EXPECT_TRUE(finish(bridge.pause(), 5000).succeeded());
     ASSERT_TRUE(waitUntil([&]() { return !eventsOfKind<PlaybackStateEvent>(received).back().isPlaying; }, 3000));
-    EXPECT_TRUE(finishWithin(bridge.play(), 5000).succeeded());
+    EXPECT_TRUE(finish(bridge.play(), 5000).succeeded());
     ASSERT_TRUE(waitUntil([&]() { return !eventsOfKind<TrackCompleteEvent>(received).empty(); }, 5000));
     EXPECT_TRUE(errors.empty()) << errors.front().code << ": " << errors.front().message;
     subscription.cancel();
@@ -130,12 +130,12 @@ TEST(BridgesOnRealHosts, RecordingBridgeRecordsTwoSecondsAndListsTheFile)
     EventSubscription failureSubscription =
         bridge.callFailures().subscribe([&failures](const ChannelFailure& failure) { failures.push_back(failure); });
 
-    const bool started = finishWithin(bridge.start(), 5000);
+    const bool started = finish(bridge.start(), 5000);
     if (!started && !failures.empty() && failures.front().code == "NOT_IMPLEMENTED")
         GTEST_SKIP() << "the recorder answers \"not implemented\" to start";
     ASSERT_TRUE(started) << (failures.empty() ? std::string("no failure reported") : failures.front().message);
     test::pumpEvents(2200);
-    EXPECT_TRUE(finishWithin(bridge.stop(), 10000).succeeded());
+    EXPECT_TRUE(finish(bridge.stop(), 10000).succeeded());
     ASSERT_TRUE(waitUntil([&]() { return !eventsOfKind<RecordingFilesChanged>(received).empty(); }, 5000));
 
     const auto states = eventsOfKind<RecordingStateChanged>(received);
@@ -146,7 +146,7 @@ TEST(BridgesOnRealHosts, RecordingBridgeRecordsTwoSecondsAndListsTheFile)
     ASSERT_FALSE(elapsed.empty());
     EXPECT_GE(elapsed.back().seconds, 1);
 
-    const std::vector<RecordedFile> files = finishWithin(bridge.listFiles(), 5000);
+    const std::vector<RecordedFile> files = finish(bridge.listFiles(), 5000);
     ASSERT_EQ(files.size(), 1u);
     const QFileInfo file(QString::fromStdString(files.front().filePath));
     EXPECT_EQ(file.absolutePath(), QDir(recordings).absolutePath());
@@ -191,7 +191,7 @@ TEST(BridgesOnRealHosts, BroadcastBridgeGoesLiveAndDecodesTheChannelsEvents)
     StreamConfig config;
     config.serverUrl = QString::fromStdString(server.serverUrl());
     config.streamKey = QStringLiteral("bridgeKEY8888");
-    const CallOutcome started = finishWithin(
+    const CallOutcome started = finish(
         bridge.start(QStringLiteral("bridge-channel"), QStringLiteral("Bridge"), config.toJson(), false), 10000);
     ASSERT_TRUE(started.succeeded()) << started.failure->message;
     ASSERT_TRUE(waitUntil([&]() { return hasState(ConnectionState::live); }, 20000));
@@ -205,7 +205,7 @@ TEST(BridgesOnRealHosts, BroadcastBridgeGoesLiveAndDecodesTheChannelsEvents)
     EXPECT_FALSE(eventsOfKind<BroadcastLogEvent>(received).empty());
     EXPECT_TRUE(eventsOfKind<BroadcastError>(received).empty());
 
-    EXPECT_TRUE(finishWithin(bridge.stop(QStringLiteral("bridge-channel")), 15000).succeeded());
+    EXPECT_TRUE(finish(bridge.stop(QStringLiteral("bridge-channel")), 15000).succeeded());
     ASSERT_TRUE(waitUntil([&]() { return hasState(ConnectionState::disconnected); }, 10000));
     for (const BroadcastEvent& event : received) {
         if (!event.as<BroadcastLogEvent>()) {
@@ -241,7 +241,7 @@ TEST(BridgesOnRealHosts, BroadcastBridgeDecodesARefusedSessionInItsOrder)
     StreamConfig config;
     config.serverUrl = QString::fromStdString(server.serverUrl());
     config.streamKey = QStringLiteral("refusedKEY1212");
-    ASSERT_TRUE(finishWithin(bridge.start(QStringLiteral("refused-channel"), QStringLiteral("Refused"), config.toJson(),
+    ASSERT_TRUE(finish(bridge.start(QStringLiteral("refused-channel"), QStringLiteral("Refused"), config.toJson(),
                                           false),
                              10000)
                     .succeeded());

@@ -28,7 +28,7 @@
 namespace vlm::app {
 namespace {
 
-using test::finishWithin;
+using test::finish;
 using test::waitUntil;
 
 struct ChannelSetup {
@@ -191,7 +191,7 @@ TEST(BroadcastGoLive, EnabledChannelsGoLiveTogetherABadOneFailsAloneAndStopAllEn
                    {"delta", second.serverUrl(), "deltaKEY4444", false}},
                   false);
 
-    const CallOutcome started = finishWithin(rig.model->startAllChannels(), 15000);
+    const CallOutcome started = finish(rig.model->startAllChannels(), 15000);
     EXPECT_TRUE(started.succeeded());
     // The disabled channel is never started, and the very first start already carries the saved "off".
     const std::vector<std::pair<std::string, bool>> expected{{"alpha", false}, {"bravo", false}, {"charlie", false}};
@@ -214,7 +214,7 @@ TEST(BroadcastGoLive, EnabledChannelsGoLiveTogetherABadOneFailsAloneAndStopAllEn
     EXPECT_GT(rig.runtime("bravo").statistics.bytesSent, 0);
     EXPECT_EQ(encoderChildren().size(), 2u);
 
-    const CallOutcome stopped = finishWithin(rig.model->stopAllChannels(), 20000);
+    const CallOutcome stopped = finish(rig.model->stopAllChannels(), 20000);
     EXPECT_TRUE(stopped.succeeded());
     EXPECT_FALSE(rig.model->state().anyActive());
     // Late events of the closing sessions must not bring anything back to life.
@@ -245,7 +245,7 @@ TEST(BroadcastGoLive, TheSavedReconnectSettingRulesTheFirstStartOfARun)
                                  Case{false, false, BroadcastState::idle, true}}) {
         SCOPED_TRACE(testCase.sent);
         GoLiveRig rig({{"only", wrongApplication, "onlyKEY5555"}}, testCase.saved);
-        finishWithin(rig.model->startChannel(QStringLiteral("only")), 10000);
+        finish(rig.model->startChannel(QStringLiteral("only")), 10000);
         ASSERT_EQ(rig.startRequests(), (std::vector<std::pair<std::string, bool>>{{"only", testCase.sent}}));
         EXPECT_TRUE(waitUntil(
             [&]() {
@@ -263,12 +263,12 @@ TEST(BroadcastGoLive, DeletingAConnectingChannelEndsItsEncoder)
     ASSERT_TRUE(silent.isListening());
     GoLiveRig rig({{"stuck", silent.serverUrl(), "stuckKEY6666"}}, std::nullopt);
 
-    finishWithin(rig.model->startChannel(QStringLiteral("stuck")), 10000);
+    finish(rig.model->startChannel(QStringLiteral("stuck")), 10000);
     ASSERT_TRUE(waitUntil([&]() { return silent.talkingConnections() > 0; }, 15000)) << "no encoder reached the server";
     ASSERT_EQ(rig.runtime("stuck").state, BroadcastState::connecting);
     ASSERT_FALSE(encoderChildren().empty());
 
-    const CallOutcome removed = finishWithin(rig.model->removeChannel(QStringLiteral("stuck")), 15000);
+    const CallOutcome removed = finish(rig.model->removeChannel(QStringLiteral("stuck")), 15000);
     EXPECT_TRUE(removed.succeeded());
     EXPECT_EQ(rig.model->state().findChannel(QStringLiteral("stuck")), nullptr);
     EXPECT_EQ(rig.hosts.messenger.callsOf(BroadcastBridge::kMethodChannel, "stop").size(), 1u);
@@ -287,7 +287,7 @@ TEST(BroadcastGoLive, AStreamDroppedRightAfterGoingLiveRaisesTheRejectedHint)
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
     GoLiveRig rig({{"dropped", server.serverUrl(), "droppedKEY7777"}}, std::nullopt);
 
-    finishWithin(rig.model->startChannel(QStringLiteral("dropped")), 10000);
+    finish(rig.model->startChannel(QStringLiteral("dropped")), 10000);
     ASSERT_TRUE(waitUntil([&]() { return rig.isLive("dropped"); }, 20000));
     server.stop();
     ASSERT_TRUE(waitUntil([&]() { return rig.model->state().hint != nullptr; }, 15000))
@@ -312,7 +312,7 @@ TEST(BroadcastGoLive, ARefusedPublishEndsWithItsErrorAndTheHintItsCodeCallsFor)
             codes.push_back(error->code.value_or("<none>"));
     });
 
-    finishWithin(rig.model->startChannel(QStringLiteral("refused")), 10000);
+    finish(rig.model->startChannel(QStringLiteral("refused")), 10000);
     ASSERT_TRUE(waitUntil(
         [&]() { return rig.runtime("refused").lastError.has_value() && !rig.runtime("refused").isActive(); }, 20000))
         << "state " << static_cast<int>(rig.runtime("refused").state);
