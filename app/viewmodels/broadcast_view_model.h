@@ -29,7 +29,7 @@ public:
     inline static const QString kSharedAudioSettingsKey = QStringLiteral("broadcast.shared_audio_settings");
     inline static const QString kLegacyConfigKey = QStringLiteral("rtmp_stream_config_json");
     inline static const QString kUnreadableSuffix = QStringLiteral(".unreadable");
-    static constexpr int kChannelLimit = 8;
+    static constexpr int kChannelLimit = ChannelLimitReachedHint::kChannelLimit;
 
     // readAutoReconnect gives the saved auto-reconnect setting at the moment it is called.
     BroadcastViewModel(BroadcastBridge& bridge, Preferences& preferences, std::function<bool()> readAutoReconnect,
@@ -94,11 +94,9 @@ public:
 
     // Writes pending saves at once and stops listening to the host.
     void dispose();
-    bool isDisposed() const { return _disposed; }
-
-    void _onEvent(const BroadcastEvent& event);
 
 private:
+    void _onEvent(const BroadcastEvent& event);
     void _load();
     void _loadSharedAudioSettings();
     void _syncSharedAudioSettingsToBridge();

@@ -1,7 +1,5 @@
 #include "viewmodels/broadcast_view_model.h"
 
-#include <variant>
-
 namespace vlm::app {
 
 namespace {
@@ -64,10 +62,9 @@ QCoro::Task<CallOutcome> BroadcastViewModel::startChannel(QString channelId)
         _setHint(UnsupportedPlatformHint::instance());
         co_return CallOutcome{};
     }
+    // Taken before the runtime changes: `channel` points into the state that publishing replaces.
     const QString name = channel->name;
-    StreamConfig config = channel->config;
-    config.serverUrl = config.serverUrl.trimmed();
-    config.streamKey = config.streamKey.trimmed();
+    const nlohmann::ordered_json config = channel->config.toJson();
 
     // Published before the request, so the host's first state event can only follow it.
     ChannelRuntime runtime = _runtimeOf(channelId);
@@ -76,7 +73,7 @@ QCoro::Task<CallOutcome> BroadcastViewModel::startChannel(QString channelId)
     _setRuntime(channelId, std::move(runtime));
 
     const bool autoReconnect = _readAutoReconnect ? _readAutoReconnect() : true;
-    CallOutcome outcome = co_await _bridge.start(channelId, name, config.toJson(), autoReconnect);
+    CallOutcome outcome = co_await _bridge.start(channelId, name, config, autoReconnect);
     if (alive.expired() || outcome.succeeded())
         co_return outcome;
     // The host never took the request: no event will ever move the channel on from connecting.
@@ -104,9 +101,6 @@ QCoro::Task<CallOutcome> BroadcastViewModel::startAllChannels()
                 firstHint = std::move(hint);
             continue;
         }
-        // Read at its turn: another operation may have started it meanwhile.
-        if (_runtimeOf(channel.id).isActive())
-            continue;
         CallOutcome outcome = co_await startChannel(channel.id);
         if (alive.expired() || !outcome.succeeded())
             co_return outcome;
@@ -172,7 +166,7 @@ QCoro::Task<CallOutcome> BroadcastViewModel::toggleChannelEnabledLive(QString ch
     CallOutcome outcome = co_await setChannelEnabled(channelId, enabled);
     if (alive.expired() || !outcome.succeeded())
         co_return outcome;
-    if (enabled && !_runtimeOf(channelId).isActive())
+    if (enabled)
         co_return co_await startChannel(channelId);
     co_return outcome;
 }
