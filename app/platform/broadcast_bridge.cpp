@@ -143,10 +143,13 @@ QCoro::Task<CallOutcome> BroadcastBridge::startProgramVideo(int width, int heigh
 QCoro::Task<CallOutcome> BroadcastBridge::appendProgramVideoFrame(std::vector<std::uint8_t> rgba, int width,
                                                                   int height, std::int64_t ptsMs)
 {
-    return _invokeVoid("appendProgramVideoFrame", EncodableMap{{"rgba", EncodableValue(std::move(rgba))},
-                                                               {"width", std::int32_t{width}},
-                                                               {"height", std::int32_t{height}},
-                                                               {"ptsMs", encodeInteger(ptsMs)}});
+    // Built entry by entry: a brace-built map copies its entries, and this one holds a whole picture.
+    EncodableMap arguments;
+    arguments.set(EncodableValue("rgba"), EncodableValue(std::move(rgba)));
+    arguments.set(EncodableValue("width"), EncodableValue(std::int32_t{width}));
+    arguments.set(EncodableValue("height"), EncodableValue(std::int32_t{height}));
+    arguments.set(EncodableValue("ptsMs"), encodeInteger(ptsMs));
+    return _invokeVoid("appendProgramVideoFrame", std::move(arguments));
 }
 
 QCoro::Task<CallOutcome> BroadcastBridge::stopProgramVideo()

@@ -1,5 +1,6 @@
 #include "platform/recording_bridge.h"
 
+#include "platform/call_arguments.h"
 #include "platform/desktop_platform.h"
 #include "platform/host_event_stream.h"
 #include "platform/host_messenger.h"
@@ -106,7 +107,7 @@ QCoro::Task<CallOutcome> RecordingBridge::deleteFile(QString filePath)
 {
     if (!_nativeStackReady)
         fallback().deleteFile(filePath);
-    return _invokeVoid("delete", EncodableMap{{"filePath", EncodableValue(filePath.toStdString())}});
+    return _invokeVoid("delete", EncodableMap{{"filePath", encodeText(filePath)}});
 }
 
 bool RecordingBridge::_isValidFileBaseName(const QString& name)
