@@ -11,7 +11,10 @@ namespace vlm {
 
 namespace {
 
-// The mapping of mapChannel on one source frame; kept here so the conversion loop inlines it.
+// The value, in -1..1, that output channel `outputChannel` of `outputChannels` takes from one
+// source frame: mono is duplicated, a mono output takes the truncated integer mean, and
+// otherwise channel min(outputChannel, channels - 1) is taken, so stereo from a many-channel
+// file is channels 0 and 1 with the rest dropped.
 float channelValue(const std::int16_t* frame, std::uint32_t channels, std::uint32_t outputChannel,
                    std::uint32_t outputChannels)
 {
@@ -30,13 +33,6 @@ float channelValue(const std::int16_t* frame, std::uint32_t channels, std::uint3
 }
 
 }  // namespace
-
-float mapChannel(const DecodedAudio& decoded, std::uint64_t frame, std::uint32_t outputChannel,
-                 std::uint32_t outputChannels)
-{
-    return channelValue(decoded.samples.data() + frame * decoded.channels, decoded.channels, outputChannel,
-                        outputChannels);
-}
 
 bool convertDecodedAudio(DecodedAudio&& decoded, std::uint32_t outputChannels,
                          std::vector<std::int16_t>& output)

@@ -49,14 +49,12 @@ bool AudioDevice::start(DeviceCallback callback)
     }
     _callback = std::move(callback);
     auto signal = std::make_shared<StartSignal>();
-    startEvent = signal;
     opened.store(false);
     running.store(true);
     try {
         _thread = std::thread(&AudioDevice::threadMain, this, signal);
     } catch (const std::system_error&) {
         running.store(false);
-        startEvent.reset();
         return false;
     }
     bool isSignalled = false;
@@ -64,7 +62,6 @@ bool AudioDevice::start(DeviceCallback callback)
         std::unique_lock lock(signal->mutex);
         isSignalled = signal->changed.wait_for(lock, kStartLimit, [&signal] { return signal->isSignalled; });
     }
-    startEvent.reset();
     if (!isSignalled || !opened.load()) {
         running.store(false);
         _thread.join();

@@ -52,7 +52,6 @@ private:
     std::thread _thread;
     std::atomic<bool> running{false};
     std::atomic<bool> opened{false};
-    std::shared_ptr<StartSignal> startEvent;
     std::atomic<AudioBackend> _backend{AudioBackend::pulse};
 };
 

@@ -50,7 +50,11 @@ bool AudioEngine::micEnable(bool enabled)
             return false;
         micActive.store(true);
         if (onInputDevice) {
-            const std::string name = defaultInputDeviceName();
+            // Named after the backend the capture just opened: asking the environment again could
+            // try a sound server the capture already found missing.
+            const AudioBackendChoice backend = captureDevice.backend() == AudioBackend::null ? AudioBackendChoice::null
+                                                                                             : AudioBackendChoice::pulse;
+            const std::string name = defaultInputDeviceName(backend);
             onInputDevice(name.empty() ? std::string("Microphone") : name, false);
         }
         _micUsers = 1;
