@@ -238,8 +238,12 @@ void BroadcastChannelHost::appendProgramVideoFrame(const EncodableMap& args)
     const std::optional<std::size_t> pictureBytes = programVideoFrameBytes(width, height);
     if (bytes == nullptr || !pictureBytes || bytes->size() < *pictureBytes || _sessions.empty())
         return;
+    offerToSessions(VideoFrame::copyOf(std::span(*bytes).first(*pictureBytes), width, height));
+}
+
+void BroadcastChannelHost::offerToSessions(const SharedVideoFrame& frame)
+{
     // One picture serves every session of its size; the others drop it.
-    const SharedVideoFrame frame = VideoFrame::copyOf(std::span(*bytes).first(*pictureBytes), width, height);
     for (auto& [channelId, entry] : _sessions)
         entry.session->appendVideoFrame(frame);
 }
@@ -263,9 +267,7 @@ void BroadcastChannelHost::captureScreen()
     ++_screenCapturesTried;
     if (!_screenCapturer.capture(_programVideoWidth, _programVideoHeight, _captureBuffer))
         return;
-    const SharedVideoFrame frame = VideoFrame::copyOf(_captureBuffer, _programVideoWidth, _programVideoHeight);
-    for (auto& [channelId, entry] : _sessions)
-        entry.session->appendVideoFrame(frame);
+    offerToSessions(VideoFrame::copyOf(_captureBuffer, _programVideoWidth, _programVideoHeight));
 }
 
 std::unique_ptr<BroadcastSession> BroadcastChannelHost::makeSession(const BroadcastSessionSettings& settings,

@@ -6,6 +6,7 @@
 #include "capture/screen_capturer.h"
 #include "channels/channel_pair_host.h"
 #include "channels/host_event_queue.h"
+#include "video_frame.h"
 
 #include <QObject>
 #include <QString>
@@ -55,6 +56,7 @@ private:
     void stopScreenCapture();
     // UI thread, at each capture timer expiry.
     void captureScreen();
+    void offerToSessions(const SharedVideoFrame& frame);
     std::unique_ptr<BroadcastSession> makeSession(const BroadcastSessionSettings& settings,
                                                   std::uint64_t serial);
     void reportMissingEncoder(const std::string& channelId);
@@ -75,7 +77,7 @@ private:
     int _programVideoBitrateKbps = 2500;
     bool _screenCaptureActive = false;
     ScreenCapturer _screenCapturer;
-    // Reused by every capture, so a tick allocates nothing while the size stays.
+    // Reused by every capture; the sessions get one shared copy of each picture.
     std::vector<std::uint8_t> _captureBuffer;
     std::uint64_t _screenCapturesTried = 0;
     QTimer _captureTimer;

@@ -63,8 +63,7 @@ std::string readEncoderList(const std::string& encoderPath)
     return output;
 }
 
-}  // namespace
-
+// Whether the text of "-encoders" names the encoder (its second column, exactly).
 bool encoderListNames(std::string_view encodersOutput, std::string_view encoderName)
 {
     std::istringstream lines{std::string(encodersOutput)};
@@ -79,6 +78,8 @@ bool encoderListNames(std::string_view encodersOutput, std::string_view encoderN
     }
     return false;
 }
+
+}  // namespace
 
 bool encoderOffers(const std::string& encoderPath, std::string_view encoderName)
 {

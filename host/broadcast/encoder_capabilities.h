@@ -10,7 +10,4 @@ namespace vlm {
 // cannot be asked counts as listing nothing.
 bool encoderOffers(const std::string& encoderPath, std::string_view encoderName);
 
-// Whether the text of "-encoders" names the encoder (its second column, exactly).
-bool encoderListNames(std::string_view encodersOutput, std::string_view encoderName);
-
 }  // namespace vlm

@@ -1,5 +1,7 @@
 #include "encoder_output_line.h"
 
+#include "leading_number.h"
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -31,32 +33,6 @@ bool containsAny(std::string_view line, const std::array<std::string_view, count
             return true;
     }
     return false;
-}
-
-bool isBlank(char character)
-{
-    return character == ' ' || (character >= '\t' && character <= '\r');
-}
-
-// A leading decimal number read the way atoll does (blanks, optional sign, digits), saturating
-// where atoll would overflow.
-std::int64_t leadingNumber(std::string_view text)
-{
-    std::size_t index = 0;
-    while (index < text.size() && isBlank(text[index]))
-        ++index;
-    bool isNegative = false;
-    if (index < text.size() && (text[index] == '+' || text[index] == '-')) {
-        isNegative = text[index] == '-';
-        ++index;
-    }
-    constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max();
-    std::int64_t value = 0;
-    for (; index < text.size() && text[index] >= '0' && text[index] <= '9'; ++index) {
-        const int digit = text[index] - '0';
-        value = value > (limit - digit) / 10 ? limit : value * 10 + digit;
-    }
-    return isNegative ? -value : value;
 }
 
 std::int64_t numberAfter(std::string_view line, std::string_view key)
