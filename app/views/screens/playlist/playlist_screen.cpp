@@ -143,8 +143,14 @@ const SavedPlaylist* PlaylistScreen::openPlaylistRecord()
     return nullptr;
 }
 
+PlaylistScreen::ShownAudio PlaylistScreen::shownPartOf(const AudioState& audio)
+{
+    return {audio.playlist, audio.currentTrackIndex, audio.isPlaying};
+}
+
 void PlaylistScreen::render()
 {
+    _renderedAudio = shownPartOf(_audio.state());
     const SavedPlaylist* open = openPlaylistRecord();
     if (!open && _selectedPlaylistId) {
         // The open playlist is gone from the library.
@@ -183,6 +189,8 @@ void PlaylistScreen::onAudioChanged()
             return;
         }
     }
+    if (_renderedAudio == shownPartOf(_audio.state()))
+        return;
     render();
 }
 

@@ -108,6 +108,16 @@ private:
     QString _songSearchQuery;
     QString _queueSearchQuery;
     std::optional<QString> _lastPlaybackError;
+    // The part of the audio state this screen shows, as last rendered: meter and position
+    // updates, many a second, leave it unchanged and need no render.
+    struct ShownAudio {
+        std::vector<AudioTrack> queue;
+        int currentTrackIndex = 0;
+        bool isPlaying = false;
+        bool operator==(const ShownAudio&) const = default;
+    };
+    static ShownAudio shownPartOf(const AudioState& audio);
+    std::optional<ShownAudio> _renderedAudio;
     bool _wide = true;
 
     PlaylistsPanel* _playlists = nullptr;

@@ -231,7 +231,6 @@ void AudioBroadcastScreen::showHintSnackBar(const ConfigHintPointer& hint)
     const QString firstLine = hint->message().section(QLatin1Char('\n'), 0, 0);
     const QString text = maskSecrets(hint->title() + QStringLiteral(" — ") + firstLine, streamKeys());
     BroadcastViewModel& viewModel = _broadcast;
-    SnackBar::removeAll(this);
     _hintBar = SnackBar::show(this, text, AppLocalizations::copy(QStringLiteral("Dismiss"), QStringLiteral("ปิด")),
                               [&viewModel]() { viewModel.clearConfigHint(); });
     _hintBar->setObjectName(QStringLiteral("hintSnackBar"));

@@ -122,8 +122,6 @@ void BroadcastControlCard::_showHowToGetKey(QWidget* host)
     auto* content = new HowToGetKeySheet(host);
     _sheet = new BottomSheet(host, content);
     connect(content, &HowToGetKeySheet::dismissRequested, _sheet.data(), &BottomSheet::dismiss);
-    _sheet->show();
-    _sheet->raise();
 }
 
 }  // namespace vlm::app
