@@ -63,6 +63,25 @@ AudioTrack AudioFilePaths::trackWithPath(const AudioTrack& track, const QString&
     return moved;
 }
 
+nlohmann::ordered_json AudioFilePaths::persistedTrackJson(const AudioTrack& track, const DocumentsDir& documents)
+{
+    nlohmann::ordered_json json = track.toJson();
+    json["filePath"] = pathForPersistence(track.filePath, documents).toStdString();
+    return json;
+}
+
+bool AudioFilePaths::resolvePersistedPaths(std::vector<AudioTrack>& tracks, const DocumentsDir& documents,
+                                           DurableCopyIndex& index)
+{
+    bool changed = false;
+    for (AudioTrack& track : tracks) {
+        const QString resolved = resolvePersistedPath(track.filePath, documents, index);
+        changed = changed || resolved != track.filePath;
+        track = trackWithPath(track, resolved);
+    }
+    return changed;
+}
+
 bool AudioFilePaths::_isNetworkPath(const QString& path)
 {
     return path.startsWith(QLatin1String("http://"), Qt::CaseSensitive)

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace vlm::app {
 
@@ -27,6 +28,12 @@ public:
                                         DurableCopyIndex& index);
     static QString resolvePersistedPath(const QString& stored, const DocumentsDir& documents);
     static AudioTrack trackWithPath(const AudioTrack& track, const QString& path);
+
+    // A track's saved form, its path as pathForPersistence writes it.
+    static nlohmann::ordered_json persistedTrackJson(const AudioTrack& track, const DocumentsDir& documents);
+    // Resolves each saved path in place; true when any path changed (the list is then worth saving).
+    static bool resolvePersistedPaths(std::vector<AudioTrack>& tracks, const DocumentsDir& documents,
+                                      DurableCopyIndex& index);
 
     static bool _isNetworkPath(const QString& path);
     static std::optional<QString> _findDurableCopyByName(const QString& path, DurableCopyIndex& index);

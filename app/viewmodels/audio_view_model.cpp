@@ -456,11 +456,8 @@ void AudioViewModel::_persistSettings()
 void AudioViewModel::_flushPersist()
 {
     Json queue = Json::array();
-    for (const AudioTrack& track : state().playlist) {
-        Json json = track.toJson();
-        json["filePath"] = AudioFilePaths::pathForPersistence(track.filePath, _documentsDir).toStdString();
-        queue.push_back(std::move(json));
-    }
+    for (const AudioTrack& track : state().playlist)
+        queue.push_back(AudioFilePaths::persistedTrackJson(track, _documentsDir));
     _preferences.setString(kQueueKey, QString::fromStdString(queue.dump()));
 }
 
@@ -494,20 +491,18 @@ void AudioViewModel::_load()
         setState(std::move(next));
         return;
     }
-    DurableCopyIndex index(_documentsDir.value_or(QString()));
     std::vector<AudioTrack> queue;
     bool anyUnreadable = false;
-    bool pathsChanged = false;
     for (const Json& element : parsed) {
         auto track = AudioTrack::fromJson(element);
         if (!track.value) {
             anyUnreadable = true;
             continue;
         }
-        const QString resolved = AudioFilePaths::resolvePersistedPath(track.value->filePath, _documentsDir, index);
-        pathsChanged = pathsChanged || resolved != track.value->filePath;
-        queue.push_back(AudioFilePaths::trackWithPath(*track.value, resolved));
+        queue.push_back(std::move(*track.value));
     }
+    DurableCopyIndex index(_documentsDir.value_or(QString()));
+    const bool pathsChanged = AudioFilePaths::resolvePersistedPaths(queue, _documentsDir, index);
     if (anyUnreadable)
         _preferences.setString(kQueueKey + kUnreadableSuffix, raw);
 

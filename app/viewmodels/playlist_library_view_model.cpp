@@ -201,10 +201,10 @@ QString PlaylistLibraryViewModel::_encode() const
     Json list = Json::array();
     for (const SavedPlaylist& playlist : state().playlists) {
         Json json = playlist.toJson();
-        for (Json& track : json["tracks"]) {
-            const QString path = QString::fromStdString(track["filePath"].get<std::string>());
-            track["filePath"] = AudioFilePaths::pathForPersistence(path, _documentsDir).toStdString();
-        }
+        Json tracks = Json::array();
+        for (const AudioTrack& track : playlist.tracks)
+            tracks.push_back(AudioFilePaths::persistedTrackJson(track, _documentsDir));
+        json["tracks"] = std::move(tracks);
         list.push_back(std::move(json));
     }
     return QString::fromStdString(list.dump());
@@ -232,13 +232,8 @@ void PlaylistLibraryViewModel::_load()
 
     DurableCopyIndex index(_documentsDir.value_or(QString()));
     bool pathsChanged = false;
-    for (SavedPlaylist& playlist : playlists) {
-        for (AudioTrack& track : playlist.tracks) {
-            const QString resolved = AudioFilePaths::resolvePersistedPath(track.filePath, _documentsDir, index);
-            pathsChanged = pathsChanged || resolved != track.filePath;
-            track = AudioFilePaths::trackWithPath(track, resolved);
-        }
-    }
+    for (SavedPlaylist& playlist : playlists)
+        pathsChanged = AudioFilePaths::resolvePersistedPaths(playlist.tracks, _documentsDir, index) || pathsChanged;
     setState(PlaylistLibraryState{std::move(playlists), false});
     if (pathsChanged)
         _write(_encode());
