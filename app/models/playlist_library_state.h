@@ -2,6 +2,8 @@
 
 #include "models/saved_playlist.h"
 
+#include <QString>
+
 #include <vector>
 
 namespace vlm::app {
@@ -10,6 +12,8 @@ namespace vlm::app {
 struct PlaylistLibraryState {
     std::vector<SavedPlaylist> playlists;
     bool isLoading = true;
+
+    const SavedPlaylist* findPlaylist(const QString& playlistId) const;
 
     bool operator==(const PlaylistLibraryState&) const = default;
 };

@@ -6,9 +6,12 @@
 #include "views/screens/playlist/playlist_texts.h"
 #include "views/widgets/card_style.h"
 #include "views/widgets/glyph_icon.h"
+#include "views/widgets/launch_task.h"
+#include "views/widgets/layout_rows.h"
 #include "views/widgets/music_scrub.h"
 #include "views/widgets/playlist_page.h"
 #include "views/widgets/snack_bar.h"
+#include "views/widgets/view_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,14 +24,6 @@
 namespace vlm::app {
 
 namespace {
-
-const QColor kAccent(0x6C, 0x5C, 0xE7);
-const QColor kMuted(0x6B, 0x6F, 0x84);
-
-void launch(QCoro::Task<void> task)
-{
-    Q_UNUSED(task);
-}
 
 QToolButton* transportButton(GlyphIcon::Kind kind, const QString& tooltip, const QString& objectName, int size,
                              QWidget* parent)
@@ -87,9 +82,10 @@ void MusicCardQueueRow::setStatus(bool current, bool playing)
         kind = GlyphIcon::Kind::pausedCircle;
         _glyph = QStringLiteral("pausedCircle");
     }
-    _icon->setPixmap(GlyphIcon::make(kind, current ? kAccent : kMuted).pixmap(18, 18));
-    _title->setStyleSheet(current ? QStringLiteral("font-weight: bold; color: #2D3436;")
-                                  : QStringLiteral("color: #2D3436;"));
+    const QColor glyphColour = ViewStyle::color(current ? ViewStyle::kPurple : ViewStyle::kGrey);
+    _icon->setPixmap(GlyphIcon::make(kind, glyphColour).pixmap(18, 18));
+    ViewStyle::setCss(_title, current ? QStringLiteral("font-weight: bold; color: #2D3436;")
+                                      : QStringLiteral("color: #2D3436;"));
 }
 
 void MusicCardQueueRow::mouseReleaseEvent(QMouseEvent* event)
@@ -106,6 +102,7 @@ MusicCard::MusicCard(ProviderContainer& providers, std::function<void()> onOpenP
       _onOpenPlaylist(std::move(onOpenPlaylist))
 {
     setObjectName(QStringLiteral("musicCard"));
+    const QColor accent = ViewStyle::color(ViewStyle::kPurple);
     _lastPlaybackError = _audio.state().playbackError;
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -120,7 +117,7 @@ MusicCard::MusicCard(ProviderContainer& providers, std::function<void()> onOpenP
     // Header.
     auto* header = new QHBoxLayout();
     auto* icon = new QLabel(content);
-    icon->setPixmap(GlyphIcon::make(GlyphIcon::Kind::musicLibrary, kAccent).pixmap(22, 22));
+    icon->setPixmap(GlyphIcon::make(GlyphIcon::Kind::musicLibrary, accent).pixmap(22, 22));
     header->addWidget(icon);
     auto* title = new QLabel(PlaylistTexts::playlistCardTitle(), content);
     title->setObjectName(QStringLiteral("musicCardTitle"));
@@ -131,7 +128,7 @@ MusicCard::MusicCard(ProviderContainer& providers, std::function<void()> onOpenP
     _counter->setStyleSheet(QStringLiteral("color: #6B6F84;"));
     header->addWidget(_counter);
     header->addStretch();
-    auto* open = new QPushButton(GlyphIcon::make(GlyphIcon::Kind::musicQueue, kAccent), PlaylistTexts::openPlaylist(),
+    auto* open = new QPushButton(GlyphIcon::make(GlyphIcon::Kind::musicQueue, accent), PlaylistTexts::openPlaylist(),
                                  content);
     open->setObjectName(QStringLiteral("openPlaylistButton"));
     open->setFlat(true);
@@ -153,7 +150,7 @@ MusicCard::MusicCard(ProviderContainer& providers, std::function<void()> onOpenP
     section->setContentsMargins(0, 0, 0, 0);
     auto* nowPlaying = new QHBoxLayout();
     auto* tile = new QLabel(_queueSection);
-    tile->setPixmap(GlyphIcon::make(GlyphIcon::Kind::note, kAccent).pixmap(26, 26));
+    tile->setPixmap(GlyphIcon::make(GlyphIcon::Kind::note, accent).pixmap(26, 26));
     tile->setFixedSize(40, 40);
     tile->setAlignment(Qt::AlignCenter);
     tile->setStyleSheet(QStringLiteral("background: #EFEDFD; border-radius: 10px;"));
@@ -212,12 +209,7 @@ MusicCard::~MusicCard() = default;
 
 std::vector<MusicCardQueueRow*> MusicCard::rows() const
 {
-    std::vector<MusicCardQueueRow*> result;
-    for (int index = 0; index < _rowsLayout->count(); ++index) {
-        if (auto* row = qobject_cast<MusicCardQueueRow*>(_rowsLayout->itemAt(index)->widget()))
-            result.push_back(row);
-    }
-    return result;
+    return rowsIn<MusicCardQueueRow>(_rowsLayout);
 }
 
 void MusicCard::_openPlaylist()
@@ -251,10 +243,7 @@ void MusicCard::render()
     _queueSection->setVisible(!empty);
     if (empty) {
         _shownQueue.reset();
-        for (auto* row : rows()) {
-            _rowsLayout->removeWidget(row);
-            row->deleteLater();
-        }
+        discardRows<MusicCardQueueRow>(_rowsLayout);
         return;
     }
     _title->setText(current ? current->title : PlaylistTexts::nothingPlaying());
@@ -266,11 +255,7 @@ void MusicCard::render()
 
     if (!_shownQueue || *_shownQueue != state.playlist) {
         _shownQueue = state.playlist;
-        for (auto* row : rows()) {
-            _rowsLayout->removeWidget(row);
-            row->hide();
-            row->deleteLater();
-        }
+        discardRows<MusicCardQueueRow>(_rowsLayout);
         for (int index = 0; index < queueLength; ++index) {
             auto* row = new MusicCardQueueRow(index, state.playlist[static_cast<size_t>(index)], _list);
             connect(row, &MusicCardQueueRow::activated, this, [this](int position) { launch(_audio.playTrack(position)); });

@@ -4,6 +4,7 @@
 #include "views/screens/playlist/playlist_texts.h"
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/popup_menu.h"
+#include "views/widgets/view_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,12 +13,6 @@
 #include <QVBoxLayout>
 
 namespace vlm::app {
-
-namespace {
-
-constexpr auto kAccent = "#6C5CE7";
-
-}  // namespace
 
 PlaylistCard::PlaylistCard(const SavedPlaylist& playlist, QWidget* parent)
     : QFrame(parent), _playlistId(playlist.id), _name(playlist.name)
@@ -28,7 +23,7 @@ PlaylistCard::PlaylistCard(const SavedPlaylist& playlist, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 8, 4, 8);
     auto* tile = new QLabel(this);
-    tile->setPixmap(GlyphIcon::make(GlyphIcon::Kind::musicQueue, QColor(kAccent)).pixmap(28, 28));
+    tile->setPixmap(GlyphIcon::make(GlyphIcon::Kind::musicQueue, ViewStyle::color(ViewStyle::kPurple)).pixmap(28, 28));
     tile->setFixedSize(40, 40);
     tile->setAlignment(Qt::AlignCenter);
     tile->setStyleSheet(QStringLiteral("background: #EFEDFD; border-radius: 10px;"));
@@ -69,11 +64,11 @@ PlaylistCard::PlaylistCard(const SavedPlaylist& playlist, QWidget* parent)
 void PlaylistCard::setOpen(bool open)
 {
     _open = open;
-    _nameLabel->setStyleSheet(open ? QStringLiteral("font-weight: bold; color: %1;").arg(kAccent)
-                                   : QStringLiteral("color: #2D3436;"));
-    setStyleSheet(open ? QStringLiteral("QFrame#playlistCard { background: #F1F0FB; border-radius: 12px; }")
-                       : QStringLiteral("QFrame#playlistCard { background: transparent; border-radius: 12px; }"
-                                        " QFrame#playlistCard:hover { background: #F7F7FB; }"));
+    ViewStyle::setCss(_nameLabel, open ? QStringLiteral("font-weight: bold; color: #6C5CE7;")
+                                       : QStringLiteral("color: #2D3436;"));
+    ViewStyle::setCss(this, open ? QStringLiteral("QFrame#playlistCard { background: #F1F0FB; border-radius: 12px; }")
+                                 : QStringLiteral("QFrame#playlistCard { background: transparent; border-radius: 12px; }"
+                                                  " QFrame#playlistCard:hover { background: #F7F7FB; }"));
     elideName();
 }
 

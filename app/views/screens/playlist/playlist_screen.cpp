@@ -12,6 +12,7 @@
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/confirm_dialog.h"
 #include "views/widgets/glyph_icon.h"
+#include "views/widgets/launch_task.h"
 #include "views/widgets/snack_bar.h"
 #include "views/widgets/text_prompt_dialog.h"
 #include "views/widgets/toast_banner.h"
@@ -27,16 +28,6 @@
 #include <QVBoxLayout>
 
 namespace vlm::app {
-
-namespace {
-
-// Runs an operation of the view model without waiting for it; the task finishes by itself.
-void launch(QCoro::Task<void> task)
-{
-    Q_UNUSED(task);
-}
-
-}  // namespace
 
 PlaylistScreen::PlaylistScreen(ProviderContainer& providers, QWidget* parent)
     : PlaylistScreen(providers.read<AudioViewModel>(), providers.read<PlaylistLibraryViewModel>(), Environment{},
@@ -134,13 +125,7 @@ bool PlaylistScreen::isImporting() const
 
 const SavedPlaylist* PlaylistScreen::openPlaylistRecord()
 {
-    if (!_selectedPlaylistId)
-        return nullptr;
-    for (const auto& playlist : _library.state().playlists) {
-        if (playlist.id == *_selectedPlaylistId)
-            return &playlist;
-    }
-    return nullptr;
+    return _selectedPlaylistId ? _library.state().findPlaylist(*_selectedPlaylistId) : nullptr;
 }
 
 PlaylistScreen::ShownAudio PlaylistScreen::shownPartOf(const AudioState& audio)
@@ -268,13 +253,8 @@ void PlaylistScreen::_promptCreate()
 
 void PlaylistScreen::_promptRename(const QString& playlistId)
 {
-    QString current;
-    for (const auto& playlist : _library.state().playlists) {
-        if (playlist.id == playlistId) {
-            current = playlist.name;
-            break;
-        }
-    }
+    const SavedPlaylist* target = _library.state().findPlaylist(playlistId);
+    const QString current = target ? target->name : QString();
     auto* dialog = new TextPromptDialog(PlaylistTexts::renamePlaylist(), PlaylistTexts::playlistName(), current, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, this, [this, dialog, playlistId]() {
@@ -287,13 +267,7 @@ void PlaylistScreen::_promptRename(const QString& playlistId)
 
 void PlaylistScreen::_confirmDelete(const QString& playlistId)
 {
-    const SavedPlaylist* target = nullptr;
-    for (const auto& playlist : _library.state().playlists) {
-        if (playlist.id == playlistId) {
-            target = &playlist;
-            break;
-        }
-    }
+    const SavedPlaylist* target = _library.state().findPlaylist(playlistId);
     if (!target)
         return;
     auto* dialog = new ConfirmDialog(PlaylistTexts::deletePlaylistTitle(target->name),

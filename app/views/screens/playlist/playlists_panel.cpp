@@ -3,6 +3,8 @@
 #include "views/screens/playlist/playlist_card.h"
 #include "views/screens/playlist/playlist_texts.h"
 #include "views/widgets/glyph_icon.h"
+#include "views/widgets/layout_rows.h"
+#include "views/widgets/view_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,20 +16,6 @@
 
 namespace vlm::app {
 
-namespace {
-
-QLabel* makeLabel(const QString& text, const QString& objectName, QWidget* parent, const QString& style = {})
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(objectName);
-    label->setWordWrap(true);
-    if (!style.isEmpty())
-        label->setStyleSheet(style);
-    return label;
-}
-
-}  // namespace
-
 PlaylistsPanel::PlaylistsPanel(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("playlistsPanel"));
@@ -37,14 +25,17 @@ PlaylistsPanel::PlaylistsPanel(QWidget* parent) : QWidget(parent)
     // Header.
     auto* header = new QHBoxLayout();
     auto* titles = new QVBoxLayout();
-    titles->addWidget(makeLabel(PlaylistTexts::playlistsTitle(), QStringLiteral("playlistsTitle"), this,
-                                QStringLiteral("font-size: 20px; font-weight: bold; color: #2D3436;")));
-    _count = makeLabel(QString(), QStringLiteral("playlistsCount"), this, QStringLiteral("color: #6B6F84;"));
+    auto* title = ViewStyle::label(PlaylistTexts::playlistsTitle(), QStringLiteral("playlistsTitle"), this,
+                                   QStringLiteral("font-size: 20px; font-weight: bold; color: #2D3436;"));
+    title->setWordWrap(true);
+    titles->addWidget(title);
+    _count = ViewStyle::label(QString(), QStringLiteral("playlistsCount"), this, QStringLiteral("color: #6B6F84;"));
+    _count->setWordWrap(true);
     titles->addWidget(_count);
     header->addLayout(titles, 1);
     _addButton = new QToolButton(this);
     _addButton->setObjectName(QStringLiteral("newPlaylistButton"));
-    _addButton->setIcon(GlyphIcon::make(GlyphIcon::Kind::plus, QColor(0x6C, 0x5C, 0xE7)));
+    _addButton->setIcon(GlyphIcon::make(GlyphIcon::Kind::plus, ViewStyle::color(ViewStyle::kPurple)));
     _addButton->setIconSize(QSize(24, 24));
     _addButton->setAutoRaise(true);
     _addButton->setToolTip(PlaylistTexts::newPlaylist());
@@ -68,12 +59,10 @@ PlaylistsPanel::PlaylistsPanel(QWidget* parent) : QWidget(parent)
     _empty->setObjectName(QStringLiteral("emptyPlaylists"));
     auto* emptyLayout = new QVBoxLayout(_empty);
     emptyLayout->addStretch();
-    auto* emptyTitle = makeLabel(PlaylistTexts::noPlaylistsYet(), QStringLiteral("emptyPlaylistsTitle"), _empty,
-                                 QStringLiteral("font-weight: bold; color: #2D3436;"));
-    emptyTitle->setAlignment(Qt::AlignCenter);
-    auto* emptyLine = makeLabel(PlaylistTexts::createFirstPlaylist(), QStringLiteral("emptyPlaylistsLine"), _empty,
-                                QStringLiteral("color: #6B6F84;"));
-    emptyLine->setAlignment(Qt::AlignCenter);
+    auto* emptyTitle = ViewStyle::centredLabel(PlaylistTexts::noPlaylistsYet(), QStringLiteral("emptyPlaylistsTitle"),
+                                               _empty, QStringLiteral("font-weight: bold; color: #2D3436;"));
+    auto* emptyLine = ViewStyle::centredLabel(PlaylistTexts::createFirstPlaylist(), QStringLiteral("emptyPlaylistsLine"),
+                                              _empty, QStringLiteral("color: #6B6F84;"));
     emptyLayout->addWidget(emptyTitle);
     emptyLayout->addWidget(emptyLine);
     emptyLayout->addStretch();
@@ -114,21 +103,13 @@ void PlaylistsPanel::render(const PlaylistLibraryState& library, const std::opti
 
 std::vector<PlaylistCard*> PlaylistsPanel::cards() const
 {
-    std::vector<PlaylistCard*> result;
-    for (int index = 0; index < _cardsLayout->count(); ++index) {
-        if (auto* card = qobject_cast<PlaylistCard*>(_cardsLayout->itemAt(index)->widget()))
-            result.push_back(card);
-    }
-    return result;
+    return rowsIn<PlaylistCard>(_cardsLayout);
 }
 
 void PlaylistsPanel::rebuildCards(const std::vector<SavedPlaylist>& playlists)
 {
     _shownPlaylists = playlists;
-    for (auto* card : cards()) {
-        _cardsLayout->removeWidget(card);
-        card->deleteLater();
-    }
+    discardRows<PlaylistCard>(_cardsLayout);
     int position = 0;
     for (const auto& playlist : playlists) {
         auto* card = new PlaylistCard(playlist, _list);

@@ -1,10 +1,10 @@
 #include "queue_panel.h"
 
-#include "views/screens/playlist/layout_rows.h"
 #include "views/screens/playlist/playlist_texts.h"
 #include "views/screens/playlist/queue_row.h"
 #include "views/widgets/card_style.h"
 #include "views/widgets/glyph_icon.h"
+#include "views/widgets/layout_rows.h"
 #include "views/widgets/search_field.h"
 
 #include <QHBoxLayout>

@@ -4,6 +4,7 @@
 #include "views/screens/playlist/playlist_texts.h"
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/popup_menu.h"
+#include "views/widgets/view_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,14 +17,6 @@ namespace vlm::app {
 namespace {
 
 const QString kDash = QStringLiteral("—");
-
-QLabel* makeLabel(const QString& text, const QString& objectName, QWidget* parent, const QString& style)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(objectName);
-    label->setStyleSheet(style);
-    return label;
-}
 
 }  // namespace
 
@@ -41,19 +34,19 @@ SongRow::SongRow(const FilteredTrack& entry, QWidget* parent) : QFrame(parent), 
     const AudioTrack& track = entry.track;
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 4, 4, 4);
-    auto* number = makeLabel(positionText(entry.index), QStringLiteral("songNumber"), this,
+    auto* number = ViewStyle::label(positionText(entry.index), QStringLiteral("songNumber"), this,
                              QStringLiteral("color: #6B6F84; font-family: monospace;"));
     number->setMinimumWidth(28);
     layout->addWidget(number);
     auto* texts = new QVBoxLayout();
     texts->setSpacing(0);
-    auto* title = makeLabel(track.title, QStringLiteral("songTitle"), this, QStringLiteral("color: #2D3436;"));
+    auto* title = ViewStyle::label(track.title, QStringLiteral("songTitle"), this, QStringLiteral("color: #2D3436;"));
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(title);
-    texts->addWidget(makeLabel(track.artist.isEmpty() ? kDash : track.artist, QStringLiteral("songArtist"), this,
+    texts->addWidget(ViewStyle::label(track.artist.isEmpty() ? kDash : track.artist, QStringLiteral("songArtist"), this,
                                QStringLiteral("color: #6B6F84; font-size: 11px;")));
     layout->addLayout(texts, 1);
-    layout->addWidget(makeLabel(track.duration == 0.0 ? kDash : FormatUtils::formatDuration(track.duration),
+    layout->addWidget(ViewStyle::label(track.duration == 0.0 ? kDash : FormatUtils::formatDuration(track.duration),
                                 QStringLiteral("songDuration"), this, QStringLiteral("color: #6B6F84;")));
     auto* menuButton = new QToolButton(this);
     menuButton->setObjectName(QStringLiteral("songMenuButton"));

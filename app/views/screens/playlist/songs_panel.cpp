@@ -1,11 +1,12 @@
 #include "songs_panel.h"
 
-#include "views/screens/playlist/layout_rows.h"
 #include "views/screens/playlist/playlist_texts.h"
 #include "views/screens/playlist/queue_panel.h"
 #include "views/screens/playlist/song_row.h"
 #include "views/widgets/glyph_icon.h"
+#include "views/widgets/layout_rows.h"
 #include "views/widgets/search_field.h"
+#include "views/widgets/view_style.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -16,22 +17,6 @@
 #include <QVBoxLayout>
 
 namespace vlm::app {
-
-namespace {
-
-const QColor kAccent(0x6C, 0x5C, 0xE7);
-
-QLabel* centredLabel(const QString& text, const QString& objectName, QWidget* parent, const QString& style)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(objectName);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setStyleSheet(style);
-    return label;
-}
-
-}  // namespace
 
 SongsPanel::SongsPanel(QWidget* parent) : QWidget(parent)
 {
@@ -73,7 +58,7 @@ SongsPanel::SongsPanel(QWidget* parent) : QWidget(parent)
     header->addLayout(titles, 1);
     auto* add = new QToolButton(column);
     add->setObjectName(QStringLiteral("addSongsButton"));
-    add->setIcon(GlyphIcon::make(GlyphIcon::Kind::plus, kAccent));
+    add->setIcon(GlyphIcon::make(GlyphIcon::Kind::plus, ViewStyle::color(ViewStyle::kPurple)));
     add->setIconSize(QSize(24, 24));
     add->setAutoRaise(true);
     add->setToolTip(PlaylistTexts::addSongs());
@@ -100,9 +85,9 @@ SongsPanel::SongsPanel(QWidget* parent) : QWidget(parent)
     _emptySongs = new QWidget(column);
     _emptySongs->setObjectName(QStringLiteral("emptySongs"));
     auto* emptyLayout = new QVBoxLayout(_emptySongs);
-    emptyLayout->addWidget(centredLabel(PlaylistTexts::noSongsYet(), QStringLiteral("emptySongsTitle"), _emptySongs,
+    emptyLayout->addWidget(ViewStyle::centredLabel(PlaylistTexts::noSongsYet(), QStringLiteral("emptySongsTitle"), _emptySongs,
                                         QStringLiteral("font-weight: bold; color: #2D3436;")));
-    emptyLayout->addWidget(centredLabel(PlaylistTexts::addSongsHint(), QStringLiteral("emptySongsLine"), _emptySongs,
+    emptyLayout->addWidget(ViewStyle::centredLabel(PlaylistTexts::addSongsHint(), QStringLiteral("emptySongsLine"), _emptySongs,
                                         QStringLiteral("color: #6B6F84;")));
     auto* emptyAdd = new QPushButton(PlaylistTexts::addSongs(), _emptySongs);
     emptyAdd->setObjectName(QStringLiteral("emptySongsAddButton"));
@@ -113,9 +98,9 @@ SongsPanel::SongsPanel(QWidget* parent) : QWidget(parent)
     _emptySearch = new QWidget(column);
     _emptySearch->setObjectName(QStringLiteral("emptySongSearch"));
     auto* emptySearchLayout = new QVBoxLayout(_emptySearch);
-    emptySearchLayout->addWidget(centredLabel(PlaylistTexts::noMatches(), QStringLiteral("emptySongSearchTitle"),
+    emptySearchLayout->addWidget(ViewStyle::centredLabel(PlaylistTexts::noMatches(), QStringLiteral("emptySongSearchTitle"),
                                               _emptySearch, QStringLiteral("font-weight: bold; color: #2D3436;")));
-    _emptySearchQuery = centredLabel(QString(), QStringLiteral("emptySongSearchQuery"), _emptySearch,
+    _emptySearchQuery = ViewStyle::centredLabel(QString(), QStringLiteral("emptySongSearchQuery"), _emptySearch,
                                      QStringLiteral("color: #6B6F84;"));
     _emptySearchQuery->setWordWrap(false);
     emptySearchLayout->addWidget(_emptySearchQuery);

@@ -20,6 +20,7 @@
 #include "views/screens/radio/secret_mask.h"
 #include "views/widgets/card_style.h"
 #include "views/widgets/confirm_dialog.h"
+#include "views/widgets/launch_task.h"
 #include "views/widgets/music_card.h"
 #include "views/widgets/snack_bar.h"
 #include "views/widgets/text_prompt_dialog.h"
@@ -38,13 +39,6 @@
 namespace vlm::app {
 
 namespace {
-
-// Runs an operation without waiting for it; the task finishes by itself.
-template <class T>
-void launch(QCoro::Task<T> task)
-{
-    Q_UNUSED(task);
-}
 
 QScrollArea* scrollColumn(QWidget* parent, QVBoxLayout** column)
 {

@@ -116,8 +116,8 @@ void ChannelRow::setValues(const ChannelRowValues& values)
                    values.hint != nullptr);
 
     _name->setFullText(values.channel.name);
-    _name->setStyleSheet(values.isActive ? QStringLiteral("color: %1; font-weight: bold;").arg(RadioStyle::css(RadioStyle::kPurple))
-                                         : QStringLiteral("color: %1; font-weight: bold;").arg(RadioStyle::css(RadioStyle::kText)));
+    const QRgb nameColour = values.isActive ? RadioStyle::kPurple : RadioStyle::kText;
+    RadioStyle::setCss(_name, QStringLiteral("color: %1; font-weight: bold;").arg(RadioStyle::css(nameColour)));
     _pencil->setVisible(values.isActive);
 
     _status->setFullText(_statusLabel(values));
@@ -132,7 +132,7 @@ void ChannelRow::setValues(const ChannelRowValues& values)
         else if (state != BroadcastState::connecting && values.hint)
             statusCss = QStringLiteral("color: %1;").arg(RadioStyle::css(RadioStyle::kLightRed, 0.75));
     }
-    _status->setStyleSheet(statusCss);
+    RadioStyle::setCss(_status, statusCss);
 
     _switch->setCheckedQuietly(values.channel.isEnabled);
     _switch->setToolTip(values.channel.isEnabled

@@ -133,16 +133,16 @@ void InlineStreamConfigEditor::setValues(const StreamEditorValues& values)
     const QRgb pillColour = configured ? RadioStyle::kGreen : RadioStyle::kGrey;
     _statusPill->setText(QStringLiteral("● ") + (configured ? AppLocalizations::copy(QStringLiteral("Ready"), QStringLiteral("พร้อม"))
                                                             : AppLocalizations::copy(QStringLiteral("Setup"), QStringLiteral("ตั้งค่า"))));
-    _statusPill->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 9px; padding: 2px 8px;")
-                                   .arg(RadioStyle::css(pillColour), RadioStyle::css(pillColour, 0.12)));
+    RadioStyle::setCss(_statusPill, QStringLiteral("color: %1; background: %2; border-radius: 9px; padding: 2px 8px;")
+                                        .arg(RadioStyle::css(pillColour), RadioStyle::css(pillColour, 0.12)));
 
     _chip->setText(values.advanced ? AppLocalizations::copy(QStringLiteral("Simple"), QStringLiteral("แบบง่าย"))
                                    : AppLocalizations::copy(QStringLiteral("Advanced"), QStringLiteral("ขั้นสูง")));
-    _chip->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 12px; padding: 3px 10px;"
-                                        " background: %2; color: %3; }")
-                             .arg(RadioStyle::css(RadioStyle::kPurple, 0.3),
-                                  values.advanced ? RadioStyle::css(RadioStyle::kPurple, 0.1) : QStringLiteral("transparent"),
-                                  RadioStyle::css(RadioStyle::kPurple)));
+    RadioStyle::setCss(_chip, QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 12px; padding: 3px 10px;"
+                                             " background: %2; color: %3; }")
+                                  .arg(RadioStyle::css(RadioStyle::kPurple, 0.3),
+                                       values.advanced ? RadioStyle::css(RadioStyle::kPurple, 0.1) : QStringLiteral("transparent"),
+                                       RadioStyle::css(RadioStyle::kPurple)));
 
     const auto guide = livePlatformGuideForUrl(values.serverUrl);
     if (guide)

@@ -7,23 +7,6 @@
 
 namespace vlm::app {
 
-QColor RadioStyle::color(QRgb argb, qreal opacity)
-{
-    QColor value = QColor::fromRgba(argb);
-    value.setAlphaF(value.alphaF() * opacity);
-    return value;
-}
-
-QString RadioStyle::css(QRgb argb, qreal opacity)
-{
-    const QColor value = color(argb, opacity);
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(value.red())
-        .arg(value.green())
-        .arg(value.blue())
-        .arg(value.alpha());
-}
-
 QFont RadioStyle::monospace(qreal pointSizeFactor, QFont::Weight weight)
 {
     return scaled(QFontDatabase::systemFont(QFontDatabase::FixedFont), pointSizeFactor, weight);
@@ -51,12 +34,6 @@ QLabel* RadioStyle::title(const QString& text, QWidget* parent)
     label->setFont(scaled(label->font(), 1.1, QFont::Bold));
     label->setStyleSheet(QStringLiteral("color: %1;").arg(css(kText)));
     return label;
-}
-
-void RadioStyle::setCss(QWidget* widget, const QString& styleSheet)
-{
-    if (widget->styleSheet() != styleSheet)
-        widget->setStyleSheet(styleSheet);
 }
 
 void RadioStyle::stylePill(QLabel* pill, QRgb argb)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/widgets/view_style.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -11,21 +13,15 @@ namespace vlm::app {
 
 class CardStyle;
 
-// The colours, faces and small builders the Radio screen's cards share.
-class RadioStyle {
+// The colours, faces and small builders the Radio screen's cards share, on top of the
+// shared view colours (kGrey, kPurple, kText) and style-sheet helpers.
+class RadioStyle : public ViewStyle {
 public:
-    static constexpr QRgb kGrey = 0xFF6B6F84;
     static constexpr QRgb kOrange = 0xFFFFA500;
     static constexpr QRgb kRed = 0xFFFF4757;
     static constexpr QRgb kLightRed = 0xFFFF6B6B;
     static constexpr QRgb kGreen = 0xFF2ED573;
-    static constexpr QRgb kPurple = 0xFF6C5CE7;
     static constexpr QRgb kTeal = 0xFF00CEC9;
-    static constexpr QRgb kText = 0xFF2D3436;
-
-    static QColor color(QRgb argb, qreal opacity = 1.0);
-    // "rgba(r, g, b, a)" for style sheets.
-    static QString css(QRgb argb, qreal opacity = 1.0);
 
     static QFont monospace(qreal pointSizeFactor = 1.0, QFont::Weight weight = QFont::Normal);
     static QFont scaled(const QFont& base, qreal pointSizeFactor, QFont::Weight weight = QFont::Normal);
@@ -34,8 +30,6 @@ public:
     static CardStyle* card(QWidget* content, QWidget* parent);
     // A card title in bold.
     static QLabel* title(const QString& text, QWidget* parent);
-    // Sets a style sheet only when it differs: re-polishing on every meter update is costly.
-    static void setCss(QWidget* widget, const QString& styleSheet);
     // A fully rounded pill with the text in small heavy letters in the colour, on the colour
     // at 10 % with a border at 26 %; at most 150 wide.
     static void stylePill(QLabel* pill, QRgb argb);

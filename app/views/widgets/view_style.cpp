@@ -1,0 +1,47 @@
+#include "view_style.h"
+
+#include <QLabel>
+
+namespace vlm::app {
+
+QColor ViewStyle::color(QRgb argb, qreal opacity)
+{
+    QColor value = QColor::fromRgba(argb);
+    value.setAlphaF(value.alphaF() * opacity);
+    return value;
+}
+
+QString ViewStyle::css(QRgb argb, qreal opacity)
+{
+    const QColor value = color(argb, opacity);
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(value.red())
+        .arg(value.green())
+        .arg(value.blue())
+        .arg(value.alpha());
+}
+
+void ViewStyle::setCss(QWidget* widget, const QString& styleSheet)
+{
+    if (widget->styleSheet() != styleSheet)
+        widget->setStyleSheet(styleSheet);
+}
+
+QLabel* ViewStyle::label(const QString& text, const QString& objectName, QWidget* parent, const QString& styleSheet)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    setCss(label, styleSheet);
+    return label;
+}
+
+QLabel* ViewStyle::centredLabel(const QString& text, const QString& objectName, QWidget* parent,
+                                const QString& styleSheet)
+{
+    auto* centred = label(text, objectName, parent, styleSheet);
+    centred->setAlignment(Qt::AlignCenter);
+    centred->setWordWrap(true);
+    return centred;
+}
+
+}  // namespace vlm::app

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace vlm::app {
+
+// The colours and style-sheet helpers the screens share.
+class ViewStyle {
+public:
+    static constexpr QRgb kGrey = 0xFF6B6F84;
+    static constexpr QRgb kPurple = 0xFF6C5CE7;
+    static constexpr QRgb kText = 0xFF2D3436;
+
+    static QColor color(QRgb argb, qreal opacity = 1.0);
+    // "rgba(r, g, b, a)" for style sheets.
+    static QString css(QRgb argb, qreal opacity = 1.0);
+    // Sets a style sheet only when it differs: re-polishing on every update is costly.
+    static void setCss(QWidget* widget, const QString& styleSheet);
+    // A label with an object name for style rules and look-ups, in the given style sheet.
+    static QLabel* label(const QString& text, const QString& objectName, QWidget* parent, const QString& styleSheet);
+    // The same, centred and wrapped, for the lines of an empty state.
+    static QLabel* centredLabel(const QString& text, const QString& objectName, QWidget* parent,
+                                const QString& styleSheet);
+};
+
+}  // namespace vlm::app
