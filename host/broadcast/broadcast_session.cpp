@@ -26,8 +26,6 @@ constexpr std::chrono::milliseconds stableAfter(10000);
 constexpr std::chrono::milliseconds emptyRingPoll(3);
 constexpr std::size_t writeChunkSamples = 4096;
 constexpr int stallChecks = 5;
-constexpr int stopCause = 1;
-constexpr int stallCause = 2;
 
 std::int32_t saturatedInt32(std::uint64_t value)
 {
@@ -104,7 +102,7 @@ void BroadcastSession::requestStop()
 {
     if (_stopRequested.exchange(true))
         return;
-    terminateEncoder(stopCause);
+    terminateEncoder();
     std::lock_guard lock(_pauseMutex);
     _pauseWake.notify_all();
 }
@@ -232,14 +230,14 @@ BroadcastSession::AttemptOutcome BroadcastSession::runAttempt()
     while (_audioRing.pop(discarded.data(), discarded.size()) > 0) {
     }
 
-    _terminationCause = 0;
+    _terminatedByHost = false;
     {
         std::lock_guard lock(_processMutex);
         _currentProcess = &spawned->process;
     }
     // A stop that came during the spawn found no process to end; end it here.
     if (_stopRequested.load())
-        terminateEncoder(stopCause);
+        terminateEncoder();
 
     _encoderRunning = true;
     const int stdinDescriptor = spawned->stdinPipe.get();
@@ -261,7 +259,7 @@ BroadcastSession::AttemptOutcome BroadcastSession::runAttempt()
     watchEncoder(spawned->process, outcome);
 
     if (_stopRequested.load())
-        terminateEncoder(stopCause);
+        terminateEncoder();
     _encoderRunning = false;
     // The listener stays open until the server has returned; it closes with the encoder's ends.
     if (pictures.joinable()) {
@@ -310,7 +308,7 @@ void BroadcastSession::watchEncoder(ChildProcess& process, AttemptOutcome& outco
         if (dropped > lastDropped) {
             if (++stall == stallChecks) {
                 log("Encoder stalled (stream not draining) — reconnecting", "WARNING");
-                terminateEncoder(stallCause);
+                terminateEncoder();
             }
         } else {
             stall = 0;
@@ -334,7 +332,7 @@ void BroadcastSession::reportStats(Clock::time_point attemptStart)
 void BroadcastSession::noteEncoderExit(const ChildExitStatus& status)
 {
     // Our own terminations (for a stop or a stall) are not failures of the encoder.
-    if (_terminationCause.load() != 0)
+    if (_terminatedByHost.load())
         return;
     std::string text;
     if (status.wasSignalled())
@@ -398,13 +396,12 @@ bool BroadcastSession::pause(std::chrono::milliseconds duration)
     return !_pauseWake.wait_for(lock, duration, [this] { return _stopRequested.load(); });
 }
 
-void BroadcastSession::terminateEncoder(int cause)
+void BroadcastSession::terminateEncoder()
 {
     std::lock_guard lock(_processMutex);
     if (_currentProcess == nullptr)
         return;
-    int none = 0;
-    _terminationCause.compare_exchange_strong(none, cause);
+    _terminatedByHost = true;
     _currentProcess->terminate();
 }
 

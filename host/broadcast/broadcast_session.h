@@ -93,7 +93,7 @@ private:
 
     // Sleeps unless stop is asked for; false when it was.
     bool pause(std::chrono::milliseconds duration);
-    void terminateEncoder(int cause);
+    void terminateEncoder();
     void setState(const std::string& state);
     std::string takeLastError(const std::string& fallback);
     void setLastErrorIfEmpty(const std::string& text);
@@ -124,8 +124,8 @@ private:
 
     mutable std::mutex _processMutex;
     ChildProcess* _currentProcess = nullptr;
-    // 1 when we ended the encoder for a stop, 2 for a stall; 0 when it ended by itself.
-    std::atomic<int> _terminationCause{0};
+    // True when we ended the current encoder (for a stop or a stall), false when it ended by itself.
+    std::atomic<bool> _terminatedByHost{false};
 
     mutable std::mutex _stateMutex;
     std::string _state = "IDLE";

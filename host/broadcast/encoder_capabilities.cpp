@@ -23,15 +23,15 @@ constexpr std::chrono::milliseconds listTimeout(5000);
 std::string readEncoderList(const std::string& encoderPath)
 {
     UniqueFd input(::open("/dev/null", O_RDONLY | O_CLOEXEC));
-    int ends[2] = {-1, -1};
-    if (!input.isValid() || ::pipe2(ends, O_CLOEXEC) != 0)
+    if (!input.isValid())
         return {};
-    UniqueFd readEnd(ends[0]);
-    UniqueFd writeEnd(ends[1]);
+    std::optional<Pipe> listPipe = createPipe();
+    if (!listPipe)
+        return {};
 
     std::optional<ChildProcess> child =
-        ChildProcess::spawn({encoderPath, "-hide_banner", "-encoders"}, input.get(), writeEnd.get());
-    writeEnd.reset();
+        ChildProcess::spawn({encoderPath, "-hide_banner", "-encoders"}, input.get(), listPipe->writeEnd.get());
+    listPipe->writeEnd.reset();
     if (!child)
         return {};
 
@@ -43,13 +43,13 @@ std::string readEncoderList(const std::string& encoderPath)
             deadline - std::chrono::steady_clock::now());
         if (remaining.count() <= 0)
             break;
-        pollfd request = {readEnd.get(), POLLIN, 0};
+        pollfd request = {listPipe->readEnd.get(), POLLIN, 0};
         const int ready = ::poll(&request, 1, static_cast<int>(remaining.count()));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)
             break;
-        const ssize_t count = ::read(readEnd.get(), buffer.data(), buffer.size());
+        const ssize_t count = ::read(listPipe->readEnd.get(), buffer.data(), buffer.size());
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)

@@ -57,18 +57,14 @@ EncoderOutputLine analyseEncoderLine(std::string_view line)
     EncoderOutputLine result;
     result.showsConnection = containsAny(line, connectedPhrases);
 
-    if (line.size() >= 8) {
-        const std::int64_t bitrate = numberAfter(line, "bitrate=");
-        if (bitrate > 0)
-            result.bitrateKbps = static_cast<int>(std::min<std::int64_t>(bitrate, std::numeric_limits<int>::max()));
-    }
-    if (line.size() >= 5) {
-        const std::int64_t kibibytes = numberAfter(line, "size=");
-        constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max();
-        if (kibibytes > 0)
-            result.outputBytes = kibibytes > limit / 1024 ? limit : kibibytes * 1024;
-        result.isProgress = contains(line, "time=") || line.starts_with("size=");
-    }
+    const std::int64_t bitrate = numberAfter(line, "bitrate=");
+    if (bitrate > 0)
+        result.bitrateKbps = static_cast<int>(std::min<std::int64_t>(bitrate, std::numeric_limits<int>::max()));
+    const std::int64_t kibibytes = numberAfter(line, "size=");
+    constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max();
+    if (kibibytes > 0)
+        result.outputBytes = kibibytes > limit / 1024 ? limit : kibibytes * 1024;
+    result.isProgress = contains(line, "time=") || line.starts_with("size=");
 
     result.isError = containsAny(line, errorPhrases);
     result.isCodecUnavailable = contains(line, "Unknown encoder");

@@ -7,27 +7,7 @@
 
 #include <QFile>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace vlm {
-
-namespace {
-
-struct Pipe {
-    UniqueFd readEnd;
-    UniqueFd writeEnd;
-};
-
-std::optional<Pipe> createPipe()
-{
-    int ends[2] = {-1, -1};
-    if (::pipe2(ends, O_CLOEXEC) != 0)
-        return std::nullopt;
-    return Pipe{UniqueFd(ends[0]), UniqueFd(ends[1])};
-}
-
-}  // namespace
 
 std::optional<EncoderProcess> spawnEncoder(const EncoderSettings& settings)
 {

@@ -4,20 +4,11 @@
 
 namespace vlm {
 
-namespace {
-
-bool isWellFormedIpv6Literal(std::string_view host)
-{
-    return host.size() >= 2 && host.front() == '[' && host.back() == ']';
-}
-
-}  // namespace
-
 std::string buildServerUrl(std::string_view serverUrl, int port)
 {
     const UrlAuthority parts = splitUrlAuthority(serverUrl);
     const bool namesPort = !parts.portSeparator.empty()
-        || (!isWellFormedIpv6Literal(parts.host) && parts.host.find(':') != std::string_view::npos);
+        || (!isBracketedIpv6Literal(parts.host) && parts.host.find(':') != std::string_view::npos);
 
     std::string result(serverUrl.substr(0, serverUrl.size() - parts.tail.size()));
     if (!namesPort && port != 0 && port != 1935) {

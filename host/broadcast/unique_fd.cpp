@@ -1,5 +1,6 @@
 #include "unique_fd.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace vlm {
@@ -30,6 +31,14 @@ void UniqueFd::reset(int descriptor)
     if (_descriptor >= 0)
         ::close(_descriptor);
     _descriptor = descriptor;
+}
+
+std::optional<Pipe> createPipe()
+{
+    int ends[2] = {-1, -1};
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return std::nullopt;
+    return Pipe{UniqueFd(ends[0]), UniqueFd(ends[1])};
 }
 
 }  // namespace vlm

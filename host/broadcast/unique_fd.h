@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 namespace vlm {
 
 // Owns one file descriptor and closes it once; move-only, so a descriptor never has two owners.
@@ -21,5 +23,14 @@ public:
 private:
     int _descriptor = -1;
 };
+
+// Both ends of one pipe, each closed on exec.
+struct Pipe {
+    UniqueFd readEnd;
+    UniqueFd writeEnd;
+};
+
+// Empty when the pipe cannot be created.
+std::optional<Pipe> createPipe();
 
 }  // namespace vlm

@@ -40,9 +40,14 @@ UrlAuthority splitUrlAuthority(std::string_view url)
     return parts;
 }
 
+bool isBracketedIpv6Literal(std::string_view host)
+{
+    return host.size() >= 2 && host.front() == '[' && host.back() == ']';
+}
+
 std::string_view unbracketedHost(std::string_view host)
 {
-    if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+    if (isBracketedIpv6Literal(host))
         return host.substr(1, host.size() - 2);
     return host;
 }

@@ -18,6 +18,9 @@ struct UrlAuthority {
 // A URL without "://" has no scheme: its authority starts at its first character.
 UrlAuthority splitUrlAuthority(std::string_view url);
 
+// True when host is an IPv6 literal in its brackets: "[" first and "]" last.
+bool isBracketedIpv6Literal(std::string_view host);
+
 // The host without the brackets of an IPv6 literal, as name resolution wants it.
 std::string_view unbracketedHost(std::string_view host);
 

@@ -30,7 +30,7 @@ bool ScreenCapturer::capture(int width, int height, std::vector<std::uint8_t>& b
     // Window 0 is the root window, clipped by the platform to this screen's rectangle, which need
     // not start at the origin of the whole desktop.
     const QImage display = screen->grabWindow(0).toImage();
-    if (display.isNull() || display.width() <= 0 || display.height() <= 0)
+    if (display.isNull())
         return false;
 
     const CaptureFit fit = fitDisplay(display.width(), display.height(), width, height);

@@ -20,7 +20,7 @@ bool deleteRecordingIn(const QString& folder, const QString& path)
     }
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const QString name = path.mid(slash + 1);
-    if (name.isEmpty() || !hasRecordingExtension(name)) {
+    if (name.isEmpty()) {
         return false;
     }
     const QString parent = QFileInfo(path.left(slash == 0 ? 1 : slash)).canonicalFilePath();
@@ -37,8 +37,7 @@ bool deleteRecordingIn(const QString& folder, const QString& path)
     const QByteArray encodedName = QFile::encodeName(name);
     struct stat status {};
     bool isRemoved = false;
-    if (::fstatat(folderDescriptor, encodedName.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(status.st_mode)) {
+    if (isRecordingFileAt(folderDescriptor, name, encodedName.constData(), status)) {
         // Without AT_REMOVEDIR a folder is refused, and a link would lose only its own name.
         isRemoved = ::unlinkat(folderDescriptor, encodedName.constData(), 0) == 0;
     }

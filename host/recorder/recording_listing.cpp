@@ -26,6 +26,12 @@ bool hasRecordingExtension(const QString& name)
     return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
 }
 
+bool isRecordingFileAt(int folderDescriptor, const QString& name, const char* encodedName, struct stat& status)
+{
+    return hasRecordingExtension(name) && ::fstatat(folderDescriptor, encodedName, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(status.st_mode);
+}
+
 std::vector<RecordingFileEntry> listRecordingsIn(const QString& folder)
 {
     std::vector<RecordingFileEntry> entries;
@@ -42,8 +48,7 @@ std::vector<RecordingFileEntry> listRecordingsIn(const QString& folder)
     while (const dirent* item = ::readdir(directory)) {
         const QString name = QString::fromUtf8(item->d_name);
         struct stat status {};
-        if (!hasRecordingExtension(name) || ::fstatat(descriptor, item->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(status.st_mode)) {
+        if (!isRecordingFileAt(descriptor, name, item->d_name, status)) {
             continue;
         }
         RecordingFileEntry entry;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace vlm {
 
 // One audio file of the recordings folder, as the recording channel reports it.
@@ -22,6 +24,11 @@ struct RecordingFileEntry {
 // True when the text after the last "." of name, lower-cased, is an audio extension the
 // recordings screen can show: wav, m4a, aac, mp3, flac or ogg.
 bool hasRecordingExtension(const QString& name);
+
+// True when name (encodedName on disk) is a regular file with a recording extension directly
+// inside the folder open as folderDescriptor; a symbolic link is not followed. status then
+// holds the file's own lstat.
+bool isRecordingFileAt(int folderDescriptor, const QString& name, const char* encodedName, struct stat& status);
 
 // The regular files (hidden ones too) with a recording extension directly inside folder,
 // newest first. Symbolic links, folders and special files are left out: they are not files

@@ -73,7 +73,6 @@ bool WavWriter::open(const QString& path, std::uint32_t sampleRate, std::uint16_
         return false;
     }
     _errorNumber = 0;
-    _dataBytes = 0;
     _fileDataBytes = 0;
     _hasSizes = false;
     _buffer.clear();
@@ -125,7 +124,6 @@ bool WavWriter::write(const std::int16_t* samples, std::size_t count)
                 putUint16(_buffer.data() + start + index * 2, static_cast<std::uint16_t>(samples[done + index]));
             }
         }
-        _dataBytes += piece * 2;
         done += piece;
         if (_buffer.size() == bufferCapacity && !flushBuffer()) {
             return false;
@@ -152,7 +150,7 @@ bool WavWriter::finalize()
     if (!isOpen()) {
         return false;
     }
-    bool isComplete = !hasFailed() && refreshHeader();
+    bool isComplete = refreshHeader();
     if (::close(_descriptor) != 0) {
         if (!hasFailed()) {
             _errorNumber = errno;
@@ -229,7 +227,6 @@ void WavWriter::fail(int errorNumber)
     if (::ftruncate(_descriptor, static_cast<off_t>(headerSize + wholeFrames)) == 0) {
         _fileDataBytes = wholeFrames;
     }
-    _dataBytes = _fileDataBytes;
     _hasSizes = true;
     writeHeader();
 }

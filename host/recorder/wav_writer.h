@@ -38,7 +38,7 @@ public:
     int errorNumber() const { return _errorNumber; }
     QString errorText() const;
     // Sample bytes accepted since open (after a failure: those that reached the file).
-    std::uint64_t dataBytes() const { return _dataBytes; }
+    std::uint64_t dataBytes() const { return _fileDataBytes + _buffer.size(); }
 
     // The header for dataBytes of samples; the two size fields stop at 0xFFFFFFFF.
     static std::array<std::uint8_t, headerSize> header(std::uint64_t dataBytes,
@@ -53,7 +53,6 @@ private:
 
     int _descriptor = -1;
     int _errorNumber = 0;
-    std::uint64_t _dataBytes = 0;
     // Sample bytes that the file has taken so far (the rest waits in the buffer).
     std::uint64_t _fileDataBytes = 0;
     // False until the first refresh: the RIFF size of a new file is 0, not 36.
