@@ -1,10 +1,12 @@
 #include "audio/engine/audio_engine.h"
+#include "recorder/wav_writer.h"
+
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -14,33 +16,23 @@ namespace {
 constexpr std::uint32_t kBlockFrames = 480;
 constexpr double kBlockSeconds = kBlockFrames / 48000.0;
 
-// A two-second stereo tone written once for the clips.
-std::string toneFile(double frequency)
+// A two-second stereo tone for the clips, written into folder.
+std::string toneFile(const QTemporaryDir& folder, double frequency)
 {
-    const std::string path = "/tmp/velmorant-engine-bench-" + std::to_string(static_cast<int>(frequency)) + ".wav";
+    const std::string path =
+        folder.filePath(QStringLiteral("tone-%1.wav").arg(static_cast<int>(frequency))).toStdString();
     const std::uint32_t frames = 96000;
-    std::ofstream out(path, std::ios::binary);
-    auto put = [&out](std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            out.put(static_cast<char>((value >> (8 * i)) & 0xff));
-    };
-    out.write("RIFF", 4);
-    put(36 + frames * 4, 4);
-    out.write("WAVEfmt ", 8);
-    put(16, 4);
-    put(1, 2);
-    put(2, 2);
-    put(48000, 4);
-    put(48000 * 4, 4);
-    put(4, 2);
-    put(16, 2);
-    out.write("data", 4);
-    put(frames * 4, 4);
+    std::vector<std::int16_t> samples;
+    samples.reserve(std::size_t{frames} * 2);
     for (std::uint32_t i = 0; i < frames; ++i) {
         const auto sample = static_cast<std::int16_t>(8000.0 * std::sin(2.0 * std::numbers::pi * frequency * i / 48000.0));
-        put(static_cast<std::uint16_t>(sample), 2);
-        put(static_cast<std::uint16_t>(sample), 2);
+        samples.push_back(sample);
+        samples.push_back(sample);
     }
+    vlm::WavWriter writer;
+    if (!writer.open(QString::fromStdString(path), 48000, 2) || !writer.write(samples.data(), samples.size())
+        || !writer.finalize())
+        return {};
     return path;
 }
 
@@ -49,8 +41,14 @@ std::string toneFile(double frequency)
 // program bus with ducking, and eight taps.
 void BM_RenderBlockEverythingOn(benchmark::State& state)
 {
+    // Made before the engine so that the clip's file outlives it.
+    const QTemporaryDir folder;
     vlm::AudioEngine engine;
-    const std::string tone = toneFile(440.0);
+    const std::string tone = toneFile(folder, 440.0);
+    if (tone.empty()) {
+        state.SkipWithError("cannot write the tone file");
+        return;
+    }
     engine.loadTrack(tone);
     engine.setEqBass(0.4);
     engine.setEqMid(-0.3);

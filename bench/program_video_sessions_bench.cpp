@@ -8,6 +8,7 @@
 #include "broadcast/encoder_command_line.h"
 #include "broadcast/encoder_lookup.h"
 #include "broadcast/video_frame.h"
+#include "bench_support.h"
 #include "support/rtmp_server.h"
 
 #include <QDir>
@@ -19,7 +20,6 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -29,7 +29,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -38,6 +37,10 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using vlm::bench::encoderChildren;
+using vlm::bench::ownProcessorSeconds;
+using vlm::bench::toneBlock;
+using vlm::bench::totalProcessorSeconds;
 
 constexpr int pictureWidth = 1280;
 constexpr int pictureHeight = 720;
@@ -81,89 +84,6 @@ std::vector<std::vector<std::uint8_t>> makeSourcePictures()
     return pictures;
 }
 
-std::array<std::int16_t, 960> toneBlock(std::uint64_t& frame)
-{
-    std::array<std::int16_t, 960> block = {};
-    for (std::size_t index = 0; index < block.size(); index += 2, ++frame) {
-        const auto value = static_cast<std::int16_t>(8000.0 * std::sin(2.0 * M_PI * 440.0 * frame / 48000.0));
-        block[index] = value;
-        block[index + 1] = value;
-    }
-    return block;
-}
-
-// Plays a 440 Hz tone into every tap in 10 ms blocks, as the engine's render thread would.
-class TapToneSource {
-public:
-    TapToneSource() : _thread([this] { run(); }) {}
-    ~TapToneSource()
-    {
-        _running = false;
-        _thread.join();
-    }
-
-    vlm::BroadcastEngineLink link()
-    {
-        vlm::BroadcastEngineLink link;
-        link.addPcmTap = [this](vlm::BroadcastPcmTap tap) {
-            std::lock_guard lock(_mutex);
-            _taps.emplace(_nextId, std::move(tap));
-            return _nextId++;
-        };
-        link.removePcmTap = [this](int id) {
-            std::lock_guard lock(_mutex);
-            _taps.erase(id);
-        };
-        return link;
-    }
-
-private:
-    void run()
-    {
-        std::uint64_t frame = 0;
-        auto next = Clock::now();
-        while (_running.load()) {
-            next += std::chrono::milliseconds(10);
-            std::this_thread::sleep_until(next);
-            const std::array<std::int16_t, 960> block = toneBlock(frame);
-            std::lock_guard lock(_mutex);
-            for (const auto& [id, tap] : _taps)
-                tap(block.data(), 480, 48000, 2);
-        }
-    }
-
-    std::mutex _mutex;
-    std::map<int, vlm::BroadcastPcmTap> _taps;
-    int _nextId = 1;
-    std::atomic<bool> _running{true};
-    std::thread _thread;
-};
-
-std::vector<QByteArray> statFields(pid_t pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray text = stat.readAll();
-    // The fields after the name, which may itself hold spaces: state, ppid, ...
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    return {fields.begin(), fields.end()};
-}
-
-double processorSeconds(pid_t pid)
-{
-    const std::vector<QByteArray> fields = statFields(pid);
-    // utime and stime, fields 14 and 15 of the line.
-    return fields.size() > 12 ? (fields[11].toDouble() + fields[12].toDouble()) / sysconf(_SC_CLK_TCK) : 0.0;
-}
-
-double ownProcessorSeconds()
-{
-    rusage usage = {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
-}
-
 // Busy time of the cores this program may run on, whoever used them: shows what else ran.
 double coresBusySeconds()
 {
@@ -184,32 +104,6 @@ double coresBusySeconds()
             ticks += fields[field].toDouble();
     }
     return ticks / sysconf(_SC_CLK_TCK);
-}
-
-std::vector<pid_t> encoderChildren()
-{
-    std::vector<pid_t> children;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool isNumber = false;
-        const pid_t pid = entry.toInt(&isNumber);
-        if (!isNumber)
-            continue;
-        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-        const std::vector<QByteArray> fields = statFields(pid);
-        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "ffmpeg" && fields.size() > 1
-            && fields[1].toInt() == ::getpid())
-            children.push_back(pid);
-    }
-    std::sort(children.begin(), children.end());
-    return children;
-}
-
-double totalProcessorSeconds(const std::vector<pid_t>& processes)
-{
-    double total = 0.0;
-    for (const pid_t pid : processes)
-        total += processorSeconds(pid);
-    return total;
 }
 
 // When each fed picture was fed, and when each session first sent it whole. Pictures are known
@@ -316,7 +210,7 @@ SessionsResult runSessions(std::size_t count, const QString& encoder, const vlm:
                            const std::vector<std::vector<std::uint8_t>>& source)
 {
     SessionsResult result;
-    TapToneSource tone;
+    vlm::bench::ToneSource tone;
     std::atomic<std::size_t> live{0};
     DeliveryLog log(count, feedCount);
 
