@@ -5,6 +5,7 @@
 #include "channels/messenger_pair.h"
 #include "codec/method_codec.h"
 #include "support/finish_task.h"
+#include "support/scoped_environment.h"
 #include "support/wait_until.h"
 
 #include <QByteArray>
@@ -64,18 +65,8 @@ private:
 // reached through a call log. start() lets a test prepare the environment first (HOME, PATH).
 class InProcessHosts {
 public:
-    InProcessHosts()
-        : _previousAudio(qgetenv("VELMORANT_AUDIO")), _hadAudio(qEnvironmentVariableIsSet("VELMORANT_AUDIO"))
-    {
-    }
-    ~InProcessHosts()
-    {
-        hosts.reset();
-        if (_hadAudio)
-            qputenv("VELMORANT_AUDIO", _previousAudio);
-        else
-            qunsetenv("VELMORANT_AUDIO");
-    }
+    InProcessHosts() = default;
+    ~InProcessHosts() { hosts.reset(); }
     InProcessHosts(const InProcessHosts&) = delete;
     InProcessHosts& operator=(const InProcessHosts&) = delete;
 
@@ -83,7 +74,7 @@ public:
     {
         // As the application does at launch: a write to an encoder that just died must not end the process.
         std::signal(SIGPIPE, SIG_IGN);
-        qputenv("VELMORANT_AUDIO", "null");
+        _audio.emplace("VELMORANT_AUDIO", "null");
         hosts = std::make_unique<ChannelHosts>(pair.host());
     }
 
@@ -97,8 +88,7 @@ public:
     std::unique_ptr<ChannelHosts> hosts;
 
 private:
-    QByteArray _previousAudio;
-    bool _hadAudio = false;
+    std::optional<ScopedEnvironment> _audio;
 };
 
 }  // namespace vlm::test

@@ -1,4 +1,5 @@
 #include "platform/json_file_preferences.h"
+#include "support/scoped_environment.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -11,10 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <optional>
-
 namespace vlm::app {
 namespace {
+
+using test::ScopedEnvironment;
 
 QByteArray readAll(const QString& path)
 {
@@ -35,28 +36,6 @@ QStringList setAsideFiles(const QString& directory)
 {
     return QDir(directory).entryList({QStringLiteral("preferences.json.unreadable-*")}, QDir::Files, QDir::Name);
 }
-
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const QByteArray& value)
-        : name_(name), previous_(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt)
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnvironment()
-    {
-        if (previous_.has_value()) {
-            qputenv(name_, *previous_);
-        } else {
-            qunsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<QByteArray> previous_;
-};
 
 class JsonFilePreferencesTest : public ::testing::Test {
 protected:

@@ -4,11 +4,14 @@
 #include "channels/event_channel.h"
 #include "channels/messenger_pair.h"
 #include "channels/method_channel.h"
+#include "recorder/wav_writer.h"
+#include "support/scoped_environment.h"
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
 #include <QObject>
+#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <fstream>
@@ -81,9 +84,6 @@ protected:
 
     void SetUp() override
     {
-        ::setenv("VELMORANT_AUDIO", "null", 1);
-        ::unsetenv("VELMORANT_NULL_MIC");
-        ::unsetenv("VELMORANT_NULL_OUT");
         _host = std::make_unique<AudioChannelHost>(_messengers.host(), &_target);
         _target.host = _host.get();
         _events.listen({[this](const EncodableValue& event) {
@@ -119,6 +119,9 @@ protected:
         return success ? success->value : EncodableValue();
     }
 
+    test::ScopedEnvironment _audio{"VELMORANT_AUDIO", "null"};
+    test::ScopedEnvironment _noMicrophoneFile{"VELMORANT_NULL_MIC", std::nullopt};
+    test::ScopedEnvironment _noOutputFile{"VELMORANT_NULL_OUT", std::nullopt};
     std::vector<EncodableMap> events;
     engine::MessengerPair _messengers;
     DrainTarget _target;
@@ -143,36 +146,28 @@ TEST_F(AudioChannel, NamesMatchExactlyAndFailuresComeBackAsResults)
     EXPECT_TRUE(events.empty());
 }
 
-// A mono 48 kHz WAV of a loud buzz, so that the periodic microphone levels are never 0.
+// A mono 48 kHz WAV of a loud buzz, so that the periodic microphone levels are never 0. Written
+// once into a folder that lives as long as the program, since the microphone reads it later.
 std::string buzzFile()
 {
-    const std::string path = ::testing::TempDir() + "/buzz.wav";
-    std::ofstream out(path, std::ios::binary);
-    auto put = [&out](std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            out.put(static_cast<char>((value >> (8 * i)) & 0xff));
-    };
-    const std::uint32_t samples = 4800;
-    out.write("RIFF", 4);
-    put(36 + samples * 2, 4);
-    out.write("WAVEfmt ", 8);
-    put(16, 4);
-    put(1, 2);
-    put(1, 2);
-    put(48000, 4);
-    put(96000, 4);
-    put(2, 2);
-    put(16, 2);
-    out.write("data", 4);
-    put(samples * 2, 4);
-    for (std::uint32_t i = 0; i < samples; ++i)
-        put(static_cast<std::uint16_t>(i % 2 == 0 ? 8000 : -8000), 2);
+    static const QTemporaryDir folder;
+    static const std::string path = [] {
+        const QString buzz = folder.filePath(QStringLiteral("buzz.wav"));
+        std::vector<std::int16_t> samples(4800);
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = i % 2 == 0 ? 8000 : -8000;
+        WavWriter writer;
+        const bool isWritten = folder.isValid() && writer.open(buzz, 48000, 1)
+            && writer.write(samples.data(), samples.size()) && writer.finalize();
+        EXPECT_TRUE(isWritten) << "cannot write " << buzz.toStdString();
+        return buzz.toStdString();
+    }();
     return path;
 }
 
 TEST_F(AudioChannel, MicrophonePreviewGivesBackOnlyItsOwnUses)
 {
-    ::setenv("VELMORANT_NULL_MIC", buzzFile().c_str(), 1);
+    const test::ScopedEnvironment microphone("VELMORANT_NULL_MIC", buzzFile());
     // Another owner (the recorder, say) holds the microphone through the engine itself.
     ASSERT_TRUE(_host->engine().micEnable(true));
     EXPECT_EQ(value(call("micPreviewStart")), EncodableValue(true));

@@ -7,6 +7,8 @@
 #include "fake_audio_engine.h"
 #include "loopback_ports.h"
 #include "scripted_encoder.h"
+#include "support/scoped_environment.h"
+#include "support/seconds_since.h"
 #include "support/wait_until.h"
 
 #include <QDateTime>
@@ -55,10 +57,9 @@ public:
 // a fake engine, and PATH pointing at a folder of the test's own.
 class HostRig {
 public:
-    HostRig() : _previousPath(qgetenv("PATH"))
+    HostRig()
     {
         std::signal(SIGPIPE, SIG_IGN);
-        qputenv("PATH", QFile::encodeName(encoderFolder.path()));
         host = std::make_unique<BroadcastChannelHost>(messengers.host(), &drainTarget, engine.link());
         drainTarget.drain = [this] { host->drainEvents(); };
         events.listen({[this](const EncodableValue& event) {
@@ -68,11 +69,7 @@ public:
                        {},
                        {}});
     }
-    ~HostRig()
-    {
-        host.reset();
-        qputenv("PATH", _previousPath);
-    }
+    ~HostRig() { host.reset(); }
 
     EncodableValue call(const std::string& method, const EncodableMap& args = {})
     {
@@ -141,7 +138,7 @@ public:
     std::vector<EncodableMap> received;
 
 private:
-    QByteArray _previousPath;
+    test::ScopedEnvironment _path{"PATH", QFile::encodeName(encoderFolder.path())};
 };
 
 TEST(BroadcastChannelHost, MissingEncoderIsReportedAndAnInstalledOneIsFoundOnTheNextStart)
@@ -539,8 +536,7 @@ TEST(BroadcastChannelHost, ClosingWithEightLiveSessionsIsQuickAndLeavesNoEncoder
 
     const auto before = std::chrono::steady_clock::now();
     rig.host.reset();
-    const auto took = std::chrono::steady_clock::now() - before;
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 3000);
+    EXPECT_LT(test::secondsSince(before), 3.0);
     EXPECT_FALSE(encoder.anyRunning());
     EXPECT_EQ(rig.engine.tapCount(), 0);
     EXPECT_EQ(rig.engine.micUsers(), 0);

@@ -3,7 +3,9 @@
 #include "loopback_ports.h"
 #include "scripted_encoder.h"
 #include "session_events.h"
+#include "support/seconds_since.h"
 #include "support/shell_script.h"
+#include "support/wait_until.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -46,11 +48,12 @@ public:
         session->start();
     }
 
-    std::int64_t timedStop()
+    // Seconds the stop took.
+    double timedStop()
     {
         const auto before = std::chrono::steady_clock::now();
         session->stop();
-        return millisecondsBetween(before, std::chrono::steady_clock::now());
+        return test::secondsSince(before);
     }
 
     std::vector<std::string> logTexts() const
@@ -237,7 +240,7 @@ TEST(BroadcastSession, ProgressLinesFeedTheStatisticsAndStayOutOfTheLog)
     ASSERT_FALSE(logs.empty());
     EXPECT_EQ(logs.front().text.rfind("Output #0", 0), 0u);
     EXPECT_EQ(logs.front().detail, "INFO");
-    EXPECT_LT(rig.timedStop(), 1500);
+    EXPECT_LT(rig.timedStop(), 1.5);
 }
 
 TEST(BroadcastSession, KeyAndUrlCredentialsNeverLeaveTheSession)
@@ -294,9 +297,7 @@ TEST(BroadcastSession, NewEncoderStartsWithCurrentSoundNotTheBacklog)
                    "if [ \"$(wc -l < \"$0.starts\")\" -eq 1 ]; then exit 5; fi\nexec /bin/cat > '" + inputFile + "'\n");
     rig.start();
     ASSERT_TRUE(rig.events.waitForState("RECONNECTING", 3s));
-    const auto deadline = std::chrono::steady_clock::now() + 4s;
-    while (timesOfState(rig.events, "CONNECTING").size() < 2 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(10ms);
+    test::waitUntil([&rig] { return timesOfState(rig.events, "CONNECTING").size() >= 2; }, 4000);
     ASSERT_EQ(timesOfState(rig.events, "CONNECTING").size(), 2u);
     std::this_thread::sleep_for(1000ms);
     rig.session->stop();
@@ -324,7 +325,7 @@ TEST(BroadcastSession, StalledEncoderIsReplaced)
     EXPECT_GE(rig.encoder.starts().size(), 2u);
     for (const std::string& log : rig.logTexts())
         EXPECT_EQ(log.find("ffmpeg "), std::string::npos) << "our own termination reported as a failure: " << log;
-    EXPECT_LT(rig.timedStop(), 1500);
+    EXPECT_LT(rig.timedStop(), 1.5);
     EXPECT_FALSE(rig.encoder.anyRunning());
 }
 
@@ -350,7 +351,7 @@ TEST_P(StopInEveryState, EndsQuicklyAndGivesEverythingBack)
     else
         ASSERT_TRUE(rig.events.waitForState(row.stateBeforeStop, 5s));
 
-    EXPECT_LT(rig.timedStop(), 1500);
+    EXPECT_LT(rig.timedStop(), 1.5);
     ASSERT_FALSE(rig.events.states().empty());
     EXPECT_EQ(rig.events.states().back(), "DISCONNECTED");
     EXPECT_EQ(rig.session->state(), "DISCONNECTED");
@@ -377,7 +378,7 @@ TEST(BroadcastSession, StopRightAfterStartNeverHangsNorLeavesAnEncoder)
         SessionRig rig(LoopbackPort::Behaviour::accepts, test::drainInputForever);
         rig.start();
         std::this_thread::sleep_for(std::chrono::milliseconds(round));
-        EXPECT_LT(rig.timedStop(), 1500) << "round " << round;
+        EXPECT_LT(rig.timedStop(), 1.5) << "round " << round;
         EXPECT_FALSE(rig.encoder.anyRunning()) << "round " << round;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/scoped_environment.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -9,40 +11,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <numbers>
-#include <optional>
-#include <string>
 #include <vector>
 
 namespace vlm::test {
-
-// Sets (or, with nullopt, removes) one environment variable for the life of the object.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, std::optional<std::string> value)
-        : _name(name)
-        , _previous(qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt)
-    {
-        if (value) {
-            qputenv(name, QByteArray::fromStdString(*value));
-        } else {
-            qunsetenv(name);
-        }
-    }
-    ~ScopedEnvironment()
-    {
-        if (_previous) {
-            qputenv(_name, *_previous);
-        } else {
-            qunsetenv(_name);
-        }
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* _name;
-    std::optional<QByteArray> _previous;
-};
 
 // A render callback: a sine on each channel, counting the frames it produced.
 class ToneSource {

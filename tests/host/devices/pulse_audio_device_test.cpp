@@ -1,6 +1,7 @@
 #include "device_test_support.h"
 #include "support/pulse_server.h"
 #include "support/seconds_since.h"
+#include "support/wait_until.h"
 
 #include "audio/devices/audio_device.h"
 #include "audio/devices/default_input_device_name.h"
@@ -138,11 +139,8 @@ TEST(PulseAudioDevice, SoundResumesAfterTheServerIsKilledAndRestarted)
     EXPECT_EQ(tone.frameCount.load(), framesInGap) << "the callback ran without a server";
 
     ASSERT_TRUE(server.restart()) << server.error().toStdString();
-    const auto restarted = std::chrono::steady_clock::now();
-    while (tone.frameCount.load() == framesInGap && secondsSince(restarted) < 3.0) {
-        std::this_thread::sleep_for(10ms);
-    }
-    EXPECT_LT(secondsSince(restarted), 3.0) << "no blocks rendered since the restart";
+    EXPECT_TRUE(test::waitUntil([&] { return tone.frameCount.load() != framesInGap; }, 3000))
+        << "no blocks rendered since the restart";
     const std::vector<int16_t> recording = recordSource(QStringLiteral("out.monitor"), 2, 800ms);
     device.stop();
     const std::string log = testing::internal::GetCapturedStderr();

@@ -10,22 +10,7 @@
 namespace vlm {
 namespace {
 
-// Both channels get the same signal and must answer alike.
-double rightGainDb(DeckFilter& filter, double frequency)
-{
-    int mismatches = 0;
-    const double gain = test::measuredGainDb(
-        [&filter, &mismatches](float sample) {
-            float left = sample;
-            float right = sample;
-            filter.process(left, right);
-            mismatches += left == right ? 0 : 1;
-            return right;
-        },
-        frequency);
-    EXPECT_EQ(0, mismatches) << "left and right differ at " << frequency << " Hz";
-    return gain;
-}
+using test::stereoGainDb;
 
 TEST(DeckFilter, DeadZoneAroundTheMiddleBypasses)
 {
@@ -86,7 +71,7 @@ TEST(DeckFilter, KnobSweepsTheCutOff)
             filter.set(knobCase.knob);
             const double expected = knobCase.kind == Kind::lowPass ? test::lowPassDb(frequency, knobCase.cutOff, 1.0)
                                                                    : test::highPassDb(frequency, knobCase.cutOff, 1.0);
-            EXPECT_NEAR(expected, rightGainDb(filter, frequency), 0.1)
+            EXPECT_NEAR(expected, stereoGainDb(filter, frequency), 0.1)
                 << "knob " << knobCase.knob << " at " << frequency << " Hz";
         }
     }
@@ -96,10 +81,10 @@ TEST(DeckFilter, LowestKnobDarkensAndHighestThins)
 {
     DeckFilter darkest;
     darkest.set(0.0f);
-    EXPECT_LT(rightGainDb(darkest, 2000.0), -35.0);
+    EXPECT_LT(stereoGainDb(darkest, 2000.0), -35.0);
     DeckFilter thinnest;
     thinnest.set(1.0f);
-    EXPECT_LT(rightGainDb(thinnest, 600.0), -35.0);
+    EXPECT_LT(stereoGainDb(thinnest, 600.0), -35.0);
 }
 
 TEST(DeckFilter, NonFiniteKnobIsIgnored)
@@ -108,7 +93,7 @@ TEST(DeckFilter, NonFiniteKnobIsIgnored)
     filter.set(0.0f);
     filter.set(std::numeric_limits<float>::quiet_NaN());
     EXPECT_FALSE(filter.isBypassed());
-    EXPECT_NEAR(test::lowPassDb(800.0, 200.0, 1.0), rightGainDb(filter, 800.0), 0.1);
+    EXPECT_NEAR(test::lowPassDb(800.0, 200.0, 1.0), stereoGainDb(filter, 800.0), 0.1);
 }
 
 }  // namespace

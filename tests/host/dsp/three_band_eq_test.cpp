@@ -12,24 +12,7 @@
 namespace vlm {
 namespace {
 
-using test::measuredGainDb;
-
-// Both channels get the same signal and must answer alike.
-double leftGainDb(ThreeBandEq& eq, double frequency)
-{
-    int mismatches = 0;
-    const double gain = measuredGainDb(
-        [&eq, &mismatches](float sample) {
-            float left = sample;
-            float right = sample;
-            eq.process(left, right);
-            mismatches += left == right ? 0 : 1;
-            return left;
-        },
-        frequency);
-    EXPECT_EQ(0, mismatches) << "left and right differ at " << frequency << " Hz";
-    return gain;
-}
+using test::stereoGainDb;
 
 TEST(ThreeBandEq, FlatSettingPassesEverySampleBitForBit)
 {
@@ -72,7 +55,7 @@ TEST(ThreeBandEq, FullSettingsReachTwelveDecibelsInTheirBands)
     for (const BandCase& band : cases) {
         ThreeBandEq eq;
         eq.set(band.bass, band.mid, band.treble);
-        EXPECT_NEAR(band.expectedDb, leftGainDb(eq, band.frequency), 0.5)
+        EXPECT_NEAR(band.expectedDb, stereoGainDb(eq, band.frequency), 0.5)
             << "bass " << band.bass << " mid " << band.mid << " treble " << band.treble << " at "
             << band.frequency << " Hz";
     }
@@ -94,7 +77,7 @@ TEST(ThreeBandEq, ResponseFollowsTheAnalogPrototypesAcrossTheSpectrum)
             const double expected = test::lowShelfDb(frequency, 100.0, setting.bass * 12.0)
                 + test::peakingDb(frequency, 1000.0, setting.mid * 12.0, 0.9)
                 + test::highShelfDb(frequency, 10000.0, setting.treble * 12.0);
-            EXPECT_NEAR(expected, leftGainDb(eq, frequency), 0.1)
+            EXPECT_NEAR(expected, stereoGainDb(eq, frequency), 0.1)
                 << "bass " << setting.bass << " mid " << setting.mid << " treble " << setting.treble << " at "
                 << frequency << " Hz";
         }
@@ -119,8 +102,8 @@ TEST(ThreeBandEq, NonFiniteValueLeavesItsBandAsItWas)
     ThreeBandEq eq;
     eq.set(1.0f, 0.0f, 0.0f);
     eq.set(std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 0.0f);
-    EXPECT_NEAR(12.0, leftGainDb(eq, 20.0), 0.5);
-    EXPECT_NEAR(0.0, leftGainDb(eq, 1000.0), 0.5);
+    EXPECT_NEAR(12.0, stereoGainDb(eq, 20.0), 0.5);
+    EXPECT_NEAR(0.0, stereoGainDb(eq, 1000.0), 0.5);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <vector>
 
 namespace vlm::test {
@@ -25,6 +27,25 @@ double measuredGainDb(Process&& process, double frequency)
     for (float& sample : signal)
         sample = process(sample);
     return decibels(toneAmplitude(signal, frequency, settle, window) / amplitude);
+}
+
+// The gain of a stereo `processor` (process(float& left, float& right)) fed the same sine on
+// both channels, which must answer alike, sample for sample.
+template <typename StereoProcessor>
+double stereoGainDb(StereoProcessor& processor, double frequency)
+{
+    int mismatches = 0;
+    const double gain = measuredGainDb(
+        [&processor, &mismatches](float sample) {
+            float left = sample;
+            float right = sample;
+            processor.process(left, right);
+            mismatches += left == right ? 0 : 1;
+            return left;
+        },
+        frequency);
+    EXPECT_EQ(0, mismatches) << "left and right differ at " << frequency << " Hz";
+    return gain;
 }
 
 }  // namespace vlm::test

@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ int expectedSample(std::int16_t clipSample, double gain = 1.0)
 
 class EngineTest : public ::testing::Test {
 protected:
-    ~EngineTest() override { std::filesystem::remove_all(_folder); }
+    void SetUp() override { ASSERT_TRUE(_temporary.isValid()); }
 
     std::string file(const std::string& name, const std::vector<std::int16_t>& samples, int channels = 2)
     {
@@ -38,7 +39,8 @@ protected:
         return path;
     }
 
-    std::string _folder = test::temporaryFolder();
+    QTemporaryDir _temporary;
+    std::string _folder = _temporary.path().toStdString();
 };
 
 TEST_F(EngineTest, TrackEndRaisesStateThenCompleteOnceFromTheBlockThatRunsPastIt)

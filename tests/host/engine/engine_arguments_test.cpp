@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <QTemporaryDir>
+
 #include <functional>
 #include <limits>
 #include <string>
@@ -89,7 +90,9 @@ TEST(EngineArguments, NonFiniteAndOutOfRangeValuesLeaveTheSoundUnchanged)
         {"deck 2", [](AudioEngine& e) { e.deckSetSpeed(2, 3.0); e.deckPause(-1); e.deckSeek(7, 0.0); }},
         {"pad 16", [](AudioEngine& e) { e.padStop(16); e.padSetVolume(-1, 0.0); e.padTrigger(99); }},
     };
-    const std::string folder = test::temporaryFolder();
+    const QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    const std::string folder = temporary.path().toStdString();
     Rig reference(folder);
     reference.render(60);
     for (const auto& [name, call] : calls) {
@@ -100,7 +103,6 @@ TEST(EngineArguments, NonFiniteAndOutOfRangeValuesLeaveTheSoundUnchanged)
         EXPECT_EQ(rig.device, reference.device) << name;
         EXPECT_EQ(rig.bus, reference.bus) << name;
     }
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,49 +1,30 @@
 #include "engine_fixture.h"
 
+#include "recorder/wav_writer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <numbers>
 #include <stdexcept>
 
 namespace vlm::test {
 
-namespace {
-
-void put32(std::ofstream& out, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out.put(static_cast<char>((value >> (8 * i)) & 0xff));
-}
-
-void put16(std::ofstream& out, std::uint16_t value)
-{
-    out.put(static_cast<char>(value & 0xff));
-    out.put(static_cast<char>(value >> 8));
-}
-
-}  // namespace
-
 void writeWav(const std::string& path, const std::vector<std::int16_t>& samples, int channels)
 {
-    std::ofstream out(path, std::ios::binary);
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    out.write("RIFF", 4);
-    put32(out, 36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    put32(out, 16);
-    put16(out, 1);
-    put16(out, static_cast<std::uint16_t>(channels));
-    put32(out, 48000);
-    put32(out, 48000u * 2u * static_cast<std::uint32_t>(channels));
-    put16(out, static_cast<std::uint16_t>(2 * channels));
-    put16(out, 16);
-    out.write("data", 4);
-    put32(out, dataBytes);
-    for (const std::int16_t sample : samples)
-        put16(out, static_cast<std::uint16_t>(sample));
-    if (!out)
+    // Written beside the target and moved over it, as a test may write the same name again.
+    const QTemporaryDir staging(QFileInfo(QString::fromStdString(path)).absolutePath() + QStringLiteral("/wav-XXXXXX"));
+    const QString staged = staging.filePath(QStringLiteral("staged.wav"));
+    WavWriter writer;
+    if (!staging.isValid() || !writer.open(staged, 48000, static_cast<std::uint16_t>(channels))
+        || !writer.write(samples.data(), samples.size()) || !writer.finalize())
+        throw std::runtime_error("cannot write " + path);
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(staged).toStdString(), path, error);
+    if (error)
         throw std::runtime_error("cannot write " + path);
 }
 
@@ -98,15 +79,6 @@ double meanOf(const std::int16_t* samples, std::size_t count, std::size_t stride
     for (std::size_t i = offset; i < count; i += stride, ++used)
         sum += samples[i] / 32768.0;
     return used == 0 ? 0.0 : sum / static_cast<double>(used);
-}
-
-std::string temporaryFolder()
-{
-    char pattern[] = "/tmp/velmorant-engine-XXXXXX";
-    const char* folder = ::mkdtemp(pattern);
-    if (!folder)
-        throw std::runtime_error("cannot make a temporary folder");
-    return folder;
 }
 
 }  // namespace vlm::test

@@ -20,7 +20,4 @@ double toneAmplitude(const std::int16_t* samples, std::size_t count, std::size_t
                      double frequency);
 double meanOf(const std::int16_t* samples, std::size_t count, std::size_t stride, std::size_t offset);
 
-// A fresh folder under the system's temporary folder for one test's files.
-std::string temporaryFolder();
-
 }  // namespace vlm::test

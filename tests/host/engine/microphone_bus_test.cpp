@@ -1,15 +1,16 @@
 #include "audio/engine/audio_engine.h"
 #include "audio/pcm_ring.h"
 #include "engine_fixture.h"
+#include "support/scoped_environment.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -50,14 +51,15 @@ double decibels(double ratio)
 // tone; a tap copies the program bus into a ring that the test reads.
 TEST(MicrophoneBus, SourcesVolumeMuteBoostAndSidechainShapeTheProgramBus)
 {
-    const std::string folder = test::temporaryFolder();
-    const std::string voice = folder + "/voice.wav";
-    const std::string music = folder + "/music.wav";
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string voice = folder.filePath(QStringLiteral("voice.wav")).toStdString();
+    const std::string music = folder.filePath(QStringLiteral("music.wav")).toStdString();
     test::writeWav(voice, test::sineMono(48000, 1000.0, 0.2), 1);
     test::writeWav(music, test::sineStereo(48000, 440.0, kMusicPeak), 2);
-    ::setenv("VELMORANT_AUDIO", "null", 1);
-    ::setenv("VELMORANT_NULL_MIC", voice.c_str(), 1);
-    ::unsetenv("VELMORANT_NULL_OUT");
+    const test::ScopedEnvironment audio("VELMORANT_AUDIO", "null");
+    const test::ScopedEnvironment microphone("VELMORANT_NULL_MIC", voice);
+    const test::ScopedEnvironment noOutputFile("VELMORANT_NULL_OUT", std::nullopt);
 
     AudioEngine engine;
     std::atomic<double> micLevel{0.0};
@@ -120,8 +122,6 @@ TEST(MicrophoneBus, SourcesVolumeMuteBoostAndSidechainShapeTheProgramBus)
     engine.removePcmTap(tap);
     EXPECT_TRUE(engine.micEnable(false));
     EXPECT_EQ(micLevel.load(), 0.0);
-    ::unsetenv("VELMORANT_NULL_MIC");
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "audio/engine/audio_engine.h"
+#include "support/scoped_environment.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -23,7 +23,7 @@ struct TapTarget {
 
 TEST(TapStress, RemovedTapsAreNeverCalledWhileRenderingAndTheMicrophoneToggles)
 {
-    ::setenv("VELMORANT_AUDIO", "null", 1);
+    const test::ScopedEnvironment audio("VELMORANT_AUDIO", "null");
     AudioEngine engine;
     std::array<std::atomic<bool>, kRounds + 2> removed{};
     std::atomic<int> lateCalls{0};

@@ -6,6 +6,7 @@
 #include "recorder/recorder.h"
 #include "recorder/recordings_folder.h"
 #include "recorder/wav_writer.h"
+#include "support/scoped_environment.h"
 #include "support/wait_until.h"
 
 #include <QCoreApplication>
@@ -64,9 +65,9 @@ TEST(RecorderStress, StartStopCyclesWhileRenderingLeaveOnlyWellFormedFiles)
     testing::TemporaryHome home;
     const QString tone = writeMicrophoneTone(home.path());
     ASSERT_FALSE(tone.isEmpty());
-    ::setenv("VELMORANT_AUDIO", "null", 1);
-    ::setenv("VELMORANT_NULL_MIC", tone.toLocal8Bit().constData(), 1);
-    ::unsetenv("VELMORANT_NULL_OUT");
+    const test::ScopedEnvironment audio("VELMORANT_AUDIO", "null");
+    const test::ScopedEnvironment microphone("VELMORANT_NULL_MIC", tone.toLocal8Bit());
+    const test::ScopedEnvironment noOutputFile("VELMORANT_NULL_OUT", std::nullopt);
 
     AudioEngine engine;
     ASSERT_TRUE(engine.startRenderDevice());

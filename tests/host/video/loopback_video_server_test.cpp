@@ -2,6 +2,7 @@
 
 #include "broadcast/loopback_listener.h"
 #include "broadcast/loopback_video_server.h"
+#include "support/wait_until.h"
 
 #include <QProcess>
 
@@ -71,12 +72,9 @@ public:
         return _endedAt - asked;
     }
 
-    bool waitForEnd(Clock::duration timeout)
+    bool waitForEnd(std::chrono::milliseconds timeout)
     {
-        const Clock::time_point deadline = Clock::now() + timeout;
-        while (!_hasEnded && Clock::now() < deadline)
-            std::this_thread::sleep_for(2ms);
-        return _hasEnded;
+        return test::waitUntil([this] { return _hasEnded.load(); }, static_cast<int>(timeout.count()));
     }
 
     LoopbackVideoEnd end() const { return _end; }

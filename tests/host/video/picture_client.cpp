@@ -1,5 +1,7 @@
 #include "picture_client.h"
 
+#include "support/wait_until.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -81,24 +83,12 @@ bool PictureClient::hasEnded() const
 
 bool PictureClient::waitForPictures(std::size_t count, std::chrono::milliseconds timeout) const
 {
-    const Clock::time_point deadline = Clock::now() + timeout;
-    while (pictures().size() < count) {
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return waitUntil([this, count] { return pictures().size() >= count; }, static_cast<int>(timeout.count()));
 }
 
 bool PictureClient::waitForEnd(std::chrono::milliseconds timeout) const
 {
-    const Clock::time_point deadline = Clock::now() + timeout;
-    while (!hasEnded()) {
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return waitUntil([this] { return hasEnded(); }, static_cast<int>(timeout.count()));
 }
 
 }  // namespace vlm::test

@@ -4,6 +4,7 @@
 #include "platform/recording_bridge.h"
 #include "support/in_process_hosts.h"
 #include "support/rtmp_server.h"
+#include "support/scoped_environment.h"
 #include "support/wait_until.h"
 
 #include <QByteArray>
@@ -21,6 +22,7 @@ namespace vlm::app {
 namespace {
 
 using test::finish;
+using test::ScopedEnvironment;
 using test::waitUntil;
 
 template <typename Event, typename Item>
@@ -33,30 +35,6 @@ std::vector<Event> eventsOfKind(const std::vector<Item>& received)
     }
     return matching;
 }
-
-// Sets an environment variable for the life of the object, then puts back what was there.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const QByteArray& value)
-        : _name(name), _previous(qgetenv(name)), _wasSet(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnvironment()
-    {
-        if (_wasSet)
-            qputenv(_name, _previous);
-        else
-            qunsetenv(_name);
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* _name;
-    QByteArray _previous;
-    bool _wasSet = false;
-};
 
 TEST(BridgesOnRealHosts, AudioBridgePlaysAFileAndDecodesItsEvents)
 {

@@ -1,3 +1,4 @@
+#include "encoder_children.h"
 #include "hostctl_process.h"
 #include "support/pulse_server.h"
 #include "support/rtmp_server.h"

@@ -1,6 +1,8 @@
+#include "encoder_children.h"
 #include "hostctl_process.h"
 #include "media_probe.h"
 #include "support/rtmp_server.h"
+#include "support/seconds_since.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -28,11 +30,6 @@ void expectNoSecret(const HostctlProcess& host, const std::string& secret)
 {
     for (const std::string& line : host.rawLines())
         EXPECT_EQ(line.find(secret), std::string::npos) << line;
-}
-
-std::int64_t elapsedMs(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count();
 }
 
 TEST(BroadcastLive, ToneGoesLiveWithStatisticsAndIsRecordedAsAac)
@@ -68,7 +65,7 @@ TEST(BroadcastLive, ToneGoesLiveWithStatisticsAndIsRecordedAsAac)
     const auto beforeStop = std::chrono::steady_clock::now();
     host.call("broadcast", "stop", {{"channelId", "a"}});
     ASSERT_TRUE(host.waitForReply("stop", 5000));
-    EXPECT_LT(elapsedMs(beforeStop), 1500);
+    EXPECT_LT(test::secondsSince(beforeStop), 1.5);
     ASSERT_TRUE(host.waitForState("a", "DISCONNECTED", 1000));
     EXPECT_TRUE(test::encoderChildren(host.processId()).empty());
     EXPECT_EQ(host.finish(10000), 0);
@@ -105,7 +102,7 @@ TEST(BroadcastLive, EightChannelsGoLiveAtOnceAndClosingEndsThemQuickly)
 
     const auto beforeClose = std::chrono::steady_clock::now();
     EXPECT_EQ(host.finish(10000), 0);
-    EXPECT_LT(elapsedMs(beforeClose), 3000);
+    EXPECT_LT(test::secondsSince(beforeClose), 3.0);
     for (const int pid : encoders)
         EXPECT_NE(::kill(pid, 0), 0) << "encoder " << pid << " outlived the host";
     for (const std::string& id : ids)

@@ -50,7 +50,4 @@ private:
     int _calls = 0;
 };
 
-// Pids of the encoders (processes named ffmpeg) that the given process started.
-std::vector<int> encoderChildren(qint64 parentId);
-
 }  // namespace vlm::test

@@ -1,6 +1,6 @@
 #include "media_probe.h"
+#include "tool_run.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -8,24 +8,18 @@ namespace vlm::test {
 
 namespace {
 
-std::optional<QByteArray> run(const QString& program, const QStringList& arguments, bool wantErrorOutput = false)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return std::nullopt;
-    return wantErrorOutput ? process.readAllStandardError() : process.readAllStandardOutput();
-}
+constexpr int kMediaToolTimeoutMs = 60000;
 
 }  // namespace
 
 std::optional<AudioStreamInfo> probeAudioStream(const QString& path)
 {
-    const std::optional<QByteArray> output =
-        run(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
-                                        QStringLiteral("a:0"), QStringLiteral("-show_entries"),
-                                        QStringLiteral("stream=codec_name,sample_rate"), QStringLiteral("-of"),
-                                        QStringLiteral("default=noprint_wrappers=1"), path});
+    const std::optional<QByteArray> output = runTool(
+        QStringLiteral("ffprobe"),
+        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), QStringLiteral("a:0"),
+         QStringLiteral("-show_entries"), QStringLiteral("stream=codec_name,sample_rate"), QStringLiteral("-of"),
+         QStringLiteral("default=noprint_wrappers=1"), path},
+        kMediaToolTimeoutMs);
     if (!output)
         return std::nullopt;
     AudioStreamInfo info;
@@ -44,15 +38,17 @@ std::optional<double> bandLevel(const QString& path, int lowHz, int highHz)
 {
     QTemporaryDir directory;
     const QString decoded = directory.filePath(QStringLiteral("decoded.wav"));
-    if (!run(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
-                                        QStringLiteral("-i"), path, QStringLiteral("-ac"), QStringLiteral("1"), decoded}))
+    if (!runTool(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"), path,
+                  QStringLiteral("-ac"), QStringLiteral("1"), decoded},
+                 kMediaToolTimeoutMs))
         return std::nullopt;
     // The transition band keeps a narrow band from under-reading.
-    const std::optional<QByteArray> statistics = run(
+    const std::optional<QByteArray> statistics = runTool(
         QStringLiteral("sox"),
         {decoded, QStringLiteral("-n"), QStringLiteral("sinc"), QStringLiteral("-t"), QStringLiteral("50"),
          QStringLiteral("%1-%2").arg(lowHz).arg(highHz), QStringLiteral("stat")},
-        true);
+        kMediaToolTimeoutMs, ToolOutput::error);
     if (!statistics)
         return std::nullopt;
     const QRegularExpressionMatch match =
@@ -64,10 +60,11 @@ std::optional<double> bandLevel(const QString& path, int lowHz, int highHz)
 
 bool writeTone(const QString& path, int frequencyHz, int seconds)
 {
-    return run(QStringLiteral("sox"),
-               {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-c"),
-                QStringLiteral("2"), QStringLiteral("-b"), QStringLiteral("16"), path, QStringLiteral("synth"),
-                QString::number(seconds), QStringLiteral("sine"), QString::number(frequencyHz)})
+    return runTool(QStringLiteral("sox"),
+                   {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-c"),
+                    QStringLiteral("2"), QStringLiteral("-b"), QStringLiteral("16"), path, QStringLiteral("synth"),
+                    QString::number(seconds), QStringLiteral("sine"), QString::number(frequencyHz)},
+                   kMediaToolTimeoutMs)
         .has_value();
 }
 

@@ -1,6 +1,5 @@
 #include "picture_probe.h"
-
-#include <QProcess>
+#include "tool_run.h"
 
 #include <cstdlib>
 
@@ -8,14 +7,8 @@ namespace vlm::test {
 
 namespace {
 
-std::optional<QByteArray> runTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return std::nullopt;
-    return process.readAllStandardOutput();
-}
+// Decoding a whole recording can take long on a loaded machine.
+constexpr int kPictureToolTimeoutMs = 120000;
 
 }  // namespace
 
@@ -25,7 +18,8 @@ std::optional<StreamInfo> probeStream(const QString& path, const QString& select
         QStringLiteral("ffprobe"),
         {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), selector,
          QStringLiteral("-show_entries"), QStringLiteral("stream=codec_name,width,height,start_time"),
-         QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1"), path});
+         QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1"), path},
+        kPictureToolTimeoutMs);
     if (!output)
         return std::nullopt;
     StreamInfo info;
@@ -56,7 +50,8 @@ std::optional<std::vector<Rgb>> pixelPerPicture(const QString& path, int x, int 
         {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path, QStringLiteral("-map"),
          QStringLiteral("0:v:0"), QStringLiteral("-vf"), QStringLiteral("format=rgb24,crop=1:1:%1:%2").arg(x).arg(y),
          QStringLiteral("-f"), QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"),
-         QStringLiteral("-")});
+         QStringLiteral("-")},
+        kPictureToolTimeoutMs);
     if (!output || output->isEmpty() || output->size() % 3 != 0)
         return std::nullopt;
     std::vector<Rgb> colours;
@@ -80,7 +75,8 @@ std::optional<RgbPicture> pictureAt(const QString& path, double seconds, int wid
         QStringLiteral("ffmpeg"),
         {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-ss"), QString::number(seconds),
          QStringLiteral("-i"), path, QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-f"),
-         QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"), QStringLiteral("-")});
+         QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"), QStringLiteral("-")},
+        kPictureToolTimeoutMs);
     if (!output || output->size() != static_cast<qsizetype>(width) * height * 3)
         return std::nullopt;
     return RgbPicture{width, height, std::vector<unsigned char>(output->begin(), output->end())};

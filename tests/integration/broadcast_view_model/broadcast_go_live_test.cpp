@@ -1,3 +1,4 @@
+#include "integration/broadcast/encoder_children.h"
 #include "models/config_hint.h"
 #include "platform/broadcast_bridge.h"
 #include "platform/memory_preferences.h"
@@ -8,8 +9,6 @@
 #include "viewmodels/broadcast_view_model.h"
 #include "viewmodels/settings_view_model.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -37,29 +36,6 @@ struct ChannelSetup {
     std::string streamKey;
     bool isEnabled = true;
 };
-
-// Ids of the encoders this process runs now: children named ffmpeg.
-std::vector<int> encoderChildren()
-{
-    std::vector<int> pids;
-    const QString self = QString::number(::getpid());
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile file(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QString stat = QString::fromLatin1(file.readAll());
-        // "pid (comm) state ppid ...": the name may hold blanks, so split after its ')'.
-        const qsizetype open = stat.indexOf(QLatin1Char('('));
-        const qsizetype close = stat.lastIndexOf(QLatin1Char(')'));
-        if (open < 0 || close < open)
-            continue;
-        const QStringList rest = stat.mid(close + 2).split(QLatin1Char(' '));
-        if (stat.mid(open + 1, close - open - 1) == QLatin1String("ffmpeg") && rest.size() > 1 && rest.at(1) == self
-            && rest.at(0) != QLatin1String("Z"))
-            pids.push_back(entry.toInt());
-    }
-    return pids;
-}
 
 // A TCP server that takes connections and never answers: an encoder publishing to it stays
 // in its handshake, so its channel stays connecting.
@@ -212,7 +188,7 @@ TEST(BroadcastGoLive, EnabledChannelsGoLiveTogetherABadOneFailsAloneAndStopAllEn
     EXPECT_EQ(rig.runtime("delta"), ChannelRuntime::defaultRuntime());
     EXPECT_GT(rig.runtime("alpha").statistics.bytesSent, 0);
     EXPECT_GT(rig.runtime("bravo").statistics.bytesSent, 0);
-    EXPECT_EQ(encoderChildren().size(), 2u);
+    EXPECT_EQ(test::encoderChildren(::getpid()).size(), 2u);
 
     const CallOutcome stopped = finish(rig.model->stopAllChannels(), 20000);
     EXPECT_TRUE(stopped.succeeded());
@@ -220,7 +196,8 @@ TEST(BroadcastGoLive, EnabledChannelsGoLiveTogetherABadOneFailsAloneAndStopAllEn
     // Late events of the closing sessions must not bring anything back to life.
     test::pumpEvents(1500);
     EXPECT_FALSE(rig.model->state().anyActive());
-    EXPECT_TRUE(waitUntil([]() { return encoderChildren().empty(); }, 10000)) << "an encoder is left running";
+    EXPECT_TRUE(waitUntil([]() { return test::encoderChildren(::getpid()).empty(); }, 10000))
+        << "an encoder is left running";
 
     EXPECT_TRUE(waitUntil([&]() { return QFileInfo(first.recordingPath("alphaKEY1111")).size() > 0; }, 5000));
     EXPECT_TRUE(waitUntil([&]() { return QFileInfo(second.recordingPath("bravoKEY2222")).size() > 0; }, 5000));
@@ -266,14 +243,15 @@ TEST(BroadcastGoLive, DeletingAConnectingChannelEndsItsEncoder)
     finish(rig.model->startChannel(QStringLiteral("stuck")), 10000);
     ASSERT_TRUE(waitUntil([&]() { return silent.talkingConnections() > 0; }, 15000)) << "no encoder reached the server";
     ASSERT_EQ(rig.runtime("stuck").state, BroadcastState::connecting);
-    ASSERT_FALSE(encoderChildren().empty());
+    ASSERT_FALSE(test::encoderChildren(::getpid()).empty());
 
     const CallOutcome removed = finish(rig.model->removeChannel(QStringLiteral("stuck")), 15000);
     EXPECT_TRUE(removed.succeeded());
     EXPECT_EQ(rig.model->state().findChannel(QStringLiteral("stuck")), nullptr);
     EXPECT_EQ(rig.hosts.messenger.callsOf(BroadcastBridge::kMethodChannel, "stop").size(), 1u);
     EXPECT_TRUE(waitUntil([&]() { return silent.talkingConnections() == 0; }, 10000)) << "the server still hears it";
-    EXPECT_TRUE(waitUntil([]() { return encoderChildren().empty(); }, 10000)) << "an encoder is left running";
+    EXPECT_TRUE(waitUntil([]() { return test::encoderChildren(::getpid()).empty(); }, 10000))
+        << "an encoder is left running";
     // Nothing retries out of sight.
     const int heard = silent.heardConnections();
     test::pumpEvents(3000);

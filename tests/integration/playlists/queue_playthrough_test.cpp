@@ -1,5 +1,3 @@
-#include "channels/channel_hosts.h"
-#include "channels/messenger_pair.h"
 #include "platform/audio_bridge.h"
 #include "platform/memory_preferences.h"
 #include "support/in_process_hosts.h"
@@ -28,9 +26,8 @@ protected:
             ASSERT_EQ(exitCode, 0) << "sox could not make " << path.toStdString();
             tracks.push_back(app::AudioTrack{name, QString(name).toUpper(), "", path, 0.0, 0.0});
         }
-        qputenv("VELMORANT_AUDIO", "null");
-        hosts = std::make_unique<ChannelHosts>(pair.host());
-        bridge = std::make_unique<app::AudioBridge>(&messenger, true);
+        hosts.start();
+        bridge = std::make_unique<app::AudioBridge>(&hosts.appMessenger(), true);
     }
 
     void TearDown() override
@@ -38,7 +35,7 @@ protected:
         if (model)
             model->dispose();
         model.reset();
-        hosts.reset();
+        hosts.stop();
     }
 
     app::AudioViewModel& start(const char* loopMode)
@@ -57,7 +54,7 @@ protected:
     std::vector<std::string> loads() const
     {
         std::vector<std::string> result;
-        for (const SentCall& call : messenger.callsOf(app::AudioBridge::kMethodChannel, "loadTrack")) {
+        for (const SentCall& call : hosts.messenger.callsOf(app::AudioBridge::kMethodChannel, "loadTrack")) {
             const auto* arguments = call.arguments.get<engine::EncodableMap>();
             const engine::EncodableValue* path = arguments ? arguments->find("filePath") : nullptr;
             const std::string* text = path ? path->get<std::string>() : nullptr;
@@ -68,9 +65,7 @@ protected:
 
     QTemporaryDir folder;
     std::vector<app::AudioTrack> tracks;
-    engine::MessengerPair pair;
-    CallLogMessenger messenger{pair.app()};
-    std::unique_ptr<ChannelHosts> hosts;
+    InProcessHosts hosts;
     std::unique_ptr<app::AudioBridge> bridge;
     app::MemoryPreferences preferences;
     std::unique_ptr<app::AudioViewModel> model;

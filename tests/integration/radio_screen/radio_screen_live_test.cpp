@@ -1,9 +1,8 @@
-#include "channels/channel_hosts.h"
-#include "channels/messenger_pair.h"
 #include "l10n/app_localizations.h"
 #include "platform/audio_bridge.h"
 #include "platform/broadcast_bridge.h"
 #include "platform/memory_preferences.h"
+#include "support/in_process_hosts.h"
 #include "support/rtmp_server.h"
 #include "support/wait_until.h"
 #include "util/provider_container.h"
@@ -31,7 +30,6 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include <csignal>
 #include <memory>
 
 namespace vlm::app {
@@ -43,12 +41,9 @@ class RadioScreenLive : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // As the application does at launch: a write to an encoder that just died must not end the process.
-        std::signal(SIGPIPE, SIG_IGN);
-        qputenv("VELMORANT_AUDIO", "null");
         ASSERT_TRUE(documents.isValid());
         AppLocalizations::overrideActiveLocale(QLocale(QLocale::English));
-        hosts = std::make_unique<ChannelHosts>(pair.host());
+        hosts.start();
         const QString folder = documents.path();
         providers.provide<PlaylistLibraryViewModel>([this, folder](ProviderContainer&) {
             return std::make_unique<PlaylistLibraryViewModel>(preferences, [folder]() { return std::optional(folder); });
@@ -71,9 +66,8 @@ protected:
     {
         screen.reset();
         providers.dispose();
-        hosts.reset();
+        hosts.stop();
         AppLocalizations::overrideActiveLocale(std::nullopt);
-        qunsetenv("VELMORANT_AUDIO");
     }
 
     QDialog* openDialog(const QString& objectName) const
@@ -156,10 +150,9 @@ protected:
     }
 
     QTemporaryDir documents;
-    engine::MessengerPair pair;
-    std::unique_ptr<ChannelHosts> hosts;
-    AudioBridge audioBridge{&pair.app(), true};
-    BroadcastBridge broadcastBridge{&pair.app(), true};
+    test::InProcessHosts hosts;
+    AudioBridge audioBridge{&hosts.appMessenger(), true};
+    BroadcastBridge broadcastBridge{&hosts.appMessenger(), true};
     MemoryPreferences preferences;
     bool autoReconnect = true;
     ProviderContainer providers;
