@@ -15,16 +15,16 @@ namespace vlm::app {
 // The fields a node's copy may replace. An absent member keeps the old value; for the
 // nullable texts, a member holding an empty inner optional clears the field.
 struct LocalCameraNodeChanges {
-    std::optional<std::optional<std::string>> activeCameraId;
-    std::optional<bool> cameraOff;
-    std::optional<bool> isPaired;
-    std::optional<std::int64_t> lastSeenMs;
-    std::optional<bool> liveEnabled;
-    std::optional<bool> micEnabled;
-    std::optional<std::optional<std::string>> pairToken;
-    std::optional<std::optional<std::string>> pairedControllerId;
-    std::optional<std::optional<std::string>> pairedControllerName;
-    std::optional<bool> previewEnabled;
+    std::optional<std::optional<std::string>> activeCameraId{};
+    std::optional<bool> cameraOff{};
+    std::optional<bool> isPaired{};
+    std::optional<std::int64_t> lastSeenMs{};
+    std::optional<bool> liveEnabled{};
+    std::optional<bool> micEnabled{};
+    std::optional<std::optional<std::string>> pairToken{};
+    std::optional<std::optional<std::string>> pairedControllerId{};
+    std::optional<std::optional<std::string>> pairedControllerName{};
+    std::optional<bool> previewEnabled{};
 };
 
 // One camera device: a remote node as a Main knows it, or this device as it describes

@@ -18,7 +18,7 @@ nlohmann::ordered_json LocalCameraSource::toJson() const
     json["streamUrl"] = streamUrl;
     json["resolution"] = resolution;
     json["fps"] = fps;
-    json["kind"] = valueName(kind);
+    json["kind"] = std::string(valueName(kind));
     json["deviceId"] = deviceId;
     return json;
 }
