@@ -11,14 +11,14 @@ using Json = nlohmann::ordered_json;
 // The two slots of scenes saved before the slot list existed; ids taken as stored.
 std::optional<std::vector<CameraPresetSlot>> readLegacySlots(JsonFieldReader& reader)
 {
-    std::vector<CameraPresetSlot> slots(2);
-    slots[0].nodeId = reader.optionalText("slot0NodeId");
-    slots[0].cameraId = reader.optionalText("slot0CameraId");
-    slots[1].nodeId = reader.optionalText("slot1NodeId");
-    slots[1].cameraId = reader.optionalText("slot1CameraId");
+    std::vector<CameraPresetSlot> legacy(2);
+    legacy[0].nodeId = reader.optionalText("slot0NodeId");
+    legacy[0].cameraId = reader.optionalText("slot0CameraId");
+    legacy[1].nodeId = reader.optionalText("slot1NodeId");
+    legacy[1].cameraId = reader.optionalText("slot1CameraId");
     if (reader.hasFailed())
         return std::nullopt;
-    return slots;
+    return legacy;
 }
 
 std::optional<std::vector<CameraPresetSlot>> readSlots(JsonFieldReader& reader)
@@ -26,16 +26,16 @@ std::optional<std::vector<CameraPresetSlot>> readSlots(JsonFieldReader& reader)
     const Json* list = reader.find("slots");
     if (list == nullptr || !list->is_array())
         return readLegacySlots(reader);
-    std::vector<CameraPresetSlot> slots;
+    std::vector<CameraPresetSlot> read;
     for (const auto& element : *list) {
         if (!element.is_object())
             continue;
         auto slot = CameraPresetSlot::fromJson(element);
         if (!slot)
             return std::nullopt;
-        slots.push_back(std::move(*slot));
+        read.push_back(std::move(*slot));
     }
-    return slots;
+    return read;
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ Json CameraPreset::toJson() const
     json["id"] = id;
     json["name"] = name;
     json["slots"] = Json::array();
-    for (const auto& slot : slots)
+    for (const auto& slot : sceneSlots)
         json["slots"].push_back(slot.toJson());
     json["layoutMode"] = std::string(valueName(layoutMode));
     if (fx)
@@ -71,10 +71,10 @@ std::optional<CameraPreset> CameraPreset::fromJson(const Json& json)
     CameraPreset preset;
     preset.id = reader.text("id", "");
     preset.name = reader.text("name", "");
-    auto slots = readSlots(reader);
-    if (!slots)
+    auto read = readSlots(reader);
+    if (!read)
         return std::nullopt;
-    preset.slots = std::move(*slots);
+    preset.sceneSlots = std::move(*read);
     preset.layoutMode = reader.choice("layoutMode", CameraPresetLayoutMode::sideBySide);
     if (const Json* fx = reader.find("fx"); fx != nullptr && fx->is_object()) {
         preset.fx = ProgramFx::fromJson(*fx);

@@ -17,7 +17,8 @@ namespace vlm::app {
 struct CameraPreset {
     std::string id;
     std::string name;
-    std::vector<CameraPresetSlot> slots;
+    // Saved as "slots" (a name Qt reserves as a keyword).
+    std::vector<CameraPresetSlot> sceneSlots;
     CameraPresetLayoutMode layoutMode = CameraPresetLayoutMode::sideBySide;
     // The camera the scene puts on program.
     std::optional<CameraPresetSlot> programSource;

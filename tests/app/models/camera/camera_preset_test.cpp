@@ -21,7 +21,7 @@ TEST(CameraPresetTest, RoundTripsEveryKeyInItsWrittenOrder)
     CameraPreset preset;
     preset.id = "p1";
     preset.name = "Wide + PiP";
-    preset.slots = {{"n1", "c1"}, {"n2", std::nullopt}};
+    preset.sceneSlots = {{"n1", "c1"}, {"n2", std::nullopt}};
     preset.layoutMode = CameraPresetLayoutMode::tripleVertical;
     preset.programSource = CameraPresetSlot{"n1", "c1"};
     preset.fx = ProgramFx{}.copyWith({.filter = ProgramFilter::noir});
