@@ -36,7 +36,9 @@ std::optional<std::array<std::uint8_t, 4>> readOctets(std::string_view host)
     while (true) {
         const auto dot = host.find('.', start);
         const auto part = host.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
-        const auto value = readDecimal(part, 3);
+        // "010" would be octal to some address readers: only the plain decimal form counts.
+        const bool hasLeadingZero = part.size() > 1 && part.front() == '0';
+        const auto value = hasLeadingZero ? std::nullopt : readDecimal(part, 3);
         if (!value || *value > 255 || count == octets.size())
             return std::nullopt;
         octets[count++] = static_cast<std::uint8_t>(*value);

@@ -74,7 +74,8 @@ TEST(LocalCameraPairingTicketTest, RefusesBrokenConnectCodesAndHostsThatAreNotOn
 
 TEST(LocalCameraPairingTicketTest, HostsThatAreNotDottedIpv4HaveNoConnectCode)
 {
-    for (const char* host : {"cam.local", "fe80::1", "1.2.3", "1.2.3.4.5", "1.2.3.256", "1.2.-3.4", "", "1..2.3"}) {
+    for (const char* host :
+        {"cam.local", "fe80::1", "1.2.3", "1.2.3.4.5", "1.2.3.256", "1.2.-3.4", "", "1..2.3", "010.0.0.1", "1.2.3.+4"}) {
         SCOPED_TRACE(host);
         EXPECT_EQ(ticket(host, "123456").toConnectCode(), "");
     }
@@ -140,6 +141,7 @@ TEST(LocalCameraPairingTicketTest, ReadsUrisByTheirRules)
         {"velmorant://pair?h=255.255.255.255", std::nullopt},
         {"velmorant://pair?h=224.0.0.251", std::nullopt},
         {"velmorant://pair?h=10.0.0.256", std::nullopt},
+        {"velmorant://pair?h=10.0.0.01", std::nullopt},
         {"velmorant://pair?h=10.0.0.1&name=%zz", std::nullopt},
         {"velmorant://pair?h=10.0.0.1&name=%C3%28", std::nullopt},
         {"velmorant://pair?h=10.0.0.1&name=%E0%B8", std::nullopt},
