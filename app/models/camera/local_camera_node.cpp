@@ -87,32 +87,21 @@ LocalCameraNode LocalCameraNode::copyWith(const LocalCameraNodeChanges& changes)
 
 Json LocalCameraNode::toJson() const
 {
-    Json json = Json::object();
-    json["id"] = id;
-    json["name"] = name;
-    json["address"] = address;
-    json["controlPort"] = controlPort;
-    json["cameras"] = Json::array();
-    for (const auto& camera : cameras)
-        json["cameras"].push_back(camera.toJson());
-    json["activeCameraId"] = nullable(activeCameraId);
-    json["isPaired"] = isPaired;
-    json["pairedControllerId"] = nullable(pairedControllerId);
-    json["pairedControllerName"] = nullable(pairedControllerName);
-    json["pairToken"] = nullable(pairToken);
-    json["previewEnabled"] = previewEnabled;
-    json["liveEnabled"] = liveEnabled;
-    json["micEnabled"] = micEnabled;
-    json["cameraOff"] = cameraOff;
-    json["lastSeenMs"] = lastSeenMs;
-    return json;
+    return _toJson(true);
 }
 
 Json LocalCameraNode::toNetworkJson() const
 {
+    return _toJson(false);
+}
+
+Json LocalCameraNode::_toJson(bool isSaved) const
+{
     Json json = Json::object();
     json["id"] = id;
     json["name"] = name;
+    if (isSaved)
+        json["address"] = address;
     json["controlPort"] = controlPort;
     json["cameras"] = Json::array();
     for (const auto& camera : cameras)
@@ -121,10 +110,14 @@ Json LocalCameraNode::toNetworkJson() const
     json["isPaired"] = isPaired;
     json["pairedControllerId"] = nullable(pairedControllerId);
     json["pairedControllerName"] = nullable(pairedControllerName);
+    if (isSaved)
+        json["pairToken"] = nullable(pairToken);
     json["previewEnabled"] = previewEnabled;
     json["liveEnabled"] = liveEnabled;
     json["micEnabled"] = micEnabled;
     json["cameraOff"] = cameraOff;
+    if (isSaved)
+        json["lastSeenMs"] = lastSeenMs;
     return json;
 }
 

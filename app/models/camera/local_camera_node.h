@@ -68,6 +68,10 @@ struct LocalCameraNode {
         const nlohmann::ordered_json& json, std::string_view sourceAddress, std::int64_t receivedMs);
 
     bool operator==(const LocalCameraNode&) const = default;
+
+private:
+    // The saved form adds address, pair token and last-seen time to the network form.
+    nlohmann::ordered_json _toJson(bool isSaved) const;
 };
 
 }  // namespace vlm::app
