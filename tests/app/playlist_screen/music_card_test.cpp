@@ -2,8 +2,8 @@
 #include "platform/memory_preferences.h"
 #include "util/provider_container.h"
 #include "views/screens/playlist/playlist_screen.h"
-#include "views/widgets/music_card.h"
-#include "views/widgets/music_scrub.h"
+#include "views/screens/playlist/music_card.h"
+#include "views/screens/playlist/music_scrub.h"
 #include "views/widgets/snack_bar.h"
 #include "widget_input.h"
 

@@ -8,11 +8,11 @@
 #include "views/screens/radio/go_live_button.h"
 #include "views/screens/radio/levels_card.h"
 #include "views/screens/radio/inline_stream_config_editor.h"
-#include "views/screens/radio/int_field.h"
+#include "views/widgets/int_field.h"
 #include "views/screens/radio/logs_card.h"
-#include "views/screens/radio/synced_line_edit.h"
+#include "views/widgets/synced_line_edit.h"
 #include "views/widgets/bottom_sheet.h"
-#include "views/widgets/music_card.h"
+#include "views/screens/playlist/music_card.h"
 #include "views/widgets/snack_bar.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "util/format_utils.h"
 #include "views/screens/playlist/playlist_texts.h"
 #include "views/widgets/glyph_icon.h"
-#include "views/widgets/view_style.h"
+#include "theme/view_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "views/screens/playlist/playlist_texts.h"
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/popup_menu.h"
-#include "views/widgets/view_style.h"
+#include "theme/view_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/layout_rows.h"
 #include "views/widgets/search_field.h"
-#include "views/widgets/view_style.h"
+#include "theme/view_style.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -2,10 +2,10 @@
 
 #include "l10n/app_localizations.h"
 #include "viewmodels/broadcast_view_model.h"
-#include "views/screens/radio/int_field.h"
+#include "views/widgets/int_field.h"
 #include "views/screens/radio/radio_style.h"
-#include "views/screens/radio/synced_line_edit.h"
-#include "views/screens/radio/text_row.h"
+#include "views/widgets/synced_line_edit.h"
+#include "views/widgets/text_row.h"
 #include "views/widgets/toggle_switch.h"
 
 #include <QComboBox>

@@ -21,7 +21,7 @@
 #include "views/widgets/card_style.h"
 #include "views/widgets/confirm_dialog.h"
 #include "views/widgets/launch_task.h"
-#include "views/widgets/music_card.h"
+#include "views/screens/playlist/music_card.h"
 #include "views/widgets/snack_bar.h"
 #include "views/widgets/text_prompt_dialog.h"
 

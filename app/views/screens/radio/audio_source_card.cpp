@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "viewmodels/broadcast_view_model.h"
-#include "views/screens/radio/level_slider.h"
+#include "views/widgets/level_slider.h"
 #include "views/screens/radio/radio_glyph.h"
 #include "views/screens/radio/radio_style.h"
 #include "views/widgets/toggle_switch.h"

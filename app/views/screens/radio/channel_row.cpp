@@ -3,7 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "util/format_utils.h"
 #include "views/screens/radio/channel_status_dot.h"
-#include "views/screens/radio/elided_label.h"
+#include "views/widgets/elided_label.h"
 #include "views/screens/radio/radio_glyph.h"
 #include "views/screens/radio/radio_style.h"
 #include "views/screens/radio/secret_mask.h"

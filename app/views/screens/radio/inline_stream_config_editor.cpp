@@ -1,13 +1,13 @@
 #include "inline_stream_config_editor.h"
 
 #include "l10n/app_localizations.h"
-#include "views/screens/radio/elided_label.h"
-#include "views/screens/radio/labeled_field.h"
+#include "views/widgets/elided_label.h"
+#include "views/widgets/labeled_field.h"
 #include "views/screens/radio/live_platform_guide.h"
 #include "views/screens/radio/platform_connect_guide.h"
 #include "views/screens/radio/radio_style.h"
 #include "views/screens/radio/secret_mask.h"
-#include "views/screens/radio/synced_line_edit.h"
+#include "views/widgets/synced_line_edit.h"
 #include "views/widgets/snack_bar.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/widgets/view_style.h"
+#include "theme/view_style.h"
 
 #include <QColor>
 #include <QFont>

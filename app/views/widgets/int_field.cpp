@@ -1,7 +1,7 @@
 #include "int_field.h"
 
 #include "views/screens/radio/radio_style.h"
-#include "views/screens/radio/synced_line_edit.h"
+#include "views/widgets/synced_line_edit.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

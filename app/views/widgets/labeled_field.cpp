@@ -1,7 +1,7 @@
 #include "labeled_field.h"
 
 #include "views/screens/radio/radio_style.h"
-#include "views/screens/radio/synced_line_edit.h"
+#include "views/widgets/synced_line_edit.h"
 
 #include <QAction>
 #include <QLabel>

@@ -8,10 +8,10 @@
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/launch_task.h"
 #include "views/widgets/layout_rows.h"
-#include "views/widgets/music_scrub.h"
-#include "views/widgets/playlist_page.h"
+#include "views/screens/playlist/music_scrub.h"
+#include "views/screens/playlist/playlist_page.h"
 #include "views/widgets/snack_bar.h"
-#include "views/widgets/view_style.h"
+#include "theme/view_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
