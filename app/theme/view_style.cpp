@@ -1,8 +1,23 @@
 #include "view_style.h"
 
+#include <QFontDatabase>
 #include <QLabel>
 
 namespace vlm::app {
+
+QFont ViewStyle::monospace(qreal pointSizeFactor, QFont::Weight weight)
+{
+    return scaled(QFontDatabase::systemFont(QFontDatabase::FixedFont), pointSizeFactor, weight);
+}
+
+QFont ViewStyle::scaled(const QFont& base, qreal pointSizeFactor, QFont::Weight weight)
+{
+    QFont font = base;
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * pointSizeFactor);
+    font.setWeight(weight);
+    return font;
+}
 
 QColor ViewStyle::color(QRgb argb, qreal opacity)
 {

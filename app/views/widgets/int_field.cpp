@@ -1,6 +1,6 @@
 #include "int_field.h"
 
-#include "views/screens/radio/radio_style.h"
+#include "theme/view_style.h"
 #include "views/widgets/synced_line_edit.h"
 
 #include <QLabel>
@@ -16,8 +16,8 @@ IntField::IntField(const QString& label, QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     auto* caption = new QLabel(label, this);
-    caption->setFont(RadioStyle::scaled(caption->font(), 0.8));
-    caption->setStyleSheet(QStringLiteral("color: %1;").arg(RadioStyle::css(RadioStyle::kGrey)));
+    caption->setFont(ViewStyle::scaled(caption->font(), 0.8));
+    caption->setStyleSheet(QStringLiteral("color: %1;").arg(ViewStyle::css(ViewStyle::kGrey)));
     layout->addWidget(caption);
     _ctl = new SyncedLineEdit(this);
     _ctl->setInputMethodHints(Qt::ImhFormattedNumbersOnly);

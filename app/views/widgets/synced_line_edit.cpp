@@ -29,7 +29,7 @@ void SyncedLineEdit::follow(const QString& value)
         _pending = true;
         return;
     }
-    writeValue();
+    _writeValue();
 }
 
 void SyncedLineEdit::inputMethodEvent(QInputMethodEvent* event)
@@ -37,17 +37,17 @@ void SyncedLineEdit::inputMethodEvent(QInputMethodEvent* event)
     QLineEdit::inputMethodEvent(event);
     _composing = !event->preeditString().isEmpty();
     if (!_composing && _pending && !_matcher(text(), _value))
-        writeValue();
+        _writeValue();
 }
 
 void SyncedLineEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     if (_hasValue && !_composing && text() != _value)
-        writeValue();
+        _writeValue();
 }
 
-void SyncedLineEdit::writeValue()
+void SyncedLineEdit::_writeValue()
 {
     _pending = false;
     if (text() != _value)

@@ -29,7 +29,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void writeValue();
+    void _writeValue();
 
     Matcher _matcher;
     QString _value;

@@ -1,6 +1,6 @@
 #include "text_row.h"
 
-#include "views/screens/radio/radio_style.h"
+#include "theme/view_style.h"
 #include "views/widgets/synced_line_edit.h"
 
 #include <QEvent>
@@ -17,8 +17,8 @@ TextRow::TextRow(const QString& label, int lines, QWidget* parent) : QWidget(par
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     auto* caption = new QLabel(label, this);
-    caption->setFont(RadioStyle::scaled(caption->font(), 0.8));
-    caption->setStyleSheet(QStringLiteral("color: %1;").arg(RadioStyle::css(RadioStyle::kGrey)));
+    caption->setFont(ViewStyle::scaled(caption->font(), 0.8));
+    caption->setStyleSheet(QStringLiteral("color: %1;").arg(ViewStyle::css(ViewStyle::kGrey)));
     layout->addWidget(caption);
     if (lines <= 1) {
         _line = new SyncedLineEdit(this);

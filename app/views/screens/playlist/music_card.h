@@ -65,10 +65,9 @@ public:
     // The page opened by "Open playlist" without a callback, while it is open.
     QWidget* playlistPage() const { return _page; }
 
-    void _openPlaylist();
-
 private:
-    void render();
+    void _openPlaylist();
+    void _render();
 
     ProviderContainer& _providers;
     AudioViewModel& _audio;

@@ -41,7 +41,7 @@ QueuePanel::QueuePanel(QWidget* parent) : QWidget(parent)
     header->addLayout(titles, 1);
     _clear = new QToolButton(content);
     _clear->setObjectName(QStringLiteral("clearQueueButton"));
-    _clear->setIcon(GlyphIcon::make(GlyphIcon::Kind::clearQueue));
+    _clear->setIcon(GlyphIcon::icon(GlyphIcon::Kind::clearQueue));
     _clear->setAutoRaise(true);
     _clear->setToolTip(PlaylistTexts::clearQueue());
     header->addWidget(_clear);
@@ -100,9 +100,9 @@ void QueuePanel::render(const AudioState& audio, const QString& rawQuery)
     if (_search->text() != rawQuery)
         _search->setText(rawQuery);
 
-    const auto entries = empty ? std::vector<FilteredTrack>{} : TrackFilter::_filterTracks(audio.playlist, rawQuery);
+    const auto entries = empty ? std::vector<FilteredTrack>{} : TrackFilter::filterTracks(audio.playlist, rawQuery);
     if (!_shownEntries || *_shownEntries != entries)
-        rebuildRows(entries);
+        _rebuildRows(entries);
     for (auto* row : rows())
         row->setStatus(row->entry().index == audio.currentTrackIndex, audio.isPlaying);
     _listScroll->setVisible(!empty && !entries.empty());
@@ -122,7 +122,7 @@ std::vector<QueueRow*> QueuePanel::rows() const
     return rowsIn<QueueRow>(_rowsLayout);
 }
 
-void QueuePanel::rebuildRows(const std::vector<FilteredTrack>& entries)
+void QueuePanel::_rebuildRows(const std::vector<FilteredTrack>& entries)
 {
     _shownEntries = entries;
     discardRows<QueueRow>(_rowsLayout);

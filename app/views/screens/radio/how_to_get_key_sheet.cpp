@@ -33,7 +33,7 @@ HowToGetKeySheet::HowToGetKeySheet(QWidget* host, QWidget* parent) : QWidget(par
     layout->addSpacing(8);
     auto* header = new QHBoxLayout();
     auto* icon = new QLabel(this);
-    icon->setPixmap(RadioGlyph::pixmap(RadioGlyph::Kind::key, RadioStyle::color(RadioStyle::kPurple), 22));
+    icon->setPixmap(GlyphIcon::pixmap(GlyphIcon::Kind::key, RadioStyle::color(RadioStyle::kPurple), 22));
     header->addWidget(icon);
     header->addWidget(RadioStyle::title(
         AppLocalizations::copy(QStringLiteral("Get your Stream URL + key"), QStringLiteral("รับ Stream URL + คีย์ของคุณ")), this), 1);

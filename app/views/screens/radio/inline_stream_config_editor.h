@@ -33,9 +33,6 @@ public:
 
     void setValues(const StreamEditorValues& values);
 
-    // Both settings are non-empty, white space included.
-    bool _isConfigured() const;
-
     SyncedLineEdit* serverField() const;
     SyncedLineEdit* keyField() const;
     QAction* revealAction() const { return _reveal; }
@@ -54,8 +51,10 @@ signals:
     void advancedToggled();
 
 private:
-    void setKeyShown(bool shown);
-    void applyServerEcho();
+    // Both settings are non-empty, white space included.
+    bool _isConfigured() const;
+    void _setKeyShown(bool shown);
+    void _applyServerEcho();
 
     StreamEditorValues _values;
     bool _showKey = false;

@@ -30,7 +30,7 @@ PlatformConnectGuide::PlatformConnectGuide(QWidget* parent) : QFrame(parent)
     layout->addWidget(_help);
     auto* warning = new QHBoxLayout();
     auto* camera = new QLabel(this);
-    camera->setPixmap(RadioGlyph::pixmap(RadioGlyph::Kind::videocam, RadioStyle::color(RadioStyle::kRed), 16));
+    camera->setPixmap(GlyphIcon::pixmap(GlyphIcon::Kind::videocam, RadioStyle::color(RadioStyle::kRed), 16));
     warning->addWidget(camera, 0, Qt::AlignTop);
     auto* warningText = new QLabel(
         AppLocalizations::copy(
@@ -42,7 +42,7 @@ PlatformConnectGuide::PlatformConnectGuide(QWidget* parent) : QFrame(parent)
     warning->addWidget(warningText, 1);
     layout->addLayout(warning);
     auto* button = new QPushButton(
-        RadioGlyph::icon(RadioGlyph::Kind::openInNew, RadioStyle::color(RadioStyle::kPurple)),
+        GlyphIcon::icon(GlyphIcon::Kind::openInNew, RadioStyle::color(RadioStyle::kPurple)),
         AppLocalizations::copy(QStringLiteral("Get your stream key"), QStringLiteral("รับ Stream key ของคุณ")), this);
     button->setObjectName(QStringLiteral("connectGuideKeyButton"));
     layout->addWidget(button, 0, Qt::AlignLeft);
@@ -54,7 +54,7 @@ void PlatformConnectGuide::setGuide(const LivePlatformGuide& guide)
     if (guide.matchWord == _guide.matchWord)
         return;
     _guide = guide;
-    _icon->setPixmap(RadioGlyph::pixmap(guide.icon, RadioStyle::color(RadioStyle::kPurple), 18));
+    _icon->setPixmap(GlyphIcon::pixmap(guide.icon, RadioStyle::color(RadioStyle::kPurple), 18));
     _help->setText(connectHelpFor(AppLocalizations::current(), guide.matchWord));
 }
 

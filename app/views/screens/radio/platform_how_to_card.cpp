@@ -18,7 +18,7 @@ PlatformHowToCard::PlatformHowToCard(const LivePlatformGuide& guide, QWidget* pa
     layout->setContentsMargins(12, 10, 12, 10);
     auto* header = new QHBoxLayout();
     auto* icon = new QLabel(this);
-    icon->setPixmap(RadioGlyph::pixmap(guide.icon, RadioStyle::color(RadioStyle::kPurple), 18));
+    icon->setPixmap(GlyphIcon::pixmap(guide.icon, RadioStyle::color(RadioStyle::kPurple), 18));
     header->addWidget(icon);
     auto* name = new QLabel(guide.displayName, this);
     name->setFont(RadioStyle::scaled(name->font(), 1.0, QFont::Bold));
@@ -29,7 +29,7 @@ PlatformHowToCard::PlatformHowToCard(const LivePlatformGuide& guide, QWidget* pa
     help->setFont(RadioStyle::scaled(help->font(), 0.9));
     layout->addWidget(help);
     auto* button = new QPushButton(
-        RadioGlyph::icon(RadioGlyph::Kind::openInNew, RadioStyle::color(RadioStyle::kPurple)),
+        GlyphIcon::icon(GlyphIcon::Kind::openInNew, RadioStyle::color(RadioStyle::kPurple)),
         AppLocalizations::copy(QStringLiteral("Get your stream key"), QStringLiteral("รับ Stream key ของคุณ")), this);
     button->setObjectName(QStringLiteral("howToKeyButton_") + guide.matchWord);
     layout->addWidget(button, 0, Qt::AlignLeft);
