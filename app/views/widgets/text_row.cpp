@@ -2,11 +2,9 @@
 
 #include "theme/view_style.h"
 #include "views/widgets/synced_line_edit.h"
+#include "views/widgets/synced_text_edit.h"
 
-#include <QEvent>
-#include <QInputMethodEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace vlm::app {
@@ -27,40 +25,21 @@ TextRow::TextRow(const QString& label, int lines, QWidget* parent) : QWidget(par
         layout->addWidget(_line);
         return;
     }
-    _block = new QPlainTextEdit(this);
+    _block = new SyncedTextEdit(this);
     _block->setTabChangesFocus(true);
     const int lineHeight = _block->fontMetrics().lineSpacing();
     _block->setFixedHeight(lineHeight * lines + 14);
-    _block->installEventFilter(this);
-    connect(_block, &QPlainTextEdit::textChanged, this, [this]() {
-        if (!_writing)
-            emit textEdited(_block->toPlainText());
-    });
+    connect(_block, &SyncedTextEdit::textEdited, this, &TextRow::textEdited);
     caption->setBuddy(_block);
     layout->addWidget(_block);
 }
 
 void TextRow::setValue(const QString& value)
 {
-    if (_line) {
+    if (_line)
         _line->follow(value);
-        return;
-    }
-    const bool changed = !_hasValue || value != _value;
-    _value = value;
-    _hasValue = true;
-    if ((!changed && !_pending) || _block->toPlainText() == value) {
-        _pending = false;
-        return;
-    }
-    if (_composing) {
-        _pending = true;
-        return;
-    }
-    _pending = false;
-    _writing = true;
-    _block->setPlainText(value);
-    _writing = false;
+    else
+        _block->follow(value);
 }
 
 QString TextRow::text() const
@@ -71,19 +50,6 @@ QString TextRow::text() const
 QWidget* TextRow::editor() const
 {
     return _line ? static_cast<QWidget*>(_line) : static_cast<QWidget*>(_block);
-}
-
-bool TextRow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == _block && event->type() == QEvent::InputMethod)
-        _composing = !static_cast<QInputMethodEvent*>(event)->preeditString().isEmpty();
-    if (watched == _block && event->type() == QEvent::FocusOut && !_composing && _hasValue &&
-        _block->toPlainText() != _value) {
-        _writing = true;
-        _block->setPlainText(_value);
-        _writing = false;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace vlm::app
