@@ -4,7 +4,7 @@
 #include "views/widgets/elided_label.h"
 #include "views/widgets/labeled_field.h"
 #include "views/screens/radio/live_platform_guide.h"
-#include "views/screens/radio/platform_connect_guide.h"
+#include "views/screens/radio/platform_guide_panel.h"
 #include "views/screens/radio/radio_style.h"
 #include "views/screens/radio/secret_mask.h"
 #include "views/widgets/synced_line_edit.h"
@@ -76,7 +76,7 @@ InlineStreamConfigEditor::InlineStreamConfigEditor(QWidget* parent) : QWidget(pa
     connect(_server->field(), &QLineEdit::textChanged, this, [this]() { _applyServerEcho(); });
     layout->addWidget(_server);
 
-    _guide = new PlatformConnectGuide(this);
+    _guide = new PlatformGuidePanel(PlatformGuidePanel::Use::underServerField, this);
     _guide->hide();
     layout->addWidget(_guide);
 
