@@ -243,6 +243,7 @@ void MusicCard::_render()
     _queueSection->setVisible(!empty);
     if (empty) {
         _shownQueue.reset();
+        _shownTransport.reset();
         discardRows<MusicCardQueueRow>(_rowsLayout);
         return;
     }
@@ -250,10 +251,17 @@ void MusicCard::_render()
     _artist->setVisible(current && !current->artist.isEmpty());
     _artist->setText(current ? current->artist : QString());
     _scrub->setPosition(state.positionSec, state.durationSec);
+
+    // Meter and position updates arrive many times a second and leave the rest as it is.
+    const ShownTransport transport{state.currentTrackIndex, state.isPlaying};
+    const bool queueChanged = !_shownQueue || *_shownQueue != state.playlist;
+    if (!queueChanged && _shownTransport == transport)
+        return;
+    _shownTransport = transport;
     _playPause->setIcon(GlyphIcon::icon(state.isPlaying ? GlyphIcon::Kind::pause : GlyphIcon::Kind::play));
     _playPause->setToolTip(state.isPlaying ? PlaylistTexts::pause() : PlaylistTexts::play());
 
-    if (!_shownQueue || *_shownQueue != state.playlist) {
+    if (queueChanged) {
         _shownQueue = state.playlist;
         discardRows<MusicCardQueueRow>(_rowsLayout);
         for (int index = 0; index < queueLength; ++index) {

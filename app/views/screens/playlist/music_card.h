@@ -85,6 +85,12 @@ private:
     QWidget* _list = nullptr;
     QVBoxLayout* _rowsLayout = nullptr;
     std::optional<std::vector<AudioTrack>> _shownQueue;
+    struct ShownTransport {
+        int currentTrackIndex = 0;
+        bool isPlaying = false;
+        bool operator==(const ShownTransport&) const = default;
+    };
+    std::optional<ShownTransport> _shownTransport;
     QPointer<QWidget> _page;
 };
 
