@@ -5,7 +5,7 @@
 #include "views/screens/playlist/music_card.h"
 #include "views/screens/playlist/music_scrub.h"
 #include "views/widgets/snack_bar.h"
-#include "widget_input.h"
+#include "app/widget_input.h"
 
 #include <QLabel>
 #include <QPushButton>

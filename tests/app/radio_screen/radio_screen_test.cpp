@@ -1,4 +1,6 @@
 #include "app/radio_screen/radio_fixture.h"
+#include "app/widget_input.h"
+#include "app/widget_lookup.h"
 
 #include "views/screens/radio/advanced_config_card.h"
 #include "views/screens/radio/broadcast_control_card.h"
@@ -34,14 +36,7 @@ namespace {
 
 class RadioScreenTest : public RadioScreenFixture {
 protected:
-    QDialog* openDialog(const QString& objectName) const
-    {
-        for (auto* dialog : screen->findChildren<QDialog*>(objectName)) {
-            if (dialog->isVisible())
-                return dialog;
-        }
-        return nullptr;
-    }
+    QDialog* openDialog(const QString& objectName) const { return visibleChild<QDialog>(screen.get(), objectName); }
 
     // Waits for the dialog and presses one of its buttons.
     void answer(const QString& dialogName, const QString& buttonName)
@@ -53,39 +48,7 @@ protected:
         test::pumpEvents(30);
     }
 
-    QString visibleSnackText() const
-    {
-        for (auto* bar : screen->findChildren<SnackBar*>()) {
-            if (bar->isVisible())
-                return bar->text();
-        }
-        return {};
-    }
-
-    // Types as the keyboard would: a press and a release per key.
-    static void type(QWidget* widget, int key, const QString& text = {})
-    {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        QApplication::sendEvent(widget, &release);
-    }
-
-    static void typeText(QWidget* widget, const QString& text)
-    {
-        for (const QChar character : text)
-            type(widget, character.unicode() < 128 ? QChar(character).toUpper().unicode() : Qt::Key_unknown, QString(character));
-    }
-
-    static void leftClick(QWidget* widget, const QPoint& position)
-    {
-        const QPointF global = widget->mapToGlobal(QPointF(position));
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(position), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(position), global, Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(widget, &release);
-    }
+    QString visibleSnackText() const { return visibleSnackBarText(screen.get()); }
 
     static void focusOut(QWidget* field)
     {
@@ -231,7 +194,7 @@ TEST_F(RadioScreenTest, PortFieldKeepsTypingWhileMetersMove)
         ASSERT_EQ(port->text(), QStringLiteral("1935"));
         port->setFocus();
         port->selectAll();
-        type(port, Qt::Key_Backspace);
+        pressKey(port, Qt::Key_Backspace);
         sendMeters(0.3, 0.2, 0.1);
         EXPECT_EQ(port->text(), QString());
         for (const QChar character : QString::fromLatin1(entry.typed)) {
@@ -260,7 +223,7 @@ TEST_F(RadioScreenTest, FieldsTakeOverAnotherChannelsValues)
     EXPECT_EQ(server->text(), QStringLiteral("rtmp://two.example/app/x"));
     EXPECT_EQ(broadcast().state().config().serverUrl, QStringLiteral("rtmp://two.example/app/x"));
 
-    leftClick(page.channelList()->rowFor(first), QPoint(60, 10));
+    clickAt(page.channelList()->rowFor(first), QPoint(60, 10));
     test::pumpEvents(10);
     EXPECT_EQ(broadcast().state().activeChannelId, first);
     EXPECT_EQ(server->text(), QStringLiteral("rtmp://one.example/live"));
