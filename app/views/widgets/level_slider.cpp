@@ -1,6 +1,7 @@
 #include "level_slider.h"
 
 #include "theme/view_style.h"
+#include "views/widgets/jump_slider.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,7 +38,7 @@ LevelSlider::LevelSlider(const QString& label, GlyphIcon::Kind icon, double mini
     _value->setFont(ViewStyle::monospace());
     header->addWidget(_value);
     layout->addLayout(header);
-    _slider = new QSlider(Qt::Horizontal, this);
+    _slider = new JumpSlider(this);
     _slider->setRange(0, kSteps);
     _slider->setStyleSheet(QStringLiteral("QSlider::groove:horizontal { height: 3px; background: %2; border-radius: 1px; }"
                                           "QSlider::sub-page:horizontal { background: %1; border-radius: 1px; }"

@@ -233,5 +233,23 @@ TEST_F(MusicCardTest, APlaybackErrorShowsASnackBarAndIsCleared)
     EXPECT_EQ(labelText("musicCardCounter"), QStringLiteral("2/2"));
 }
 
+TEST_F(MusicCardTest, AClickOnTheSeekBarJumpsToThatPlace)
+{
+    loadQueue(1);
+    host.queueSuccess("loadTrack", true);
+    QCoro::waitFor(model->playTrack(0));
+    position(30.0, 200.0);
+    host.clearCalls();
+
+    QSlider* slider = card->scrub()->slider();
+    clickAt(slider, QPointF(slider->width() * 0.75, slider->height() / 2.0));
+    ASSERT_TRUE(waitUntil([&]() { return !host.calls().empty(); }));
+    ASSERT_EQ(host.calls().front().method, "seek");
+    const auto* seconds = std::get<engine::EncodableMap>(host.calls().front().arguments).find("position");
+    ASSERT_NE(seconds, nullptr);
+    // Three quarters of the way along the track, give or take the handle's width.
+    EXPECT_NEAR(std::get<double>(*seconds), 150.0, 12.0);
+}
+
 }  // namespace
 }  // namespace vlm::app::testing
