@@ -12,8 +12,8 @@
 namespace vlm::app {
 
 TextPromptDialog::TextPromptDialog(const QString& title, const QString& fieldLabel, const QString& initialText,
-                                   QWidget* parent)
-    : QDialog(parent)
+                                   Enter enter, QWidget* parent)
+    : QDialog(parent), _enter(enter)
 {
     setObjectName(QStringLiteral("promptDialog"));
     setWindowTitle(title);
@@ -41,12 +41,13 @@ TextPromptDialog::TextPromptDialog(const QString& title, const QString& fieldLab
     cancel->setObjectName(QStringLiteral("promptCancel"));
     auto* ok = new QPushButton(PlaylistTexts::ok(), this);
     ok->setObjectName(QStringLiteral("promptOk"));
-    // No default button: Enter in the field must not close the dialog.
+    // Enter is handled below, never by a default button.
     for (auto* button : {cancel, ok}) {
         button->setAutoDefault(false);
         button->setDefault(false);
         buttons->addWidget(button);
     }
+    _ok = ok;
     layout->addLayout(buttons);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ok, &QPushButton::clicked, this, [this]() {
@@ -60,6 +61,8 @@ void TextPromptDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
+        if (_enter == Enter::pressesOk)
+            _ok->click();
         return;
     }
     QDialog::keyPressEvent(event);

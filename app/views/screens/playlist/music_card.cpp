@@ -228,7 +228,8 @@ void MusicCard::_render()
     const AudioState& state = _audio.state();
     if (state.playbackError != _lastPlaybackError) {
         _lastPlaybackError = state.playbackError;
-        if (state.playbackError) {
+        // Only a shown card reports it: a hidden one would take it where nobody sees it.
+        if (state.playbackError && isVisible()) {
             SnackBar::show(window(), PlaylistTexts::couldNotOpen(*state.playbackError));
             _audio.clearPlaybackError();
             return;

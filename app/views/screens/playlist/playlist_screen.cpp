@@ -168,7 +168,8 @@ void PlaylistScreen::_onAudioChanged()
     const auto& error = _audio.state().playbackError;
     if (error != _lastPlaybackError) {
         _lastPlaybackError = error;
-        if (error) {
+        // Only a shown screen reports it: a hidden one would take it where nobody sees it.
+        if (error && isVisible()) {
             _showToast(PlaylistTexts::couldNotOpen(*error));
             _audio.clearPlaybackError();
             return;
@@ -241,7 +242,8 @@ void PlaylistScreen::_showToast(const QString& text)
 
 void PlaylistScreen::_promptCreate()
 {
-    auto* dialog = new TextPromptDialog(PlaylistTexts::newPlaylist(), PlaylistTexts::playlistName(), QString(), this);
+    auto* dialog = new TextPromptDialog(PlaylistTexts::newPlaylist(), PlaylistTexts::playlistName(), QString(),
+                                        TextPromptDialog::Enter::isIgnored, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, this, [this, dialog]() {
         const QString name = dialog->result().value_or(QString()).trimmed();
@@ -255,7 +257,8 @@ void PlaylistScreen::_promptRename(const QString& playlistId)
 {
     const SavedPlaylist* target = _library.state().findPlaylist(playlistId);
     const QString current = target ? target->name : QString();
-    auto* dialog = new TextPromptDialog(PlaylistTexts::renamePlaylist(), PlaylistTexts::playlistName(), current, this);
+    auto* dialog = new TextPromptDialog(PlaylistTexts::renamePlaylist(), PlaylistTexts::playlistName(), current,
+                                        TextPromptDialog::Enter::isIgnored, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, this, [this, dialog, playlistId]() {
         const QString name = dialog->result().value_or(QString()).trimmed();

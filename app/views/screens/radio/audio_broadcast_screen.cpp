@@ -386,7 +386,7 @@ QCoro::Task<void> AudioBroadcastScreen::_showAddOrRenameDialog(std::optional<QSt
         channel ? AppLocalizations::copy(QStringLiteral("Rename channel"), QStringLiteral("เปลี่ยนชื่อช่อง"))
                 : AppLocalizations::copy(QStringLiteral("New channel"), QStringLiteral("ช่องใหม่")),
         AppLocalizations::copy(QStringLiteral("Channel name"), QStringLiteral("ชื่อช่อง")), channel ? channel->name : QString(),
-        this);
+        TextPromptDialog::Enter::pressesOk, this);
     dialog->setObjectName(QStringLiteral("channelNameDialog"));
     dialog->open();
     dialog->field()->setFocus();

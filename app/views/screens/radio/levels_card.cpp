@@ -26,8 +26,8 @@ LevelsCard::LevelsCard(BroadcastViewModel& viewModel, QWidget* parent) : QWidget
     layout->addWidget(_mic);
     _boost = new LevelSlider(AppLocalizations::copy(QStringLiteral("Mic Boost"), QStringLiteral("เพิ่มเสียงไมค์")),
                              GlyphIcon::Kind::equalizer, 1.0, 8.0, RadioStyle::kRed, &LevelsCard::boostText,
-                             AppLocalizations::copy(QStringLiteral("Built-in mic boost (1× = natural, 6× = default)"),
-                                                    QStringLiteral("เพิ่มเสียงไมค์ในตัว (1× = เสียงธรรมชาติ, 6× = ค่าเริ่มต้น)")),
+                             AppLocalizations::copy(QStringLiteral("Built-in mic boost (1× = natural, 3× = default)"),
+                                                    QStringLiteral("เพิ่มเสียงไมค์ในตัว (1× = เสียงธรรมชาติ, 3× = ค่าเริ่มต้น)")),
                              this);
     _boost->setObjectName(QStringLiteral("micBoostSlider"));
     connect(_boost, &LevelSlider::valueMoved, this, [&viewModel](double value) { viewModel.setMicBoost(value); });
