@@ -50,6 +50,14 @@ QLabel* ViewStyle::label(const QString& text, const QString& objectName, QWidget
     return label;
 }
 
+QLabel* ViewStyle::caption(const QString& text, QWidget* parent)
+{
+    auto* caption = new QLabel(text, parent);
+    caption->setFont(scaled(caption->font(), 0.8));
+    caption->setStyleSheet(QStringLiteral("color: %1;").arg(css(kGrey)));
+    return caption;
+}
+
 QLabel* ViewStyle::centredLabel(const QString& text, const QString& objectName, QWidget* parent,
                                 const QString& styleSheet)
 {

@@ -31,6 +31,8 @@ public:
     static void setCss(QWidget* widget, const QString& styleSheet);
     // A label with an object name for style rules and look-ups, in the given style sheet.
     static QLabel* label(const QString& text, const QString& objectName, QWidget* parent, const QString& styleSheet);
+    // A caption in small grey letters, above or under a field.
+    static QLabel* caption(const QString& text, QWidget* parent);
     // The same, centred and wrapped, for the lines of an empty state.
     static QLabel* centredLabel(const QString& text, const QString& objectName, QWidget* parent,
                                 const QString& styleSheet);

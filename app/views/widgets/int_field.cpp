@@ -15,9 +15,7 @@ IntField::IntField(const QString& label, QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    auto* caption = new QLabel(label, this);
-    caption->setFont(ViewStyle::scaled(caption->font(), 0.8));
-    caption->setStyleSheet(QStringLiteral("color: %1;").arg(ViewStyle::css(ViewStyle::kGrey)));
+    auto* caption = ViewStyle::caption(label, this);
     layout->addWidget(caption);
     _ctl = new SyncedLineEdit(this);
     _ctl->setInputMethodHints(Qt::ImhFormattedNumbersOnly);

@@ -50,10 +50,8 @@ LevelSlider::LevelSlider(const QString& label, GlyphIcon::Kind icon, double mini
     });
     layout->addWidget(_slider);
     if (!caption.isEmpty()) {
-        auto* captionLabel = new QLabel(caption, this);
+        auto* captionLabel = ViewStyle::caption(caption, this);
         captionLabel->setWordWrap(true);
-        captionLabel->setFont(ViewStyle::scaled(captionLabel->font(), 0.8));
-        captionLabel->setStyleSheet(QStringLiteral("color: %1;").arg(ViewStyle::css(ViewStyle::kGrey)));
         layout->addWidget(captionLabel);
     }
 }

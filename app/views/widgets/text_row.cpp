@@ -14,9 +14,7 @@ TextRow::TextRow(const QString& label, int lines, QWidget* parent) : QWidget(par
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    auto* caption = new QLabel(label, this);
-    caption->setFont(ViewStyle::scaled(caption->font(), 0.8));
-    caption->setStyleSheet(QStringLiteral("color: %1;").arg(ViewStyle::css(ViewStyle::kGrey)));
+    auto* caption = ViewStyle::caption(label, this);
     layout->addWidget(caption);
     if (lines <= 1) {
         _line = new SyncedLineEdit(this);
