@@ -1,7 +1,7 @@
 #include "search_field.h"
 
-#include "views/screens/playlist/playlist_texts.h"
 #include "views/widgets/glyph_icon.h"
+#include "views/widgets/widget_texts.h"
 
 #include <QAction>
 
@@ -12,7 +12,7 @@ SearchField::SearchField(const QString& hint, QWidget* parent) : QLineEdit(paren
     setPlaceholderText(hint);
     addAction(GlyphIcon::icon(GlyphIcon::Kind::search, QColor(0x6B, 0x6F, 0x84)), QLineEdit::LeadingPosition);
     _clear = addAction(GlyphIcon::icon(GlyphIcon::Kind::close, QColor(0x6B, 0x6F, 0x84)), QLineEdit::TrailingPosition);
-    _clear->setToolTip(PlaylistTexts::reset());
+    _clear->setToolTip(WidgetTexts::reset());
     _clear->setVisible(false);
     setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #C5C7D6; border-radius: 8px; padding: 4px; }"
                                  "QLineEdit:focus { border-color: #6C5CE7; }"));
@@ -36,7 +36,7 @@ void SearchField::clearQuery()
 void SearchField::setHint(const QString& hint)
 {
     setPlaceholderText(hint);
-    _clear->setToolTip(PlaylistTexts::reset());
+    _clear->setToolTip(WidgetTexts::reset());
 }
 
 void SearchField::_updateClearButton()

@@ -1,6 +1,6 @@
 #include "text_prompt_dialog.h"
 
-#include "views/screens/playlist/playlist_texts.h"
+#include "views/widgets/widget_texts.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -37,9 +37,9 @@ TextPromptDialog::TextPromptDialog(const QString& title, const QString& fieldLab
 
     auto* buttons = new QHBoxLayout();
     buttons->addStretch();
-    auto* cancel = new QPushButton(PlaylistTexts::cancel(), this);
+    auto* cancel = new QPushButton(WidgetTexts::cancel(), this);
     cancel->setObjectName(QStringLiteral("promptCancel"));
-    auto* ok = new QPushButton(PlaylistTexts::ok(), this);
+    auto* ok = new QPushButton(WidgetTexts::ok(), this);
     ok->setObjectName(QStringLiteral("promptOk"));
     // Enter is handled below, never by a default button.
     for (auto* button : {cancel, ok}) {

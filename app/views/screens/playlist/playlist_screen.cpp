@@ -16,6 +16,7 @@
 #include "views/widgets/snack_bar.h"
 #include "views/widgets/text_prompt_dialog.h"
 #include "views/widgets/toast_banner.h"
+#include "views/widgets/widget_texts.h"
 
 #include <QDir>
 #include <QEvent>
@@ -321,7 +322,7 @@ void PlaylistScreen::_pickAudioFiles(const QString& playlistId)
     picker->setAcceptMode(QFileDialog::AcceptOpen);
     picker->setNameFilter(PlaylistTexts::audioFilesFilter());
     picker->setWindowTitle(PlaylistTexts::pickAudioFiles());
-    picker->setLabelText(QFileDialog::Reject, PlaylistTexts::cancel());
+    picker->setLabelText(QFileDialog::Reject, WidgetTexts::cancel());
     picker->setAttribute(Qt::WA_DeleteOnClose);
     if (const auto documents = _environment.documentsDirectory())
         picker->setDirectory(*documents);

@@ -6,6 +6,7 @@
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/layout_rows.h"
 #include "views/widgets/search_field.h"
+#include "views/widgets/widget_texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -81,7 +82,7 @@ QueuePanel::QueuePanel(QWidget* parent) : QWidget(parent)
     _noMatchesText->setStyleSheet(QStringLiteral("color: #6B6F84;"));
     _noMatchesText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     noMatchesLayout->addWidget(_noMatchesText, 1);
-    _noMatchesReset = new QPushButton(PlaylistTexts::reset(), _noMatches);
+    _noMatchesReset = new QPushButton(WidgetTexts::reset(), _noMatches);
     _noMatchesReset->setObjectName(QStringLiteral("queueNoMatchesReset"));
     _noMatchesReset->setFlat(true);
     noMatchesLayout->addWidget(_noMatchesReset);

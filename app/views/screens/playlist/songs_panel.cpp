@@ -7,6 +7,7 @@
 #include "views/widgets/layout_rows.h"
 #include "views/widgets/search_field.h"
 #include "theme/view_style.h"
+#include "views/widgets/widget_texts.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -104,7 +105,7 @@ SongsPanel::SongsPanel(QWidget* parent) : QWidget(parent)
                                      QStringLiteral("color: #6B6F84;"));
     _emptySearchQuery->setWordWrap(false);
     emptySearchLayout->addWidget(_emptySearchQuery);
-    auto* reset = new QPushButton(PlaylistTexts::reset(), _emptySearch);
+    auto* reset = new QPushButton(WidgetTexts::reset(), _emptySearch);
     reset->setObjectName(QStringLiteral("emptySongSearchReset"));
     emptySearchLayout->addWidget(reset, 0, Qt::AlignCenter);
     connect(reset, &QPushButton::clicked, this, &SongsPanel::resetSongSearchRequested);
