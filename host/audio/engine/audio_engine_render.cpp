@@ -88,9 +88,13 @@ void AudioEngine::renderMainPlayer(std::uint32_t frames)
         mainPosition = static_cast<double>(seek);
         endReported = false;
     }
+    const std::int64_t frameCount = clip ? clip->frames : 0;
+    if (_isRestartAtEndWanted.exchange(false) && mainPosition >= static_cast<double>(frameCount)) {
+        mainPosition = 0.0;
+        endReported = false;
+    }
     bool isPlaying = mainPlaying.load();
     const float volume = mainVolume.load();
-    const std::int64_t frameCount = clip ? clip->frames : 0;
     for (std::uint32_t i = 0; i < frames; ++i) {
         float left = 0.0f;
         float right = 0.0f;
