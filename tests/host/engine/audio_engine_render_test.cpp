@@ -292,7 +292,32 @@ TEST_F(EngineTest, DeckStopsOneFrameBeforeItsEndAndKeepsItsPosition)
     EXPECT_FALSE(engine.deckLoad(2, _folder + "/a.wav"));
     engine.deckSeek(0, 1.5);
     render(engine);
-    EXPECT_DOUBLE_EQ(engine.deckGetState(0).position, 1.5);
+    EXPECT_DOUBLE_EQ(engine.deckGetState(0).position, 300 / 48000.0);
+}
+
+TEST_F(EngineTest, DeckSeekLandsWithinTheClip)
+{
+    struct Case {
+        double seconds;
+        double expected;
+    };
+    const double duration = 4800 / 48000.0;
+    const Case cases[] = {
+        {0.05, 0.05},       {-3.0, 0.0},      {duration, duration}, {duration + 1e-3, duration},
+        {1e308, duration},  {4.6e18, duration}, {-1e308, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        AudioEngine engine;
+        ASSERT_TRUE(engine.deckLoad(0, file("deck.wav", test::constantStereo(4800, 8000, 8000))));
+        engine.deckSeek(0, c.seconds);
+        render(engine);
+        EXPECT_DOUBLE_EQ(engine.deckGetState(0).position, c.expected);
+        // From the end it plays nothing and stays there; from anywhere else it moves on.
+        engine.deckPlay(0);
+        render(engine);
+        EXPECT_LE(engine.deckGetState(0).position, duration);
+    }
 }
 
 TEST_F(EngineTest, PlaylistVolumeAndSourceShapeOnlyTheProgramBus)
