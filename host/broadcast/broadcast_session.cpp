@@ -172,7 +172,9 @@ void BroadcastSession::runSupervisor()
             break;
 
         const Clock::time_point now = Clock::now();
-        if (outcome.wentLive && now - outcome.liveSince < rejectedWithin) {
+        // Only an encoder that ends by itself soon after going live was refused by the server;
+        // one ended by a signal was crashed or killed here and reconnects like any other fault.
+        if (outcome.wentLive && outcome.exitedByItself && now - outcome.liveSince < rejectedWithin) {
             log("Stream rejected by server (dropped <5s)", "ERROR");
             setState("ERROR");
             reportError(takeLastError("Stream rejected by server"), "rejected");
@@ -278,8 +280,10 @@ BroadcastSession::AttemptOutcome BroadcastSession::runAttempt()
     spawned.reset();
     _earlierBytes += _attemptBytes.exchange(0);
 
-    if (!_stopRequested.load() && status)
+    if (!_stopRequested.load() && status) {
+        outcome.exitedByItself = !status->wasSignalled() && !_terminatedByHost.load();
         noteEncoderExit(*status);
+    }
 
     // An encoder without the codec it was asked for fails the same way every time.
     if (!_stopRequested.load() && _codecUnavailable.load() && !outcome.wentLive) {

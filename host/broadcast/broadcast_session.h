@@ -79,6 +79,8 @@ private:
         bool isFinal = false;
         bool wentLive = false;
         Clock::time_point liveSince;
+        // The encoder exited by itself: not ended by a signal, nor by us.
+        bool exitedByItself = false;
     };
 
     // One connection attempt, from the spawn to the end of the encoder and its threads. The
