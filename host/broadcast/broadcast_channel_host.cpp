@@ -81,6 +81,17 @@ BroadcastEventRecord errorRecord(const std::string& channelId, const std::string
     return record;
 }
 
+// Why the encoder would refuse these settings on every attempt, or empty when it takes them.
+std::string encoderSettingsProblem(const BroadcastSessionSettings& settings)
+{
+    if (settings.bitrate <= 0)
+        return "Invalid bitrate: " + std::to_string(settings.bitrate) + " kbit/s (it must be above 0)";
+    // 0 stands for the scheme's own port.
+    if (settings.port < 0 || settings.port > 65535)
+        return "Invalid port: " + std::to_string(settings.port) + " (it must be 1 to 65535)";
+    return {};
+}
+
 // For failures of "start" itself, which no session reports.
 BroadcastEventRecord errorStateRecord(const std::string& channelId)
 {
@@ -178,6 +189,11 @@ void BroadcastChannelHost::start(const EncodableMap& args)
     }
     if (!isSupportedServerUrl(settings.serverUrl)) {
         reportRefusedServer(settings.channelId);
+        return;
+    }
+    if (const std::string problem = encoderSettingsProblem(settings); !problem.empty()) {
+        queueEvent(errorRecord(settings.channelId, problem, "connect", 0));
+        queueEvent(errorStateRecord(settings.channelId));
         return;
     }
 

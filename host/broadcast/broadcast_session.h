@@ -98,6 +98,7 @@ private:
     void terminateEncoder();
     void setState(const std::string& state);
     std::string takeLastError(const std::string& fallback);
+    std::string lastErrorText();
     void setLastErrorIfEmpty(const std::string& text);
     void clearLastError();
     void log(const std::string& message, const char* severity);

@@ -187,6 +187,66 @@ TEST_P(RefusedServerUrl, GivesAConnectErrorAndStartsNoEncoder)
     EXPECT_EQ(rig.currentState(), "IDLE");
 }
 
+struct RefusedEncoderSetting {
+    const char* name;
+    EncodableMap args;
+    const char* inMessage;
+};
+
+class RefusedEncoderSettings : public testing::TestWithParam<RefusedEncoderSetting> {};
+
+TEST_P(RefusedEncoderSettings, GiveOneConnectErrorAndStartNoEncoder)
+{
+    HostRig rig;
+    const LoopbackPort server(LoopbackPort::Behaviour::accepts);
+    const test::ScriptedEncoder encoder(rig.encoderFolder.path(), test::drainInputForever);
+    EncodableMap args = rig.startArgs("a", server.port());
+    for (const auto& [key, value] : GetParam().args)
+        args.set(key, value);
+
+    rig.call("start", args);
+    ASSERT_TRUE(rig.waitForState("a", "ERROR"));
+    test::pumpEvents(300);
+    const std::vector<EncodableMap> errors = rig.eventsOfType("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(textOf(errors[0], "code"), "connect");
+    EXPECT_NE(textOf(errors[0], "message").find(GetParam().inMessage), std::string::npos)
+        << textOf(errors[0], "message");
+    EXPECT_EQ(rig.statesOf("a"), std::vector<std::string>{"ERROR"});
+    EXPECT_TRUE(encoder.starts().empty());
+    EXPECT_EQ(rig.engine.tapCount(), 0);
+    EXPECT_EQ(rig.currentState(), "IDLE");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedEncoderSettings,
+    testing::Values(RefusedEncoderSetting{"NegativeBitrate", {{"bitrate", -5}}, "bitrate"},
+                    RefusedEncoderSetting{"ZeroBitrate", {{"bitrate", 0}}, "bitrate"},
+                    RefusedEncoderSetting{"LowestInt", {{"bitrate", std::numeric_limits<std::int32_t>::min()}}, "bitrate"},
+                    RefusedEncoderSetting{"NegativePort", {{"port", -1}}, "port"},
+                    RefusedEncoderSetting{"PortPastTheLast", {{"port", 65536}}, "port"}),
+    [](const testing::TestParamInfo<RefusedEncoderSetting>& info) { return std::string(info.param.name); });
+
+TEST(BroadcastChannelHost, RepeatedEncoderErrorBeforeAnyOutputIsReportedOnce)
+{
+    HostRig rig;
+    const LoopbackPort server(LoopbackPort::Behaviour::accepts);
+    const test::ScriptedEncoder encoder(rig.encoderFolder.path(),
+                                        "echo \"Conversion failed!\" >&2\nexit 1\n");
+    rig.call("start", rig.startArgs("a", server.port()));
+    // Two failed attempts: the first at once, the second after the 2 s back-off.
+    ASSERT_TRUE(test::waitUntil([&] { return rig.eventsOfType("error").size() == 1; }, 8000));
+    EXPECT_GE(encoder.starts().size(), 2u);
+    const std::vector<EncodableMap> errors = rig.eventsOfType("error");
+    EXPECT_EQ(textOf(errors[0], "code"), "connect");
+    EXPECT_EQ(textOf(errors[0], "message"), "Conversion failed!");
+    // The third attempt fails the same way and adds no second error.
+    ASSERT_TRUE(test::waitUntil([&] { return encoder.starts().size() >= 3; }, 8000));
+    test::pumpEvents(500);
+    EXPECT_EQ(rig.eventsOfType("error").size(), 1u);
+    rig.call("stop", {{"channelId", "a"}});
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedServerUrl,
                          testing::Values("TARGET", "file:TARGET", "http://127.0.0.1/live", "tcp://127.0.0.1:1935",
                                          "rtmp://", "rtmp:///live", "", "rtmp://127.0.0.1/live\nx"));
