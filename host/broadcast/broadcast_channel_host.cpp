@@ -162,7 +162,13 @@ void BroadcastChannelHost::handleMethodCall(const engine::MethodCall& call, engi
         if (_engine.setSidechain && std::isfinite(amount))
             _engine.setSidechain(argBool(args, "enabled", false), amount);
     } else if (method == "startProgramVideo") {
-        startProgramVideo(args);
+        if (!startProgramVideo(args)) {
+            result.error({"INVALID_ARGUMENT",
+                          "Program video needs even width and height of 16 to 3840, 1 to 60 pictures a second "
+                          "and a bitrate above 0",
+                          {}});
+            return;
+        }
     } else if (method == "appendProgramVideoFrame") {
         appendProgramVideoFrame(args);
     } else if (method == "stopProgramVideo") {
@@ -229,7 +235,7 @@ std::string BroadcastChannelHost::currentState() const
     return result;
 }
 
-void BroadcastChannelHost::startProgramVideo(const EncodableMap& args)
+bool BroadcastChannelHost::startProgramVideo(const EncodableMap& args)
 {
     const int width = argInt(args, "width", 1280);
     const int height = argInt(args, "height", 720);
@@ -237,12 +243,13 @@ void BroadcastChannelHost::startProgramVideo(const EncodableMap& args)
     const int bitrateKbps = argInt(args, "bitrateKbps", 2500);
     // A size the encoder cannot take, or one that would not fit in memory, changes nothing.
     if (!isProgramVideoSizeAllowed(width, height) || !isProgramVideoFpsAllowed(fps) || bitrateKbps <= 0)
-        return;
+        return false;
     _programVideoWidth = width;
     _programVideoHeight = height;
     _programVideoFps = fps;
     _programVideoBitrateKbps = bitrateKbps;
     _programVideoEnabled = true;
+    return true;
 }
 
 void BroadcastChannelHost::appendProgramVideoFrame(const EncodableMap& args)
