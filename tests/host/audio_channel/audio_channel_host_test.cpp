@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -178,15 +179,24 @@ TEST_F(AudioChannel, MicrophonePreviewGivesBackOnlyItsOwnUses)
     EXPECT_TRUE(value(call("micPreviewStop")).isNull());
     EXPECT_EQ(value(call("micEnable", {{"enabled", false}})), EncodableValue(true));
     EXPECT_EQ(_host->engine().micUsers(), 1);
+    // The capture thread's levels and the device name of the UI thread may reach the queue in
+    // either order; wait for both.
+    const auto countOf = [this](const char* type) {
+        return std::count_if(events.begin(), events.end(),
+                             [type](const EncodableMap& event) { return *event.find("type") == EncodableValue(type); });
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return countOf("inputDevice") >= 1 && countOf("micVu") >= 1; }, 10000));
     test::pumpEvents(300);
-    ASSERT_GE(events.size(), 2u);
-    EXPECT_EQ(*events.front().find("type"), EncodableValue("inputDevice"));
+    EXPECT_EQ(countOf("inputDevice"), 1);
+    EXPECT_EQ(countOf("inputDevice") + countOf("micVu"), static_cast<std::ptrdiff_t>(events.size()));
     for (const auto& event : events)
         EXPECT_NE(event, (EncodableMap{{"type", "micVu"}, {"level", 0.0}}));
 
     EXPECT_TRUE(_host->engine().micEnable(false));
+    const EncodableMap silence{{"type", "micVu"}, {"level", 0.0}};
+    EXPECT_TRUE(test::waitUntil([&] { return events.back() == silence; }, 10000));
     test::pumpEvents(100);
-    EXPECT_EQ(events.back(), (EncodableMap{{"type", "micVu"}, {"level", 0.0}}));
+    EXPECT_EQ(events.back(), silence);
 }
 
 }  // namespace

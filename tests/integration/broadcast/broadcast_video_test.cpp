@@ -88,7 +88,10 @@ TEST_P(ProgramVideoStream, CarriesTheSentPicturesInOrderWithSound)
     host.waitFor([](const Json&) { return false; }, 3000);
     sendPictures(host, fillFrame("0000ffff", size), 1500);
 
+    // The driver runs its lines in order, so under load the stop waits behind the pictures
+    // sent before it; its reply comes once the session has ended.
     host.call("broadcast", "stop", {{"channelId", "v"}});
+    ASSERT_TRUE(host.waitForReply("stop", 60000));
     ASSERT_TRUE(host.waitForState("v", "DISCONNECTED", 5000));
     EXPECT_EQ(host.finish(10000), 0);
 
