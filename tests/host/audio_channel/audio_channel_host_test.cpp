@@ -169,6 +169,9 @@ std::string buzzFile()
 TEST_F(AudioChannel, MicrophonePreviewGivesBackOnlyItsOwnUses)
 {
     const test::ScopedEnvironment microphone("VELMORANT_NULL_MIC", buzzFile());
+    // Events of the engine meet a drain without a listener until the listen request of SetUp
+    // has been served; a reply to a call that changes nothing comes only after that.
+    value(call("deckGetState"));
     // Another owner (the recorder, say) holds the microphone through the engine itself.
     ASSERT_TRUE(_host->engine().micEnable(true));
     EXPECT_EQ(value(call("micPreviewStart")), EncodableValue(true));
@@ -185,7 +188,8 @@ TEST_F(AudioChannel, MicrophonePreviewGivesBackOnlyItsOwnUses)
         return std::count_if(events.begin(), events.end(),
                              [type](const EncodableMap& event) { return *event.find("type") == EncodableValue(type); });
     };
-    ASSERT_TRUE(test::waitUntil([&] { return countOf("inputDevice") >= 1 && countOf("micVu") >= 1; }, 10000));
+    ASSERT_TRUE(test::waitUntil([&] { return countOf("inputDevice") >= 1 && countOf("micVu") >= 1; }, 10000))
+        << countOf("inputDevice") << " inputDevice and " << countOf("micVu") << " micVu events";
     test::pumpEvents(300);
     EXPECT_EQ(countOf("inputDevice"), 1);
     EXPECT_EQ(countOf("inputDevice") + countOf("micVu"), static_cast<std::ptrdiff_t>(events.size()));
