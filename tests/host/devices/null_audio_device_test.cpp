@@ -146,6 +146,29 @@ TEST(NullAudioDevice, MicrophoneHookLoopsTheWavFileAsMono48k)
     }
 }
 
+struct MicrophoneRun {
+    bool isStarted = false;
+    // What the device said on standard error when it started.
+    std::string message;
+    std::vector<int16_t> samples;
+};
+
+// Runs the null capture device on the file for a while.
+MicrophoneRun runMicrophone(const QString& path, std::chrono::milliseconds duration)
+{
+    ScopedEnvironment input("VELMORANT_NULL_MIC", path.toStdString());
+    SampleCollector collector(48000);
+    AudioDevice device(DeviceDirection::capture, AudioBackendChoice::null);
+    MicrophoneRun run;
+    testing::internal::CaptureStderr();
+    run.isStarted = device.start([&](int16_t* samples, uint32_t count) { collector.capture(samples, count); });
+    run.message = testing::internal::GetCapturedStderr();
+    std::this_thread::sleep_for(duration);
+    device.stop();
+    run.samples = collector.samples();
+    return run;
+}
+
 struct EncodedMicrophoneCase {
     const char* codec;
     int rate;
@@ -178,19 +201,10 @@ TEST(NullAudioDevice, MicrophoneHookTakesEveryPcmAndFloatWavAtAnyRateAndChannelC
     for (const EncodedMicrophoneCase& row : cases) {
         SCOPED_TRACE(std::string(row.codec) + " " + std::to_string(row.rate) + " Hz " + std::to_string(row.channels)
                      + " channels");
-        const QString path = writeSineWav(directory, row);
-        ScopedEnvironment input("VELMORANT_NULL_MIC", path.toStdString());
-        SampleCollector collector(48000);
-        AudioDevice device(DeviceDirection::capture, AudioBackendChoice::null);
-        testing::internal::CaptureStderr();
-        const bool isStarted = device.start([&](int16_t* samples, uint32_t count) { collector.capture(samples, count); });
-        const std::string message = testing::internal::GetCapturedStderr();
-        ASSERT_TRUE(isStarted);
-        std::this_thread::sleep_for(150ms);
-        device.stop();
-
-        EXPECT_EQ(message.find("silence"), std::string::npos) << message;
-        const std::vector<int16_t> captured = collector.samples();
+        const MicrophoneRun run = runMicrophone(writeSineWav(directory, row), 150ms);
+        ASSERT_TRUE(run.isStarted);
+        EXPECT_EQ(run.message.find("silence"), std::string::npos) << run.message;
+        const std::vector<int16_t>& captured = run.samples;
         ASSERT_GE(captured.size(), 4800u);
         // Half the full scale, 48 samples a period: the peak is near 16384 and the sound
         // crosses zero about 200 times in 4800 samples.
@@ -217,19 +231,13 @@ TEST(NullAudioDevice, UnusableMicrophoneFileGivesSilenceAndSaysWhy)
     };
     for (const auto& [name, path] : files) {
         SCOPED_TRACE(name);
-        ScopedEnvironment input("VELMORANT_NULL_MIC", path.toStdString());
-        SampleCollector collector(48000);
-        AudioDevice device(DeviceDirection::capture, AudioBackendChoice::null);
-        testing::internal::CaptureStderr();
-        const bool isStarted = device.start([&](int16_t* samples, uint32_t count) { collector.capture(samples, count); });
-        const std::string message = testing::internal::GetCapturedStderr();
-        ASSERT_TRUE(isStarted);
-        std::this_thread::sleep_for(60ms);
-        device.stop();
+        const MicrophoneRun run = runMicrophone(path, 60ms);
+        const std::string& message = run.message;
+        ASSERT_TRUE(run.isStarted);
 
         EXPECT_NE(message.find(path.toStdString()), std::string::npos) << message;
         EXPECT_NE(message.find("silence"), std::string::npos) << message;
-        const std::vector<int16_t> captured = collector.samples();
+        const std::vector<int16_t>& captured = run.samples;
         ASSERT_GE(captured.size(), 480u);
         EXPECT_TRUE(std::all_of(captured.begin(), captured.end(), [](int16_t sample) { return sample == 0; }));
     }
