@@ -36,11 +36,13 @@ Json fillFrame(const std::string& pixel, VideoSize size)
             {"height", size.height}};
 }
 
-// Sends the same picture at 24 pictures a second for the given time.
+// Sends the same picture at 24 pictures a second for the given time. Each picture waits for the
+// reply to the one before, so a driver slowed by load never holds a backlog of them.
 void sendPictures(HostctlProcess& host, const Json& frame, int milliseconds)
 {
     for (int elapsed = 0; elapsed < milliseconds; elapsed += 41) {
         host.call("broadcast", "appendProgramVideoFrame", frame);
+        host.waitForReply("appendProgramVideoFrame", 10000);
         host.waitFor([](const Json&) { return false; }, 41);
     }
 }
