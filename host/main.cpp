@@ -23,12 +23,30 @@ std::vector<std::string> commandLineArguments(int argc, char** argv)
     return arguments;
 }
 
+constexpr const char* kUsage =
+    "usage: velmorant [--help | --version]\n"
+    "\n"
+    "Starts the VELMORANT studio window.\n"
+    "\n"
+    "  -h, --help   print this text and exit\n"
+    "  --version    print the version and exit\n"
+    "\n"
+    "Environment:\n"
+    "  VELMORANT_AUDIO       pulse (default; the null device when no sound server answers) or null\n"
+    "  VELMORANT_NULL_OUT    with the null device: append the output as raw s16le stereo 48 kHz to this file\n"
+    "  VELMORANT_NULL_MIC    with the null device: loop this sound file as the microphone\n"
+    "  VELMORANT_CONFIG_DIR  folder of preferences.json (default $XDG_CONFIG_HOME/velmorant)\n";
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("VELMORANT %s\n", VELMORANT_DISPLAY_VERSION);
+        return 0;
+    }
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
         return 0;
     }
 

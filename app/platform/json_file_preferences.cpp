@@ -7,13 +7,87 @@
 #include <QStandardPaths>
 #include <QtGlobal>
 
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace vlm::app {
 
 namespace {
 
+// Far beyond any real preferences file; a larger one is not read into memory.
+constexpr qint64 kLargestFile = 16 * 1024 * 1024;
+// Deeper documents are refused before anything walks them recursively.
+constexpr int kDeepestNesting = 256;
+
 QString unreadableSuffix()
 {
     return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+}
+
+// The bytes of path when it is a regular file (a link to one counts) of at most kLargestFile
+// bytes; otherwise why not. A FIFO or a device is never waited on nor read.
+std::optional<QByteArray> readRegularFile(const QString& path, QString& problem)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0) {
+        problem = QString::fromLocal8Bit(std::strerror(errno));
+        return std::nullopt;
+    }
+    struct stat status {};
+    std::optional<QByteArray> bytes;
+    if (::fstat(descriptor, &status) != 0) {
+        problem = QString::fromLocal8Bit(std::strerror(errno));
+    } else if (!S_ISREG(status.st_mode)) {
+        problem = QStringLiteral("not a regular file");
+    } else if (status.st_size > kLargestFile) {
+        problem = QStringLiteral("larger than 16 MiB");
+    } else {
+        QFile file;
+        // One byte more than allowed tells a file that grew since fstat.
+        if (file.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+            bytes = file.read(kLargestFile + 1);
+        }
+        if (!bytes || bytes->size() > kLargestFile) {
+            problem = bytes ? QStringLiteral("larger than 16 MiB") : file.errorString();
+            bytes.reset();
+        }
+    }
+    ::close(descriptor);
+    return bytes;
+}
+
+// Whether the JSON text nests arrays and objects deeper than kDeepestNesting; brackets inside
+// strings do not count.
+bool isNestedTooDeeply(const QByteArray& text)
+{
+    int depth = 0;
+    bool isInString = false;
+    bool isEscaped = false;
+    for (const char character : text) {
+        if (isInString) {
+            if (isEscaped) {
+                isEscaped = false;
+            } else if (character == '\\') {
+                isEscaped = true;
+            } else if (character == '"') {
+                isInString = false;
+            }
+        } else if (character == '"') {
+            isInString = true;
+        } else if (character == '[' || character == '{') {
+            if (++depth > kDeepestNesting) {
+                return true;
+            }
+        } else if (character == ']' || character == '}') {
+            --depth;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -46,16 +120,21 @@ QString JsonFilePreferences::setAsidePath() const
 
 void JsonFilePreferences::load()
 {
-    QFile file(filePath());
-    if (!file.exists()) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(filePath()).constData(), &status) != 0) {
         return;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        setAside(file.errorString());
+    QString problem;
+    const std::optional<QByteArray> content = readRegularFile(filePath(), problem);
+    if (!content) {
+        setAside(problem);
         return;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
+    const QByteArray& bytes = *content;
+    if (isNestedTooDeeply(bytes)) {
+        setAside(QStringLiteral("nested more than 256 levels deep"));
+        return;
+    }
     nlohmann::json document = nlohmann::json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
     if (document.is_discarded() || !document.is_object()) {
         setAside(QStringLiteral("not a JSON object"));
@@ -81,6 +160,12 @@ bool JsonFilePreferences::setAside(const QString& reason)
     // Never overwrite an earlier set-aside file of the same second.
     for (int attempt = 2; QFile::exists(target); ++attempt) {
         target = base + QLatin1Char('-') + QString::number(attempt);
+    }
+    // The copy may hold stream keys: only its owner may read it, whatever the original allowed.
+    // A link or a special file keeps its mode, which would act on what it points at.
+    struct stat status {};
+    if (::lstat(QFile::encodeName(filePath()).constData(), &status) == 0 && S_ISREG(status.st_mode)) {
+        ::chmod(QFile::encodeName(filePath()).constData(), S_IRUSR | S_IWUSR);
     }
     if (!QFile::rename(filePath(), target)) {
         qWarning("Preferences: %s is unreadable (%s) and could not be moved aside; changes will not be saved",

@@ -105,9 +105,22 @@ QCoro::Task<std::vector<RecordedFile>> RecordingBridge::listFiles()
 
 QCoro::Task<CallOutcome> RecordingBridge::deleteFile(QString filePath)
 {
-    if (!_nativeStackReady)
-        fallback().deleteFile(filePath);
-    return _invokeVoid("delete", EncodableMap{{"filePath", encodeText(filePath)}});
+    CallOutcome outcome;
+    if (!_nativeStackReady) {
+        outcome.value = fallback().deleteFile(filePath);
+    } else {
+        EncodableMap arguments;
+        arguments.set(EncodableValue(std::string("filePath")), encodeText(filePath));
+        outcome = co_await _client.invoke("delete", std::move(arguments));
+    }
+    // The host answers whether the file is gone; a refusal is a failure of the call.
+    const auto* isDeleted = outcome.value.get<bool>();
+    if (outcome.succeeded() && isDeleted && !*isDeleted) {
+        outcome.failure = ChannelFailure{kMethodChannel, "delete", "NOT_DELETED",
+                                         "the recording " + filePath.toStdString() + " was not deleted"};
+        _client.report(*outcome.failure);
+    }
+    co_return outcome;
 }
 
 bool RecordingBridge::_isValidFileBaseName(const QString& name)

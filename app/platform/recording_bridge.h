@@ -35,6 +35,7 @@ public:
     QCoro::Task<bool> start();
     QCoro::Task<CallOutcome> stop();
     QCoro::Task<std::vector<RecordedFile>> listFiles();
+    // Fails (NOT_DELETED) when the host answers that the file was not deleted.
     QCoro::Task<CallOutcome> deleteFile(QString filePath);
     // The new path, the same path when nothing changes, or none when refused.
     std::optional<QString> rename(const QString& filePath, const QString& newName);

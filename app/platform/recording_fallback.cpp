@@ -81,11 +81,11 @@ void RecordingFallback::stop()
     _events.publish(RecordingEvent(RecordingFilesChanged{}));
 }
 
-void RecordingFallback::deleteFile(const QString& path)
+bool RecordingFallback::deleteFile(const QString& path)
 {
-    if (RecordingFiles::isRecordingInFolder(path, _recordingsFolder))
-        QFile::remove(path);
+    const bool isDeleted = RecordingFiles::isRecordingInFolder(path, _recordingsFolder) && QFile::remove(path);
     _events.publish(RecordingEvent(RecordingFilesChanged{}));
+    return isDeleted;
 }
 
 void RecordingFallback::emitElapsed()

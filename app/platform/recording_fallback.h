@@ -21,7 +21,8 @@ public:
 
     bool start();
     void stop();
-    void deleteFile(const QString& path);
+    // True when the file was removed.
+    bool deleteFile(const QString& path);
 
 private:
     bool isRecording() const { return _startTime.has_value(); }

@@ -81,6 +81,17 @@ BroadcastEventRecord errorRecord(const std::string& channelId, const std::string
     return record;
 }
 
+// Why the encoder would refuse these settings on every attempt, or empty when it takes them.
+std::string encoderSettingsProblem(const BroadcastSessionSettings& settings)
+{
+    if (settings.bitrate <= 0)
+        return "Invalid bitrate: " + std::to_string(settings.bitrate) + " kbit/s (it must be above 0)";
+    // 0 stands for the scheme's own port.
+    if (settings.port < 0 || settings.port > 65535)
+        return "Invalid port: " + std::to_string(settings.port) + " (it must be 1 to 65535)";
+    return {};
+}
+
 // For failures of "start" itself, which no session reports.
 BroadcastEventRecord errorStateRecord(const std::string& channelId)
 {
@@ -151,7 +162,13 @@ void BroadcastChannelHost::handleMethodCall(const engine::MethodCall& call, engi
         if (_engine.setSidechain && std::isfinite(amount))
             _engine.setSidechain(argBool(args, "enabled", false), amount);
     } else if (method == "startProgramVideo") {
-        startProgramVideo(args);
+        if (!startProgramVideo(args)) {
+            result.error({"INVALID_ARGUMENT",
+                          "Program video needs even width and height of 16 to 3840, 1 to 60 pictures a second "
+                          "and a bitrate above 0",
+                          {}});
+            return;
+        }
     } else if (method == "appendProgramVideoFrame") {
         appendProgramVideoFrame(args);
     } else if (method == "stopProgramVideo") {
@@ -178,6 +195,11 @@ void BroadcastChannelHost::start(const EncodableMap& args)
     }
     if (!isSupportedServerUrl(settings.serverUrl)) {
         reportRefusedServer(settings.channelId);
+        return;
+    }
+    if (const std::string problem = encoderSettingsProblem(settings); !problem.empty()) {
+        queueEvent(errorRecord(settings.channelId, problem, "connect", 0));
+        queueEvent(errorStateRecord(settings.channelId));
         return;
     }
 
@@ -213,7 +235,7 @@ std::string BroadcastChannelHost::currentState() const
     return result;
 }
 
-void BroadcastChannelHost::startProgramVideo(const EncodableMap& args)
+bool BroadcastChannelHost::startProgramVideo(const EncodableMap& args)
 {
     const int width = argInt(args, "width", 1280);
     const int height = argInt(args, "height", 720);
@@ -221,12 +243,13 @@ void BroadcastChannelHost::startProgramVideo(const EncodableMap& args)
     const int bitrateKbps = argInt(args, "bitrateKbps", 2500);
     // A size the encoder cannot take, or one that would not fit in memory, changes nothing.
     if (!isProgramVideoSizeAllowed(width, height) || !isProgramVideoFpsAllowed(fps) || bitrateKbps <= 0)
-        return;
+        return false;
     _programVideoWidth = width;
     _programVideoHeight = height;
     _programVideoFps = fps;
     _programVideoBitrateKbps = bitrateKbps;
     _programVideoEnabled = true;
+    return true;
 }
 
 void BroadcastChannelHost::appendProgramVideoFrame(const EncodableMap& args)

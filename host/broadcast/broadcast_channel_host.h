@@ -50,7 +50,8 @@ private:
     void start(const engine::EncodableMap& args);
     void stop(const std::string& channelId);
     std::string currentState() const;
-    void startProgramVideo(const engine::EncodableMap& args);
+    // False, changing nothing, when a setting is one the encoder cannot take.
+    bool startProgramVideo(const engine::EncodableMap& args);
     void appendProgramVideoFrame(const engine::EncodableMap& args);
     void startScreenCapture();
     void stopScreenCapture();

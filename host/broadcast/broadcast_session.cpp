@@ -143,6 +143,10 @@ void BroadcastSession::runSupervisor()
 {
     const ServerHostPort server = parseServerHostPort(buildServerUrl(_settings.serverUrl, _settings.port));
     int attempts = 0;
+    // An encoder that fails the same way before any output, attempt after attempt, has settings
+    // or a server that will not change by themselves: that error is reported once.
+    std::string previousError;
+    bool isRepeatReported = false;
     const auto mayRetry = [this, &attempts] {
         return _settings.autoReconnect
             && (_settings.maxReconnectAttempts < 1 || attempts < _settings.maxReconnectAttempts);
@@ -171,8 +175,20 @@ void BroadcastSession::runSupervisor()
         if (outcome.isFinal || _stopRequested.load())
             break;
 
+        const bool hadOutput = _connected.load();
+        const std::string error = hadOutput ? std::string() : lastErrorText();
+        if (hadOutput || error != previousError) {
+            isRepeatReported = false;
+        } else if (!error.empty() && !isRepeatReported) {
+            reportError(error, "connect");
+            isRepeatReported = true;
+        }
+        previousError = error;
+
         const Clock::time_point now = Clock::now();
-        if (outcome.wentLive && now - outcome.liveSince < rejectedWithin) {
+        // Only an encoder that ends by itself soon after going live was refused by the server;
+        // one ended by a signal was crashed or killed here and reconnects like any other fault.
+        if (outcome.wentLive && outcome.exitedByItself && now - outcome.liveSince < rejectedWithin) {
             log("Stream rejected by server (dropped <5s)", "ERROR");
             setState("ERROR");
             reportError(takeLastError("Stream rejected by server"), "rejected");
@@ -182,7 +198,9 @@ void BroadcastSession::runSupervisor()
             attempts = 0;
         if (!mayRetry()) {
             setState("ERROR");
-            reportError(takeLastError("Disconnected"), outcome.wentLive ? "disconnected" : "connect");
+            const std::string message = takeLastError("Disconnected");
+            if (!isRepeatReported || message != previousError)
+                reportError(message, outcome.wentLive ? "disconnected" : "connect");
             break;
         }
         setState("RECONNECTING");
@@ -278,8 +296,10 @@ BroadcastSession::AttemptOutcome BroadcastSession::runAttempt()
     spawned.reset();
     _earlierBytes += _attemptBytes.exchange(0);
 
-    if (!_stopRequested.load() && status)
+    if (!_stopRequested.load() && status) {
+        outcome.exitedByItself = !status->wasSignalled() && !_terminatedByHost.load();
         noteEncoderExit(*status);
+    }
 
     // An encoder without the codec it was asked for fails the same way every time.
     if (!_stopRequested.load() && _codecUnavailable.load() && !outcome.wentLive) {
@@ -423,6 +443,12 @@ std::string BroadcastSession::takeLastError(const std::string& fallback)
     if (_lastError.empty())
         return fallback;
     return std::exchange(_lastError, {});
+}
+
+std::string BroadcastSession::lastErrorText()
+{
+    std::lock_guard lock(_lastErrorMutex);
+    return _lastError;
 }
 
 void BroadcastSession::setLastErrorIfEmpty(const std::string& text)

@@ -79,6 +79,8 @@ private:
         bool isFinal = false;
         bool wentLive = false;
         Clock::time_point liveSince;
+        // The encoder exited by itself: not ended by a signal, nor by us.
+        bool exitedByItself = false;
     };
 
     // One connection attempt, from the spawn to the end of the encoder and its threads. The
@@ -96,6 +98,7 @@ private:
     void terminateEncoder();
     void setState(const std::string& state);
     std::string takeLastError(const std::string& fallback);
+    std::string lastErrorText();
     void setLastErrorIfEmpty(const std::string& text);
     void clearLastError();
     void log(const std::string& message, const char* severity);

@@ -74,6 +74,10 @@ LoopbackVideoEnd LoopbackVideoServer::run()
     UniqueFd connection = acceptEncoder();
     if (!connection.isValid())
         return _isStopRequested.load() ? LoopbackVideoEnd::stopped : LoopbackVideoEnd::noConnection;
+    // The encoder is the one reader: the listener stops listening at once, so no later
+    // connection completes a handshake and waits for pictures that never come. Its descriptor
+    // stays open for its owner to close.
+    ::shutdown(_listener, SHUT_RDWR);
 
     serve(connection.get());
     ::shutdown(connection.get(), SHUT_RDWR);

@@ -36,7 +36,8 @@ enum class LoopbackVideoEnd {
 // for a picture, or in the middle of a send to a reader that stalls).
 class LoopbackVideoServer {
 public:
-    // The listener is borrowed and must stay open until run() returned. Only a peer of this user
+    // The listener is borrowed and must stay open until run() returned; once the encoder is
+    // accepted it is shut down, so it takes no further connection. Only a peer of this user
     // is served, and when encoderProcessId is above 0 only that process: another local program
     // that connects first is turned away and the wait goes on.
     LoopbackVideoServer(int listenerDescriptor,

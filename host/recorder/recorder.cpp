@@ -238,11 +238,10 @@ void Recorder::handleMethodCall(const engine::MethodCall& call, engine::MethodRe
         result.success();
     } else if (call.method == "delete") {
         const QString path = QString::fromUtf8(QByteArray::fromStdString(argString(args, "filePath")));
-        if (!path.isEmpty()) {
-            deleteRecording(path);
-        }
+        const bool isDeleted = !path.isEmpty() && deleteRecording(path);
         queueEvent(filesChangedRecord());
-        result.success();
+        // The caller learns whether the file is gone, so a refusal is not taken for success.
+        result.success(isDeleted);
     } else if (call.method == "listFiles") {
         result.success(recordingListValue(listRecordings()));
     } else {

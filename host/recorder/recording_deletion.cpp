@@ -1,6 +1,7 @@
 #include "recording_deletion.h"
 
 #include "recording_listing.h"
+#include "recording_name_escape.h"
 #include "recordings_folder.h"
 
 #include <QDir>
@@ -34,10 +35,18 @@ bool deleteRecordingIn(const QString& folder, const QString& path)
     if (folderDescriptor < 0) {
         return false;
     }
-    const QByteArray encodedName = QFile::encodeName(name);
+    QByteArray encodedName = QFile::encodeName(name);
     struct stat status {};
     bool isRemoved = false;
-    if (isRecordingFileAt(folderDescriptor, name, encodedName.constData(), status)) {
+    bool isRecording = isRecordingFileAt(folderDescriptor, name, encodedName.constData(), status);
+    if (!isRecording) {
+        // A name that is not UTF-8 comes back in the escaped form the listing gave it.
+        if (const std::optional<std::string> raw = unescapedRecordingName(name.toStdString())) {
+            encodedName = QByteArray::fromStdString(*raw);
+            isRecording = isRecordingFileAt(folderDescriptor, name, encodedName.constData(), status);
+        }
+    }
+    if (isRecording) {
         // Without AT_REMOVEDIR a folder is refused, and a link would lose only its own name.
         isRemoved = ::unlinkat(folderDescriptor, encodedName.constData(), 0) == 0;
     }

@@ -1,5 +1,6 @@
 #include "recording_listing.h"
 
+#include "recording_name_escape.h"
 #include "recordings_folder.h"
 
 #include <QFile>
@@ -52,7 +53,8 @@ std::vector<RecordingFileEntry> listRecordingsIn(const QString& folder)
             continue;
         }
         RecordingFileEntry entry;
-        entry.filePath = (folder + QLatin1Char('/') + name).toStdString();
+        // The path keeps every byte of the name, so that "delete" reaches this very file.
+        entry.filePath = (folder + QLatin1Char('/')).toStdString() + escapedRecordingName(item->d_name);
         entry.fileName = name.toStdString();
         entry.sizeBytes = static_cast<std::int64_t>(status.st_size);
         entry.createdAtMs = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;

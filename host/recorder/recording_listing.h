@@ -14,7 +14,7 @@ namespace vlm {
 
 // One audio file of the recordings folder, as the recording channel reports it.
 struct RecordingFileEntry {
-    std::string filePath;  // UTF-8: the folder, "/" and the name
+    std::string filePath;  // UTF-8: the folder, "/" and the name (escaped when not UTF-8)
     std::string fileName;  // UTF-8, with its extension
     std::int64_t sizeBytes = 0;
     // The key says "created", but the value is the last-write time in ms since 1970 UTC.

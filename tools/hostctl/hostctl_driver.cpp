@@ -23,6 +23,19 @@ constexpr ChannelNames kChannels[] = {
     {"broadcast", channels::kBroadcastMethods, channels::kBroadcastEvents},
 };
 
+// A day is far longer than any run needs; a wait the timer cannot take is refused.
+constexpr double kLongestWait = 24.0 * 60 * 60 * 1000;
+
+int waitMilliseconds(const Json& value)
+{
+    if (!value.is_number())
+        throw BadArgument("wait takes a number of milliseconds");
+    const double milliseconds = value.get<double>();
+    if (!(milliseconds >= 0 && milliseconds <= kLongestWait))
+        throw BadArgument("wait takes 0 to 86400000 milliseconds");
+    return static_cast<int>(milliseconds);
+}
+
 }  // namespace
 
 HostctlDriver::HostctlDriver()
@@ -78,8 +91,9 @@ void HostctlDriver::runLine(const std::string& line)
         if (!json.is_object())
             throw BadArgument("a line is one JSON object");
         if (json.contains("wait")) {
+            const int milliseconds = waitMilliseconds(json.at("wait"));
             _busy = true;
-            QTimer::singleShot(json.at("wait").get<int>(), this, [this] {
+            QTimer::singleShot(milliseconds, this, [this] {
                 _busy = false;
                 runNext();
             });

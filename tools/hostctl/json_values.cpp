@@ -1,5 +1,7 @@
 #include "json_values.h"
 
+#include "codec/standard_codec.h"
+
 #include <QByteArray>
 
 #include <cmath>
@@ -63,10 +65,22 @@ std::optional<EncodableValue> tagged(const Json& json)
     return std::nullopt;
 }
 
+EncodableValue toEncodableAt(const Json& json, int depth);
+
 }  // namespace
 
 EncodableValue toEncodable(const Json& json)
 {
+    return toEncodableAt(json, 0);
+}
+
+namespace {
+
+EncodableValue toEncodableAt(const Json& json, int depth)
+{
+    // The channels refuse deeper messages anyway; stopping here keeps the walk off the stack's end.
+    if (depth > engine::kMaxNesting)
+        throw BadArgument("args nest deeper than " + std::to_string(engine::kMaxNesting) + " levels");
     switch (json.type()) {
     case Json::value_t::null:
         return {};
@@ -88,7 +102,7 @@ EncodableValue toEncodable(const Json& json)
     case Json::value_t::array: {
         EncodableList items;
         for (const auto& item : json)
-            items.push_back(toEncodable(item));
+            items.push_back(toEncodableAt(item, depth + 1));
         return items;
     }
     case Json::value_t::object: {
@@ -96,13 +110,15 @@ EncodableValue toEncodable(const Json& json)
             return *value;
         EncodableMap map;
         for (const auto& [key, item] : json.items())
-            map.set(key, toEncodable(item));
+            map.set(key, toEncodableAt(item, depth + 1));
         return map;
     }
     default:
         throw BadArgument("unsupported JSON value");
     }
 }
+
+}  // namespace
 
 namespace {
 

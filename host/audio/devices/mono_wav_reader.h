@@ -12,8 +12,9 @@ struct MonoPcm {
     std::string problem;
 };
 
-// Reads a 16-bit PCM WAV file (mono or stereo, any common rate) as mono samples at 48 kHz:
-// stereo frames are averaged and other rates are resampled linearly.
+// Reads a sound file (any PCM or float WAV, or whatever else the FFmpeg libraries decode) as
+// mono samples at 48 kHz: the channels of a frame are averaged and other rates are resampled
+// linearly.
 MonoPcm readMonoWav48k(const std::string& path);
 
 }  // namespace vlm

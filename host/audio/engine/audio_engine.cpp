@@ -94,6 +94,7 @@ void AudioEngine::play()
 {
     if (!mainClip.owner())
         return;
+    _isRestartAtEndWanted.store(true);
     mainPlaying.store(true);
     if (onPlaybackState)
         onPlaybackState(true);

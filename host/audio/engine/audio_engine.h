@@ -140,6 +140,9 @@ private:
     std::atomic<bool> mainPlaying{false};
     std::atomic<float> mainVolume{1.0f};
     std::atomic<std::int64_t> mainSeekRequest{-1};
+    // Set by play: a clip found at its end starts again from its first frame, so a play
+    // never leaves the player "playing" silence.
+    std::atomic<bool> _isRestartAtEndWanted{false};
     double mainPosition = 0.0;
     std::atomic<double> mainDuration{0.0};
     bool endReported = false;

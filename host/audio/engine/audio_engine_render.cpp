@@ -88,9 +88,13 @@ void AudioEngine::renderMainPlayer(std::uint32_t frames)
         mainPosition = static_cast<double>(seek);
         endReported = false;
     }
+    const std::int64_t frameCount = clip ? clip->frames : 0;
+    if (_isRestartAtEndWanted.exchange(false) && mainPosition >= static_cast<double>(frameCount)) {
+        mainPosition = 0.0;
+        endReported = false;
+    }
     bool isPlaying = mainPlaying.load();
     const float volume = mainVolume.load();
-    const std::int64_t frameCount = clip ? clip->frames : 0;
     for (std::uint32_t i = 0; i < frames; ++i) {
         float left = 0.0f;
         float right = 0.0f;
@@ -129,10 +133,11 @@ void AudioEngine::renderDeck(int deck, float gain, std::uint32_t frames)
         _appliedDeckFilter[index] = value;
     }
     const PcmClip* clip = slot.clip.get();
-    if (const std::int64_t seek = slot.seekRequest.exchange(-1); seek >= 0)
-        slot.position = static_cast<double>(seek);
-    const bool isPlaying = slot.playing.load();
     const std::int64_t frameCount = clip ? clip->frames : 0;
+    // A seek lands within the clip: past its end it waits at the end.
+    if (const std::int64_t seek = slot.seekRequest.exchange(-1); seek >= 0)
+        slot.position = static_cast<double>(std::min(seek, frameCount));
+    const bool isPlaying = slot.playing.load();
     const float rate = deckSpeed[index].load() * std::exp2(deckPitch[index].load() / 12.0f);
     if (isPlaying && frameCount >= 2) {
         for (std::uint32_t i = 0; i < frames; ++i) {

@@ -99,6 +99,19 @@ TEST_F(RecordingBridgeTest, SendsStartStopAndDeleteAndReadsANullStartAsFalse)
     EXPECT_EQ(host.calls()[3].arguments, EncodableValue(EncodableMap{{"filePath", (folder + "/a.wav").toStdString()}}));
 }
 
+TEST_F(RecordingBridgeTest, ADeleteTheHostDidNotCarryOutIsAFailure)
+{
+    test::StreamRecorder<ChannelFailure> failures(bridge.callFailures());
+    host.queueSuccess("delete", true);
+    host.queueSuccess("delete", false);
+    EXPECT_TRUE(finish(bridge.deleteFile(folder + "/a.wav")).succeeded());
+    const CallOutcome refused = finish(bridge.deleteFile(folder + "/b.wav"));
+    ASSERT_FALSE(refused.succeeded());
+    EXPECT_EQ(refused.failure->method, "delete");
+    EXPECT_NE(refused.failure->message.find("b.wav"), std::string::npos) << refused.failure->message;
+    EXPECT_EQ(failures.items.size(), 1u);
+}
+
 TEST_F(RecordingBridgeTest, ListFilesKeepsTheHostsOrderAndRejectsAMalformedListingWhole)
 {
     const auto entry = [](const char* name, EncodableValue size, EncodableValue created) {
@@ -245,8 +258,8 @@ TEST_F(RecordingFallbackTest, DeletesOnlyRecordingsAndAlwaysReportsTheListChange
     writeFile(outside, "keep");
     RecordingStreamRecorder recorder(bridge.events());
 
-    finish(bridge.deleteFile(outside));
-    finish(bridge.deleteFile(inside));
+    EXPECT_FALSE(finish(bridge.deleteFile(outside)).succeeded());
+    EXPECT_TRUE(finish(bridge.deleteFile(inside)).succeeded());
     EXPECT_TRUE(QFileInfo::exists(outside));
     EXPECT_FALSE(QFileInfo::exists(inside));
     EXPECT_EQ(recorder.items.size(), 2u);

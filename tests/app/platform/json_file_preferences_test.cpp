@@ -9,7 +9,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <functional>
+#include <string>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace vlm::app {
@@ -116,6 +121,103 @@ TEST_F(JsonFilePreferencesTest, AnUnreadableFileIsSetAsideAndDefaultsAreUsed)
         EXPECT_FALSE(JsonFilePreferences(directory.path()).getBool(QStringLiteral("flag"), true));
         EXPECT_EQ(readAll(directory.filePath(aside.front())), content);
     }
+}
+
+// Loads the preferences of directory in a child process, so that a crash or a hang fails the
+// case instead of the whole program. "exited" when the load returned; otherwise what happened.
+std::string loadInChild(const QString& directory)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const JsonFilePreferences preferences(directory);
+        ::_exit(0);
+    }
+    for (int waited = 0; waited < 100; ++waited) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child) {
+            if (WIFSIGNALED(status))
+                return "ended by signal " + std::to_string(WTERMSIG(status));
+            return WEXITSTATUS(status) == 0 ? "exited" : "exit code " + std::to_string(WEXITSTATUS(status));
+        }
+        ::usleep(100000);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return "still loading after 10 s";
+}
+
+QByteArray nested(int depth, const QByteArray& inside = "1")
+{
+    return QByteArray(depth, '[') + inside + QByteArray(depth, ']');
+}
+
+TEST_F(JsonFilePreferencesTest, OnlyARegularFileOfBoundedSizeAndDepthIsRead)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& file)> make;
+    };
+    const auto symlinkTo = [](const char* target) {
+        return [target](const QString& file) {
+            ASSERT_EQ(::symlink(target, QFile::encodeName(file).constData()), 0);
+        };
+    };
+    const Case cases[] = {
+        {"deep inside a key", [](const QString& file) { writeFile(file, "{\"a\":" + nested(100000) + "}"); }},
+        {"deep at the top", [](const QString& file) { writeFile(file, nested(100000)); }},
+        {"nested past the limit", [](const QString& file) { writeFile(file, "{\"a\":" + nested(300) + "}"); }},
+        {"over 16 MiB", [](const QString& file) {
+             writeFile(file, "{\"a\":\"" + QByteArray(16 * 1024 * 1024, 'x') + "\"}");
+         }},
+        {"FIFO", [](const QString& file) { ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0); }},
+        {"link to /dev/zero", symlinkTo("/dev/zero")},
+        {"link to /dev/null", symlinkTo("/dev/null")},
+        {"folder", [](const QString& file) { ASSERT_TRUE(QDir().mkpath(file)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir directory;
+        ASSERT_TRUE(directory.isValid());
+        const QString file = directory.filePath(QStringLiteral("preferences.json"));
+        c.make(file);
+
+        ASSERT_EQ(loadInChild(directory.path()), "exited");
+        struct stat status {};
+        EXPECT_NE(::lstat(QFile::encodeName(file).constData(), &status), 0) << "left in place";
+        const QStringList aside =
+            QDir(directory.path()).entryList({QStringLiteral("preferences.json.unreadable-*")}, QDir::AllEntries | QDir::System);
+        EXPECT_EQ(aside.size(), 1);
+
+        // The studio then starts from defaults and saves into a fresh regular file.
+        JsonFilePreferences preferences(directory.path());
+        ASSERT_TRUE(preferences.setBool(QStringLiteral("flag"), true));
+        EXPECT_TRUE(JsonFilePreferences(directory.path()).getBool(QStringLiteral("flag")));
+    }
+}
+
+TEST_F(JsonFilePreferencesTest, ALinkToARegularFileAndModerateNestingAreRead)
+{
+    const QString target = directory_.filePath(QStringLiteral("elsewhere.json"));
+    writeFile(target, "{\"name\":\"Main\",\"deep\":" + nested(200) + "}");
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path()).constData()), 0);
+
+    JsonFilePreferences preferences(directory_.path());
+    EXPECT_EQ(preferences.getString(QStringLiteral("name")), QStringLiteral("Main"));
+    EXPECT_TRUE(setAsideFiles(directory_.path()).isEmpty());
+    ASSERT_TRUE(preferences.setString(QStringLiteral("name"), QStringLiteral("Backup")));
+    const nlohmann::json document = nlohmann::json::parse(readAll(path()).toStdString());
+    EXPECT_EQ(document.at("deep").dump(), nested(200).toStdString());
+}
+
+TEST_F(JsonFilePreferencesTest, TheSetAsideCopyIsReadableByItsOwnerOnly)
+{
+    writeFile(path(), "{\"streamKey\": \"secret\", broken", 0644);
+    JsonFilePreferences preferences(directory_.path());
+    const QStringList aside = setAsideFiles(directory_.path());
+    ASSERT_EQ(aside.size(), 1);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(directory_.filePath(aside.front())).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
 }
 
 TEST_F(JsonFilePreferencesTest, SetAsideFilesOfTheSameSecondDoNotOverwriteEachOther)

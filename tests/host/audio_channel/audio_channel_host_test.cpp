@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -168,6 +169,9 @@ std::string buzzFile()
 TEST_F(AudioChannel, MicrophonePreviewGivesBackOnlyItsOwnUses)
 {
     const test::ScopedEnvironment microphone("VELMORANT_NULL_MIC", buzzFile());
+    // Events of the engine meet a drain without a listener until the listen request of SetUp
+    // has been served; a reply to a call that changes nothing comes only after that.
+    value(call("deckGetState"));
     // Another owner (the recorder, say) holds the microphone through the engine itself.
     ASSERT_TRUE(_host->engine().micEnable(true));
     EXPECT_EQ(value(call("micPreviewStart")), EncodableValue(true));
@@ -178,15 +182,25 @@ TEST_F(AudioChannel, MicrophonePreviewGivesBackOnlyItsOwnUses)
     EXPECT_TRUE(value(call("micPreviewStop")).isNull());
     EXPECT_EQ(value(call("micEnable", {{"enabled", false}})), EncodableValue(true));
     EXPECT_EQ(_host->engine().micUsers(), 1);
+    // The capture thread's levels and the device name of the UI thread may reach the queue in
+    // either order; wait for both.
+    const auto countOf = [this](const char* type) {
+        return std::count_if(events.begin(), events.end(),
+                             [type](const EncodableMap& event) { return *event.find("type") == EncodableValue(type); });
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return countOf("inputDevice") >= 1 && countOf("micVu") >= 1; }, 10000))
+        << countOf("inputDevice") << " inputDevice and " << countOf("micVu") << " micVu events";
     test::pumpEvents(300);
-    ASSERT_GE(events.size(), 2u);
-    EXPECT_EQ(*events.front().find("type"), EncodableValue("inputDevice"));
+    EXPECT_EQ(countOf("inputDevice"), 1);
+    EXPECT_EQ(countOf("inputDevice") + countOf("micVu"), static_cast<std::ptrdiff_t>(events.size()));
     for (const auto& event : events)
         EXPECT_NE(event, (EncodableMap{{"type", "micVu"}, {"level", 0.0}}));
 
     EXPECT_TRUE(_host->engine().micEnable(false));
+    const EncodableMap silence{{"type", "micVu"}, {"level", 0.0}};
+    EXPECT_TRUE(test::waitUntil([&] { return events.back() == silence; }, 10000));
     test::pumpEvents(100);
-    EXPECT_EQ(events.back(), (EncodableMap{{"type", "micVu"}, {"level", 0.0}}));
+    EXPECT_EQ(events.back(), silence);
 }
 
 }  // namespace

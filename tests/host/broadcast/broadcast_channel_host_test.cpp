@@ -71,11 +71,17 @@ public:
     }
     ~HostRig() { host.reset(); }
 
-    EncodableValue call(const std::string& method, const EncodableMap& args = {})
+    std::optional<engine::MethodReply> answer(const std::string& method, const EncodableMap& args = {})
     {
         std::optional<engine::MethodReply> reply;
         methods.invokeMethod(method, args, [&reply](engine::MethodReply answer) { reply = std::move(answer); });
         EXPECT_TRUE(test::waitUntil([&] { return reply.has_value(); }, 10000)) << method;
+        return reply;
+    }
+
+    EncodableValue call(const std::string& method, const EncodableMap& args = {})
+    {
+        const std::optional<engine::MethodReply> reply = answer(method, args);
         if (reply) {
             if (const auto* success = std::get_if<engine::MethodSuccess>(&*reply))
                 return success->value;
@@ -185,6 +191,66 @@ TEST_P(RefusedServerUrl, GivesAConnectErrorAndStartsNoEncoder)
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/k")));
     EXPECT_EQ(rig.currentState(), "IDLE");
+}
+
+struct RefusedEncoderSetting {
+    const char* name;
+    EncodableMap args;
+    const char* inMessage;
+};
+
+class RefusedEncoderSettings : public testing::TestWithParam<RefusedEncoderSetting> {};
+
+TEST_P(RefusedEncoderSettings, GiveOneConnectErrorAndStartNoEncoder)
+{
+    HostRig rig;
+    const LoopbackPort server(LoopbackPort::Behaviour::accepts);
+    const test::ScriptedEncoder encoder(rig.encoderFolder.path(), test::drainInputForever);
+    EncodableMap args = rig.startArgs("a", server.port());
+    for (const auto& [key, value] : GetParam().args)
+        args.set(key, value);
+
+    rig.call("start", args);
+    ASSERT_TRUE(rig.waitForState("a", "ERROR"));
+    test::pumpEvents(300);
+    const std::vector<EncodableMap> errors = rig.eventsOfType("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(textOf(errors[0], "code"), "connect");
+    EXPECT_NE(textOf(errors[0], "message").find(GetParam().inMessage), std::string::npos)
+        << textOf(errors[0], "message");
+    EXPECT_EQ(rig.statesOf("a"), std::vector<std::string>{"ERROR"});
+    EXPECT_TRUE(encoder.starts().empty());
+    EXPECT_EQ(rig.engine.tapCount(), 0);
+    EXPECT_EQ(rig.currentState(), "IDLE");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedEncoderSettings,
+    testing::Values(RefusedEncoderSetting{"NegativeBitrate", {{"bitrate", -5}}, "bitrate"},
+                    RefusedEncoderSetting{"ZeroBitrate", {{"bitrate", 0}}, "bitrate"},
+                    RefusedEncoderSetting{"LowestInt", {{"bitrate", std::numeric_limits<std::int32_t>::min()}}, "bitrate"},
+                    RefusedEncoderSetting{"NegativePort", {{"port", -1}}, "port"},
+                    RefusedEncoderSetting{"PortPastTheLast", {{"port", 65536}}, "port"}),
+    [](const testing::TestParamInfo<RefusedEncoderSetting>& info) { return std::string(info.param.name); });
+
+TEST(BroadcastChannelHost, RepeatedEncoderErrorBeforeAnyOutputIsReportedOnce)
+{
+    HostRig rig;
+    const LoopbackPort server(LoopbackPort::Behaviour::accepts);
+    const test::ScriptedEncoder encoder(rig.encoderFolder.path(),
+                                        "echo \"Conversion failed!\" >&2\nexit 1\n");
+    rig.call("start", rig.startArgs("a", server.port()));
+    // Two failed attempts: the first at once, the second after the 2 s back-off.
+    ASSERT_TRUE(test::waitUntil([&] { return rig.eventsOfType("error").size() == 1; }, 8000));
+    EXPECT_GE(encoder.starts().size(), 2u);
+    const std::vector<EncodableMap> errors = rig.eventsOfType("error");
+    EXPECT_EQ(textOf(errors[0], "code"), "connect");
+    EXPECT_EQ(textOf(errors[0], "message"), "Conversion failed!");
+    // The third attempt fails the same way and adds no second error.
+    ASSERT_TRUE(test::waitUntil([&] { return encoder.starts().size() >= 3; }, 8000));
+    test::pumpEvents(500);
+    EXPECT_EQ(rig.eventsOfType("error").size(), 1u);
+    rig.call("stop", {{"channelId", "a"}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedServerUrl,
@@ -356,8 +422,9 @@ std::vector<std::string> argumentsAfter(const std::vector<std::pair<std::string,
     HostRig rig;
     const LoopbackPort server(LoopbackPort::Behaviour::accepts);
     const test::ScriptedEncoder encoder(rig.encoderFolder.path(), test::drainInputForever);
+    // Refused settings are answered with an error; what counts here is what the session got.
     for (const auto& [method, args] : calls)
-        rig.call(method, args);
+        rig.answer(method, args);
     rig.call("start", rig.startArgs("a", server.port()));
     // The record is complete once it ends with the publish address.
     EXPECT_TRUE(test::waitUntil(
@@ -408,6 +475,31 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramVideoCase{{{"startProgramVideo", videoSize(1280, 720, 5000)}}, "", ""},
         ProgramVideoCase{{{"startProgramVideo", videoSize(720, 720)}, {"startProgramVideo", videoSize(721, 720)}},
                          "720x720", "24"}));
+
+TEST(BroadcastChannelHost, RefusedProgramVideoSettingsAreAnsweredWithAnError)
+{
+    HostRig rig;
+    const EncodableMap refused[] = {
+        videoSize(1281, 720),
+        videoSize(8, 8),
+        videoSize(-1280, 720),
+        videoSize(1280, 720, 0),
+        videoSize(1280, 720, 5000),
+        {{"width", 1280}, {"height", 720}, {"fps", 24}, {"bitrateKbps", 0}},
+        {{"width", 1280}, {"height", 720}, {"fps", 24}, {"bitrateKbps", -2500}},
+    };
+    for (const EncodableMap& args : refused) {
+        const std::optional<engine::MethodReply> reply = rig.answer("startProgramVideo", args);
+        ASSERT_TRUE(reply.has_value());
+        const auto* error = std::get_if<engine::MethodError>(&*reply);
+        ASSERT_NE(error, nullptr) << "a refused setting was answered with success";
+        EXPECT_EQ(error->code, "INVALID_ARGUMENT");
+        EXPECT_FALSE(error->message.empty());
+    }
+    const std::optional<engine::MethodReply> accepted = rig.answer("startProgramVideo", videoSize(1280, 720, 30));
+    ASSERT_TRUE(accepted.has_value());
+    EXPECT_TRUE(std::holds_alternative<engine::MethodSuccess>(*accepted));
+}
 
 // An encoder that reads the program pictures from the loopback address in its arguments and
 // records the colour of the first pixel each time it changes, one hex line each.

@@ -207,6 +207,25 @@ TEST(BroadcastSession, StreamThatDropsSoonAfterGoingLiveIsRejectedWithoutRetry)
     EXPECT_EQ(rig.encoder.starts().size(), 1u);
 }
 
+TEST(BroadcastSession, EncoderKilledSoonAfterGoingLiveReconnectsInsteadOfBeingRejected)
+{
+    // The first encoder goes live and is killed 1.5 s later; the next one stays.
+    SessionRig rig(LoopbackPort::Behaviour::accepts,
+                   "if [ \"$(wc -l < \"$0.starts\")\" -eq 1 ]; then\n" + test::printOutputHeader
+                       + "/bin/sleep 1.5\nkill -9 $$\nfi\n" + test::printOutputHeader + test::drainInputForever);
+    rig.start();
+
+    ASSERT_TRUE(rig.events.waitForState("RECONNECTING", 6s));
+    ASSERT_TRUE(test::waitUntil([&rig] { return timesOfState(rig.events, "LIVE").size() >= 2; }, 8000));
+    EXPECT_EQ(rig.events.states(), (std::vector<std::string>{"CONNECTING", "LIVE", "RECONNECTING", "CONNECTING", "LIVE"}));
+    EXPECT_TRUE(rig.events.ofKind("error").empty());
+    const std::vector<std::string> logs = rig.logTexts();
+    EXPECT_NE(std::find(logs.begin(), logs.end(), "ffmpeg was ended by signal 9"), logs.end());
+    EXPECT_EQ(std::find(logs.begin(), logs.end(), "Stream rejected by server (dropped <5s)"), logs.end());
+    EXPECT_EQ(rig.encoder.starts().size(), 2u);
+    EXPECT_LT(rig.timedStop(), 1.5);
+}
+
 TEST(BroadcastSession, EncoderWithoutItsCodecIsAFinalSpawnError)
 {
     SessionRig rig(LoopbackPort::Behaviour::accepts, "echo \"Unknown encoder 'libopenh264'\" >&2\nexit 1\n");

@@ -129,8 +129,9 @@ inline QByteArray wavFile(uint16_t format, uint16_t channels, uint32_t rate, uin
         little(formatChunk, 22, 2);
         little(formatChunk, bits, 2);
         little(formatChunk, 0, 4);
-        little(formatChunk, 1, 2);  // the PCM sub-format's first two bytes
-        formatChunk.append(14, '\0');
+        // The PCM sub-format GUID: 00000001-0000-0010-8000-00aa00389b71.
+        little(formatChunk, 1, 2);
+        formatChunk.append("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71", 14);
     }
     QByteArray data;
     for (int16_t sample : samples) {

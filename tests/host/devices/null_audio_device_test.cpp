@@ -4,6 +4,7 @@
 #include "audio/devices/null_audio_stream.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -145,32 +146,98 @@ TEST(NullAudioDevice, MicrophoneHookLoopsTheWavFileAsMono48k)
     }
 }
 
+struct MicrophoneRun {
+    bool isStarted = false;
+    // What the device said on standard error when it started.
+    std::string message;
+    std::vector<int16_t> samples;
+};
+
+// Runs the null capture device on the file for a while.
+MicrophoneRun runMicrophone(const QString& path, std::chrono::milliseconds duration)
+{
+    ScopedEnvironment input("VELMORANT_NULL_MIC", path.toStdString());
+    SampleCollector collector(48000);
+    AudioDevice device(DeviceDirection::capture, AudioBackendChoice::null);
+    MicrophoneRun run;
+    testing::internal::CaptureStderr();
+    run.isStarted = device.start([&](int16_t* samples, uint32_t count) { collector.capture(samples, count); });
+    run.message = testing::internal::GetCapturedStderr();
+    std::this_thread::sleep_for(duration);
+    device.stop();
+    run.samples = collector.samples();
+    return run;
+}
+
+struct EncodedMicrophoneCase {
+    const char* codec;
+    int rate;
+    int channels;
+};
+
+// A 1 kHz sine of half the full scale on every channel, written by the ffmpeg program.
+QString writeSineWav(const QTemporaryDir& directory, const EncodedMicrophoneCase& row)
+{
+    const QString path = directory.filePath(QStringLiteral("%1_%2_%3.wav").arg(row.codec).arg(row.rate).arg(row.channels));
+    QStringList expressions;
+    for (int channel = 0; channel < row.channels; ++channel)
+        expressions << QStringLiteral("0.5*sin(2*PI*1000*t)");
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {"-v", "error", "-y", "-f", "lavfi", "-i",
+                  QStringLiteral("aevalsrc=%1:s=%2:d=0.1").arg(expressions.join('|')).arg(row.rate), "-c:a",
+                  QString::fromLatin1(row.codec), path});
+    EXPECT_TRUE(ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0) << ffmpeg.readAllStandardError().toStdString();
+    return path;
+}
+
+TEST(NullAudioDevice, MicrophoneHookTakesEveryPcmAndFloatWavAtAnyRateAndChannelCount)
+{
+    const EncodedMicrophoneCase cases[] = {
+        {"pcm_s32le", 48000, 1}, {"pcm_s24le", 48000, 2}, {"pcm_u8", 48000, 1},   {"pcm_f32le", 48000, 2},
+        {"pcm_f64le", 44100, 1}, {"pcm_s16le", 44100, 6}, {"pcm_s24le", 96000, 3}, {"pcm_f32le", 22050, 8},
+    };
+    QTemporaryDir directory;
+    for (const EncodedMicrophoneCase& row : cases) {
+        SCOPED_TRACE(std::string(row.codec) + " " + std::to_string(row.rate) + " Hz " + std::to_string(row.channels)
+                     + " channels");
+        const MicrophoneRun run = runMicrophone(writeSineWav(directory, row), 150ms);
+        ASSERT_TRUE(run.isStarted);
+        EXPECT_EQ(run.message.find("silence"), std::string::npos) << run.message;
+        const std::vector<int16_t>& captured = run.samples;
+        ASSERT_GE(captured.size(), 4800u);
+        // Half the full scale, 48 samples a period: the peak is near 16384 and the sound
+        // crosses zero about 200 times in 4800 samples.
+        int peak = 0;
+        int crossings = 0;
+        for (size_t index = 0; index < 4800; ++index) {
+            peak = std::max(peak, std::abs(static_cast<int>(captured[index])));
+            if (index > 0 && (captured[index - 1] < 0) != (captured[index] < 0))
+                ++crossings;
+        }
+        EXPECT_NEAR(peak, 16384, 700);
+        EXPECT_NEAR(crossings, 200, 10);
+    }
+}
+
 TEST(NullAudioDevice, UnusableMicrophoneFileGivesSilenceAndSaysWhy)
 {
     QTemporaryDir directory;
     const std::vector<std::pair<const char*, QString>> files = {
         {"text", writeFile(directory, QStringLiteral("notes.wav"), QByteArray("just some text, not audio"))},
-        {"8-bit", writeFile(directory, QStringLiteral("eight.wav"), wavFile(1, 1, 48000, 8, ramp(100, 1)))},
-        {"three channels", writeFile(directory, QStringLiteral("three.wav"), wavFile(1, 3, 48000, 16, ramp(300, 1)))},
         {"header only", writeFile(directory, QStringLiteral("cut.wav"), wavFile(1, 1, 48000, 16, ramp(100, 1)).left(20))},
         {"no samples", writeFile(directory, QStringLiteral("empty.wav"), wavFile(1, 1, 48000, 16, {}))},
         {"missing", directory.filePath(QStringLiteral("absent.wav"))},
     };
     for (const auto& [name, path] : files) {
         SCOPED_TRACE(name);
-        ScopedEnvironment input("VELMORANT_NULL_MIC", path.toStdString());
-        SampleCollector collector(48000);
-        AudioDevice device(DeviceDirection::capture, AudioBackendChoice::null);
-        testing::internal::CaptureStderr();
-        const bool isStarted = device.start([&](int16_t* samples, uint32_t count) { collector.capture(samples, count); });
-        const std::string message = testing::internal::GetCapturedStderr();
-        ASSERT_TRUE(isStarted);
-        std::this_thread::sleep_for(60ms);
-        device.stop();
+        const MicrophoneRun run = runMicrophone(path, 60ms);
+        const std::string& message = run.message;
+        ASSERT_TRUE(run.isStarted);
 
         EXPECT_NE(message.find(path.toStdString()), std::string::npos) << message;
         EXPECT_NE(message.find("silence"), std::string::npos) << message;
-        const std::vector<int16_t> captured = collector.samples();
+        const std::vector<int16_t>& captured = run.samples;
         ASSERT_GE(captured.size(), 480u);
         EXPECT_TRUE(std::all_of(captured.begin(), captured.end(), [](int16_t sample) { return sample == 0; }));
     }

@@ -68,11 +68,10 @@ TEST_F(EngineTest, TrackEndRaisesStateThenCompleteOnceFromTheBlockThatRunsPastIt
     EXPECT_EQ(last[2 * 40], 0);
     EXPECT_EQ(last[2 * 479 + 1], 0);
 
-    // A play without a seek after the end plays silence and raises no second end.
+    // A play after the end starts the clip again from its first frame.
     events.clear();
     engine.play();
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(render(engine)[0], 0);
+    EXPECT_NEAR(render(engine)[0], expectedSample(8000), 1);
     EXPECT_EQ(events, (std::vector<std::string>{"playing"}));
 
     engine.seek(0.0);
@@ -94,6 +93,38 @@ TEST_F(EngineTest, SeekPastTheEndEndsThePlayingTrackInTheNextBlock)
     engine.seek(5.0);
     EXPECT_EQ(render(engine)[0], 0);
     EXPECT_EQ(completions, 1);
+}
+
+TEST_F(EngineTest, PlayAtTheEndStartsAgainFromTheFirstFrame)
+{
+    struct Case {
+        const char* name;
+        void (*reachEnd)(AudioEngine&);
+    };
+    const Case cases[] = {
+        {"played to its end", [](AudioEngine& e) { e.play(); for (int i = 0; i < 4; ++i) render(e); }},
+        {"paused, then sought to the end", [](AudioEngine& e) { e.seek(1000 / 48000.0); render(e); }},
+        {"sought far past the end while playing", [](AudioEngine& e) { e.play(); render(e); e.seek(1e12); render(e); }},
+        {"paused at the end", [](AudioEngine& e) { e.play(); for (int i = 0; i < 4; ++i) render(e); e.pause(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioEngine engine;
+        int completions = 0;
+        engine.onTrackComplete = [&] { ++completions; };
+        ASSERT_TRUE(engine.loadTrack(file("track.wav", test::constantStereo(1000, 8000, -8000))));
+        c.reachEnd(engine);
+        const int completionsBefore = completions;
+
+        engine.play();
+        const auto block = render(engine);
+        EXPECT_NEAR(block[0], expectedSample(8000), 1);
+        EXPECT_NEAR(block[1], expectedSample(-8000), 1);
+        // The restarted clip plays to its end once more.
+        render(engine);
+        render(engine);
+        EXPECT_EQ(completions, completionsBefore + 1);
+    }
 }
 
 TEST_F(EngineTest, LevelsEvery4800FramesAndPositionsEvery6000RoundedUpToBlocks)
@@ -261,7 +292,32 @@ TEST_F(EngineTest, DeckStopsOneFrameBeforeItsEndAndKeepsItsPosition)
     EXPECT_FALSE(engine.deckLoad(2, _folder + "/a.wav"));
     engine.deckSeek(0, 1.5);
     render(engine);
-    EXPECT_DOUBLE_EQ(engine.deckGetState(0).position, 1.5);
+    EXPECT_DOUBLE_EQ(engine.deckGetState(0).position, 300 / 48000.0);
+}
+
+TEST_F(EngineTest, DeckSeekLandsWithinTheClip)
+{
+    struct Case {
+        double seconds;
+        double expected;
+    };
+    const double duration = 4800 / 48000.0;
+    const Case cases[] = {
+        {0.05, 0.05},       {-3.0, 0.0},      {duration, duration}, {duration + 1e-3, duration},
+        {1e308, duration},  {4.6e18, duration}, {-1e308, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        AudioEngine engine;
+        ASSERT_TRUE(engine.deckLoad(0, file("deck.wav", test::constantStereo(4800, 8000, 8000))));
+        engine.deckSeek(0, c.seconds);
+        render(engine);
+        EXPECT_DOUBLE_EQ(engine.deckGetState(0).position, c.expected);
+        // From the end it plays nothing and stays there; from anywhere else it moves on.
+        engine.deckPlay(0);
+        render(engine);
+        EXPECT_LE(engine.deckGetState(0).position, duration);
+    }
 }
 
 TEST_F(EngineTest, PlaylistVolumeAndSourceShapeOnlyTheProgramBus)

@@ -1,5 +1,6 @@
 #include "home_folder.h"
 #include "recorder/recording_deletion.h"
+#include "recorder/recording_listing.h"
 #include "recorder/recordings_folder.h"
 #include "recording_tree.h"
 
@@ -8,6 +9,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -106,6 +111,40 @@ TEST_F(RecordingDeletion, WorksThroughALinkedRecordingsFolder)
     ASSERT_TRUE(makeLink(folder, linkedFolder));
     EXPECT_TRUE(deleteRecordingIn(linkedFolder, linkedFolder + "/keep.wav"));
     EXPECT_FALSE(entryExists(folder + "/keep.wav"));
+}
+
+bool rawEntryExists(const QString& folder, const QByteArray& name)
+{
+    struct stat status {};
+    return ::lstat((QFile::encodeName(folder) + '/' + name).constData(), &status) == 0;
+}
+
+TEST_F(RecordingDeletion, ANameThatIsNotUtf8IsReachedOnlyThroughItsListedPath)
+{
+    ASSERT_TRUE(makeFile(folder, "odd\xFF.wav", 10, 0));
+    ASSERT_TRUE(makeFile(folder, "plainA.wav", 10, 0));
+    ASSERT_TRUE(makeFile(folder, "ok\xFF\x80.wav", 10, 0));
+    const std::vector<RecordingFileEntry> listed = listRecordingsIn(folder);
+    std::vector<std::string> paths;
+    for (const RecordingFileEntry& entry : listed)
+        paths.push_back(entry.filePath);
+
+    // An escape that decodes to a UTF-8 name is not how the listing names that file.
+    EXPECT_FALSE(deleteRecordingIn(folder, folder + "/plain%41.wav"));
+    EXPECT_TRUE(rawEntryExists(folder, "plainA.wav"));
+    // A broken escape, or the replacement character, reaches nothing.
+    EXPECT_FALSE(deleteRecordingIn(folder, folder + "/odd%F.wav"));
+    EXPECT_FALSE(deleteRecordingIn(folder, folder + "/odd\uFFFD.wav"));
+    EXPECT_TRUE(rawEntryExists(folder, "odd\xFF.wav"));
+
+    for (const char* raw : {"odd\xFF.wav", "ok\xFF\x80.wav"}) {
+        SCOPED_TRACE(raw);
+        const std::string path = (folder + "/").toStdString() + (std::string(raw) == "odd\xFF.wav" ? "odd%FF.wav" : "ok%FF%80.wav");
+        EXPECT_NE(std::find(paths.begin(), paths.end(), path), paths.end());
+        EXPECT_TRUE(deleteRecordingIn(folder, QString::fromStdString(path)));
+        EXPECT_FALSE(rawEntryExists(folder, raw));
+    }
+    EXPECT_TRUE(rawEntryExists(folder, "plainA.wav"));
 }
 
 TEST(RecordingDeletionOfTheUser, ActsOnTheUsersRecordingsFolderOnly)

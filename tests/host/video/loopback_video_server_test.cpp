@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <atomic>
 #include <csignal>
 #include <mutex>
@@ -244,6 +248,34 @@ TEST(LoopbackVideoServer, ReportsEachWholePictureThatWentOutAndNothingElse)
     EXPECT_EQ(received.front().firstPixel, black);
     EXPECT_TRUE(sawRed);
     EXPECT_TRUE(sawGreen);
+}
+
+// Whether a TCP connection to the loopback port completes its handshake.
+bool isAccepted(std::uint16_t port)
+{
+    const UniqueFd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    return ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+TEST(LoopbackVideoServer, NoOtherConnectionIsTakenOnceTheEncoderIsServed)
+{
+    VideoFrameSlot slot(smallWidth, smallHeight);
+    ServerRun run(slot, 10);
+    ASSERT_TRUE(slot.offer(solid(smallWidth, smallHeight, red)));
+    PictureClient encoder(run.port(), smallBytes, true);
+    ASSERT_TRUE(encoder.isConnected());
+    ASSERT_TRUE(encoder.waitForPictures(1, 2s));
+
+    EXPECT_FALSE(isAccepted(run.port()));
+    EXPECT_FALSE(isAccepted(run.port()));
+    // The encoder's own connection goes on.
+    const std::size_t before = encoder.pictures().size();
+    EXPECT_TRUE(encoder.waitForPictures(before + 2, 2s));
+    EXPECT_FALSE(run.hasEnded());
 }
 
 TEST(LoopbackVideoServer, NoConnectionWithinTheTimeoutEndsTheRun)

@@ -36,11 +36,13 @@ Json fillFrame(const std::string& pixel, VideoSize size)
             {"height", size.height}};
 }
 
-// Sends the same picture at 24 pictures a second for the given time.
+// Sends the same picture at 24 pictures a second for the given time. Each picture waits for the
+// reply to the one before, so a driver slowed by load never holds a backlog of them.
 void sendPictures(HostctlProcess& host, const Json& frame, int milliseconds)
 {
     for (int elapsed = 0; elapsed < milliseconds; elapsed += 41) {
         host.call("broadcast", "appendProgramVideoFrame", frame);
+        host.waitForReply("appendProgramVideoFrame", 10000);
         host.waitFor([](const Json&) { return false; }, 41);
     }
 }
@@ -88,7 +90,10 @@ TEST_P(ProgramVideoStream, CarriesTheSentPicturesInOrderWithSound)
     host.waitFor([](const Json&) { return false; }, 3000);
     sendPictures(host, fillFrame("0000ffff", size), 1500);
 
+    // The driver runs its lines in order, so under load the stop waits behind the pictures
+    // sent before it; its reply comes once the session has ended.
     host.call("broadcast", "stop", {{"channelId", "v"}});
+    ASSERT_TRUE(host.waitForReply("stop", 60000));
     ASSERT_TRUE(host.waitForState("v", "DISCONNECTED", 5000));
     EXPECT_EQ(host.finish(10000), 0);
 

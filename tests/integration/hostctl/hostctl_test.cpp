@@ -71,6 +71,26 @@ TEST(Hostctl, BadLinesAreReportedAndTheRunGoesOn)
     EXPECT_GE(run.lines[4]["t"].get<int>(), 50);
 }
 
+TEST(Hostctl, BadWaitsAndDeepArgumentsAreReportedAndTheRunGoesOn)
+{
+    const std::string deep = std::string(20000, '[') + std::string(20000, ']');
+    const auto run = runHostctl(R"({"wait":-5})" "\n"
+                                R"({"wait":1e12})" "\n"
+                                R"({"wait":"x"})" "\n"
+                                R"({"wait":null})" "\n"
+                                R"({"wait":2.5e9})" "\n"
+                                R"({"channel":"audio","method":"seek","args":{"position":)" + deep + "}}\n"
+                                + deep + "\n"
+                                R"({"wait":20})" "\n"
+                                R"({"channel":"audio","method":"later"})" "\n");
+    ASSERT_EQ(run.exitCode, 0) << "the driver hung or crashed";
+    ASSERT_EQ(run.lines.size(), 8u);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(run.lines[i].contains("error")) << run.lines[i].dump();
+    EXPECT_EQ(run.lines[7]["method"], "later");
+    EXPECT_EQ(run.lines[7]["reply"], 1);
+}
+
 TEST(Hostctl, RepliesComeInCallOrder)
 {
     std::string input;

@@ -100,8 +100,11 @@ TEST(RecordingFiles, ListFilesKeepsAudioFilesNewestFirstAndDeleteStaysInsideTheF
     for (const Json& line : lines) {
         filesChanged += line.value("event", "") == "recording" && line["data"] == Json{{"type", "filesChanged"}};
         if (line.value("method", "") == "delete") {
+            ASSERT_LT(deleteReplies, static_cast<int>(std::size(deletions)));
+            // Only the last one, a listed recording, is deleted; every reply says whether it was.
+            const bool isListedRecording = deleteReplies + 1 == static_cast<int>(std::size(deletions));
+            EXPECT_EQ(line["result"], isListedRecording) << line.dump();
             ++deleteReplies;
-            EXPECT_TRUE(line["result"].is_null()) << line.dump();
         }
     }
     EXPECT_EQ(deleteReplies, static_cast<int>(std::size(deletions)));
@@ -114,6 +117,46 @@ TEST(RecordingFiles, ListFilesKeepsAudioFilesNewestFirstAndDeleteStaysInsideTheF
         names.push_back(file["fileName"]);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"x.tar.ogg", "Take.WAV", ".wav"}));
+}
+
+TEST(RecordingFiles, ANameThatIsNotUtf8IsListedWithAPathThatDeletesIt)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString folder = recordingsFolderOf(home.path());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(makeFile(folder, "take\xFF\xFE 50%.wav", 10, kBaseMs + 2000));
+    ASSERT_TRUE(makeFile(folder, "take 50%.wav", 10, kBaseMs + 1000));
+
+    HostctlProcess listing(home.path(), QString());
+    ASSERT_TRUE(listing.isStarted());
+    listing.send(call("listFiles"));
+    ASSERT_TRUE(listing.finish(30000)) << listing.standardError().toStdString();
+    const Json* listed = replyOf(listing.lines(), "listFiles", 1);
+    ASSERT_NE(listed, nullptr);
+    ASSERT_EQ((*listed)["result"].size(), 2u);
+    const std::string inside = folder.toStdString();
+    const Json& odd = (*listed)["result"][0];
+    EXPECT_EQ(odd["fileName"], "take\xEF\xBF\xBD\xEF\xBF\xBD 50%.wav");
+    EXPECT_EQ(odd["filePath"], inside + "/take%FF%FE 50%25.wav");
+    EXPECT_EQ((*listed)["result"][1]["filePath"], inside + "/take 50%.wav");
+
+    HostctlProcess deleting(home.path(), QString());
+    ASSERT_TRUE(deleting.isStarted());
+    deleting.send(call("delete", {{"filePath", odd["filePath"]}}));
+    deleting.send(call("delete", {{"filePath", odd["filePath"]}}));
+    deleting.send(call("listFiles"));
+    ASSERT_TRUE(deleting.finish(30000)) << deleting.standardError().toStdString();
+    const Json* first = replyOf(deleting.lines(), "delete", 1);
+    const Json* second = replyOf(deleting.lines(), "delete", 2);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ((*first)["result"], true);
+    EXPECT_EQ((*second)["result"], false) << "a file that is gone is not deleted twice";
+    const Json* after = replyOf(deleting.lines(), "listFiles", 1);
+    ASSERT_NE(after, nullptr);
+    ASSERT_EQ((*after)["result"].size(), 1u);
+    EXPECT_EQ((*after)["result"][0]["fileName"], "take 50%.wav");
 }
 
 }  // namespace

@@ -75,6 +75,27 @@ TEST(StudioWindow, PrintsItsVersion)
     EXPECT_EQ(QString::fromUtf8(studio.readAllStandardOutput()).trimmed(), QStringLiteral("VELMORANT 1.5.7+38"));
 }
 
+TEST(StudioWindow, PrintsUsageForHelpWithoutOpeningAWindow)
+{
+    for (const char* option : {"--help", "-h"}) {
+        SCOPED_TRACE(option);
+        QProcess studio;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        // Without a display a studio that tried to open its window would fail.
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        studio.setProcessEnvironment(environment);
+        studio.start(kStudio, {QString::fromLatin1(option)});
+        ASSERT_TRUE(studio.waitForFinished(10000));
+        EXPECT_EQ(studio.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(studio.exitCode(), 0) << studio.readAllStandardError().toStdString();
+        const QString usage = QString::fromUtf8(studio.readAllStandardOutput());
+        EXPECT_TRUE(usage.startsWith(QStringLiteral("usage: velmorant"))) << usage.toStdString();
+        EXPECT_TRUE(usage.contains(QStringLiteral("--version"))) << usage.toStdString();
+        EXPECT_TRUE(usage.contains(QStringLiteral("VELMORANT_AUDIO"))) << usage.toStdString();
+    }
+}
+
 struct ModuleCase {
     const char* name;
     // What to put at data/app.so beside a copy of the studio; null leaves it missing.
