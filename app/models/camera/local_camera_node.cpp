@@ -1,0 +1,186 @@
+#include "models/camera/local_camera_node.h"
+
+#include "models/camera/camera_text.h"
+#include "models/camera/json_field_reader.h"
+#include "models/camera/uri.h"
+
+#include <array>
+
+namespace vlm::app {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Stream schemes a node may announce; anything else (file:, data:, …) could make the Main
+// open a local file or an arbitrary protocol.
+constexpr std::array<std::string_view, 5> kNetworkStreamSchemes = {"http", "https", "rtsp", "rtmp", "srt"};
+
+Json nullable(const std::optional<std::string>& text)
+{
+    return text ? Json(*text) : Json(nullptr);
+}
+
+bool isNetworkStreamScheme(const std::string& scheme)
+{
+    const std::string lower = asciiLower(scheme);
+    for (const auto known : kNetworkStreamSchemes) {
+        if (lower == known)
+            return true;
+    }
+    return false;
+}
+
+// The stream address a camera announced, kept only when it is empty or of a known
+// network scheme, and moved onto the address the node was heard from when it is http(s).
+Json rehostedCamera(const Json& camera, const std::string& address)
+{
+    if (!camera.is_object())
+        return camera;
+    const auto found = camera.find("streamUrl");
+    if (found == camera.end() || !found->is_string())
+        return camera;
+    const std::string streamUrl = trimmed(found->get_ref<const std::string&>());
+    if (streamUrl.empty())
+        return camera;
+    Json copy = camera;
+    auto uri = Uri::parse(streamUrl);
+    if (!uri || !isNetworkStreamScheme(uri->scheme)) {
+        copy["streamUrl"] = "";
+        return copy;
+    }
+    const std::string scheme = asciiLower(uri->scheme);
+    if (address.empty() || !uri->hasAuthority || uri->host == address || (scheme != "http" && scheme != "https"))
+        return camera;
+    uri->host = address;
+    copy["streamUrl"] = uri->toString();
+    return copy;
+}
+
+}  // namespace
+
+LocalCameraNode LocalCameraNode::copyWith(const LocalCameraNodeChanges& changes) const
+{
+    LocalCameraNode copy = *this;
+    if (changes.activeCameraId)
+        copy.activeCameraId = *changes.activeCameraId;
+    if (changes.cameraOff)
+        copy.cameraOff = *changes.cameraOff;
+    if (changes.isPaired)
+        copy.isPaired = *changes.isPaired;
+    if (changes.lastSeenMs)
+        copy.lastSeenMs = *changes.lastSeenMs;
+    if (changes.liveEnabled)
+        copy.liveEnabled = *changes.liveEnabled;
+    if (changes.micEnabled)
+        copy.micEnabled = *changes.micEnabled;
+    if (changes.pairToken)
+        copy.pairToken = *changes.pairToken;
+    if (changes.pairedControllerId)
+        copy.pairedControllerId = *changes.pairedControllerId;
+    if (changes.pairedControllerName)
+        copy.pairedControllerName = *changes.pairedControllerName;
+    if (changes.previewEnabled)
+        copy.previewEnabled = *changes.previewEnabled;
+    return copy;
+}
+
+Json LocalCameraNode::toJson() const
+{
+    Json json = Json::object();
+    json["id"] = id;
+    json["name"] = name;
+    json["address"] = address;
+    json["controlPort"] = controlPort;
+    json["cameras"] = Json::array();
+    for (const auto& camera : cameras)
+        json["cameras"].push_back(camera.toJson());
+    json["activeCameraId"] = nullable(activeCameraId);
+    json["isPaired"] = isPaired;
+    json["pairedControllerId"] = nullable(pairedControllerId);
+    json["pairedControllerName"] = nullable(pairedControllerName);
+    json["pairToken"] = nullable(pairToken);
+    json["previewEnabled"] = previewEnabled;
+    json["liveEnabled"] = liveEnabled;
+    json["micEnabled"] = micEnabled;
+    json["cameraOff"] = cameraOff;
+    json["lastSeenMs"] = lastSeenMs;
+    return json;
+}
+
+Json LocalCameraNode::toNetworkJson() const
+{
+    Json json = Json::object();
+    json["id"] = id;
+    json["name"] = name;
+    json["controlPort"] = controlPort;
+    json["cameras"] = Json::array();
+    for (const auto& camera : cameras)
+        json["cameras"].push_back(camera.toJson());
+    json["activeCameraId"] = nullable(activeCameraId);
+    json["isPaired"] = isPaired;
+    json["pairedControllerId"] = nullable(pairedControllerId);
+    json["pairedControllerName"] = nullable(pairedControllerName);
+    json["previewEnabled"] = previewEnabled;
+    json["liveEnabled"] = liveEnabled;
+    json["micEnabled"] = micEnabled;
+    json["cameraOff"] = cameraOff;
+    return json;
+}
+
+std::optional<LocalCameraNode> LocalCameraNode::fromJson(const Json& json, std::int64_t nowMs)
+{
+    const LocalCameraNode defaults;
+    JsonFieldReader reader(json);
+    LocalCameraNode node;
+    node.id = reader.text("id", defaults.id);
+    node.name = reader.text("name", defaults.name);
+    node.address = reader.text("address", defaults.address);
+    node.controlPort = reader.integer("controlPort", defaults.controlPort);
+    if (const Json* cameras = reader.find("cameras")) {
+        if (!cameras->is_array())
+            return std::nullopt;
+        for (const auto& element : *cameras) {
+            auto camera = LocalCameraSource::fromJson(element);
+            if (!camera)
+                return std::nullopt;
+            node.cameras.push_back(std::move(*camera));
+        }
+    }
+    node.activeCameraId = reader.optionalText("activeCameraId");
+    node.isPaired = reader.flag("isPaired", defaults.isPaired);
+    node.pairedControllerId = reader.optionalText("pairedControllerId");
+    node.pairedControllerName = reader.optionalText("pairedControllerName");
+    node.pairToken = reader.optionalText("pairToken");
+    node.previewEnabled = reader.flag("previewEnabled", defaults.previewEnabled);
+    node.liveEnabled = reader.flag("liveEnabled", defaults.liveEnabled);
+    node.micEnabled = reader.flag("micEnabled", defaults.micEnabled);
+    node.cameraOff = reader.flag("cameraOff", defaults.cameraOff);
+    node.lastSeenMs = reader.wholeNumber("lastSeenMs", nowMs);
+    if (reader.hasFailed())
+        return std::nullopt;
+    return node;
+}
+
+std::optional<LocalCameraNode> LocalCameraNode::fromNetworkJson(
+    const Json& json, std::string_view sourceAddress, std::int64_t receivedMs)
+{
+    if (!json.is_object())
+        return std::nullopt;
+    const std::string address = trimmed(sourceAddress);
+    Json copy = json;
+    const auto cameras = json.find("cameras");
+    if (cameras != json.end() && cameras->is_array()) {
+        Json rehosted = Json::array();
+        for (const auto& camera : *cameras)
+            rehosted.push_back(rehostedCamera(camera, address));
+        copy["cameras"] = std::move(rehosted);
+    }
+    copy["address"] = std::string(sourceAddress);
+    copy["lastSeenMs"] = receivedMs;
+    // A token is issued by the node to its Main and never travels in an announcement.
+    copy.erase("pairToken");
+    return fromJson(copy, receivedMs);
+}
+
+}  // namespace vlm::app
