@@ -23,8 +23,7 @@ Json optionalText(const std::optional<QString>& value)
 Json nodeJson(const app::LocalCameraNode& node)
 {
     Json json = node.toNetworkJson();
-    json["name"] = text(node.name);
-    json["address"] = text(node.address);
+    json["address"] = node.address;
     return json;
 }
 
@@ -52,7 +51,7 @@ struct EventPrinter {
                 {"targetNodeId", text(event.targetNodeId)},
                 {"controllerId", text(event.controllerId)},
                 {"pairToken", text(event.pairToken)},
-                {"command", app::remoteCommandName(event.command)},
+                {"command", std::string(app::valueName(event.command))},
                 {"address", text(event.address)},
                 {"port", event.port},
                 {"cameraId", optionalText(event.cameraId)},
@@ -98,8 +97,8 @@ QString stringOf(const nlohmann::json& operation, const char* key)
 app::LocalCameraNode nodeFromOperation(const nlohmann::json& operation)
 {
     app::LocalCameraNode node;
-    node.id = stringOf(operation, "nodeId");
-    node.address = stringOf(operation, "address");
+    node.id = operation.value("nodeId", "");
+    node.address = operation.value("address", "");
     node.controlPort = operation.value("port", 47500);
     return node;
 }
@@ -155,7 +154,7 @@ QCoro::Task<> LanDriver::_run(nlohmann::json operation)
                                                    operation.value("accepted", false), stringOf(operation, "message"),
                                                    stringOf(operation, "pairToken"), _snapshot());
     } else if (op == "sendCommand") {
-        const auto command = app::remoteCommandFromName(operation.value("command", ""));
+        const auto command = app::enumFromName<app::LocalCameraRemoteCommand>(operation.value("command", ""));
         std::optional<QString> cameraId;
         std::optional<bool> enabled;
         if (operation.contains("cameraId") && operation["cameraId"].is_string())
@@ -195,9 +194,8 @@ void LanDriver::_print(nlohmann::ordered_json line)
 app::LocalCameraNode LanDriver::_snapshot() const
 {
     app::LocalCameraNode node;
-    node.id = _settings.nodeId;
-    node.name = _settings.nodeName;
-    node.networkForm = {{"id", text(_settings.nodeId)}, {"name", text(_settings.nodeName)}, {"controlPort", 47500}};
+    node.id = text(_settings.nodeId);
+    node.name = text(_settings.nodeName);
     return node;
 }
 

@@ -33,9 +33,14 @@ const Json* objectKey(const Json& message, const char* key)
 
 std::optional<LocalCameraNode> readNode(const Json& object, const QString& sourceAddress, qint64 receivedMs)
 {
-    auto node = LocalCameraNode::fromNetworkJson(object, sourceAddress, receivedMs);
-    if (node)
-        node->name = LanMessageReader::cutNetworkName(node->name);
+    auto node = LocalCameraNode::fromNetworkJson(object, sourceAddress.toStdString(), receivedMs);
+    if (!node)
+        return node;
+    node->name = LanMessageReader::cutNetworkName(node->name);
+    if (node->pairedControllerName)
+        node->pairedControllerName = LanMessageReader::cutNetworkName(*node->pairedControllerName);
+    for (LocalCameraSource& camera : node->cameras)
+        camera.name = LanMessageReader::cutNetworkName(camera.name);
     return node;
 }
 
@@ -46,7 +51,7 @@ LanReading readHello(const Json& message, const QString& source, const LanMessag
     if (!nodeObject)
         return {};
     auto node = readNode(*nodeObject, source, receivedMs);
-    if (!node || node->id == receiver.ownNodeId)
+    if (!node || node->id == receiver.ownNodeId.toStdString())
         return {};
     return {LocalCameraNodeSeen{*node}, false, receiver.role == LocalCameraRole::main};
 }
@@ -77,8 +82,8 @@ LanReading readPairRequest(const Json& message, const QString& source, quint16 p
     if (!target.isPresent || !controllerId.isPresent || controllerId.value == receiver.ownNodeId)
         return {};
     const QString name = controllerName.isPresent ? controllerName.value : QStringLiteral("Studio main");
-    return {LocalCameraPairRequestReceived{target.value, controllerId.value, LanMessageReader::cutNetworkName(name),
-                                           pairingCode.value, source, port}};
+    const QString cutName = QString::fromStdString(LanMessageReader::cutNetworkName(name.toStdString()));
+    return {LocalCameraPairRequestReceived{target.value, controllerId.value, cutName, pairingCode.value, source, port}};
 }
 
 LanReading readPairResponse(const Json& message, const QString& source, const LanMessageReader::Receiver& receiver,
@@ -116,7 +121,7 @@ LanReading readCommand(const Json& message, const QString& source, quint16 port)
         return {};
     if (!target.isPresent || !controllerId.isPresent || !pairToken.isPresent || !commandName.isPresent)
         return {};
-    const auto command = remoteCommandFromName(commandName.value.toStdString());
+    const auto command = enumFromName<LocalCameraRemoteCommand>(commandName.value.toStdString());
     if (!command)
         return {};
     LocalCameraCommandReceived event{target.value, controllerId.value, pairToken.value, *command, source, port, {}, {}};
@@ -186,13 +191,14 @@ LanReading LanMessageReader::read(const Json& message, const QString& sourceAddr
     return {};
 }
 
-QString LanMessageReader::cutNetworkName(const QString& name)
+std::string LanMessageReader::cutNetworkName(const std::string& name)
 {
-    // Counted in characters, so that a cut never splits a surrogate pair.
+    // Counted in characters, so that a cut never splits one.
+    const QString text = QString::fromStdString(name);
     qsizetype end = 0;
-    for (int count = 0; count < kMaxNameLength && end < name.size(); ++count)
-        end += QChar::isHighSurrogate(name[end].unicode()) && end + 1 < name.size() ? 2 : 1;
-    return name.left(end);
+    for (int count = 0; count < kMaxNameLength && end < text.size(); ++count)
+        end += QChar::isHighSurrogate(text[end].unicode()) && end + 1 < text.size() ? 2 : 1;
+    return end == text.size() ? name : text.left(end).toStdString();
 }
 
 }  // namespace vlm::app

@@ -33,7 +33,7 @@ public:
                            const Receiver& receiver, qint64 receivedMs);
 
     // A name from the network as plain text of at most kMaxNameLength characters.
-    static QString cutNetworkName(const QString& name);
+    static std::string cutNetworkName(const std::string& name);
 };
 
 }  // namespace vlm::app

@@ -57,7 +57,7 @@ nlohmann::ordered_json LanMessages::command(const QString& targetNodeId, const Q
     message["targetNodeId"] = text(targetNodeId);
     message["controllerId"] = text(controllerId);
     message["pairToken"] = text(pairToken);
-    message["command"] = remoteCommandName(command);
+    message["command"] = std::string(valueName(command));
     message["cameraId"] = cameraId ? nlohmann::ordered_json(text(*cameraId)) : nlohmann::ordered_json(nullptr);
     message["enabled"] = enabled ? nlohmann::ordered_json(*enabled) : nlohmann::ordered_json(nullptr);
     return message;

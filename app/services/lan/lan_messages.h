@@ -1,6 +1,7 @@
 #pragma once
 
-#include "services/lan/lan_node_seam.h"
+#include "models/camera/camera_enums.h"
+#include "models/camera/local_camera_node.h"
 
 #include <QString>
 

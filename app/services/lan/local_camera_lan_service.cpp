@@ -125,7 +125,8 @@ QCoro::Task<std::optional<QString>> LocalCameraLanService::sendPairRequest(QStri
                                                                            QString controllerName,
                                                                            LocalCameraNode node, QString pairingCode)
 {
-    co_return _sendToNode(node, LanMessages::pairRequest(node.id, controllerId, controllerName, pairingCode));
+    co_return _sendToNode(node, LanMessages::pairRequest(QString::fromStdString(node.id), controllerId, controllerName,
+                                                         pairingCode));
 }
 
 QCoro::Task<std::optional<QString>> LocalCameraLanService::sendPairResponse(QString address, quint16 port,
@@ -143,7 +144,8 @@ QCoro::Task<std::optional<QString>> LocalCameraLanService::sendCommand(LocalCame
                                                                        std::optional<QString> cameraId,
                                                                        std::optional<bool> enabled)
 {
-    co_return _sendToNode(node, LanMessages::command(node.id, controllerId, pairToken, command, cameraId, enabled));
+    co_return _sendToNode(node, LanMessages::command(QString::fromStdString(node.id), controllerId, pairToken, command,
+                                                     cameraId, enabled));
 }
 
 QCoro::Task<std::optional<QString>> LocalCameraLanService::sendNodeStatus(QString address, quint16 port,
@@ -395,7 +397,7 @@ std::optional<QString> LocalCameraLanService::_sendJson(const nlohmann::ordered_
 std::optional<QString> LocalCameraLanService::_sendToNode(const LocalCameraNode& node,
                                                           const nlohmann::ordered_json& message)
 {
-    const auto destination = _parseDestinationAddress(node.address);
+    const auto destination = _parseDestinationAddress(QString::fromStdString(node.address));
     if (!destination || node.controlPort <= 0 || node.controlPort > 65535)
         return std::nullopt;
     return _sendJson(message, destination->toString(), quint16(node.controlPort));

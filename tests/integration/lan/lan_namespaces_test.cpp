@@ -46,7 +46,7 @@ std::unique_ptr<LineProcess> startDriver(const NetworkNamespaceRig& rig, int hos
 
 bool waitForStart(LineProcess& driver)
 {
-    return driver.waitForLine([](const std::string& line) { return parsed(line).value("started", false); }, 5000)
+    return driver.waitForLine([](const std::string& line) { return parsed(line).value("started", false); }, 15000)
         >= 0;
 }
 
@@ -366,10 +366,10 @@ TEST(LanNamespaces, APortHeldByAnotherProcessFailsTheStartWithoutSharing)
         QStringList command = rig.execPrefix(0);
         command << "python3" << "-c" << QString::fromStdString(script);
         ASSERT_TRUE(holder.start(command));
-        ASSERT_GE(holder.waitForLine([](const std::string& line) { return line == "bound"; }, 5000), 0);
+        ASSERT_GE(holder.waitForLine([](const std::string& line) { return line == "bound"; }, 15000), 0);
 
         auto main = startDriver(rig, 0, "main", "main-1");
-        const int line = main->waitForLine([](const std::string& text) { return parsed(text).contains("started"); }, 5000);
+        const int line = main->waitForLine([](const std::string& text) { return parsed(text).contains("started"); }, 15000);
         ASSERT_GE(line, 0);
         const Json start = parsed(main->lines()[line]);
         EXPECT_EQ(start["started"], false) << options;

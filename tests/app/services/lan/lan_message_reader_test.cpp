@@ -157,27 +157,39 @@ TEST(LanMessageReader, NetworkNamesStayPlainTextCutAtSixtyFourCharacters)
     const std::string markup = "<b><a href='http://x'>" + std::string(10000, 'n') + "</a></b>";
     const std::string thai = "\xe0\xb8\x81";  // one character, three bytes
     const std::string emoji = "\xf0\x9f\x8e\xa5";  // one character, two UTF-16 units
+    const auto repeated = [](const std::string& text, int count) {
+        std::string result;
+        for (int index = 0; index < count; ++index)
+            result += text;
+        return result;
+    };
     const struct {
         std::string name;
-        QString expected;
+        std::string expected;
     } cases[] = {
-        {markup, QString::fromStdString(markup).left(64)},
-        {std::string(64, 'a'), QString(64, 'a')},
-        {std::string(63, 'a') + emoji + "b", QString(63, 'a') + QString::fromStdString(emoji)},
-        {[&] { std::string text; for (int i = 0; i < 70; ++i) text += thai; return text; }(),
-         [&] { QString text; for (int i = 0; i < 64; ++i) text += QString::fromStdString(thai); return text; }()},
+        {markup, markup.substr(0, 64)},
+        {std::string(64, 'a'), std::string(64, 'a')},
+        {std::string(63, 'a') + emoji + "b", std::string(63, 'a') + emoji},
+        {repeated(thai, 70), repeated(thai, 64)},
     };
     for (const auto& entry : cases) {
         const LanReading request = readAs(LocalCameraRole::node,
                                           message("pairRequest", {{"targetNodeId", "self"}, {"controllerId", "m1"},
                                                                   {"controllerName", entry.name}}));
         ASSERT_TRUE(request.event);
-        EXPECT_EQ(std::get<LocalCameraPairRequestReceived>(*request.event).controllerName, entry.expected);
+        EXPECT_EQ(std::get<LocalCameraPairRequestReceived>(*request.event).controllerName.toStdString(), entry.expected);
 
-        const LanReading hello =
-            readAs(LocalCameraRole::main, message("hello", {{"node", {{"id", "n1"}, {"name", entry.name}}}}));
+        const Json announced = {{"id", "n1"},
+                                {"name", entry.name},
+                                {"cameras", Json::array({{{"id", "c1"}, {"name", entry.name}}})},
+                                {"pairedControllerName", entry.name}};
+        const LanReading hello = readAs(LocalCameraRole::main, message("hello", {{"node", announced}}));
         ASSERT_TRUE(hello.event);
-        EXPECT_EQ(std::get<LocalCameraNodeSeen>(*hello.event).node.name, entry.expected);
+        const LocalCameraNode& seen = std::get<LocalCameraNodeSeen>(*hello.event).node;
+        EXPECT_EQ(seen.name, entry.expected);
+        ASSERT_EQ(seen.cameras.size(), 1u);
+        EXPECT_EQ(seen.cameras.front().name, entry.expected);
+        EXPECT_EQ(seen.pairedControllerName, entry.expected);
     }
 }
 

@@ -59,7 +59,8 @@ struct Peer {
 
 LocalCameraNode peerNode(const char* id, const QString& address = "127.0.0.1", int port = 47500)
 {
-    auto result = *LocalCameraNode::fromNetworkJson({{"id", id}, {"name", "Cam"}, {"controlPort", port}}, address, 0);
+    auto result = *LocalCameraNode::fromNetworkJson({{"id", id}, {"name", "Cam"}, {"controlPort", port}},
+                                                     address.toStdString(), 0);
     return result;
 }
 
@@ -154,7 +155,7 @@ TEST(LocalCameraLanService, AFailedReportedSendReachesTheCallerAndTheEventStream
     ServiceFixture fixture;
     ASSERT_EQ(finish(fixture.service.start("n1", LocalCameraRole::node, peerNode("n1"))), std::nullopt);
     LocalCameraNode huge = peerNode("n1");
-    huge.networkForm["name"] = std::string(70000, 'x');
+    huge.name = std::string(70000, 'x');
     const auto error = finish(fixture.service.sendNodeStatus("127.0.0.1", 9, "m1", "tok", huge));
     ASSERT_TRUE(error);
     ASSERT_EQ(fixture.events.size(), 1u);
