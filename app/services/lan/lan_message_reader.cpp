@@ -44,6 +44,16 @@ std::optional<LocalCameraNode> readNode(const Json& object, const QString& sourc
     return node;
 }
 
+// The node of a message addressed to this device by its "targetControllerId".
+std::optional<LocalCameraNode> nodeForThisDevice(const Json& message, const StringKey& target, const QString& source,
+                                                 const LanMessageReader::Receiver& receiver, qint64 receivedMs)
+{
+    const Json* nodeObject = objectKey(message, "node");
+    if (!target.isPresent || target.value != receiver.ownNodeId || !nodeObject)
+        return std::nullopt;
+    return readNode(*nodeObject, source, receivedMs);
+}
+
 LanReading readHello(const Json& message, const QString& source, const LanMessageReader::Receiver& receiver,
                      qint64 receivedMs)
 {
@@ -96,10 +106,7 @@ LanReading readPairResponse(const Json& message, const QString& source, const La
     if (target.isWrongType || pairToken.isWrongType || resultMessage.isWrongType
         || (accepted != message.end() && !accepted->is_boolean()))
         return {};
-    const Json* nodeObject = objectKey(message, "node");
-    if (!target.isPresent || target.value != receiver.ownNodeId || !nodeObject)
-        return {};
-    auto node = readNode(*nodeObject, source, receivedMs);
+    const auto node = nodeForThisDevice(message, target, source, receiver, receivedMs);
     if (!node)
         return {};
     const bool isAccepted = accepted != message.end() && accepted->get<bool>();
@@ -137,12 +144,9 @@ LanReading readNodeStatus(const Json& message, const QString& source, const LanM
 {
     const StringKey target = stringKey(message, "targetControllerId");
     const StringKey pairToken = stringKey(message, "pairToken");
-    if (target.isWrongType || pairToken.isWrongType)
+    if (target.isWrongType || pairToken.isWrongType || !pairToken.isPresent)
         return {};
-    const Json* nodeObject = objectKey(message, "node");
-    if (!target.isPresent || !pairToken.isPresent || !nodeObject || target.value != receiver.ownNodeId)
-        return {};
-    auto node = readNode(*nodeObject, source, receivedMs);
+    const auto node = nodeForThisDevice(message, target, source, receiver, receivedMs);
     if (!node)
         return {};
     return {LocalCameraNodeStatusReceived{target.value, pairToken.value, *node}};
@@ -156,10 +160,7 @@ LanReading readJoinRequest(const Json& message, const QString& source, const Lan
     const StringKey pairingCode = stringKey(message, "pairingCode");
     if (target.isWrongType || joinToken.isWrongType || pairingCode.isWrongType)
         return {};
-    const Json* nodeObject = objectKey(message, "node");
-    if (!target.isPresent || target.value != receiver.ownNodeId || !nodeObject)
-        return {};
-    auto node = readNode(*nodeObject, source, receivedMs);
+    const auto node = nodeForThisDevice(message, target, source, receiver, receivedMs);
     if (!node)
         return {};
     return {LocalCameraJoinRequestReceived{target.value, joinToken.value, pairingCode.value, *node}};
