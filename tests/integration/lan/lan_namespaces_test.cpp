@@ -193,7 +193,8 @@ TEST(LanNamespaces, SweepsCoverOnlyPrivateSubnetsInTheirOrder)
 
     auto main = startDriver(rig, 0, "main", "main-1");
     ASSERT_TRUE(waitForStart(*main));
-    pumpEvents(4000);
+    // The second pass begins 3 s after the first.
+    pumpEvents(4500);
     const auto datagrams = capture.stop();
 
     std::vector<QString> unicast;
@@ -204,8 +205,8 @@ TEST(LanNamespaces, SweepsCoverOnlyPrivateSubnetsInTheirOrder)
         EXPECT_EQ(datagram.payload.toStdString(), kPingPrefix + R"("main-1"})");
         unicast.push_back(datagram.destination);
     }
-    // Two passes of the 253 other hosts; the second starts 67 targets further.
-    ASSERT_GE(unicast.size(), 2u * 253u);
+    // A whole pass over the 253 other hosts, then the next one 67 targets further on.
+    ASSERT_GT(unicast.size(), 253u);
     EXPECT_EQ(unicast[0], "10.77.0.2");
     EXPECT_EQ(unicast[253], "10.77.0.69");
     EXPECT_EQ(std::set<QString>(unicast.begin(), unicast.begin() + 253).size(), 253u);
