@@ -1,0 +1,205 @@
+#include "services/lan/lan_message_reader.h"
+
+#include <QStringView>
+
+namespace vlm::app {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A key read as a string: absent, a string, or of another type (which drops the datagram).
+struct StringKey {
+    bool isPresent = false;
+    bool isWrongType = false;
+    QString value;
+};
+
+StringKey stringKey(const Json& message, const char* key)
+{
+    const auto found = message.find(key);
+    if (found == message.end())
+        return {};
+    if (!found->is_string())
+        return {true, true, {}};
+    return {true, false, QString::fromStdString(found->get_ref<const std::string&>())};
+}
+
+const Json* objectKey(const Json& message, const char* key)
+{
+    const auto found = message.find(key);
+    return found != message.end() && found->is_object() ? &*found : nullptr;
+}
+
+std::optional<LocalCameraNode> readNode(const Json& object, const QString& sourceAddress, qint64 receivedMs)
+{
+    auto node = LocalCameraNode::fromNetworkJson(object, sourceAddress.toStdString(), receivedMs);
+    if (!node)
+        return node;
+    node->name = LanMessageReader::cutNetworkName(node->name);
+    if (node->pairedControllerName)
+        node->pairedControllerName = LanMessageReader::cutNetworkName(*node->pairedControllerName);
+    for (LocalCameraSource& camera : node->cameras)
+        camera.name = LanMessageReader::cutNetworkName(camera.name);
+    return node;
+}
+
+// The node of a message addressed to this device by its "targetControllerId".
+std::optional<LocalCameraNode> nodeForThisDevice(const Json& message, const StringKey& target, const QString& source,
+                                                 const LanMessageReader::Receiver& receiver, qint64 receivedMs)
+{
+    const Json* nodeObject = objectKey(message, "node");
+    if (!target.isPresent || target.value != receiver.ownNodeId || !nodeObject)
+        return std::nullopt;
+    return readNode(*nodeObject, source, receivedMs);
+}
+
+LanReading readHello(const Json& message, const QString& source, const LanMessageReader::Receiver& receiver,
+                     qint64 receivedMs)
+{
+    const Json* nodeObject = objectKey(message, "node");
+    if (!nodeObject)
+        return {};
+    auto node = readNode(*nodeObject, source, receivedMs);
+    if (!node || node->id == receiver.ownNodeId.toStdString())
+        return {};
+    return {LocalCameraNodeSeen{*node}, false, receiver.role == LocalCameraRole::main};
+}
+
+LanReading readPing(const Json& message, const LanMessageReader::Receiver& receiver)
+{
+    if (receiver.role != LocalCameraRole::node)
+        return {};
+    const StringKey controllerId = stringKey(message, "controllerId");
+    if (controllerId.isWrongType)
+        return {};
+    LanReading reading;
+    reading.shouldAnswerWithHello = true;
+    if (!controllerId.value.isEmpty() && controllerId.value != receiver.ownNodeId)
+        reading.event = LocalCameraControllerSeen{controllerId.value};
+    return reading;
+}
+
+LanReading readPairRequest(const Json& message, const QString& source, quint16 port,
+                           const LanMessageReader::Receiver& receiver)
+{
+    const StringKey target = stringKey(message, "targetNodeId");
+    const StringKey controllerId = stringKey(message, "controllerId");
+    const StringKey controllerName = stringKey(message, "controllerName");
+    const StringKey pairingCode = stringKey(message, "pairingCode");
+    if (target.isWrongType || controllerId.isWrongType || controllerName.isWrongType || pairingCode.isWrongType)
+        return {};
+    if (!target.isPresent || !controllerId.isPresent || controllerId.value == receiver.ownNodeId)
+        return {};
+    const QString name = controllerName.isPresent ? controllerName.value : QStringLiteral("Studio main");
+    const QString cutName = QString::fromStdString(LanMessageReader::cutNetworkName(name.toStdString()));
+    return {LocalCameraPairRequestReceived{target.value, controllerId.value, cutName, pairingCode.value, source, port}};
+}
+
+LanReading readPairResponse(const Json& message, const QString& source, const LanMessageReader::Receiver& receiver,
+                            qint64 receivedMs)
+{
+    const StringKey target = stringKey(message, "targetControllerId");
+    const StringKey pairToken = stringKey(message, "pairToken");
+    const StringKey resultMessage = stringKey(message, "message");
+    const auto accepted = message.find("accepted");
+    if (target.isWrongType || pairToken.isWrongType || resultMessage.isWrongType
+        || (accepted != message.end() && !accepted->is_boolean()))
+        return {};
+    const auto node = nodeForThisDevice(message, target, source, receiver, receivedMs);
+    if (!node)
+        return {};
+    const bool isAccepted = accepted != message.end() && accepted->get<bool>();
+    return {LocalCameraPairResponseReceived{target.value, pairToken.value, isAccepted, resultMessage.value, *node}};
+}
+
+LanReading readCommand(const Json& message, const QString& source, quint16 port)
+{
+    const StringKey target = stringKey(message, "targetNodeId");
+    const StringKey controllerId = stringKey(message, "controllerId");
+    const StringKey pairToken = stringKey(message, "pairToken");
+    const StringKey commandName = stringKey(message, "command");
+    const auto cameraId = message.find("cameraId");
+    const auto enabled = message.find("enabled");
+    if (target.isWrongType || controllerId.isWrongType || pairToken.isWrongType || commandName.isWrongType)
+        return {};
+    if ((cameraId != message.end() && !cameraId->is_string() && !cameraId->is_null())
+        || (enabled != message.end() && !enabled->is_boolean() && !enabled->is_null()))
+        return {};
+    if (!target.isPresent || !controllerId.isPresent || !pairToken.isPresent || !commandName.isPresent)
+        return {};
+    const auto command = enumFromName<LocalCameraRemoteCommand>(commandName.value.toStdString());
+    if (!command)
+        return {};
+    LocalCameraCommandReceived event{target.value, controllerId.value, pairToken.value, *command, source, port, {}, {}};
+    if (cameraId != message.end() && cameraId->is_string())
+        event.cameraId = QString::fromStdString(cameraId->get<std::string>());
+    if (enabled != message.end() && enabled->is_boolean())
+        event.enabled = enabled->get<bool>();
+    return {event};
+}
+
+LanReading readNodeStatus(const Json& message, const QString& source, const LanMessageReader::Receiver& receiver,
+                          qint64 receivedMs)
+{
+    const StringKey target = stringKey(message, "targetControllerId");
+    const StringKey pairToken = stringKey(message, "pairToken");
+    if (target.isWrongType || pairToken.isWrongType || !pairToken.isPresent)
+        return {};
+    const auto node = nodeForThisDevice(message, target, source, receiver, receivedMs);
+    if (!node)
+        return {};
+    return {LocalCameraNodeStatusReceived{target.value, pairToken.value, *node}};
+}
+
+LanReading readJoinRequest(const Json& message, const QString& source, const LanMessageReader::Receiver& receiver,
+                           qint64 receivedMs)
+{
+    const StringKey target = stringKey(message, "targetControllerId");
+    const StringKey joinToken = stringKey(message, "joinToken");
+    const StringKey pairingCode = stringKey(message, "pairingCode");
+    if (target.isWrongType || joinToken.isWrongType || pairingCode.isWrongType)
+        return {};
+    const auto node = nodeForThisDevice(message, target, source, receiver, receivedMs);
+    if (!node)
+        return {};
+    return {LocalCameraJoinRequestReceived{target.value, joinToken.value, pairingCode.value, *node}};
+}
+
+}  // namespace
+
+LanReading LanMessageReader::read(const Json& message, const QString& sourceAddress, quint16 sourcePort,
+                                  const Receiver& receiver, qint64 receivedMs)
+{
+    const auto kind = message.find("kind");
+    if (kind == message.end() || !kind->is_string())
+        return {};
+    const std::string& name = kind->get_ref<const std::string&>();
+    if (name == "hello")
+        return readHello(message, sourceAddress, receiver, receivedMs);
+    if (name == "ping")
+        return readPing(message, receiver);
+    if (name == "pairRequest")
+        return readPairRequest(message, sourceAddress, sourcePort, receiver);
+    if (name == "pairResponse")
+        return readPairResponse(message, sourceAddress, receiver, receivedMs);
+    if (name == "command")
+        return readCommand(message, sourceAddress, sourcePort);
+    if (name == "nodeStatus")
+        return readNodeStatus(message, sourceAddress, receiver, receivedMs);
+    if (name == "joinRequest")
+        return readJoinRequest(message, sourceAddress, receiver, receivedMs);
+    return {};
+}
+
+std::string LanMessageReader::cutNetworkName(const std::string& name)
+{
+    // Counted in characters, so that a cut never splits one.
+    const QString text = QString::fromStdString(name);
+    qsizetype end = 0;
+    for (int count = 0; count < kMaxNameLength && end < text.size(); ++count)
+        end += QChar::isHighSurrogate(text[end].unicode()) && end + 1 < text.size() ? 2 : 1;
+    return end == text.size() ? name : text.left(end).toStdString();
+}
+
+}  // namespace vlm::app
