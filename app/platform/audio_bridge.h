@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/channel_names.h"
 #include "platform/audio_fallback.h"
 #include "platform/audio_transport_bridge.h"
 #include "platform/completion_gate.h"
@@ -17,8 +18,8 @@ namespace vlm::app {
 // input has suspended it. Without the native stack it runs AudioFallback and sends nothing.
 class AudioBridge final : public AudioTransportBridge {
 public:
-    inline static const std::string kMethodChannel = "com.brannoway.velmorant/audio/v1";
-    inline static const std::string kEventChannel = "com.brannoway.velmorant/audio/events/v1";
+    inline static const std::string kMethodChannel = protocol::kAudioMethods;
+    inline static const std::string kEventChannel = protocol::kAudioEvents;
 
     // Calls in flight resume into the bridge, so it must outlive them (instance() lives
     // for the whole process).

@@ -1,8 +1,11 @@
 #include "platform/recording_bridge.h"
 
+#include "protocol/recording_protocol.h"
+
 #include "platform/call_arguments.h"
 #include "platform/desktop_platform.h"
 #include "platform/host_event_stream.h"
+#include "platform/host_payload_decoders.h"
 #include "platform/host_messenger.h"
 #include "platform/recording_files.h"
 
@@ -11,6 +14,8 @@
 #include <QStandardPaths>
 
 namespace vlm::app {
+
+namespace recording = protocol::recording;
 
 using engine::EncodableList;
 using engine::EncodableMap;
@@ -43,7 +48,7 @@ QString RecordingBridge::_recordingsDir() const
 EventStream<RecordingEvent>& RecordingBridge::events()
 {
     if (!_events)
-        _events = makeHostEventStream<RecordingEvent>(_messenger, _nativeStackReady, kEventChannel);
+        _events = makeHostEventStream<RecordingEvent>(_messenger, _nativeStackReady, kEventChannel, &decodeRecordingEvent);
     return *_events;
 }
 
@@ -65,7 +70,7 @@ QCoro::Task<bool> RecordingBridge::start()
 {
     if (!_nativeStackReady)
         co_return fallback().start();
-    auto outcome = co_await _client.invoke("start");
+    auto outcome = co_await _client.invoke(recording::kStart);
     const auto* started = outcome.value.get<bool>();
     co_return started && *started;
 }
@@ -74,28 +79,28 @@ QCoro::Task<CallOutcome> RecordingBridge::stop()
 {
     if (!_nativeStackReady)
         fallback().stop();
-    return _invokeVoid("stop");
+    return _invokeVoid(recording::kStop);
 }
 
 QCoro::Task<std::vector<RecordedFile>> RecordingBridge::listFiles()
 {
     if (!_nativeStackReady)
         co_return RecordingFiles::list(_recordingsDir());
-    auto outcome = co_await _client.invoke("listFiles");
+    auto outcome = co_await _client.invoke(recording::kListFiles);
     std::vector<RecordedFile> files;
     if (!outcome.succeeded() || outcome.value.isNull())
         co_return files;
     const auto* entries = outcome.value.get<EncodableList>();
     if (!entries) {
-        _client.reportBadReply("listFiles", "Expected a list, got " + PayloadMap::kindName(outcome.value));
+        _client.reportBadReply(recording::kListFiles, "Expected a list, got " + PayloadMap::kindName(outcome.value));
         co_return files;
     }
     // One unreadable entry fails the whole listing.
     for (const auto& entry : *entries) {
         auto map = PayloadMap::fromPayload(entry);
-        auto file = map.value ? RecordedFile::fromMap(std::move(*map.value)) : Decoded<RecordedFile>::failure(*map.error);
+        auto file = map.value ? decodeRecordedFile(std::move(*map.value)) : Decoded<RecordedFile>::failure(*map.error);
         if (!file.value) {
-            _client.reportBadReply("listFiles", file.error->message);
+            _client.reportBadReply(recording::kListFiles, file.error->message);
             co_return std::vector<RecordedFile>{};
         }
         files.push_back(std::move(*file.value));
@@ -107,7 +112,7 @@ QCoro::Task<CallOutcome> RecordingBridge::deleteFile(QString filePath)
 {
     if (!_nativeStackReady)
         fallback().deleteFile(filePath);
-    return _invokeVoid("delete", EncodableMap{{"filePath", encodeText(filePath)}});
+    return _invokeVoid(recording::kDelete, EncodableMap{{recording::kFilePath, encodeText(filePath)}});
 }
 
 bool RecordingBridge::_isValidFileBaseName(const QString& name)

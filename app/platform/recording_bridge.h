@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/channel_names.h"
 #include "models/recorded_file.h"
 #include "models/recording_event.h"
 #include "platform/channel_client.h"
@@ -20,8 +21,8 @@ namespace vlm::app {
 // the bridges' one rule: no throw, a neutral result, a warning and callFailures().
 class RecordingBridge {
 public:
-    inline static const std::string kMethodChannel = "com.brannoway.velmorant/recording/v1";
-    inline static const std::string kEventChannel = "com.brannoway.velmorant/recording/events/v1";
+    inline static const std::string kMethodChannel = protocol::kRecordingMethods;
+    inline static const std::string kEventChannel = protocol::kRecordingEvents;
 
     // An empty recordings folder means <Documents>/Recordings. Calls in flight resume into
     // the bridge, so it must outlive them.

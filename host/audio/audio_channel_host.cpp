@@ -1,8 +1,9 @@
 #include "audio_channel_host.h"
 
-#include "channels/argument_readers.h"
-#include "channels/channel_names.h"
-#include "channels/drain_request.h"
+#include "protocol/argument_readers.h"
+#include "protocol/audio_protocol.h"
+#include "protocol/channel_names.h"
+#include "serving/drain_request.h"
 
 namespace vlm {
 
@@ -11,38 +12,53 @@ namespace {
 using engine::EncodableList;
 using engine::EncodableMap;
 using engine::EncodableValue;
+using engine::MethodResult;
 
 }  // namespace
 
 int deckArg(const EncodableMap& args)
 {
-    const EncodableValue* deck = findArg(args, "deck");
+    const EncodableValue* deck = findArg(args, protocol::audio::kDeck);
     const auto* text = deck ? deck->get<std::string>() : nullptr;
-    return text && *text == "B" ? 1 : 0;
+    return text && *text == protocol::audio::kDeckB ? 1 : 0;
 }
+
+namespace {
+
+std::int32_t padArg(const EncodableMap& args)
+{
+    return argInt(args, protocol::audio::kIndex, 0);
+}
+
+}  // namespace
 
 EncodableMap audioEventMap(const AudioEventRecord& record)
 {
+    namespace audio = protocol::audio;
+    using protocol::kEventType;
     switch (record.kind) {
     case AudioEventKind::vu:
-        return {{"type", "vu"}, {"left", record.first}, {"right", record.second}};
+        return {{kEventType, audio::kVuEvent}, {audio::kLeft, record.first}, {audio::kRight, record.second}};
     case AudioEventKind::micVu:
-        return {{"type", "micVu"}, {"level", record.first}};
+        return {{kEventType, audio::kMicVuEvent}, {audio::kLevel, record.first}};
     case AudioEventKind::position:
-        return {{"type", "position"}, {"deck", "main"}, {"position", record.first}, {"duration", record.second}};
+        return {{kEventType, audio::kPositionEvent},
+                {audio::kDeck, audio::kMainDeck},
+                {audio::kPosition, record.first},
+                {audio::kDuration, record.second}};
     case AudioEventKind::playbackState:
-        return {{"type", "playbackState"}, {"deck", "main"}, {"isPlaying", record.flag}};
+        return {{kEventType, audio::kPlaybackStateEvent}, {audio::kDeck, audio::kMainDeck}, {audio::kIsPlaying, record.flag}};
     case AudioEventKind::padState: {
         EncodableList playing;
         playing.reserve(record.pads.size());
         for (const std::int32_t pad : record.pads)
             playing.emplace_back(pad);
-        return {{"type", "padState"}, {"playing", std::move(playing)}};
+        return {{kEventType, audio::kPadStateEvent}, {audio::kPlaying, std::move(playing)}};
     }
     case AudioEventKind::trackComplete:
-        return {{"type", "trackComplete"}};
+        return {{kEventType, audio::kTrackCompleteEvent}};
     case AudioEventKind::inputDevice:
-        return {{"type", "inputDevice"}, {"label", record.text}, {"external", record.flag}};
+        return {{kEventType, audio::kInputDeviceEvent}, {audio::kLabel, record.text}, {audio::kExternal, record.flag}};
     }
     return {};
 }
@@ -50,11 +66,12 @@ EncodableMap audioEventMap(const AudioEventRecord& record)
 AudioChannelHost::AudioChannelHost(engine::BinaryMessenger& messenger, QObject* drainTarget)
     : _queue(drainTarget, DrainRequest::Audio)
     , _engine(std::make_unique<AudioEngine>())
+    , _methods(makeMethodTable())
 {
     installEngineCallbacks();
     _channels = std::make_unique<ChannelPairHost>(
-        messenger, channels::kAudioMethods, channels::kAudioEvents,
-        [this](const engine::MethodCall& call, engine::MethodResult& result) { handleMethodCall(call, result); });
+        messenger, protocol::kAudioMethods, protocol::kAudioEvents,
+        [this](const engine::MethodCall& call, engine::MethodResult& result) { _methods.dispatch(call, result); });
     // Without an output device the host goes on: calls work, the UI-thread events still come.
     _engine->startRenderDevice();
 }
@@ -111,128 +128,134 @@ void AudioChannelHost::drainEvents()
         _channels->sendEvent(audioEventMap(record));
 }
 
-void AudioChannelHost::handleMethodCall(const engine::MethodCall& call, engine::MethodResult& result)
+MethodTable AudioChannelHost::makeMethodTable()
 {
-    const EncodableMap& args = argumentMap(call.arguments);
-    const std::string& method = call.method;
-    if (handlePlayerCall(method, args, result) || handleDeckCall(method, args, result)
-        || handlePadCall(method, args, result) || handleMicrophoneCall(method, args, result)
-        || handleEffectCall(method, args, result))
-        return;
-    result.notImplemented();
-}
-
-bool AudioChannelHost::handlePlayerCall(const std::string& method, const EncodableMap& args,
-                                        engine::MethodResult& result)
-{
+    namespace audio = protocol::audio;
     AudioEngine& engine = *_engine;
-    if (method == "loadTrack") {
-        result.success(engine.loadTrack(argString(args, "filePath")));
-    } else if (method == "play") {
-        engine.play();
-        result.success();
-    } else if (method == "pause") {
-        engine.pause();
-        result.success();
-    } else if (method == "stop") {
-        engine.stop();
-        result.success();
-    } else if (method == "seek") {
-        engine.seek(argDouble(args, "position", 0.0));
-        result.success();
-    } else if (method == "setVolume") {
-        engine.setVolume(argDouble(args, "volume", 1.0));
-        result.success();
-    } else {
-        return false;
-    }
-    return true;
-}
-
-bool AudioChannelHost::handleDeckCall(const std::string& method, const EncodableMap& args,
-                                      engine::MethodResult& result)
-{
-    AudioEngine& engine = *_engine;
-    if (method == "deckLoad") {
-        result.success(engine.deckLoad(deckArg(args), argString(args, "filePath")));
-    } else if (method == "deckPlay") {
-        engine.deckPlay(deckArg(args));
-        result.success();
-    } else if (method == "deckPause") {
-        engine.deckPause(deckArg(args));
-        result.success();
-    } else if (method == "deckSetSpeed") {
-        engine.deckSetSpeed(deckArg(args), argDouble(args, "speed", 1.0));
-        result.success();
-    } else if (method == "deckSetPitch") {
-        engine.deckSetPitch(deckArg(args), argDouble(args, "pitch", 0.0));
-        result.success();
-    } else if (method == "deckSetFilter") {
-        engine.deckSetFilter(deckArg(args), argDouble(args, "value", 0.5));
-        result.success();
-    } else if (method == "deckCrossfade") {
-        engine.setCrossfader(argDouble(args, "position", 0.5));
-        result.success();
-    } else if (method == "deckSeek") {
-        engine.deckSeek(deckArg(args), argDouble(args, "position", 0.0));
-        result.success();
-    } else if (method == "deckGetState") {
-        const DeckState state = engine.deckGetState(deckArg(args));
-        result.success(EncodableMap{{"position", state.position}, {"duration", state.duration}});
-    } else {
-        return false;
-    }
-    return true;
-}
-
-bool AudioChannelHost::handlePadCall(const std::string& method, const EncodableMap& args,
-                                     engine::MethodResult& result)
-{
-    AudioEngine& engine = *_engine;
-    const std::int32_t index = argInt(args, "index", 0);
-    if (method == "padLoad") {
-        engine.padLoad(index, argString(args, "filePath"));
-        result.success();
-    } else if (method == "padTrigger") {
-        engine.padTrigger(index);
-        result.success();
-    } else if (method == "padStop") {
-        engine.padStop(index);
-        result.success();
-    } else if (method == "padSetVolume") {
-        engine.padSetVolume(index, argDouble(args, "volume", 1.0));
-        result.success();
-    } else if (method == "padSetLooping") {
-        engine.padSetLooping(index, argBool(args, "looping", false));
-        result.success();
-    } else {
-        return false;
-    }
-    return true;
-}
-
-bool AudioChannelHost::handleMicrophoneCall(const std::string& method, const EncodableMap& args,
-                                            engine::MethodResult& result)
-{
-    if (method == "micEnable") {
-        if (argBool(args, "enabled", false)) {
-            result.success(takeMicrophone());
-        } else {
-            releaseMicrophone();
-            result.success(true);
-        }
-    } else if (method == "micSetGain") {
-        _engine->setMicGain(argDouble(args, "gain", 1.0));
-        result.success();
-    } else if (method == "micPreviewStart") {
-        result.success(takeMicrophone());
-    } else if (method == "micPreviewStop") {
-        releaseMicrophone();
-        result.success();
-    } else {
-        return false;
-    }
-    return true;
+    const auto done = [](MethodResult& result) { result.success(); };
+    // Effects take their number under "value" and fall back to 0.
+    const auto effect = [&engine, done](void (AudioEngine::*setter)(double)) {
+        return [&engine, setter, done](const EncodableMap& args, MethodResult& result) {
+            (engine.*setter)(argDouble(args, audio::kValue, 0.0));
+            done(result);
+        };
+    };
+    return MethodTable{
+        {audio::kLoadTrack,
+         [&engine](const EncodableMap& args, MethodResult& result) {
+             result.success(engine.loadTrack(argString(args, audio::kFilePath)));
+         }},
+        {audio::kPlay, [&engine, done](const EncodableMap&, MethodResult& result) { engine.play(); done(result); }},
+        {audio::kPause, [&engine, done](const EncodableMap&, MethodResult& result) { engine.pause(); done(result); }},
+        {audio::kStop, [&engine, done](const EncodableMap&, MethodResult& result) { engine.stop(); done(result); }},
+        {audio::kSeek,
+         [&engine, done](const EncodableMap& args, MethodResult& result) {
+             engine.seek(argDouble(args, audio::kPosition, 0.0));
+             done(result);
+         }},
+        {audio::kSetVolume,
+         [&engine, done](const EncodableMap& args, MethodResult& result) {
+             engine.setVolume(argDouble(args, audio::kVolume, 1.0));
+             done(result);
+         }},
+        {audio::kDeckLoad,
+         [&engine](const EncodableMap& args, MethodResult& result) {
+             result.success(engine.deckLoad(deckArg(args), argString(args, audio::kFilePath)));
+         }},
+        {audio::kDeckPlay,
+         [&engine, done](const EncodableMap& args, MethodResult& result) {
+             engine.deckPlay(deckArg(args));
+             done(result);
+         }},
+        {audio::kDeckPause,
+         [&engine, done](const EncodableMap& args, MethodResult& result) {
+             engine.deckPause(deckArg(args));
+             done(result);
+         }},
+        {audio::kDeckSetSpeed,
+         [&engine, done](const EncodableMap& args, MethodResult& result) {
+             engine.deckSetSpeed(deckArg(args), argDouble(args, audio::kSpeed, 1.0));
+             done(result);
+         }},
+        {audio::kDeckSetPitch,
+         [&engine, done](const EncodableMap& args, MethodResult& result) {
+             engine.deckSetPitch(deckArg(args), argDouble(args, audio::kPitch, 0.0));
+             done(result);
+         }},
+        {audio::kDeckSetFilter,
+         [&engine, done](const EncodableMap& args, MethodResult& result) {
+             engine.deckSetFilter(deckArg(args), argDouble(args, audio::kValue, 0.5));
+             done(result);
+         }},
+        {audio::kDeckCrossfade,
+         [&engine, done](const EncodableMap& args, MethodResult& result) {
+             engine.setCrossfader(argDouble(args, audio::kPosition, 0.5));
+             done(result);
+         }},
+        {audio::kDeckSeek,
+         [&engine, done](const EncodableMap& args, MethodResult& result) {
+             engine.deckSeek(deckArg(args), argDouble(args, audio::kPosition, 0.0));
+             done(result);
+         }},
+        {audio::kDeckGetState,
+         [&engine](const EncodableMap& args, MethodResult& result) {
+             const DeckState state = engine.deckGetState(deckArg(args));
+             result.success(EncodableMap{{audio::kPosition, state.position}, {audio::kDuration, state.duration}});
+         }},
+        {audio::kPadLoad,
+         [&engine, done](const EncodableMap& args, MethodResult& result) {
+             engine.padLoad(padArg(args), argString(args, audio::kFilePath));
+             done(result);
+         }},
+        {audio::kPadTrigger,
+         [&engine, done](const EncodableMap& args, MethodResult& result) {
+             engine.padTrigger(padArg(args));
+             done(result);
+         }},
+        {audio::kPadStop,
+         [&engine, done](const EncodableMap& args, MethodResult& result) {
+             engine.padStop(padArg(args));
+             done(result);
+         }},
+        {audio::kPadSetVolume,
+         [&engine, done](const EncodableMap& args, MethodResult& result) {
+             engine.padSetVolume(padArg(args), argDouble(args, audio::kVolume, 1.0));
+             done(result);
+         }},
+        {audio::kPadSetLooping,
+         [&engine, done](const EncodableMap& args, MethodResult& result) {
+             engine.padSetLooping(padArg(args), argBool(args, audio::kLooping, false));
+             done(result);
+         }},
+        {audio::kMicEnable,
+         [this](const EncodableMap& args, MethodResult& result) {
+             if (argBool(args, audio::kEnabled, false)) {
+                 result.success(takeMicrophone());
+                 return;
+             }
+             releaseMicrophone();
+             result.success(true);
+         }},
+        {audio::kMicSetGain,
+         [&engine, done](const EncodableMap& args, MethodResult& result) {
+             engine.setMicGain(argDouble(args, audio::kGain, 1.0));
+             done(result);
+         }},
+        {audio::kMicPreviewStart,
+         [this](const EncodableMap&, MethodResult& result) { result.success(takeMicrophone()); }},
+        {audio::kMicPreviewStop,
+         [this, done](const EncodableMap&, MethodResult& result) {
+             releaseMicrophone();
+             done(result);
+         }},
+        {audio::kSetEqBass, effect(&AudioEngine::setEqBass)},
+        {audio::kSetEqMid, effect(&AudioEngine::setEqMid)},
+        {audio::kSetEqTreble, effect(&AudioEngine::setEqTreble)},
+        {audio::kSetReverbMix, effect(&AudioEngine::setReverbMix)},
+        {audio::kSetDelayTime, effect(&AudioEngine::setDelayTime)},
+        {audio::kSetDelayFeedback, effect(&AudioEngine::setDelayFeedback)},
+        {audio::kSetDelayMix, effect(&AudioEngine::setDelayMix)},
+    };
 }
 
 bool AudioChannelHost::takeMicrophone()
@@ -250,33 +273,6 @@ void AudioChannelHost::releaseMicrophone()
         return;
     --_microphoneUses;
     _engine->micEnable(false);
-}
-
-bool AudioChannelHost::handleEffectCall(const std::string& method, const EncodableMap& args,
-                                        engine::MethodResult& result)
-{
-    using Setter = void (AudioEngine::*)(double);
-    struct Effect {
-        const char* method;
-        Setter setter;
-    };
-    static constexpr Effect kEffects[] = {
-        {"setEqBass", &AudioEngine::setEqBass},
-        {"setEqMid", &AudioEngine::setEqMid},
-        {"setEqTreble", &AudioEngine::setEqTreble},
-        {"setReverbMix", &AudioEngine::setReverbMix},
-        {"setDelayTime", &AudioEngine::setDelayTime},
-        {"setDelayFeedback", &AudioEngine::setDelayFeedback},
-        {"setDelayMix", &AudioEngine::setDelayMix},
-    };
-    for (const Effect& effect : kEffects) {
-        if (method == effect.method) {
-            (_engine.get()->*effect.setter)(argDouble(args, "value", 0.0));
-            result.success();
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace vlm

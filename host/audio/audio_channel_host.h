@@ -2,8 +2,9 @@
 
 #include "audio/audio_event_record.h"
 #include "audio/engine/audio_engine.h"
-#include "channels/channel_pair_host.h"
-#include "channels/host_event_queue.h"
+#include "serving/channel_pair_host.h"
+#include "serving/host_event_queue.h"
+#include "serving/method_table.h"
 
 #include <QObject>
 
@@ -30,13 +31,7 @@ public:
     void drainEvents();
 
 private:
-    void handleMethodCall(const engine::MethodCall& call, engine::MethodResult& result);
-    bool handlePlayerCall(const std::string& method, const engine::EncodableMap& args, engine::MethodResult& result);
-    bool handleDeckCall(const std::string& method, const engine::EncodableMap& args, engine::MethodResult& result);
-    bool handlePadCall(const std::string& method, const engine::EncodableMap& args, engine::MethodResult& result);
-    bool handleMicrophoneCall(const std::string& method, const engine::EncodableMap& args,
-                              engine::MethodResult& result);
-    bool handleEffectCall(const std::string& method, const engine::EncodableMap& args, engine::MethodResult& result);
+    MethodTable makeMethodTable();
     bool takeMicrophone();
     void releaseMicrophone();
     void installEngineCallbacks();
@@ -46,6 +41,7 @@ private:
     // The microphone uses this channel took; it gives back only these, never another
     // owner's (the recorder's or a broadcast session's).
     int _microphoneUses = 0;
+    MethodTable _methods;
     std::unique_ptr<ChannelPairHost> _channels;
 };
 

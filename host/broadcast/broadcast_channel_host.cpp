@@ -2,8 +2,9 @@
 
 #include "broadcast_session.h"
 #include "broadcast_session_settings.h"
-#include "channels/argument_readers.h"
-#include "channels/channel_names.h"
+#include "protocol/argument_readers.h"
+#include "protocol/broadcast_protocol.h"
+#include "protocol/channel_names.h"
 #include "encoder_lookup.h"
 #include "program_video_limits.h"
 #include "video_frame.h"
@@ -14,6 +15,9 @@
 #include <cmath>
 
 namespace vlm {
+
+namespace broadcast = protocol::broadcast;
+using engine::MethodResult;
 
 namespace {
 
@@ -39,9 +43,9 @@ void passFinite(const std::function<void(double)>& setter, const EncodableMap& a
 
 int programSource(const std::string& source)
 {
-    if (source == "MIC")
+    if (source == broadcast::kSourceMic)
         return 1;
-    if (source == "PLAYLIST")
+    if (source == broadcast::kSourcePlaylist)
         return 2;
     return 0;
 }
@@ -49,17 +53,17 @@ int programSource(const std::string& source)
 BroadcastSessionSettings readSettings(const EncodableMap& args)
 {
     BroadcastSessionSettings settings;
-    settings.channelId = argString(args, "channelId");
+    settings.channelId = argString(args, broadcast::kChannelId);
     if (settings.channelId.empty())
         settings.channelId = "default";
-    settings.channelName = argString(args, "channelName");
-    settings.serverUrl = trimmed(argString(args, "serverUrl"));
-    settings.streamKey = trimmed(argString(args, "streamKey"));
-    settings.port = argInt(args, "port", 1935);
-    settings.bitrate = argInt(args, "bitrate", 128);
-    settings.isStereo = argBool(args, "isStereo", true);
-    settings.autoReconnect = argBool(args, "autoReconnect", true);
-    settings.maxReconnectAttempts = argInt(args, "maxReconnectAttempts", 0);
+    settings.channelName = argString(args, broadcast::kChannelName);
+    settings.serverUrl = trimmed(argString(args, broadcast::kServerUrl));
+    settings.streamKey = trimmed(argString(args, broadcast::kStreamKey));
+    settings.port = argInt(args, broadcast::kPort, 1935);
+    settings.bitrate = argInt(args, broadcast::kBitrate, 128);
+    settings.isStereo = argBool(args, broadcast::kIsStereo, true);
+    settings.autoReconnect = argBool(args, broadcast::kAutoReconnect, true);
+    settings.maxReconnectAttempts = argInt(args, broadcast::kMaxReconnectAttempts, 0);
     return settings;
 }
 
@@ -96,8 +100,9 @@ BroadcastChannelHost::BroadcastChannelHost(engine::BinaryMessenger& messenger, Q
     : _engine(std::move(engine)),
       _encoderPath(findEncoderPath()),
       _queue(drainTarget, DrainRequest::Broadcast),
-      _channels(messenger, channels::kBroadcastMethods, channels::kBroadcastEvents,
-                [this](const engine::MethodCall& call, engine::MethodResult& result) { handleMethodCall(call, result); })
+      _methods(makeMethodTable()),
+      _channels(messenger, protocol::kBroadcastMethods, protocol::kBroadcastEvents,
+                [this](const engine::MethodCall& call, engine::MethodResult& result) { _methods.dispatch(call, result); })
 {
     QObject::connect(&_captureTimer, &QTimer::timeout, [this] { captureScreen(); });
 }
@@ -123,48 +128,46 @@ void BroadcastChannelHost::drainEvents()
     }
 }
 
-void BroadcastChannelHost::handleMethodCall(const engine::MethodCall& call, engine::MethodResult& result)
+MethodTable BroadcastChannelHost::makeMethodTable()
 {
-    const EncodableMap& args = argumentMap(call.arguments);
-    const std::string& method = call.method;
-    if (method == "start") {
-        start(args);
-    } else if (method == "stop") {
-        stop(argString(args, "channelId"));
-    } else if (method == "currentState") {
-        result.success(currentState());
-        return;
-    } else if (method == "setSource") {
-        if (_engine.setProgramSource)
-            _engine.setProgramSource(programSource(argString(args, "source")));
-    } else if (method == "setMicMuted") {
-        if (_engine.setMicMuted)
-            _engine.setMicMuted(argBool(args, "muted", false));
-    } else if (method == "setMicVolume") {
-        passFinite(_engine.setMicGain, args, "volume", 1.0);
-    } else if (method == "setPlaylistVolume") {
-        passFinite(_engine.setPlaylistVolume, args, "volume", 1.0);
-    } else if (method == "setMicBoost") {
-        passFinite(_engine.setMicBoost, args, "boost", 1.0);
-    } else if (method == "setSidechain") {
-        const double amount = argDouble(args, "amount", 0.0);
-        if (_engine.setSidechain && std::isfinite(amount))
-            _engine.setSidechain(argBool(args, "enabled", false), amount);
-    } else if (method == "startProgramVideo") {
-        startProgramVideo(args);
-    } else if (method == "appendProgramVideoFrame") {
-        appendProgramVideoFrame(args);
-    } else if (method == "stopProgramVideo") {
-        _programVideoEnabled = false;
-    } else if (method == "startScreenCapture") {
-        startScreenCapture();
-    } else if (method == "stopScreenCapture") {
-        stopScreenCapture();
-    } else {
-        result.notImplemented();
-        return;
-    }
-    result.success();
+    namespace broadcast = protocol::broadcast;
+    // Every method but currentState answers an empty success.
+    const auto plain = [](std::function<void(const EncodableMap&)> action) {
+        return [action = std::move(action)](const EncodableMap& args, MethodResult& result) {
+            action(args);
+            result.success();
+        };
+    };
+    return MethodTable{
+        {broadcast::kStart, plain([this](const EncodableMap& args) { start(args); })},
+        {broadcast::kStop, plain([this](const EncodableMap& args) { stop(argString(args, broadcast::kChannelId)); })},
+        {broadcast::kCurrentState, [this](const EncodableMap&, MethodResult& result) { result.success(currentState()); }},
+        {broadcast::kSetSource, plain([this](const EncodableMap& args) {
+             if (_engine.setProgramSource)
+                 _engine.setProgramSource(programSource(argString(args, broadcast::kSource)));
+         })},
+        {broadcast::kSetMicMuted, plain([this](const EncodableMap& args) {
+             if (_engine.setMicMuted)
+                 _engine.setMicMuted(argBool(args, broadcast::kMuted, false));
+         })},
+        {broadcast::kSetMicVolume,
+         plain([this](const EncodableMap& args) { passFinite(_engine.setMicGain, args, broadcast::kVolume, 1.0); })},
+        {broadcast::kSetPlaylistVolume, plain([this](const EncodableMap& args) {
+             passFinite(_engine.setPlaylistVolume, args, broadcast::kVolume, 1.0);
+         })},
+        {broadcast::kSetMicBoost,
+         plain([this](const EncodableMap& args) { passFinite(_engine.setMicBoost, args, broadcast::kBoost, 1.0); })},
+        {broadcast::kSetSidechain, plain([this](const EncodableMap& args) {
+             const double amount = argDouble(args, broadcast::kAmount, 0.0);
+             if (_engine.setSidechain && std::isfinite(amount))
+                 _engine.setSidechain(argBool(args, broadcast::kEnabled, false), amount);
+         })},
+        {broadcast::kStartProgramVideo, plain([this](const EncodableMap& args) { startProgramVideo(args); })},
+        {broadcast::kAppendProgramVideoFrame, plain([this](const EncodableMap& args) { appendProgramVideoFrame(args); })},
+        {broadcast::kStopProgramVideo, plain([this](const EncodableMap&) { _programVideoEnabled = false; })},
+        {broadcast::kStartScreenCapture, plain([this](const EncodableMap&) { startScreenCapture(); })},
+        {broadcast::kStopScreenCapture, plain([this](const EncodableMap&) { stopScreenCapture(); })},
+    };
 }
 
 void BroadcastChannelHost::start(const EncodableMap& args)
@@ -215,10 +218,10 @@ std::string BroadcastChannelHost::currentState() const
 
 void BroadcastChannelHost::startProgramVideo(const EncodableMap& args)
 {
-    const int width = argInt(args, "width", 1280);
-    const int height = argInt(args, "height", 720);
-    const int fps = argInt(args, "fps", 24);
-    const int bitrateKbps = argInt(args, "bitrateKbps", 2500);
+    const int width = argInt(args, broadcast::kWidth, 1280);
+    const int height = argInt(args, broadcast::kHeight, 720);
+    const int fps = argInt(args, broadcast::kFps, 24);
+    const int bitrateKbps = argInt(args, broadcast::kBitrateKbps, 2500);
     // A size the encoder cannot take, or one that would not fit in memory, changes nothing.
     if (!isProgramVideoSizeAllowed(width, height) || !isProgramVideoFpsAllowed(fps) || bitrateKbps <= 0)
         return;
@@ -231,10 +234,10 @@ void BroadcastChannelHost::startProgramVideo(const EncodableMap& args)
 
 void BroadcastChannelHost::appendProgramVideoFrame(const EncodableMap& args)
 {
-    const EncodableValue* rgba = findArg(args, "rgba");
+    const EncodableValue* rgba = findArg(args, broadcast::kRgba);
     const auto* bytes = rgba ? rgba->get<std::vector<std::uint8_t>>() : nullptr;
-    const int width = argInt(args, "width", 0);
-    const int height = argInt(args, "height", 0);
+    const int width = argInt(args, broadcast::kWidth, 0);
+    const int height = argInt(args, broadcast::kHeight, 0);
     const std::optional<std::size_t> pictureBytes = programVideoFrameBytes(width, height);
     if (bytes == nullptr || !pictureBytes || bytes->size() < *pictureBytes || _sessions.empty())
         return;

@@ -4,8 +4,9 @@
 #include "broadcast_event_record.h"
 #include "broadcast_session_settings.h"
 #include "capture/screen_capturer.h"
-#include "channels/channel_pair_host.h"
-#include "channels/host_event_queue.h"
+#include "serving/channel_pair_host.h"
+#include "serving/host_event_queue.h"
+#include "serving/method_table.h"
 #include "video_frame.h"
 
 #include <QObject>
@@ -46,7 +47,7 @@ private:
         std::unique_ptr<BroadcastSession> session;
     };
 
-    void handleMethodCall(const engine::MethodCall& call, engine::MethodResult& result);
+    MethodTable makeMethodTable();
     void start(const engine::EncodableMap& args);
     void stop(const std::string& channelId);
     std::string currentState() const;
@@ -82,6 +83,7 @@ private:
     std::uint64_t _screenCapturesTried = 0;
     QTimer _captureTimer;
     HostEventQueue<BroadcastEventRecord> _queue;
+    MethodTable _methods;
     ChannelPairHost _channels;
 };
 

@@ -1,9 +1,10 @@
 #include "recorder.h"
 
 #include "audio/engine/audio_engine.h"
-#include "channels/argument_readers.h"
-#include "channels/channel_names.h"
-#include "channels/drain_request.h"
+#include "protocol/argument_readers.h"
+#include "protocol/channel_names.h"
+#include "protocol/recording_protocol.h"
+#include "serving/drain_request.h"
 #include "recording_deletion.h"
 #include "recording_file_name.h"
 #include "recording_listing.h"
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace vlm {
+
+using engine::MethodResult;
 
 namespace {
 
@@ -66,8 +69,9 @@ RecorderEventRecord filesChangedRecord()
 
 Recorder::Recorder(engine::BinaryMessenger& messenger, QObject* drainTarget, AudioEngine& engine)
     : _engine(engine),
-      _channels(messenger, channels::kRecordingMethods, channels::kRecordingEvents,
-                [this](const engine::MethodCall& call, engine::MethodResult& result) { handleMethodCall(call, result); }),
+      _methods(makeMethodTable()),
+      _channels(messenger, protocol::kRecordingMethods, protocol::kRecordingEvents,
+                [this](const engine::MethodCall& call, engine::MethodResult& result) { _methods.dispatch(call, result); }),
       _events(drainTarget, DrainRequest::Recorder)
 {
 }
@@ -228,26 +232,28 @@ void Recorder::drainEvents()
     }
 }
 
-void Recorder::handleMethodCall(const engine::MethodCall& call, engine::MethodResult& result)
+MethodTable Recorder::makeMethodTable()
 {
-    const EncodableMap& args = argumentMap(call.arguments);
-    if (call.method == "start") {
-        result.success(EncodableValue(start()));
-    } else if (call.method == "stop") {
-        stop();
-        result.success();
-    } else if (call.method == "delete") {
-        const QString path = QString::fromUtf8(QByteArray::fromStdString(argString(args, "filePath")));
-        if (!path.isEmpty()) {
-            deleteRecording(path);
-        }
-        queueEvent(filesChangedRecord());
-        result.success();
-    } else if (call.method == "listFiles") {
-        result.success(recordingListValue(listRecordings()));
-    } else {
-        result.notImplemented();
-    }
+    namespace recording = protocol::recording;
+    return MethodTable{
+        {recording::kStart, [this](const EncodableMap&, MethodResult& result) { result.success(EncodableValue(start())); }},
+        {recording::kStop,
+         [this](const EncodableMap&, MethodResult& result) {
+             stop();
+             result.success();
+         }},
+        {recording::kDelete,
+         [this](const EncodableMap& args, MethodResult& result) {
+             const QString path = QString::fromUtf8(QByteArray::fromStdString(argString(args, recording::kFilePath)));
+             if (!path.isEmpty()) {
+                 deleteRecording(path);
+             }
+             queueEvent(filesChangedRecord());
+             result.success();
+         }},
+        {recording::kListFiles,
+         [](const EncodableMap&, MethodResult& result) { result.success(recordingListValue(listRecordings())); }},
+    };
 }
 
 }  // namespace vlm

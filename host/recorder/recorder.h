@@ -1,8 +1,9 @@
 #pragma once
 
 #include "audio/pcm_ring.h"
-#include "channels/channel_pair_host.h"
-#include "channels/host_event_queue.h"
+#include "serving/channel_pair_host.h"
+#include "serving/host_event_queue.h"
+#include "serving/method_table.h"
 #include "recorder_event_record.h"
 #include "wav_writer.h"
 
@@ -41,11 +42,12 @@ public:
     void drainEvents();
 
 private:
-    void handleMethodCall(const engine::MethodCall& call, engine::MethodResult& result);
+    MethodTable makeMethodTable();
     void writerLoop(std::uint64_t recordingNumber);
     void reportWriteFailure(std::uint64_t recordingNumber);
 
     AudioEngine& _engine;
+    MethodTable _methods;
     ChannelPairHost _channels;
     HostEventQueue<RecorderEventRecord> _events;
     std::atomic<bool> _recording{false};

@@ -1,6 +1,6 @@
 #include "audio/audio_channel_host.h"
-#include "channels/channel_names.h"
-#include "channels/drain_request.h"
+#include "protocol/channel_names.h"
+#include "serving/drain_request.h"
 #include "channels/event_channel.h"
 #include "channels/messenger_pair.h"
 #include "channels/method_channel.h"
@@ -126,8 +126,8 @@ protected:
     engine::MessengerPair _messengers;
     DrainTarget _target;
     std::unique_ptr<AudioChannelHost> _host;
-    engine::MethodChannel _methods{_messengers.app(), channels::kAudioMethods};
-    engine::EventChannel _events{_messengers.app(), channels::kAudioEvents};
+    engine::MethodChannel _methods{_messengers.app(), protocol::kAudioMethods};
+    engine::EventChannel _events{_messengers.app(), protocol::kAudioEvents};
 };
 
 TEST_F(AudioChannel, NamesMatchExactlyAndFailuresComeBackAsResults)

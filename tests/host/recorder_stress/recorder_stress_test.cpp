@@ -1,5 +1,5 @@
 #include "audio/engine/audio_engine.h"
-#include "channels/drain_request.h"
+#include "serving/drain_request.h"
 #include "channels/messenger_pair.h"
 #include "host/recorder/home_folder.h"
 #include "host/recorder/wav_file.h"

@@ -1,6 +1,6 @@
-#include "channels/argument_readers.h"
-#include "channels/channel_pair_host.h"
-#include "channels/host_event_queue.h"
+#include "protocol/argument_readers.h"
+#include "serving/channel_pair_host.h"
+#include "serving/host_event_queue.h"
 #include "channels/messenger_pair.h"
 #include "support/wait_until.h"
 

@@ -3,7 +3,7 @@
 #include "audio/audio_channel_host.h"
 #include "broadcast/audio_engine_link.h"
 #include "broadcast/broadcast_channel_host.h"
-#include "channels/drain_request.h"
+#include "serving/drain_request.h"
 #include "recorder/recorder.h"
 
 namespace vlm {
