@@ -1,24 +1,29 @@
 #include "channel_hosts.h"
 
 #include "audio/audio_channel_host.h"
-#include "broadcast/audio_engine_link.h"
+#include "audio/engine/audio_engine.h"
 #include "broadcast/broadcast_channel_host.h"
+#include "recorder/recording_channel_host.h"
 #include "serving/drain_request.h"
-#include "recorder/recorder.h"
 
 namespace vlm {
 
-ChannelHosts::ChannelHosts(engine::BinaryMessenger& messenger, QObject* parent) : QObject(parent)
+ChannelHosts::ChannelHosts(engine::BinaryMessenger& messenger, QObject* parent)
+    : QObject(parent), _engine(std::make_unique<AudioEngine>())
 {
-    _audio = std::make_unique<AudioChannelHost>(messenger, this);
-    _recorder = std::make_unique<Recorder>(messenger, this, _audio->engine());
-    _broadcast = std::make_unique<BroadcastChannelHost>(messenger, this, broadcastEngineLink(_audio->engine()));
+    _audio = std::make_unique<AudioChannelHost>(messenger, this, *_engine);
+    _recording = std::make_unique<RecordingChannelHost>(messenger, this, *_engine);
+    _broadcast = std::make_unique<BroadcastChannelHost>(messenger, this, *_engine);
+    // Without an output device the studio goes on: calls work, the UI-thread events still come.
+    _engine->startRenderDevice();
 }
 
 ChannelHosts::~ChannelHosts()
 {
     _broadcast.reset();
-    _recorder.reset();
+    _recording.reset();
+    // Joins the render and capture threads, so no callback reaches the audio host afterwards.
+    _engine.reset();
     _audio.reset();
 }
 
@@ -31,8 +36,8 @@ bool ChannelHosts::event(QEvent* event)
             _audio->drainEvents();
         return true;
     case DrainRequest::Recorder:
-        if (_recorder)
-            _recorder->drainEvents();
+        if (_recording)
+            _recording->drainEvents();
         return true;
     case DrainRequest::Broadcast:
         if (_broadcast)

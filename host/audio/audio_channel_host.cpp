@@ -63,29 +63,25 @@ EncodableMap audioEventMap(const AudioEventRecord& record)
     return {};
 }
 
-AudioChannelHost::AudioChannelHost(engine::BinaryMessenger& messenger, QObject* drainTarget)
+AudioChannelHost::AudioChannelHost(engine::BinaryMessenger& messenger, QObject* drainTarget, AudioEngine& engine)
     : _queue(drainTarget, DrainRequest::Audio)
-    , _engine(std::make_unique<AudioEngine>())
+    , _engine(engine)
     , _methods(makeMethodTable())
 {
     installEngineCallbacks();
     _channels = std::make_unique<ChannelPairHost>(
         messenger, protocol::kAudioMethods, protocol::kAudioEvents,
         [this](const engine::MethodCall& call, engine::MethodResult& result) { _methods.dispatch(call, result); });
-    // Without an output device the host goes on: calls work, the UI-thread events still come.
-    _engine->startRenderDevice();
 }
 
 AudioChannelHost::~AudioChannelHost()
 {
     _channels.reset();
-    // Joins the render and capture threads, so no callback queues anything afterwards.
-    _engine.reset();
 }
 
 void AudioChannelHost::installEngineCallbacks()
 {
-    AudioEngine& engine = *_engine;
+    AudioEngine& engine = _engine;
     engine.onVu = [this](double left, double right) {
         queueEvent({.kind = AudioEventKind::vu, .first = left, .second = right, .flag = false, .pads = {}, .text = {}});
     };
@@ -131,7 +127,7 @@ void AudioChannelHost::drainEvents()
 MethodTable AudioChannelHost::makeMethodTable()
 {
     namespace audio = protocol::audio;
-    AudioEngine& engine = *_engine;
+    AudioEngine& engine = _engine;
     const auto done = [](MethodResult& result) { result.success(); };
     // Effects take their number under "value" and fall back to 0.
     const auto effect = [&engine, done](void (AudioEngine::*setter)(double)) {
@@ -260,7 +256,7 @@ MethodTable AudioChannelHost::makeMethodTable()
 
 bool AudioChannelHost::takeMicrophone()
 {
-    if (!_engine->micEnable(true))
+    if (!_engine.micEnable(true))
         return false;
     ++_microphoneUses;
     return true;
@@ -272,7 +268,7 @@ void AudioChannelHost::releaseMicrophone()
     if (_microphoneUses == 0)
         return;
     --_microphoneUses;
-    _engine->micEnable(false);
+    _engine.micEnable(false);
 }
 
 }  // namespace vlm

@@ -12,18 +12,17 @@
 
 namespace vlm {
 
-// Serves the audio channel pair and owns the audio engine, which the recorder and the
-// broadcast host borrow.
+// Serves the audio channel pair for the studio's audio engine, which it borrows and whose
+// reports it sends as events.
 class AudioChannelHost {
 public:
-    AudioChannelHost(engine::BinaryMessenger& messenger, QObject* drainTarget);
-    // Removes the handlers, then ends the engine's device threads, then drops what is queued.
+    // The engine must end its device threads before the host goes: its callbacks queue here.
+    AudioChannelHost(engine::BinaryMessenger& messenger, QObject* drainTarget, AudioEngine& engine);
     ~AudioChannelHost();
 
     AudioChannelHost(const AudioChannelHost&) = delete;
     AudioChannelHost& operator=(const AudioChannelHost&) = delete;
 
-    AudioEngine& engine() { return *_engine; }
 
     // Any thread.
     void queueEvent(AudioEventRecord record);
@@ -37,7 +36,7 @@ private:
     void installEngineCallbacks();
 
     HostEventQueue<AudioEventRecord> _queue;
-    std::unique_ptr<AudioEngine> _engine;
+    AudioEngine& _engine;
     // The microphone uses this channel took; it gives back only these, never another
     // owner's (the recorder's or a broadcast session's).
     int _microphoneUses = 0;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "audio/pcm_ring.h"
-#include "broadcast_engine_link.h"
 #include "broadcast_session_settings.h"
 #include "child_process.h"
 #include "secret_mask.h"
@@ -21,6 +20,8 @@
 #include <thread>
 
 namespace vlm {
+
+class ProgramAudio;
 
 // One RTMP stream of one broadcast channel. From start until stop it takes the program sound
 // through a PCM tap, and its supervisor thread keeps an encoder running for it: probe, spawn,
@@ -42,8 +43,8 @@ public:
         std::function<void(const std::string& channelId, const VideoFrame& picture)> onPictureSent;
     };
 
-    BroadcastSession(BroadcastSessionSettings settings, QString encoderPath, BroadcastEngineLink engine,
-                     Callbacks callbacks);
+    // The audio is borrowed and must outlive the session.
+    BroadcastSession(BroadcastSessionSettings settings, QString encoderPath, ProgramAudio& audio, Callbacks callbacks);
     ~BroadcastSession();
 
     BroadcastSession(const BroadcastSession&) = delete;
@@ -103,7 +104,7 @@ private:
 
     const BroadcastSessionSettings _settings;
     const QString _encoderPath;
-    const BroadcastEngineLink _engine;
+    ProgramAudio& _audio;
     const Callbacks _callbacks;
     const SecretMask _mask;
 

@@ -1,16 +1,9 @@
 #include "recorder.h"
 
-#include "audio/engine/audio_engine.h"
-#include "protocol/argument_readers.h"
-#include "protocol/channel_names.h"
-#include "protocol/recording_protocol.h"
-#include "serving/drain_request.h"
-#include "recording_deletion.h"
+#include "audio/engine/program_audio.h"
 #include "recording_file_name.h"
-#include "recording_listing.h"
 #include "recordings_folder.h"
 
-#include <QByteArray>
 #include <QDateTime>
 
 #include <algorithm>
@@ -19,8 +12,6 @@
 #include <vector>
 
 namespace vlm {
-
-using engine::MethodResult;
 
 namespace {
 
@@ -67,14 +58,7 @@ RecorderEventRecord filesChangedRecord()
 
 }  // namespace
 
-Recorder::Recorder(engine::BinaryMessenger& messenger, QObject* drainTarget, AudioEngine& engine)
-    : _engine(engine),
-      _methods(makeMethodTable()),
-      _channels(messenger, protocol::kRecordingMethods, protocol::kRecordingEvents,
-                [this](const engine::MethodCall& call, engine::MethodResult& result) { _methods.dispatch(call, result); }),
-      _events(drainTarget, DrainRequest::Recorder)
-{
-}
+Recorder::Recorder(ProgramAudio& audio, Report report) : _audio(audio), _report(std::move(report)) {}
 
 Recorder::~Recorder()
 {
@@ -100,15 +84,15 @@ bool Recorder::start()
     ++_recordingNumber;
 
     PcmRing* ring = _ring.get();
-    _tapId = _engine.addPcmTap([ring](const std::int16_t* samples, std::uint32_t frames, std::uint32_t,
+    _tapId = _audio.addPcmTap([ring](const std::int16_t* samples, std::uint32_t frames, std::uint32_t,
                                       std::uint32_t channels) {
         ring->push(samples, std::size_t{frames} * channels);
     });
-    _holdsMicrophone = _engine.micEnable(true);
-    _writer = std::thread(&Recorder::writerLoop, this, _recordingNumber);
+    _holdsMicrophone = _audio.micEnable(true);
+    _writer = std::thread(&Recorder::_writerLoop, this, _recordingNumber);
 
-    queueEvent(stateRecord(true));
-    queueEvent(elapsedRecord(0));
+    _report(stateRecord(true));
+    _report(elapsedRecord(0));
     return true;
 }
 
@@ -121,19 +105,19 @@ void Recorder::stop()
         _writer.join();
     }
     if (_tapId != 0) {
-        _engine.removePcmTap(_tapId);
+        _audio.removePcmTap(_tapId);
         _tapId = 0;
     }
     if (_holdsMicrophone) {
-        _engine.micEnable(false);
+        _audio.micEnable(false);
         _holdsMicrophone = false;
     }
-    queueEvent(stateRecord(false));
-    queueEvent(levelRecord(0.0, 0.0));
-    queueEvent(filesChangedRecord());
+    _report(stateRecord(false));
+    _report(levelRecord(0.0, 0.0));
+    _report(filesChangedRecord());
 }
 
-void Recorder::writerLoop(std::uint64_t recordingNumber)
+void Recorder::_writerLoop(std::uint64_t recordingNumber)
 {
     PcmRing& ring = *_ring;
     std::vector<std::int16_t> buffer(kChunkSamples, 0);
@@ -163,11 +147,11 @@ void Recorder::writerLoop(std::uint64_t recordingNumber)
         const std::uint64_t frames = _framesWritten.load();
         const auto seconds = static_cast<std::int64_t>(frames / kSampleRate);
         if (seconds != lastSecond) {
-            queueEvent(elapsedRecord(static_cast<std::int32_t>(seconds)));
+            _report(elapsedRecord(static_cast<std::int32_t>(seconds)));
             lastSecond = seconds;
         }
         if (frames - lastLevelMark >= kLevelFrames) {
-            queueEvent(levelRecord(leftPeak, rightPeak));
+            _report(levelRecord(leftPeak, rightPeak));
             lastLevelMark = frames;
             leftPeak = 0.0f;
             rightPeak = 0.0f;
@@ -192,11 +176,11 @@ void Recorder::writerLoop(std::uint64_t recordingNumber)
     // A failed writer has already cut its file to whole frames with a matching header.
     hasFailed = !_wavWriter.finalize() || hasFailed;
     if (hasFailed) {
-        reportWriteFailure(recordingNumber);
+        _reportWriteFailure(recordingNumber);
     }
 }
 
-void Recorder::reportWriteFailure(std::uint64_t recordingNumber)
+void Recorder::_reportWriteFailure(std::uint64_t recordingNumber)
 {
     // Published before the event, so the drain that delivers the event sees it.
     _failedRecordingNumber.store(recordingNumber);
@@ -205,55 +189,19 @@ void Recorder::reportWriteFailure(std::uint64_t recordingNumber)
     const QString reason = _wavWriter.errorText();
     record.message = "Recording write failed: " +
                      (reason.isEmpty() ? std::string("input/output error") : reason.toStdString());
-    queueEvent(std::move(record));
+    _report(std::move(record));
 }
 
-void Recorder::queueEvent(RecorderEventRecord record)
+void Recorder::stopAfterWriteFailure()
 {
-    _events.queue(std::move(record));
-}
-
-void Recorder::drainEvents()
-{
-    const std::vector<RecorderEventRecord> records = _events.take();
-    bool hasWriteFailure = false;
-    for (const RecorderEventRecord& record : records) {
-        hasWriteFailure = hasWriteFailure || record.kind == RecorderEventKind::error;
-        if (!_channels.hasListener()) {
-            continue;
-        }
-        if (const auto map = recorderEventMap(record)) {
-            _channels.sendEvent(*map);
-        }
-    }
-    // The failed recording ends as with "stop"; its events follow the error in the next drain.
-    if (hasWriteFailure && _failedRecordingNumber.load() == _recordingNumber) {
+    if (_failedRecordingNumber.load() == _recordingNumber) {
         stop();
     }
 }
 
-MethodTable Recorder::makeMethodTable()
+void Recorder::reportFilesChanged()
 {
-    namespace recording = protocol::recording;
-    return MethodTable{
-        {recording::kStart, [this](const EncodableMap&, MethodResult& result) { result.success(EncodableValue(start())); }},
-        {recording::kStop,
-         [this](const EncodableMap&, MethodResult& result) {
-             stop();
-             result.success();
-         }},
-        {recording::kDelete,
-         [this](const EncodableMap& args, MethodResult& result) {
-             const QString path = QString::fromUtf8(QByteArray::fromStdString(argString(args, recording::kFilePath)));
-             if (!path.isEmpty()) {
-                 deleteRecording(path);
-             }
-             queueEvent(filesChangedRecord());
-             result.success();
-         }},
-        {recording::kListFiles,
-         [](const EncodableMap&, MethodResult& result) { result.success(recordingListValue(listRecordings())); }},
-    };
+    _report(filesChangedRecord());
 }
 
 }  // namespace vlm

@@ -1,4 +1,5 @@
 #include "audio/audio_channel_host.h"
+#include "audio/engine/audio_engine.h"
 #include "protocol/channel_names.h"
 #include "serving/drain_request.h"
 #include "channels/event_channel.h"
@@ -84,7 +85,9 @@ protected:
 
     void SetUp() override
     {
-        _host = std::make_unique<AudioChannelHost>(_messengers.host(), &_target);
+        _engine = std::make_unique<AudioEngine>();
+        _host = std::make_unique<AudioChannelHost>(_messengers.host(), &_target, *_engine);
+        _engine->startRenderDevice();
         _target.host = _host.get();
         _events.listen({[this](const EncodableValue& event) {
                             const auto* map = event.get<EncodableMap>();
@@ -100,6 +103,8 @@ protected:
     void TearDown() override
     {
         _target.host = nullptr;
+        // The engine's threads end before the host their callbacks reach.
+        _engine.reset();
         _host.reset();
     }
 
@@ -125,6 +130,7 @@ protected:
     std::vector<EncodableMap> events;
     engine::MessengerPair _messengers;
     DrainTarget _target;
+    std::unique_ptr<AudioEngine> _engine;
     std::unique_ptr<AudioChannelHost> _host;
     engine::MethodChannel _methods{_messengers.app(), protocol::kAudioMethods};
     engine::EventChannel _events{_messengers.app(), protocol::kAudioEvents};
@@ -169,22 +175,22 @@ TEST_F(AudioChannel, MicrophonePreviewGivesBackOnlyItsOwnUses)
 {
     const test::ScopedEnvironment microphone("VELMORANT_NULL_MIC", buzzFile());
     // Another owner (the recorder, say) holds the microphone through the engine itself.
-    ASSERT_TRUE(_host->engine().micEnable(true));
+    ASSERT_TRUE(_engine->micEnable(true));
     EXPECT_EQ(value(call("micPreviewStart")), EncodableValue(true));
     EXPECT_EQ(value(call("micPreviewStart")), EncodableValue(true));
     EXPECT_TRUE(value(call("micPreviewStop")).isNull());
-    EXPECT_EQ(_host->engine().micUsers(), 2);
+    EXPECT_EQ(_engine->micUsers(), 2);
     EXPECT_TRUE(value(call("micPreviewStop")).isNull());
     EXPECT_TRUE(value(call("micPreviewStop")).isNull());
     EXPECT_EQ(value(call("micEnable", {{"enabled", false}})), EncodableValue(true));
-    EXPECT_EQ(_host->engine().micUsers(), 1);
+    EXPECT_EQ(_engine->micUsers(), 1);
     test::pumpEvents(300);
     ASSERT_GE(events.size(), 2u);
     EXPECT_EQ(*events.front().find("type"), EncodableValue("inputDevice"));
     for (const auto& event : events)
         EXPECT_NE(event, (EncodableMap{{"type", "micVu"}, {"level", 0.0}}));
 
-    EXPECT_TRUE(_host->engine().micEnable(false));
+    EXPECT_TRUE(_engine->micEnable(false));
     test::pumpEvents(100);
     EXPECT_EQ(events.back(), (EncodableMap{{"type", "micVu"}, {"level", 0.0}}));
 }

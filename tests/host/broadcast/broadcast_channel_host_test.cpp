@@ -60,7 +60,7 @@ public:
     HostRig()
     {
         std::signal(SIGPIPE, SIG_IGN);
-        host = std::make_unique<BroadcastChannelHost>(messengers.host(), &drainTarget, engine.link());
+        host = std::make_unique<BroadcastChannelHost>(messengers.host(), &drainTarget, engine);
         drainTarget.drain = [this] { host->drainEvents(); };
         events.listen({[this](const EncodableValue& event) {
                            if (const auto* map = event.get<EncodableMap>())
