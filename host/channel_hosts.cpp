@@ -11,7 +11,7 @@ namespace vlm {
 ChannelHosts::ChannelHosts(engine::BinaryMessenger& messenger, QObject* parent)
     : QObject(parent), _engine(std::make_unique<AudioEngine>())
 {
-    _audio = std::make_unique<AudioChannelHost>(messenger, this, *_engine);
+    _audio = std::make_unique<AudioChannelHost>(messenger, *_engine);
     _recording = std::make_unique<RecordingChannelHost>(messenger, this, *_engine);
     _broadcast = std::make_unique<BroadcastChannelHost>(messenger, this, *_engine);
     // Without an output device the studio goes on: calls work, the UI-thread events still come.
@@ -31,10 +31,6 @@ bool ChannelHosts::event(QEvent* event)
 {
     // A request that arrives after its host is gone is dropped.
     switch (static_cast<DrainRequest>(event->type())) {
-    case DrainRequest::Audio:
-        if (_audio)
-            _audio->drainEvents();
-        return true;
     case DrainRequest::Recorder:
         if (_recording)
             _recording->drainEvents();

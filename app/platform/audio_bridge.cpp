@@ -294,7 +294,7 @@ QCoro::Task<void> AudioBridge::applyWantedMicPreview()
     }
 }
 
-double AudioBridge::_dbfsToUnit(double dbfs)
+double AudioBridge::dbfsToUnit(double dbfs)
 {
     if (!std::isfinite(dbfs))
         return 0.0;

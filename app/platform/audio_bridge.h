@@ -66,7 +66,7 @@ public:
     QCoro::Task<bool> resumeMicPreviewAfterExclusiveInput() override;
 
     // A level in dBFS on the meter's 0..1 scale (-60 dBFS and below is 0).
-    static double _dbfsToUnit(double dbfs);
+    static double dbfsToUnit(double dbfs);
 
     bool isMicPreviewActive() const { return _micPreviewActive; }
     bool isMicPreviewSuspended() const { return _micPreviewSuspended; }

@@ -35,7 +35,7 @@ RecordingBridge& RecordingBridge::instance()
     return bridge;
 }
 
-QString RecordingBridge::_recordingsDir() const
+QString RecordingBridge::recordingsDir() const
 {
     if (!_recordingsFolder.isEmpty())
         return _recordingsFolder;
@@ -55,7 +55,7 @@ EventStream<RecordingEvent>& RecordingBridge::events()
 RecordingFallback& RecordingBridge::fallback()
 {
     if (!_fallback)
-        _fallback = std::make_unique<RecordingFallback>(events(), _recordingsDir());
+        _fallback = std::make_unique<RecordingFallback>(events(), recordingsDir());
     return *_fallback;
 }
 
@@ -85,7 +85,7 @@ QCoro::Task<CallOutcome> RecordingBridge::stop()
 QCoro::Task<std::vector<RecordedFile>> RecordingBridge::listFiles()
 {
     if (!_nativeStackReady)
-        co_return RecordingFiles::list(_recordingsDir());
+        co_return RecordingFiles::list(recordingsDir());
     auto outcome = co_await _client.invoke(recording::kListFiles);
     std::vector<RecordedFile> files;
     if (!outcome.succeeded() || outcome.value.isNull())
@@ -115,7 +115,7 @@ QCoro::Task<CallOutcome> RecordingBridge::deleteFile(QString filePath)
     return _invokeVoid(recording::kDelete, EncodableMap{{recording::kFilePath, encodeText(filePath)}});
 }
 
-bool RecordingBridge::_isValidFileBaseName(const QString& name)
+bool RecordingBridge::isValidFileBaseName(const QString& name)
 {
     if (name.isEmpty() || name.endsWith(QLatin1Char('.')))
         return false;
@@ -134,10 +134,10 @@ bool RecordingBridge::_isValidFileBaseName(const QString& name)
 std::optional<QString> RecordingBridge::rename(const QString& filePath, const QString& newName)
 {
     const QString name = newName.trimmed();
-    if (name.isEmpty() || !_isValidFileBaseName(name))
+    if (name.isEmpty() || !isValidFileBaseName(name))
         return std::nullopt;
     // Only regular files directly inside the recordings folder are renamed.
-    if (!RecordingFiles::isRecordingInFolder(filePath, _recordingsDir()))
+    if (!RecordingFiles::isRecordingInFolder(filePath, recordingsDir()))
         return std::nullopt;
     const int slash = filePath.lastIndexOf(QLatin1Char('/'));
     const QString folder = slash < 0 ? QString() : filePath.left(slash);

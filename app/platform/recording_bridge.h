@@ -41,8 +41,8 @@ public:
     std::optional<QString> rename(const QString& filePath, const QString& newName);
     bool isSupported() const { return true; }
 
-    static bool _isValidFileBaseName(const QString& name);
-    QString _recordingsDir() const;
+    static bool isValidFileBaseName(const QString& name);
+    QString recordingsDir() const;
 
 private:
     QCoro::Task<CallOutcome> _invokeVoid(std::string method, std::optional<engine::EncodableMap> arguments = {});

@@ -3,7 +3,6 @@
 #include "protocol/argument_readers.h"
 #include "protocol/audio_protocol.h"
 #include "protocol/channel_names.h"
-#include "serving/drain_request.h"
 
 namespace vlm {
 
@@ -63,8 +62,8 @@ EncodableMap audioEventMap(const AudioEventRecord& record)
     return {};
 }
 
-AudioChannelHost::AudioChannelHost(engine::BinaryMessenger& messenger, QObject* drainTarget, AudioEngine& engine)
-    : _queue(drainTarget, DrainRequest::Audio)
+AudioChannelHost::AudioChannelHost(engine::BinaryMessenger& messenger, AudioEngine& engine)
+    : _drainSignal([this] { drainEvents(); })
     , _engine(engine)
     , _methods(makeMethodTable())
 {
@@ -81,47 +80,67 @@ AudioChannelHost::~AudioChannelHost()
 
 void AudioChannelHost::installEngineCallbacks()
 {
+    // The render and capture threads call most of these: each writes one fixed-size record.
     AudioEngine& engine = _engine;
     engine.onVu = [this](double left, double right) {
-        queueEvent({.kind = AudioEventKind::vu, .first = left, .second = right, .flag = false, .pads = {}, .text = {}});
+        _push({.kind = AudioEventKind::vu, .flag = false, .pads = 0, .first = left, .second = right});
     };
     engine.onMicVu = [this](double level) {
-        queueEvent({.kind = AudioEventKind::micVu, .first = level, .second = 0.0, .flag = false, .pads = {}, .text = {}});
+        _push({.kind = AudioEventKind::micVu, .flag = false, .pads = 0, .first = level, .second = 0.0});
     };
     engine.onPosition = [this](double position, double duration) {
-        queueEvent({.kind = AudioEventKind::position, .first = position, .second = duration, .flag = false,
-                    .pads = {}, .text = {}});
+        _push({.kind = AudioEventKind::position, .flag = false, .pads = 0, .first = position, .second = duration});
     };
     engine.onPlaybackState = [this](bool isPlaying) {
-        queueEvent({.kind = AudioEventKind::playbackState, .first = 0.0, .second = 0.0, .flag = isPlaying,
-                    .pads = {}, .text = {}});
+        _push({.kind = AudioEventKind::playbackState, .flag = isPlaying, .pads = 0, .first = 0.0, .second = 0.0});
     };
     engine.onPadState = [this](const std::vector<int>& playing) {
-        queueEvent({.kind = AudioEventKind::padState, .first = 0.0, .second = 0.0, .flag = false,
-                    .pads = std::vector<std::int32_t>(playing.begin(), playing.end()), .text = {}});
+        std::uint32_t pads = 0;
+        for (const int pad : playing) {
+            if (pad >= 0 && pad < 32)
+                pads |= 1u << pad;
+        }
+        _push({.kind = AudioEventKind::padState, .flag = false, .pads = pads, .first = 0.0, .second = 0.0});
     };
     engine.onTrackComplete = [this] {
-        queueEvent({.kind = AudioEventKind::trackComplete, .first = 0.0, .second = 0.0, .flag = false, .pads = {},
-                    .text = {}});
+        _push({.kind = AudioEventKind::trackComplete, .flag = false, .pads = 0, .first = 0.0, .second = 0.0});
     };
+    // Only the UI thread opens the microphone, so the label may wait beside the ring.
     engine.onInputDevice = [this](const std::string& label, bool external) {
-        queueEvent({.kind = AudioEventKind::inputDevice, .first = 0.0, .second = 0.0, .flag = external, .pads = {},
-                    .text = label});
+        _inputDeviceLabels.push_back(label);
+        if (!_ring.push({.kind = AudioEventKind::inputDevice, .flag = external, .pads = 0, .first = 0.0,
+                         .second = 0.0})) {
+            _inputDeviceLabels.pop_back();
+            return;
+        }
+        _drainSignal.request();
     };
 }
 
-void AudioChannelHost::queueEvent(AudioEventRecord record)
+void AudioChannelHost::_push(const RealtimeAudioEvent& event)
 {
-    _queue.queue(std::move(record));
+    if (_ring.push(event))
+        _drainSignal.request();
 }
 
 void AudioChannelHost::drainEvents()
 {
-    const std::vector<AudioEventRecord> records = _queue.take();
-    if (!_channels || !_channels->hasListener())
-        return;
-    for (const AudioEventRecord& record : records)
-        _channels->sendEvent(audioEventMap(record));
+    const bool isListening = _channels && _channels->hasListener();
+    RealtimeAudioEvent event;
+    while (_ring.pop(event)) {
+        AudioEventRecord record{.kind = event.kind, .first = event.first, .second = event.second,
+                                .flag = event.flag, .pads = {}, .text = {}};
+        if (event.kind == AudioEventKind::inputDevice) {
+            record.text = std::move(_inputDeviceLabels.front());
+            _inputDeviceLabels.pop_front();
+        }
+        for (std::int32_t pad = 0; pad < 32; ++pad) {
+            if (event.pads & (1u << pad))
+                record.pads.push_back(pad);
+        }
+        if (isListening)
+            _channels->sendEvent(audioEventMap(record));
+    }
 }
 
 MethodTable AudioChannelHost::makeMethodTable()
@@ -129,10 +148,12 @@ MethodTable AudioChannelHost::makeMethodTable()
     namespace audio = protocol::audio;
     AudioEngine& engine = _engine;
     const auto done = [](MethodResult& result) { result.success(); };
+    // The effects and the microphone gain are the mixer's, as the broadcast channel's settings are.
+    MixerControls& mixer = engine;
     // Effects take their number under "value" and fall back to 0.
-    const auto effect = [&engine, done](void (AudioEngine::*setter)(double)) {
-        return [&engine, setter, done](const EncodableMap& args, MethodResult& result) {
-            (engine.*setter)(argDouble(args, audio::kValue, 0.0));
+    const auto effect = [&mixer, done](void (MixerControls::*setter)(double)) {
+        return [&mixer, setter, done](const EncodableMap& args, MethodResult& result) {
+            (mixer.*setter)(argDouble(args, audio::kValue, 0.0));
             done(result);
         };
     };
@@ -233,8 +254,8 @@ MethodTable AudioChannelHost::makeMethodTable()
              result.success(true);
          }},
         {audio::kMicSetGain,
-         [&engine, done](const EncodableMap& args, MethodResult& result) {
-             engine.setMicGain(argDouble(args, audio::kGain, 1.0));
+         [&mixer, done](const EncodableMap& args, MethodResult& result) {
+             mixer.setMicGain(argDouble(args, audio::kGain, 1.0));
              done(result);
          }},
         {audio::kMicPreviewStart,
@@ -244,13 +265,13 @@ MethodTable AudioChannelHost::makeMethodTable()
              releaseMicrophone();
              done(result);
          }},
-        {audio::kSetEqBass, effect(&AudioEngine::setEqBass)},
-        {audio::kSetEqMid, effect(&AudioEngine::setEqMid)},
-        {audio::kSetEqTreble, effect(&AudioEngine::setEqTreble)},
-        {audio::kSetReverbMix, effect(&AudioEngine::setReverbMix)},
-        {audio::kSetDelayTime, effect(&AudioEngine::setDelayTime)},
-        {audio::kSetDelayFeedback, effect(&AudioEngine::setDelayFeedback)},
-        {audio::kSetDelayMix, effect(&AudioEngine::setDelayMix)},
+        {audio::kSetEqBass, effect(&MixerControls::setEqBass)},
+        {audio::kSetEqMid, effect(&MixerControls::setEqMid)},
+        {audio::kSetEqTreble, effect(&MixerControls::setEqTreble)},
+        {audio::kSetReverbMix, effect(&MixerControls::setReverbMix)},
+        {audio::kSetDelayTime, effect(&MixerControls::setDelayTime)},
+        {audio::kSetDelayFeedback, effect(&MixerControls::setDelayFeedback)},
+        {audio::kSetDelayMix, effect(&MixerControls::setDelayMix)},
     };
 }
 

@@ -3,12 +3,14 @@
 #include "audio/audio_event_record.h"
 #include "audio/engine/audio_engine.h"
 #include "serving/channel_pair_host.h"
-#include "serving/host_event_queue.h"
+#include "serving/drain_signal.h"
 #include "serving/method_table.h"
+#include "serving/realtime_event_ring.h"
 
-#include <QObject>
-
+#include <cstdint>
+#include <deque>
 #include <memory>
+#include <string>
 
 namespace vlm {
 
@@ -17,16 +19,15 @@ namespace vlm {
 class AudioChannelHost {
 public:
     // The engine must end its device threads before the host goes: its callbacks queue here.
-    AudioChannelHost(engine::BinaryMessenger& messenger, QObject* drainTarget, AudioEngine& engine);
+    AudioChannelHost(engine::BinaryMessenger& messenger, AudioEngine& engine);
     ~AudioChannelHost();
 
     AudioChannelHost(const AudioChannelHost&) = delete;
     AudioChannelHost& operator=(const AudioChannelHost&) = delete;
 
 
-    // Any thread.
-    void queueEvent(AudioEventRecord record);
-    // UI thread, on the drain request.
+    // UI thread: sends what the engine reported since the last drain, in order. Runs by
+    // itself whenever reports wait.
     void drainEvents();
 
 private:
@@ -34,8 +35,14 @@ private:
     bool takeMicrophone();
     void releaseMicrophone();
     void installEngineCallbacks();
+    // Any thread; never locks or allocates.
+    void _push(const RealtimeAudioEvent& event);
 
-    HostEventQueue<AudioEventRecord> _queue;
+    // Room for far more reports than come between two drains; a full ring drops the newest.
+    RealtimeEventRing<RealtimeAudioEvent, 1024> _ring;
+    // UI thread: the labels of the input-device reports in the ring, oldest first.
+    std::deque<std::string> _inputDeviceLabels;
+    DrainSignal _drainSignal;
     AudioEngine& _engine;
     // The microphone uses this channel took; it gives back only these, never another
     // owner's (the recorder's or a broadcast session's).

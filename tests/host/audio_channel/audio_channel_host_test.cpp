@@ -1,7 +1,6 @@
 #include "audio/audio_channel_host.h"
 #include "audio/engine/audio_engine.h"
 #include "protocol/channel_names.h"
-#include "serving/drain_request.h"
 #include "channels/event_channel.h"
 #include "channels/messenger_pair.h"
 #include "channels/method_channel.h"
@@ -70,25 +69,11 @@ TEST(AudioEventMaps, EachKindHasItsKeysAndKinds)
 // The host on the null devices, called and listened to from the application's end.
 class AudioChannel : public ::testing::Test {
 protected:
-    class DrainTarget : public QObject {
-    public:
-        bool event(QEvent* event) override
-        {
-            if (event->type() == eventType(DrainRequest::Audio) && host) {
-                host->drainEvents();
-                return true;
-            }
-            return QObject::event(event);
-        }
-        AudioChannelHost* host = nullptr;
-    };
-
     void SetUp() override
     {
         _engine = std::make_unique<AudioEngine>();
-        _host = std::make_unique<AudioChannelHost>(_messengers.host(), &_target, *_engine);
+        _host = std::make_unique<AudioChannelHost>(_messengers.host(), *_engine);
         _engine->startRenderDevice();
-        _target.host = _host.get();
         _events.listen({[this](const EncodableValue& event) {
                             const auto* map = event.get<EncodableMap>();
                             const auto* type = map ? map->find("type") : nullptr;
@@ -102,7 +87,6 @@ protected:
 
     void TearDown() override
     {
-        _target.host = nullptr;
         // The engine's threads end before the host their callbacks reach.
         _engine.reset();
         _host.reset();
@@ -129,7 +113,6 @@ protected:
     test::ScopedEnvironment _noOutputFile{"VELMORANT_NULL_OUT", std::nullopt};
     std::vector<EncodableMap> events;
     engine::MessengerPair _messengers;
-    DrainTarget _target;
     std::unique_ptr<AudioEngine> _engine;
     std::unique_ptr<AudioChannelHost> _host;
     engine::MethodChannel _methods{_messengers.app(), protocol::kAudioMethods};
