@@ -59,9 +59,9 @@ BroadcastSession::BroadcastSession(BroadcastSessionSettings settings, QString en
                                    Callbacks callbacks)
     : _settings(std::move(settings)),
       _encoderPath(std::move(encoderPath)),
-      _audio(audio),
       _callbacks(std::move(callbacks)),
-      _mask(_settings.serverUrl, _settings.streamKey)
+      _mask(_settings.serverUrl, _settings.streamKey),
+      _hold(audio)
 {
 }
 
@@ -90,10 +90,10 @@ void BroadcastSession::start()
     if (_supervisor.joinable() || _supervisorEnded.load())
         return;
     _stopRequested = false;
-    _tapId = _audio.addPcmTap([this](const std::int16_t* samples, std::uint32_t frames, std::uint32_t,
-                                     std::uint32_t channels) { onPcm(samples, frames, channels); });
-    // The session also runs when the microphone cannot be opened; it then holds no use to give back.
-    _holdsMicrophone = _audio.micEnable(true);
+    // The session also runs when the microphone cannot be opened.
+    _hold.take([this](const std::int16_t* samples, std::uint32_t frames, std::uint32_t, std::uint32_t channels) {
+        onPcm(samples, frames, channels);
+    });
     _supervisor = std::thread([this] { runSupervisor(); });
 }
 
@@ -116,14 +116,7 @@ void BroadcastSession::stop()
 
 void BroadcastSession::releaseAudio()
 {
-    if (_tapId != 0) {
-        _audio.removePcmTap(_tapId);
-        _tapId = 0;
-    }
-    if (_holdsMicrophone) {
-        _audio.micEnable(false);
-        _holdsMicrophone = false;
-    }
+    _hold.release();
 }
 
 std::string BroadcastSession::state() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/engine/program_audio_hold.h"
 #include "audio/pcm_ring.h"
 #include "broadcast_session_settings.h"
 #include "child_process.h"
@@ -104,7 +105,6 @@ private:
 
     const BroadcastSessionSettings _settings;
     const QString _encoderPath;
-    ProgramAudio& _audio;
     const Callbacks _callbacks;
     const SecretMask _mask;
 
@@ -120,8 +120,7 @@ private:
 
     PcmRing _audioRing;
     // UI thread only.
-    int _tapId = 0;
-    bool _holdsMicrophone = false;
+    ProgramAudioHold _hold;
 
     mutable std::mutex _processMutex;
     ChildProcess* _currentProcess = nullptr;

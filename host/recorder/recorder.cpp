@@ -1,6 +1,5 @@
 #include "recorder.h"
 
-#include "audio/engine/program_audio.h"
 #include "recording_file_name.h"
 #include "recordings_folder.h"
 
@@ -58,7 +57,7 @@ RecorderEventRecord filesChangedRecord()
 
 }  // namespace
 
-Recorder::Recorder(ProgramAudio& audio, Report report) : _audio(audio), _report(std::move(report)) {}
+Recorder::Recorder(ProgramAudio& audio, Report report) : _report(std::move(report)), _hold(audio) {}
 
 Recorder::~Recorder()
 {
@@ -84,11 +83,9 @@ bool Recorder::start()
     ++_recordingNumber;
 
     PcmRing* ring = _ring.get();
-    _tapId = _audio.addPcmTap([ring](const std::int16_t* samples, std::uint32_t frames, std::uint32_t,
-                                      std::uint32_t channels) {
+    _hold.take([ring](const std::int16_t* samples, std::uint32_t frames, std::uint32_t, std::uint32_t channels) {
         ring->push(samples, std::size_t{frames} * channels);
     });
-    _holdsMicrophone = _audio.micEnable(true);
     _writer = std::thread(&Recorder::_writerLoop, this, _recordingNumber);
 
     _report(stateRecord(true));
@@ -104,14 +101,7 @@ void Recorder::stop()
     if (_writer.joinable()) {
         _writer.join();
     }
-    if (_tapId != 0) {
-        _audio.removePcmTap(_tapId);
-        _tapId = 0;
-    }
-    if (_holdsMicrophone) {
-        _audio.micEnable(false);
-        _holdsMicrophone = false;
-    }
+    _hold.release();
     _report(stateRecord(false));
     _report(levelRecord(0.0, 0.0));
     _report(filesChangedRecord());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/engine/program_audio_hold.h"
 #include "audio/pcm_ring.h"
 #include "recorder_event_record.h"
 #include "wav_writer.h"
@@ -11,8 +12,6 @@
 #include <thread>
 
 namespace vlm {
-
-class ProgramAudio;
 
 // Records the program bus into a WAV file in the recordings folder. While a recording runs
 // it holds a PCM tap and a microphone user; the tap fills a ring on the render thread and
@@ -45,15 +44,12 @@ private:
     void _writerLoop(std::uint64_t recordingNumber);
     void _reportWriteFailure(std::uint64_t recordingNumber);
 
-    ProgramAudio& _audio;
     Report _report;
     std::atomic<bool> _recording{false};
     std::thread _writer;
     std::unique_ptr<PcmRing> _ring;
     WavWriter _wavWriter;
-    int _tapId = 0;
-    // Only a microphone use that the engine granted is given back.
-    bool _holdsMicrophone = false;
+    ProgramAudioHold _hold;
     std::atomic<std::uint64_t> _framesWritten{0};
     // Counts starts, so that a failure reported late never stops a later recording.
     std::uint64_t _recordingNumber = 0;
