@@ -2,6 +2,7 @@
 
 // Pieces shared by the broadcast benches: a tone fed to the sessions' sound taps, and the CPU
 // time of this program and of its ffmpeg children read from /proc.
+#include "audio/engine/program_audio.h"
 #include "broadcast/broadcast_session.h"
 
 #include <QDir>
@@ -35,10 +36,10 @@ inline std::array<std::int16_t, 960> toneBlock(std::uint64_t& frame)
 }
 
 // Plays a 440 Hz tone into every tap in 10 ms blocks, as the engine's render thread would.
-class ToneSource {
+class ToneSource final : public vlm::ProgramAudio {
 public:
     ToneSource() : _thread([this] { run(); }) {}
-    ~ToneSource()
+    ~ToneSource() override
     {
         _running = false;
         _thread.join();
@@ -46,20 +47,31 @@ public:
     ToneSource(const ToneSource&) = delete;
     ToneSource& operator=(const ToneSource&) = delete;
 
-    vlm::BroadcastEngineLink link()
+    int addPcmTap(vlm::PcmTap tap) override
     {
-        vlm::BroadcastEngineLink link;
-        link.addPcmTap = [this](vlm::BroadcastPcmTap tap) {
-            std::lock_guard lock(_mutex);
-            _taps.emplace(_nextId, std::move(tap));
-            return _nextId++;
-        };
-        link.removePcmTap = [this](int id) {
-            std::lock_guard lock(_mutex);
-            _taps.erase(id);
-        };
-        return link;
+        std::lock_guard lock(_mutex);
+        _taps.emplace(_nextId, std::move(tap));
+        return _nextId++;
     }
+    void removePcmTap(int id) override
+    {
+        std::lock_guard lock(_mutex);
+        _taps.erase(id);
+    }
+    bool micEnable(bool) override { return false; }
+    void setProgramSource(unsigned int) override {}
+    void setPlaylistVolume(double) override {}
+    void setMicMuted(bool) override {}
+    void setMicGain(double) override {}
+    void setMicBoost(double) override {}
+    void setSidechain(bool, double) override {}
+    void setEqBass(double) override {}
+    void setEqMid(double) override {}
+    void setEqTreble(double) override {}
+    void setReverbMix(double) override {}
+    void setDelayTime(double) override {}
+    void setDelayFeedback(double) override {}
+    void setDelayMix(double) override {}
 
 private:
     void run()
@@ -77,7 +89,7 @@ private:
     }
 
     std::mutex _mutex;
-    std::map<int, vlm::BroadcastPcmTap> _taps;
+    std::map<int, vlm::PcmTap> _taps;
     int _nextId = 1;
     std::atomic<bool> _running{true};
     std::thread _thread;

@@ -45,7 +45,7 @@ void LiveAudioSessions(benchmark::State& state)
             settings.channelId = "bench" + std::to_string(index);
             settings.serverUrl = server.serverUrl();
             settings.streamKey = settings.channelId;
-            sessions.push_back(std::make_unique<vlm::BroadcastSession>(settings, encoder, tone.link(), callbacks));
+            sessions.push_back(std::make_unique<vlm::BroadcastSession>(settings, encoder, tone, callbacks));
             sessions.back()->start();
         }
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);

@@ -228,7 +228,7 @@ SessionsResult runSessions(std::size_t count, const QString& encoder, const vlm:
         callbacks.onPictureSent = [&log, index](const std::string&, const vlm::VideoFrame& picture) {
             log.noteSent(index, picture);
         };
-        sessions.push_back(std::make_unique<vlm::BroadcastSession>(settings, encoder, tone.link(), callbacks));
+        sessions.push_back(std::make_unique<vlm::BroadcastSession>(settings, encoder, tone, callbacks));
         sessions.back()->setVideo(pictureWidth, pictureHeight, pictureRate, 2500);
         sessions.back()->start();
     }

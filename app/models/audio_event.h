@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/payload_map.h"
-
 #include <cstdint>
 #include <set>
 #include <string>
@@ -77,7 +75,6 @@ public:
     {
     }
 
-    static Decoded<AudioEvent> fromMap(PayloadMap map);
 
     const Variant& value() const { return _value; }
     template <typename T>

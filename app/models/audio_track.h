@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/payload_map.h"
+#include "models/decoded.h"
 
 #include <QString>
 #include <nlohmann/json.hpp>

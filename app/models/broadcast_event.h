@@ -1,7 +1,6 @@
 #pragma once
 
 #include "models/connection_state.h"
-#include "platform/payload_map.h"
 
 #include <cstdint>
 #include <optional>
@@ -51,9 +50,6 @@ public:
     {
     }
 
-    static Decoded<BroadcastEvent> fromMap(PayloadMap map);
-    // Exact and case-sensitive; anything else is idle.
-    static ConnectionState _parseState(const std::optional<std::string>& text);
 
     std::optional<std::string> channelId;
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/payload_map.h"
-
 #include <cstdint>
 #include <string>
 
@@ -14,7 +12,6 @@ struct RecordedFile {
     std::int64_t sizeBytes = 0;
     std::int64_t createdAtMs = 0;
 
-    static Decoded<RecordedFile> fromMap(PayloadMap map);
 
     bool operator==(const RecordedFile&) const = default;
 };

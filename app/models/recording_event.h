@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/payload_map.h"
-
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -54,7 +52,6 @@ public:
     {
     }
 
-    static Decoded<RecordingEvent> fromMap(PayloadMap map);
 
     const Variant& value() const { return _value; }
     template <typename T>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/audio_codec.h"
-#include "platform/payload_map.h"
+#include "models/decoded.h"
 
 #include <QString>
 #include <nlohmann/json.hpp>

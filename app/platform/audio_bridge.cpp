@@ -1,14 +1,19 @@
 #include "platform/audio_bridge.h"
 
+#include "protocol/audio_protocol.h"
+
 #include "platform/call_arguments.h"
 #include "platform/desktop_platform.h"
 #include "platform/host_event_stream.h"
+#include "platform/host_payload_decoders.h"
 #include "platform/host_messenger.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace vlm::app {
+
+namespace audio = protocol::audio;
 
 using engine::EncodableMap;
 using engine::EncodableValue;
@@ -31,7 +36,7 @@ AudioBridge& AudioBridge::instance()
 EventStream<AudioEvent>& AudioBridge::events()
 {
     if (!_events)
-        _events = makeHostEventStream<AudioEvent>(_messenger, _nativeStackReady, kEventChannel);
+        _events = makeHostEventStream<AudioEvent>(_messenger, _nativeStackReady, kEventChannel, &decodeAudioEvent);
     return *_events;
 }
 
@@ -53,8 +58,8 @@ QCoro::Task<bool> AudioBridge::loadTrack(QString filePath, QString title, QStrin
 {
     if (!_nativeStackReady)
         co_return fallback().loadTrack(filePath);
-    EncodableMap arguments{{"filePath", encodeText(filePath)}, {"title", encodeText(title)}, {"artist", encodeText(artist)}};
-    auto outcome = co_await _client.invoke("loadTrack", std::move(arguments));
+    EncodableMap arguments{{audio::kFilePath, encodeText(filePath)}, {audio::kTitle, encodeText(title)}, {audio::kArtist, encodeText(artist)}};
+    auto outcome = co_await _client.invoke(audio::kLoadTrack, std::move(arguments));
     const auto* loaded = outcome.value.get<bool>();
     co_return loaded && *loaded;
 }
@@ -63,86 +68,86 @@ QCoro::Task<CallOutcome> AudioBridge::play()
 {
     if (!_nativeStackReady)
         fallback().play();
-    return _invokeVoid("play");
+    return _invokeVoid(audio::kPlay);
 }
 
 QCoro::Task<CallOutcome> AudioBridge::pause()
 {
     if (!_nativeStackReady)
         fallback().pause();
-    return _invokeVoid("pause");
+    return _invokeVoid(audio::kPause);
 }
 
 QCoro::Task<CallOutcome> AudioBridge::stop()
 {
     if (!_nativeStackReady)
         fallback().stop();
-    return _invokeVoid("stop");
+    return _invokeVoid(audio::kStop);
 }
 
 QCoro::Task<CallOutcome> AudioBridge::seek(double positionSeconds)
 {
     if (!_nativeStackReady)
         fallback().seek(positionSeconds);
-    return _invokeVoid("seek", EncodableMap{{"position", positionSeconds}});
+    return _invokeVoid(audio::kSeek, EncodableMap{{audio::kPosition, positionSeconds}});
 }
 
 QCoro::Task<CallOutcome> AudioBridge::deckLoad(QString deck, QString filePath)
 {
-    return _invokeVoid("deckLoad", EncodableMap{{"deck", encodeText(deck)}, {"filePath", encodeText(filePath)}});
+    return _invokeVoid(audio::kDeckLoad, EncodableMap{{audio::kDeck, encodeText(deck)}, {audio::kFilePath, encodeText(filePath)}});
 }
 
 QCoro::Task<CallOutcome> AudioBridge::deckPlay(QString deck)
 {
-    return _invokeVoid("deckPlay", EncodableMap{{"deck", encodeText(deck)}});
+    return _invokeVoid(audio::kDeckPlay, EncodableMap{{audio::kDeck, encodeText(deck)}});
 }
 
 QCoro::Task<CallOutcome> AudioBridge::deckPause(QString deck)
 {
-    return _invokeVoid("deckPause", EncodableMap{{"deck", encodeText(deck)}});
+    return _invokeVoid(audio::kDeckPause, EncodableMap{{audio::kDeck, encodeText(deck)}});
 }
 
 QCoro::Task<CallOutcome> AudioBridge::deckSeek(QString deck, double positionSeconds)
 {
-    return _invokeVoid("deckSeek", EncodableMap{{"deck", encodeText(deck)}, {"position", positionSeconds}});
+    return _invokeVoid(audio::kDeckSeek, EncodableMap{{audio::kDeck, encodeText(deck)}, {audio::kPosition, positionSeconds}});
 }
 
 QCoro::Task<CallOutcome> AudioBridge::deckSetSpeed(QString deck, double speed)
 {
-    return _invokeVoid("deckSetSpeed", EncodableMap{{"deck", encodeText(deck)}, {"speed", speed}});
+    return _invokeVoid(audio::kDeckSetSpeed, EncodableMap{{audio::kDeck, encodeText(deck)}, {audio::kSpeed, speed}});
 }
 
 QCoro::Task<CallOutcome> AudioBridge::deckSetPitch(QString deck, double semitones)
 {
-    return _invokeVoid("deckSetPitch", EncodableMap{{"deck", encodeText(deck)}, {"pitch", semitones}});
+    return _invokeVoid(audio::kDeckSetPitch, EncodableMap{{audio::kDeck, encodeText(deck)}, {audio::kPitch, semitones}});
 }
 
 QCoro::Task<CallOutcome> AudioBridge::deckSetFilter(QString deck, double value)
 {
-    return _invokeVoid("deckSetFilter", EncodableMap{{"deck", encodeText(deck)}, {"value", value}});
+    return _invokeVoid(audio::kDeckSetFilter, EncodableMap{{audio::kDeck, encodeText(deck)}, {audio::kValue, value}});
 }
 
 QCoro::Task<CallOutcome> AudioBridge::deckCrossfade(double position)
 {
-    return _invokeVoid("deckCrossfade", EncodableMap{{"position", position}});
+    return _invokeVoid(audio::kDeckCrossfade, EncodableMap{{audio::kPosition, position}});
 }
 
 QCoro::Task<DeckPlayback> AudioBridge::deckGetState(QString deck)
 {
     if (!_nativeStackReady)
         co_return DeckPlayback{};
-    EncodableMap arguments{{"deck", encodeText(deck)}};
-    auto outcome = co_await _client.invoke("deckGetState", std::move(arguments));
+    EncodableMap arguments{{audio::kDeck, encodeText(deck)}};
+    auto outcome = co_await _client.invoke(audio::kDeckGetState, std::move(arguments));
     if (!outcome.succeeded() || outcome.value.isNull())
         co_return DeckPlayback{};
     auto map = PayloadMap::fromPayload(outcome.value);
     if (!map.value) {
-        _client.reportBadReply("deckGetState", map.error->message);
+        _client.reportBadReply(audio::kDeckGetState, map.error->message);
         co_return DeckPlayback{};
     }
-    DeckPlayback playback{map.value->number("position").value_or(0.0), map.value->number("duration").value_or(0.0)};
+    DeckPlayback playback{map.value->number(audio::kPosition).value_or(0.0), map.value->number(audio::kDuration).value_or(0.0)};
     if (map.value->failed()) {
-        _client.reportBadReply("deckGetState", map.value->error()->message);
+        _client.reportBadReply(audio::kDeckGetState, map.value->error()->message);
         co_return DeckPlayback{};
     }
     co_return playback;
@@ -152,66 +157,66 @@ QCoro::Task<CallOutcome> AudioBridge::padLoad(int index, QString filePath)
 {
     if (!_nativeStackReady)
         fallback().padLoad(index, filePath);
-    return _invokeVoid("padLoad", EncodableMap{{"index", std::int32_t{index}}, {"filePath", encodeText(filePath)}});
+    return _invokeVoid(audio::kPadLoad, EncodableMap{{audio::kIndex, std::int32_t{index}}, {audio::kFilePath, encodeText(filePath)}});
 }
 
 QCoro::Task<CallOutcome> AudioBridge::padTrigger(int index)
 {
     if (!_nativeStackReady)
         fallback().padTrigger(index);
-    return _invokeVoid("padTrigger", EncodableMap{{"index", std::int32_t{index}}});
+    return _invokeVoid(audio::kPadTrigger, EncodableMap{{audio::kIndex, std::int32_t{index}}});
 }
 
 QCoro::Task<CallOutcome> AudioBridge::padStop(int index)
 {
     if (!_nativeStackReady)
         fallback().padStop(index);
-    return _invokeVoid("padStop", EncodableMap{{"index", std::int32_t{index}}});
+    return _invokeVoid(audio::kPadStop, EncodableMap{{audio::kIndex, std::int32_t{index}}});
 }
 
 QCoro::Task<CallOutcome> AudioBridge::padSetVolume(int index, double volume)
 {
-    return _invokeVoid("padSetVolume", EncodableMap{{"index", std::int32_t{index}}, {"volume", volume}});
+    return _invokeVoid(audio::kPadSetVolume, EncodableMap{{audio::kIndex, std::int32_t{index}}, {audio::kVolume, volume}});
 }
 
 QCoro::Task<CallOutcome> AudioBridge::padSetLooping(int index, bool looping)
 {
-    return _invokeVoid("padSetLooping", EncodableMap{{"index", std::int32_t{index}}, {"looping", looping}});
+    return _invokeVoid(audio::kPadSetLooping, EncodableMap{{audio::kIndex, std::int32_t{index}}, {audio::kLooping, looping}});
 }
 
 QCoro::Task<CallOutcome> AudioBridge::setEqBass(double value)
 {
-    return _invokeVoid("setEqBass", EncodableMap{{"value", value}});
+    return _invokeVoid(audio::kSetEqBass, EncodableMap{{audio::kValue, value}});
 }
 
 QCoro::Task<CallOutcome> AudioBridge::setEqMid(double value)
 {
-    return _invokeVoid("setEqMid", EncodableMap{{"value", value}});
+    return _invokeVoid(audio::kSetEqMid, EncodableMap{{audio::kValue, value}});
 }
 
 QCoro::Task<CallOutcome> AudioBridge::setEqTreble(double value)
 {
-    return _invokeVoid("setEqTreble", EncodableMap{{"value", value}});
+    return _invokeVoid(audio::kSetEqTreble, EncodableMap{{audio::kValue, value}});
 }
 
 QCoro::Task<CallOutcome> AudioBridge::setReverbMix(double value)
 {
-    return _invokeVoid("setReverbMix", EncodableMap{{"value", value}});
+    return _invokeVoid(audio::kSetReverbMix, EncodableMap{{audio::kValue, value}});
 }
 
 QCoro::Task<CallOutcome> AudioBridge::setDelayTime(double milliseconds)
 {
-    return _invokeVoid("setDelayTime", EncodableMap{{"value", milliseconds}});
+    return _invokeVoid(audio::kSetDelayTime, EncodableMap{{audio::kValue, milliseconds}});
 }
 
 QCoro::Task<CallOutcome> AudioBridge::setDelayFeedback(double value)
 {
-    return _invokeVoid("setDelayFeedback", EncodableMap{{"value", value}});
+    return _invokeVoid(audio::kSetDelayFeedback, EncodableMap{{audio::kValue, value}});
 }
 
 QCoro::Task<CallOutcome> AudioBridge::setDelayMix(double value)
 {
-    return _invokeVoid("setDelayMix", EncodableMap{{"value", value}});
+    return _invokeVoid(audio::kSetDelayMix, EncodableMap{{audio::kValue, value}});
 }
 
 QCoro::Task<bool> AudioBridge::startMicPreview()
@@ -280,16 +285,16 @@ QCoro::Task<void> AudioBridge::applyWantedMicPreview()
         co_return;
     }
     if (wanted) {
-        auto outcome = co_await _client.invoke("micPreviewStart");
+        auto outcome = co_await _client.invoke(audio::kMicPreviewStart);
         const auto* started = outcome.value.get<bool>();
         _micPreviewActive = started && *started;
     } else {
-        co_await _client.invoke("micPreviewStop");
+        co_await _client.invoke(audio::kMicPreviewStop);
         _micPreviewActive = false;
     }
 }
 
-double AudioBridge::_dbfsToUnit(double dbfs)
+double AudioBridge::dbfsToUnit(double dbfs)
 {
     if (!std::isfinite(dbfs))
         return 0.0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/channel_names.h"
 #include "platform/audio_fallback.h"
 #include "platform/audio_transport_bridge.h"
 #include "platform/completion_gate.h"
@@ -17,8 +18,8 @@ namespace vlm::app {
 // input has suspended it. Without the native stack it runs AudioFallback and sends nothing.
 class AudioBridge final : public AudioTransportBridge {
 public:
-    inline static const std::string kMethodChannel = "com.brannoway.velmorant/audio/v1";
-    inline static const std::string kEventChannel = "com.brannoway.velmorant/audio/events/v1";
+    inline static const std::string kMethodChannel = protocol::kAudioMethods;
+    inline static const std::string kEventChannel = protocol::kAudioEvents;
 
     // Calls in flight resume into the bridge, so it must outlive them (instance() lives
     // for the whole process).
@@ -65,7 +66,7 @@ public:
     QCoro::Task<bool> resumeMicPreviewAfterExclusiveInput() override;
 
     // A level in dBFS on the meter's 0..1 scale (-60 dBFS and below is 0).
-    static double _dbfsToUnit(double dbfs);
+    static double dbfsToUnit(double dbfs);
 
     bool isMicPreviewActive() const { return _micPreviewActive; }
     bool isMicPreviewSuspended() const { return _micPreviewSuspended; }

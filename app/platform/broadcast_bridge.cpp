@@ -1,13 +1,18 @@
 #include "platform/broadcast_bridge.h"
 
+#include "protocol/broadcast_protocol.h"
+
 #include "platform/call_arguments.h"
 #include "platform/desktop_platform.h"
 #include "platform/host_event_stream.h"
+#include "platform/host_payload_decoders.h"
 #include "platform/host_messenger.h"
 
 #include <limits>
 
 namespace vlm::app {
+
+namespace broadcast = protocol::broadcast;
 
 using engine::EncodableList;
 using engine::EncodableMap;
@@ -27,7 +32,7 @@ BroadcastBridge& BroadcastBridge::instance()
 EventStream<BroadcastEvent>& BroadcastBridge::events()
 {
     if (!_events)
-        _events = makeHostEventStream<BroadcastEvent>(_messenger, _nativeStackReady, kEventChannel);
+        _events = makeHostEventStream<BroadcastEvent>(_messenger, _nativeStackReady, kEventChannel, &decodeBroadcastEvent);
     return *_events;
 }
 
@@ -75,58 +80,58 @@ QCoro::Task<CallOutcome> BroadcastBridge::_invokeVoid(std::string method, std::o
 QCoro::Task<CallOutcome> BroadcastBridge::start(QString channelId, QString channelName,
                                                 nlohmann::ordered_json streamConfig, bool autoReconnect)
 {
-    EncodableMap arguments{{"channelId", encodeText(channelId)},
-                           {"channelName", encodeText(channelName)},
-                           {"autoReconnect", autoReconnect},
-                           {"maxReconnectAttempts", std::int32_t{0}}};
+    EncodableMap arguments{{broadcast::kChannelId, encodeText(channelId)},
+                           {broadcast::kChannelName, encodeText(channelName)},
+                           {broadcast::kAutoReconnect, autoReconnect},
+                           {broadcast::kMaxReconnectAttempts, std::int32_t{0}}};
     if (streamConfig.is_object()) {
         for (const auto& [key, item] : streamConfig.items()) {
             // A pasted address or key often carries a trailing newline or space.
-            if ((key == "serverUrl" || key == "streamKey") && item.is_string())
+            if ((key == broadcast::kServerUrl || key == broadcast::kStreamKey) && item.is_string())
                 arguments.set(EncodableValue(key), encodeText(QString::fromStdString(item.get<std::string>()).trimmed()));
             else
                 arguments.set(EncodableValue(key), encodeJson(item));
         }
     }
-    return _invokeVoid("start", std::move(arguments));
+    return _invokeVoid(broadcast::kStart, std::move(arguments));
 }
 
 QCoro::Task<CallOutcome> BroadcastBridge::stop(QString channelId)
 {
-    return _invokeVoid("stop", EncodableMap{{"channelId", encodeText(channelId)}});
+    return _invokeVoid(broadcast::kStop, EncodableMap{{broadcast::kChannelId, encodeText(channelId)}});
 }
 
 QCoro::Task<CallOutcome> BroadcastBridge::setSource(SelectedAudioSource source)
 {
-    const char* name = source == SelectedAudioSource::mic        ? "MIC"
-                       : source == SelectedAudioSource::playlist ? "PLAYLIST"
-                                                                 : "MIXED";
-    return _invokeVoid("setSource", EncodableMap{{"source", name}});
+    const char* name = source == SelectedAudioSource::mic        ? broadcast::kSourceMic
+                       : source == SelectedAudioSource::playlist ? broadcast::kSourcePlaylist
+                                                                 : broadcast::kSourceMixed;
+    return _invokeVoid(broadcast::kSetSource, EncodableMap{{broadcast::kSource, name}});
 }
 
 QCoro::Task<CallOutcome> BroadcastBridge::setMicMuted(bool muted)
 {
-    return _invokeVoid("setMicMuted", EncodableMap{{"muted", muted}});
+    return _invokeVoid(broadcast::kSetMicMuted, EncodableMap{{broadcast::kMuted, muted}});
 }
 
 QCoro::Task<CallOutcome> BroadcastBridge::setMicVolume(double volume)
 {
-    return _invokeVoid("setMicVolume", EncodableMap{{"volume", volume}});
+    return _invokeVoid(broadcast::kSetMicVolume, EncodableMap{{broadcast::kVolume, volume}});
 }
 
 QCoro::Task<CallOutcome> BroadcastBridge::setPlaylistVolume(double volume)
 {
-    return _invokeVoid("setPlaylistVolume", EncodableMap{{"volume", volume}});
+    return _invokeVoid(broadcast::kSetPlaylistVolume, EncodableMap{{broadcast::kVolume, volume}});
 }
 
 QCoro::Task<CallOutcome> BroadcastBridge::setMicBoost(double boost)
 {
-    return _invokeVoid("setMicBoost", EncodableMap{{"boost", boost}});
+    return _invokeVoid(broadcast::kSetMicBoost, EncodableMap{{broadcast::kBoost, boost}});
 }
 
 QCoro::Task<CallOutcome> BroadcastBridge::setSidechain(bool enabled, double amount)
 {
-    return _invokeVoid("setSidechain", EncodableMap{{"enabled", enabled}, {"amount", amount}});
+    return _invokeVoid(broadcast::kSetSidechain, EncodableMap{{broadcast::kEnabled, enabled}, {broadcast::kAmount, amount}});
 }
 
 QCoro::Task<CallOutcome> BroadcastBridge::startProgramVideo(int width, int height)
@@ -134,10 +139,10 @@ QCoro::Task<CallOutcome> BroadcastBridge::startProgramVideo(int width, int heigh
     // Without the native stack _invokeVoid sends nothing, so the flag stays as it was.
     if (isProgramVideoSupported())
         _programVideoActive = true;
-    return _invokeVoid("startProgramVideo", EncodableMap{{"width", std::int32_t{width}},
-                                                         {"height", std::int32_t{height}},
-                                                         {"fps", std::int32_t{24}},
-                                                         {"bitrateKbps", std::int32_t{2500}}});
+    return _invokeVoid(broadcast::kStartProgramVideo, EncodableMap{{broadcast::kWidth, std::int32_t{width}},
+                                                         {broadcast::kHeight, std::int32_t{height}},
+                                                         {broadcast::kFps, std::int32_t{24}},
+                                                         {broadcast::kBitrateKbps, std::int32_t{2500}}});
 }
 
 QCoro::Task<CallOutcome> BroadcastBridge::appendProgramVideoFrame(std::vector<std::uint8_t> rgba, int width,
@@ -145,28 +150,28 @@ QCoro::Task<CallOutcome> BroadcastBridge::appendProgramVideoFrame(std::vector<st
 {
     // Built entry by entry: a brace-built map copies its entries, and this one holds a whole picture.
     EncodableMap arguments;
-    arguments.set(EncodableValue("rgba"), EncodableValue(std::move(rgba)));
-    arguments.set(EncodableValue("width"), EncodableValue(std::int32_t{width}));
-    arguments.set(EncodableValue("height"), EncodableValue(std::int32_t{height}));
-    arguments.set(EncodableValue("ptsMs"), encodeInteger(ptsMs));
-    return _invokeVoid("appendProgramVideoFrame", std::move(arguments));
+    arguments.set(EncodableValue(broadcast::kRgba), EncodableValue(std::move(rgba)));
+    arguments.set(EncodableValue(broadcast::kWidth), EncodableValue(std::int32_t{width}));
+    arguments.set(EncodableValue(broadcast::kHeight), EncodableValue(std::int32_t{height}));
+    arguments.set(EncodableValue(broadcast::kPtsMs), encodeInteger(ptsMs));
+    return _invokeVoid(broadcast::kAppendProgramVideoFrame, std::move(arguments));
 }
 
 QCoro::Task<CallOutcome> BroadcastBridge::stopProgramVideo()
 {
     _programVideoActive = false;
-    return _invokeVoid("stopProgramVideo");
+    return _invokeVoid(broadcast::kStopProgramVideo);
 }
 
 QCoro::Task<CallOutcome> BroadcastBridge::startScreenCapture(int width, int height)
 {
-    return _invokeVoid("startScreenCapture",
-                       EncodableMap{{"width", std::int32_t{width}}, {"height", std::int32_t{height}}});
+    return _invokeVoid(broadcast::kStartScreenCapture,
+                       EncodableMap{{broadcast::kWidth, std::int32_t{width}}, {broadcast::kHeight, std::int32_t{height}}});
 }
 
 QCoro::Task<CallOutcome> BroadcastBridge::stopScreenCapture()
 {
-    return _invokeVoid("stopScreenCapture");
+    return _invokeVoid(broadcast::kStopScreenCapture);
 }
 
 }  // namespace vlm::app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/channel_names.h"
 #include "models/broadcast_event.h"
 #include "models/selected_audio_source.h"
 #include "platform/channel_client.h"
@@ -21,8 +22,8 @@ namespace vlm::app {
 // a failed CallOutcome, a warning and callFailures().
 class BroadcastBridge {
 public:
-    inline static const std::string kMethodChannel = "com.brannoway.velmorant/broadcast/v1";
-    inline static const std::string kEventChannel = "com.brannoway.velmorant/broadcast/events/v1";
+    inline static const std::string kMethodChannel = protocol::kBroadcastMethods;
+    inline static const std::string kEventChannel = protocol::kBroadcastEvents;
 
     // Calls in flight resume into the bridge, so it must outlive them.
     BroadcastBridge(engine::BinaryMessenger* messenger, bool nativeStackReady);

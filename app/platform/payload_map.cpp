@@ -1,5 +1,7 @@
 #include "platform/payload_map.h"
 
+#include "protocol/argument_readers.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -31,37 +33,6 @@ std::string keyText(const EncodableValue& key)
     if (key.isNull())
         return "null";
     return "<" + PayloadMap::kindName(key) + ">";
-}
-
-std::optional<double> asNumber(const EncodableValue& value)
-{
-    if (const auto* real = value.get<double>())
-        return *real;
-    if (const auto* small = value.get<std::int32_t>())
-        return static_cast<double>(*small);
-    if (const auto* large = value.get<std::int64_t>())
-        return static_cast<double>(*large);
-    return std::nullopt;
-}
-
-// A real that is not a number or infinite has no integer value; finite reals saturate.
-std::optional<std::int64_t> asInteger(const EncodableValue& value)
-{
-    if (const auto* small = value.get<std::int32_t>())
-        return *small;
-    if (const auto* large = value.get<std::int64_t>())
-        return *large;
-    if (const auto* real = value.get<double>()) {
-        if (!std::isfinite(*real))
-            return std::nullopt;
-        constexpr double limit = 9223372036854775807.0;
-        if (*real >= limit)
-            return std::numeric_limits<std::int64_t>::max();
-        if (*real <= -limit)
-            return std::numeric_limits<std::int64_t>::min();
-        return static_cast<std::int64_t>(std::trunc(*real));
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -137,7 +108,7 @@ std::optional<double> PayloadMap::number(const std::string& key)
     const auto* value = find(key);
     if (!value)
         return std::nullopt;
-    if (auto number = asNumber(*value))
+    if (auto number = numberOf(*value))
         return number;
     failKind(key, "a number", *value);
     return std::nullopt;
@@ -148,7 +119,7 @@ std::optional<std::int64_t> PayloadMap::integer(const std::string& key)
     const auto* value = find(key);
     if (!value)
         return std::nullopt;
-    if (auto integer = asInteger(*value))
+    if (auto integer = integerOf(*value))
         return integer;
     failKind(key, "a finite number", *value);
     return std::nullopt;
@@ -163,7 +134,7 @@ std::optional<std::set<std::int64_t>> PayloadMap::integerSet(const std::string& 
     const auto addAll = [&result](const auto& items) {
         for (const auto item : items) {
             if constexpr (std::is_floating_point_v<std::decay_t<decltype(item)>>) {
-                if (auto integer = asInteger(EncodableValue(static_cast<double>(item))))
+                if (auto integer = integerOf(EncodableValue(static_cast<double>(item))))
                     result.insert(*integer);
                 else
                     return false;
@@ -177,7 +148,7 @@ std::optional<std::set<std::int64_t>> PayloadMap::integerSet(const std::string& 
     if (const auto* list = value->get<EncodableList>()) {
         readable = true;
         for (const auto& item : *list) {
-            const auto integer = asInteger(item);
+            const auto integer = integerOf(item);
             if (!integer) {
                 readable = false;
                 break;

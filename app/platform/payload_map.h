@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codec/encodable_value.h"
+#include "models/decoded.h"
 
 #include <cstdint>
 #include <map>
@@ -9,22 +10,6 @@
 #include <string>
 
 namespace vlm::app {
-
-// Why a payload from the host could not be read.
-struct PayloadError {
-    std::string code;
-    std::string message;
-};
-
-// Either a decoded value or the reason there is none.
-template <typename T>
-struct Decoded {
-    std::optional<T> value;
-    std::optional<PayloadError> error;
-
-    static Decoded success(T item) { return {std::move(item), std::nullopt}; }
-    static Decoded failure(PayloadError reason) { return {std::nullopt, std::move(reason)}; }
-};
 
 // A payload map with its keys in text form, and readers that check each value's kind.
 // A null value counts as an absent key. The first wrong kind or missing required key is

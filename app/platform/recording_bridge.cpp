@@ -1,8 +1,11 @@
 #include "platform/recording_bridge.h"
 
+#include "protocol/recording_protocol.h"
+
 #include "platform/call_arguments.h"
 #include "platform/desktop_platform.h"
 #include "platform/host_event_stream.h"
+#include "platform/host_payload_decoders.h"
 #include "platform/host_messenger.h"
 #include "platform/recording_files.h"
 
@@ -11,6 +14,8 @@
 #include <QStandardPaths>
 
 namespace vlm::app {
+
+namespace recording = protocol::recording;
 
 using engine::EncodableList;
 using engine::EncodableMap;
@@ -30,7 +35,7 @@ RecordingBridge& RecordingBridge::instance()
     return bridge;
 }
 
-QString RecordingBridge::_recordingsDir() const
+QString RecordingBridge::recordingsDir() const
 {
     if (!_recordingsFolder.isEmpty())
         return _recordingsFolder;
@@ -43,14 +48,14 @@ QString RecordingBridge::_recordingsDir() const
 EventStream<RecordingEvent>& RecordingBridge::events()
 {
     if (!_events)
-        _events = makeHostEventStream<RecordingEvent>(_messenger, _nativeStackReady, kEventChannel);
+        _events = makeHostEventStream<RecordingEvent>(_messenger, _nativeStackReady, kEventChannel, &decodeRecordingEvent);
     return *_events;
 }
 
 RecordingFallback& RecordingBridge::fallback()
 {
     if (!_fallback)
-        _fallback = std::make_unique<RecordingFallback>(events(), _recordingsDir());
+        _fallback = std::make_unique<RecordingFallback>(events(), recordingsDir());
     return *_fallback;
 }
 
@@ -65,7 +70,7 @@ QCoro::Task<bool> RecordingBridge::start()
 {
     if (!_nativeStackReady)
         co_return fallback().start();
-    auto outcome = co_await _client.invoke("start");
+    auto outcome = co_await _client.invoke(recording::kStart);
     const auto* started = outcome.value.get<bool>();
     co_return started && *started;
 }
@@ -74,28 +79,28 @@ QCoro::Task<CallOutcome> RecordingBridge::stop()
 {
     if (!_nativeStackReady)
         fallback().stop();
-    return _invokeVoid("stop");
+    return _invokeVoid(recording::kStop);
 }
 
 QCoro::Task<std::vector<RecordedFile>> RecordingBridge::listFiles()
 {
     if (!_nativeStackReady)
-        co_return RecordingFiles::list(_recordingsDir());
-    auto outcome = co_await _client.invoke("listFiles");
+        co_return RecordingFiles::list(recordingsDir());
+    auto outcome = co_await _client.invoke(recording::kListFiles);
     std::vector<RecordedFile> files;
     if (!outcome.succeeded() || outcome.value.isNull())
         co_return files;
     const auto* entries = outcome.value.get<EncodableList>();
     if (!entries) {
-        _client.reportBadReply("listFiles", "Expected a list, got " + PayloadMap::kindName(outcome.value));
+        _client.reportBadReply(recording::kListFiles, "Expected a list, got " + PayloadMap::kindName(outcome.value));
         co_return files;
     }
     // One unreadable entry fails the whole listing.
     for (const auto& entry : *entries) {
         auto map = PayloadMap::fromPayload(entry);
-        auto file = map.value ? RecordedFile::fromMap(std::move(*map.value)) : Decoded<RecordedFile>::failure(*map.error);
+        auto file = map.value ? decodeRecordedFile(std::move(*map.value)) : Decoded<RecordedFile>::failure(*map.error);
         if (!file.value) {
-            _client.reportBadReply("listFiles", file.error->message);
+            _client.reportBadReply(recording::kListFiles, file.error->message);
             co_return std::vector<RecordedFile>{};
         }
         files.push_back(std::move(*file.value));
@@ -110,20 +115,20 @@ QCoro::Task<CallOutcome> RecordingBridge::deleteFile(QString filePath)
         outcome.value = fallback().deleteFile(filePath);
     } else {
         EncodableMap arguments;
-        arguments.set(EncodableValue(std::string("filePath")), encodeText(filePath));
-        outcome = co_await _client.invoke("delete", std::move(arguments));
+        arguments.set(EncodableValue(std::string(recording::kFilePath)), encodeText(filePath));
+        outcome = co_await _client.invoke(recording::kDelete, std::move(arguments));
     }
     // The host answers whether the file is gone; a refusal is a failure of the call.
     const auto* isDeleted = outcome.value.get<bool>();
     if (outcome.succeeded() && isDeleted && !*isDeleted) {
-        outcome.failure = ChannelFailure{kMethodChannel, "delete", "NOT_DELETED",
+        outcome.failure = ChannelFailure{kMethodChannel, recording::kDelete, "NOT_DELETED",
                                          "the recording " + filePath.toStdString() + " was not deleted"};
         _client.report(*outcome.failure);
     }
     co_return outcome;
 }
 
-bool RecordingBridge::_isValidFileBaseName(const QString& name)
+bool RecordingBridge::isValidFileBaseName(const QString& name)
 {
     if (name.isEmpty() || name.endsWith(QLatin1Char('.')))
         return false;
@@ -142,10 +147,10 @@ bool RecordingBridge::_isValidFileBaseName(const QString& name)
 std::optional<QString> RecordingBridge::rename(const QString& filePath, const QString& newName)
 {
     const QString name = newName.trimmed();
-    if (name.isEmpty() || !_isValidFileBaseName(name))
+    if (name.isEmpty() || !isValidFileBaseName(name))
         return std::nullopt;
     // Only regular files directly inside the recordings folder are renamed.
-    if (!RecordingFiles::isRecordingInFolder(filePath, _recordingsDir()))
+    if (!RecordingFiles::isRecordingInFolder(filePath, recordingsDir()))
         return std::nullopt;
     const int slash = filePath.lastIndexOf(QLatin1Char('/'));
     const QString folder = slash < 0 ? QString() : filePath.left(slash);

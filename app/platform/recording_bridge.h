@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/channel_names.h"
 #include "models/recorded_file.h"
 #include "models/recording_event.h"
 #include "platform/channel_client.h"
@@ -20,8 +21,8 @@ namespace vlm::app {
 // the bridges' one rule: no throw, a neutral result, a warning and callFailures().
 class RecordingBridge {
 public:
-    inline static const std::string kMethodChannel = "com.brannoway.velmorant/recording/v1";
-    inline static const std::string kEventChannel = "com.brannoway.velmorant/recording/events/v1";
+    inline static const std::string kMethodChannel = protocol::kRecordingMethods;
+    inline static const std::string kEventChannel = protocol::kRecordingEvents;
 
     // An empty recordings folder means <Documents>/Recordings. Calls in flight resume into
     // the bridge, so it must outlive them.
@@ -41,8 +42,8 @@ public:
     std::optional<QString> rename(const QString& filePath, const QString& newName);
     bool isSupported() const { return true; }
 
-    static bool _isValidFileBaseName(const QString& name);
-    QString _recordingsDir() const;
+    static bool isValidFileBaseName(const QString& name);
+    QString recordingsDir() const;
 
 private:
     QCoro::Task<CallOutcome> _invokeVoid(std::string method, std::optional<engine::EncodableMap> arguments = {});

@@ -1,8 +1,8 @@
 #include "audio_channel_host.h"
 
-#include "channels/argument_readers.h"
-#include "channels/channel_names.h"
-#include "channels/drain_request.h"
+#include "protocol/argument_readers.h"
+#include "protocol/audio_protocol.h"
+#include "protocol/channel_names.h"
 
 namespace vlm {
 
@@ -11,233 +11,273 @@ namespace {
 using engine::EncodableList;
 using engine::EncodableMap;
 using engine::EncodableValue;
+using engine::MethodResult;
 
 }  // namespace
 
 int deckArg(const EncodableMap& args)
 {
-    const EncodableValue* deck = findArg(args, "deck");
+    const EncodableValue* deck = findArg(args, protocol::audio::kDeck);
     const auto* text = deck ? deck->get<std::string>() : nullptr;
-    return text && *text == "B" ? 1 : 0;
+    return text && *text == protocol::audio::kDeckB ? 1 : 0;
 }
+
+namespace {
+
+std::int32_t padArg(const EncodableMap& args)
+{
+    return argInt(args, protocol::audio::kIndex, 0);
+}
+
+}  // namespace
 
 EncodableMap audioEventMap(const AudioEventRecord& record)
 {
+    namespace audio = protocol::audio;
+    using protocol::kEventType;
     switch (record.kind) {
     case AudioEventKind::vu:
-        return {{"type", "vu"}, {"left", record.first}, {"right", record.second}};
+        return {{kEventType, audio::kVuEvent}, {audio::kLeft, record.first}, {audio::kRight, record.second}};
     case AudioEventKind::micVu:
-        return {{"type", "micVu"}, {"level", record.first}};
+        return {{kEventType, audio::kMicVuEvent}, {audio::kLevel, record.first}};
     case AudioEventKind::position:
-        return {{"type", "position"}, {"deck", "main"}, {"position", record.first}, {"duration", record.second}};
+        return {{kEventType, audio::kPositionEvent},
+                {audio::kDeck, audio::kMainDeck},
+                {audio::kPosition, record.first},
+                {audio::kDuration, record.second}};
     case AudioEventKind::playbackState:
-        return {{"type", "playbackState"}, {"deck", "main"}, {"isPlaying", record.flag}};
+        return {{kEventType, audio::kPlaybackStateEvent}, {audio::kDeck, audio::kMainDeck}, {audio::kIsPlaying, record.flag}};
     case AudioEventKind::padState: {
         EncodableList playing;
         playing.reserve(record.pads.size());
         for (const std::int32_t pad : record.pads)
             playing.emplace_back(pad);
-        return {{"type", "padState"}, {"playing", std::move(playing)}};
+        return {{kEventType, audio::kPadStateEvent}, {audio::kPlaying, std::move(playing)}};
     }
     case AudioEventKind::trackComplete:
-        return {{"type", "trackComplete"}};
+        return {{kEventType, audio::kTrackCompleteEvent}};
     case AudioEventKind::inputDevice:
-        return {{"type", "inputDevice"}, {"label", record.text}, {"external", record.flag}};
+        return {{kEventType, audio::kInputDeviceEvent}, {audio::kLabel, record.text}, {audio::kExternal, record.flag}};
     }
     return {};
 }
 
-AudioChannelHost::AudioChannelHost(engine::BinaryMessenger& messenger, QObject* drainTarget)
-    : _queue(drainTarget, DrainRequest::Audio)
-    , _engine(std::make_unique<AudioEngine>())
+AudioChannelHost::AudioChannelHost(engine::BinaryMessenger& messenger, AudioEngine& engine)
+    : _drainSignal([this] { drainEvents(); })
+    , _engine(engine)
+    , _methods(makeMethodTable())
 {
     installEngineCallbacks();
     _channels = std::make_unique<ChannelPairHost>(
-        messenger, channels::kAudioMethods, channels::kAudioEvents,
-        [this](const engine::MethodCall& call, engine::MethodResult& result) { handleMethodCall(call, result); });
-    // Without an output device the host goes on: calls work, the UI-thread events still come.
-    _engine->startRenderDevice();
+        messenger, protocol::kAudioMethods, protocol::kAudioEvents,
+        [this](const engine::MethodCall& call, engine::MethodResult& result) { _methods.dispatch(call, result); });
 }
 
 AudioChannelHost::~AudioChannelHost()
 {
     _channels.reset();
-    // Joins the render and capture threads, so no callback queues anything afterwards.
-    _engine.reset();
 }
 
 void AudioChannelHost::installEngineCallbacks()
 {
-    AudioEngine& engine = *_engine;
+    // The render and capture threads call most of these: each writes one fixed-size record.
+    AudioEngine& engine = _engine;
     engine.onVu = [this](double left, double right) {
-        queueEvent({.kind = AudioEventKind::vu, .first = left, .second = right, .flag = false, .pads = {}, .text = {}});
+        _push({.kind = AudioEventKind::vu, .flag = false, .pads = 0, .first = left, .second = right});
     };
     engine.onMicVu = [this](double level) {
-        queueEvent({.kind = AudioEventKind::micVu, .first = level, .second = 0.0, .flag = false, .pads = {}, .text = {}});
+        _push({.kind = AudioEventKind::micVu, .flag = false, .pads = 0, .first = level, .second = 0.0});
     };
     engine.onPosition = [this](double position, double duration) {
-        queueEvent({.kind = AudioEventKind::position, .first = position, .second = duration, .flag = false,
-                    .pads = {}, .text = {}});
+        _push({.kind = AudioEventKind::position, .flag = false, .pads = 0, .first = position, .second = duration});
     };
     engine.onPlaybackState = [this](bool isPlaying) {
-        queueEvent({.kind = AudioEventKind::playbackState, .first = 0.0, .second = 0.0, .flag = isPlaying,
-                    .pads = {}, .text = {}});
+        _push({.kind = AudioEventKind::playbackState, .flag = isPlaying, .pads = 0, .first = 0.0, .second = 0.0});
     };
     engine.onPadState = [this](const std::vector<int>& playing) {
-        queueEvent({.kind = AudioEventKind::padState, .first = 0.0, .second = 0.0, .flag = false,
-                    .pads = std::vector<std::int32_t>(playing.begin(), playing.end()), .text = {}});
+        std::uint32_t pads = 0;
+        for (const int pad : playing) {
+            if (pad >= 0 && pad < 32)
+                pads |= 1u << pad;
+        }
+        _push({.kind = AudioEventKind::padState, .flag = false, .pads = pads, .first = 0.0, .second = 0.0});
     };
     engine.onTrackComplete = [this] {
-        queueEvent({.kind = AudioEventKind::trackComplete, .first = 0.0, .second = 0.0, .flag = false, .pads = {},
-                    .text = {}});
+        _push({.kind = AudioEventKind::trackComplete, .flag = false, .pads = 0, .first = 0.0, .second = 0.0});
     };
+    // Only the UI thread opens the microphone, so the label may wait beside the ring.
     engine.onInputDevice = [this](const std::string& label, bool external) {
-        queueEvent({.kind = AudioEventKind::inputDevice, .first = 0.0, .second = 0.0, .flag = external, .pads = {},
-                    .text = label});
+        _inputDeviceLabels.push_back(label);
+        if (!_ring.push({.kind = AudioEventKind::inputDevice, .flag = external, .pads = 0, .first = 0.0,
+                         .second = 0.0})) {
+            _inputDeviceLabels.pop_back();
+            return;
+        }
+        _drainSignal.request();
     };
 }
 
-void AudioChannelHost::queueEvent(AudioEventRecord record)
+void AudioChannelHost::_push(const RealtimeAudioEvent& event)
 {
-    _queue.queue(std::move(record));
+    if (_ring.push(event))
+        _drainSignal.request();
 }
 
 void AudioChannelHost::drainEvents()
 {
-    const std::vector<AudioEventRecord> records = _queue.take();
-    if (!_channels || !_channels->hasListener())
-        return;
-    for (const AudioEventRecord& record : records)
-        _channels->sendEvent(audioEventMap(record));
-}
-
-void AudioChannelHost::handleMethodCall(const engine::MethodCall& call, engine::MethodResult& result)
-{
-    const EncodableMap& args = argumentMap(call.arguments);
-    const std::string& method = call.method;
-    if (handlePlayerCall(method, args, result) || handleDeckCall(method, args, result)
-        || handlePadCall(method, args, result) || handleMicrophoneCall(method, args, result)
-        || handleEffectCall(method, args, result))
-        return;
-    result.notImplemented();
-}
-
-bool AudioChannelHost::handlePlayerCall(const std::string& method, const EncodableMap& args,
-                                        engine::MethodResult& result)
-{
-    AudioEngine& engine = *_engine;
-    if (method == "loadTrack") {
-        result.success(engine.loadTrack(argString(args, "filePath")));
-    } else if (method == "play") {
-        engine.play();
-        result.success();
-    } else if (method == "pause") {
-        engine.pause();
-        result.success();
-    } else if (method == "stop") {
-        engine.stop();
-        result.success();
-    } else if (method == "seek") {
-        engine.seek(argDouble(args, "position", 0.0));
-        result.success();
-    } else if (method == "setVolume") {
-        engine.setVolume(argDouble(args, "volume", 1.0));
-        result.success();
-    } else {
-        return false;
-    }
-    return true;
-}
-
-bool AudioChannelHost::handleDeckCall(const std::string& method, const EncodableMap& args,
-                                      engine::MethodResult& result)
-{
-    AudioEngine& engine = *_engine;
-    if (method == "deckLoad") {
-        result.success(engine.deckLoad(deckArg(args), argString(args, "filePath")));
-    } else if (method == "deckPlay") {
-        engine.deckPlay(deckArg(args));
-        result.success();
-    } else if (method == "deckPause") {
-        engine.deckPause(deckArg(args));
-        result.success();
-    } else if (method == "deckSetSpeed") {
-        engine.deckSetSpeed(deckArg(args), argDouble(args, "speed", 1.0));
-        result.success();
-    } else if (method == "deckSetPitch") {
-        engine.deckSetPitch(deckArg(args), argDouble(args, "pitch", 0.0));
-        result.success();
-    } else if (method == "deckSetFilter") {
-        engine.deckSetFilter(deckArg(args), argDouble(args, "value", 0.5));
-        result.success();
-    } else if (method == "deckCrossfade") {
-        engine.setCrossfader(argDouble(args, "position", 0.5));
-        result.success();
-    } else if (method == "deckSeek") {
-        engine.deckSeek(deckArg(args), argDouble(args, "position", 0.0));
-        result.success();
-    } else if (method == "deckGetState") {
-        const DeckState state = engine.deckGetState(deckArg(args));
-        result.success(EncodableMap{{"position", state.position}, {"duration", state.duration}});
-    } else {
-        return false;
-    }
-    return true;
-}
-
-bool AudioChannelHost::handlePadCall(const std::string& method, const EncodableMap& args,
-                                     engine::MethodResult& result)
-{
-    AudioEngine& engine = *_engine;
-    const std::int32_t index = argInt(args, "index", 0);
-    if (method == "padLoad") {
-        engine.padLoad(index, argString(args, "filePath"));
-        result.success();
-    } else if (method == "padTrigger") {
-        engine.padTrigger(index);
-        result.success();
-    } else if (method == "padStop") {
-        engine.padStop(index);
-        result.success();
-    } else if (method == "padSetVolume") {
-        engine.padSetVolume(index, argDouble(args, "volume", 1.0));
-        result.success();
-    } else if (method == "padSetLooping") {
-        engine.padSetLooping(index, argBool(args, "looping", false));
-        result.success();
-    } else {
-        return false;
-    }
-    return true;
-}
-
-bool AudioChannelHost::handleMicrophoneCall(const std::string& method, const EncodableMap& args,
-                                            engine::MethodResult& result)
-{
-    if (method == "micEnable") {
-        if (argBool(args, "enabled", false)) {
-            result.success(takeMicrophone());
-        } else {
-            releaseMicrophone();
-            result.success(true);
+    const bool isListening = _channels && _channels->hasListener();
+    RealtimeAudioEvent event;
+    while (_ring.pop(event)) {
+        AudioEventRecord record{.kind = event.kind, .first = event.first, .second = event.second,
+                                .flag = event.flag, .pads = {}, .text = {}};
+        if (event.kind == AudioEventKind::inputDevice) {
+            record.text = std::move(_inputDeviceLabels.front());
+            _inputDeviceLabels.pop_front();
         }
-    } else if (method == "micSetGain") {
-        _engine->setMicGain(argDouble(args, "gain", 1.0));
-        result.success();
-    } else if (method == "micPreviewStart") {
-        result.success(takeMicrophone());
-    } else if (method == "micPreviewStop") {
-        releaseMicrophone();
-        result.success();
-    } else {
-        return false;
+        for (std::int32_t pad = 0; pad < 32; ++pad) {
+            if (event.pads & (1u << pad))
+                record.pads.push_back(pad);
+        }
+        if (isListening)
+            _channels->sendEvent(audioEventMap(record));
     }
-    return true;
+}
+
+MethodTable AudioChannelHost::makeMethodTable()
+{
+    namespace audio = protocol::audio;
+    AudioEngine& engine = _engine;
+    const auto done = [](MethodResult& result) { result.success(); };
+    // The effects and the microphone gain are the mixer's, as the broadcast channel's settings are.
+    MixerControls& mixer = engine;
+    // Effects take their number under "value" and fall back to 0.
+    const auto effect = [&mixer, done](void (MixerControls::*setter)(double)) {
+        return [&mixer, setter, done](const EncodableMap& args, MethodResult& result) {
+            (mixer.*setter)(argDouble(args, audio::kValue, 0.0));
+            done(result);
+        };
+    };
+    return MethodTable{
+        {audio::kLoadTrack,
+         [&engine](const EncodableMap& args, MethodResult& result) {
+             result.success(engine.loadTrack(argString(args, audio::kFilePath)));
+         }},
+        {audio::kPlay, [&engine, done](const EncodableMap&, MethodResult& result) { engine.play(); done(result); }},
+        {audio::kPause, [&engine, done](const EncodableMap&, MethodResult& result) { engine.pause(); done(result); }},
+        {audio::kStop, [&engine, done](const EncodableMap&, MethodResult& result) { engine.stop(); done(result); }},
+        {audio::kSeek,
+         [&engine, done](const EncodableMap& args, MethodResult& result) {
+             engine.seek(argDouble(args, audio::kPosition, 0.0));
+             done(result);
+         }},
+        {audio::kSetVolume,
+         [&engine, done](const EncodableMap& args, MethodResult& result) {
+             engine.setVolume(argDouble(args, audio::kVolume, 1.0));
+             done(result);
+         }},
+        {audio::kDeckLoad,
+         [&engine](const EncodableMap& args, MethodResult& result) {
+             result.success(engine.deckLoad(deckArg(args), argString(args, audio::kFilePath)));
+         }},
+        {audio::kDeckPlay,
+         [&engine, done](const EncodableMap& args, MethodResult& result) {
+             engine.deckPlay(deckArg(args));
+             done(result);
+         }},
+        {audio::kDeckPause,
+         [&engine, done](const EncodableMap& args, MethodResult& result) {
+             engine.deckPause(deckArg(args));
+             done(result);
+         }},
+        {audio::kDeckSetSpeed,
+         [&engine, done](const EncodableMap& args, MethodResult& result) {
+             engine.deckSetSpeed(deckArg(args), argDouble(args, audio::kSpeed, 1.0));
+             done(result);
+         }},
+        {audio::kDeckSetPitch,
+         [&engine, done](const EncodableMap& args, MethodResult& result) {
+             engine.deckSetPitch(deckArg(args), argDouble(args, audio::kPitch, 0.0));
+             done(result);
+         }},
+        {audio::kDeckSetFilter,
+         [&engine, done](const EncodableMap& args, MethodResult& result) {
+             engine.deckSetFilter(deckArg(args), argDouble(args, audio::kValue, 0.5));
+             done(result);
+         }},
+        {audio::kDeckCrossfade,
+         [&engine, done](const EncodableMap& args, MethodResult& result) {
+             engine.setCrossfader(argDouble(args, audio::kPosition, 0.5));
+             done(result);
+         }},
+        {audio::kDeckSeek,
+         [&engine, done](const EncodableMap& args, MethodResult& result) {
+             engine.deckSeek(deckArg(args), argDouble(args, audio::kPosition, 0.0));
+             done(result);
+         }},
+        {audio::kDeckGetState,
+         [&engine](const EncodableMap& args, MethodResult& result) {
+             const DeckState state = engine.deckGetState(deckArg(args));
+             result.success(EncodableMap{{audio::kPosition, state.position}, {audio::kDuration, state.duration}});
+         }},
+        {audio::kPadLoad,
+         [&engine, done](const EncodableMap& args, MethodResult& result) {
+             engine.padLoad(padArg(args), argString(args, audio::kFilePath));
+             done(result);
+         }},
+        {audio::kPadTrigger,
+         [&engine, done](const EncodableMap& args, MethodResult& result) {
+             engine.padTrigger(padArg(args));
+             done(result);
+         }},
+        {audio::kPadStop,
+         [&engine, done](const EncodableMap& args, MethodResult& result) {
+             engine.padStop(padArg(args));
+             done(result);
+         }},
+        {audio::kPadSetVolume,
+         [&engine, done](const EncodableMap& args, MethodResult& result) {
+             engine.padSetVolume(padArg(args), argDouble(args, audio::kVolume, 1.0));
+             done(result);
+         }},
+        {audio::kPadSetLooping,
+         [&engine, done](const EncodableMap& args, MethodResult& result) {
+             engine.padSetLooping(padArg(args), argBool(args, audio::kLooping, false));
+             done(result);
+         }},
+        {audio::kMicEnable,
+         [this](const EncodableMap& args, MethodResult& result) {
+             if (argBool(args, audio::kEnabled, false)) {
+                 result.success(takeMicrophone());
+                 return;
+             }
+             releaseMicrophone();
+             result.success(true);
+         }},
+        {audio::kMicSetGain,
+         [&mixer, done](const EncodableMap& args, MethodResult& result) {
+             mixer.setMicGain(argDouble(args, audio::kGain, 1.0));
+             done(result);
+         }},
+        {audio::kMicPreviewStart,
+         [this](const EncodableMap&, MethodResult& result) { result.success(takeMicrophone()); }},
+        {audio::kMicPreviewStop,
+         [this, done](const EncodableMap&, MethodResult& result) {
+             releaseMicrophone();
+             done(result);
+         }},
+        {audio::kSetEqBass, effect(&MixerControls::setEqBass)},
+        {audio::kSetEqMid, effect(&MixerControls::setEqMid)},
+        {audio::kSetEqTreble, effect(&MixerControls::setEqTreble)},
+        {audio::kSetReverbMix, effect(&MixerControls::setReverbMix)},
+        {audio::kSetDelayTime, effect(&MixerControls::setDelayTime)},
+        {audio::kSetDelayFeedback, effect(&MixerControls::setDelayFeedback)},
+        {audio::kSetDelayMix, effect(&MixerControls::setDelayMix)},
+    };
 }
 
 bool AudioChannelHost::takeMicrophone()
 {
-    if (!_engine->micEnable(true))
+    if (!_engine.micEnable(true))
         return false;
     ++_microphoneUses;
     return true;
@@ -249,34 +289,7 @@ void AudioChannelHost::releaseMicrophone()
     if (_microphoneUses == 0)
         return;
     --_microphoneUses;
-    _engine->micEnable(false);
-}
-
-bool AudioChannelHost::handleEffectCall(const std::string& method, const EncodableMap& args,
-                                        engine::MethodResult& result)
-{
-    using Setter = void (AudioEngine::*)(double);
-    struct Effect {
-        const char* method;
-        Setter setter;
-    };
-    static constexpr Effect kEffects[] = {
-        {"setEqBass", &AudioEngine::setEqBass},
-        {"setEqMid", &AudioEngine::setEqMid},
-        {"setEqTreble", &AudioEngine::setEqTreble},
-        {"setReverbMix", &AudioEngine::setReverbMix},
-        {"setDelayTime", &AudioEngine::setDelayTime},
-        {"setDelayFeedback", &AudioEngine::setDelayFeedback},
-        {"setDelayMix", &AudioEngine::setDelayMix},
-    };
-    for (const Effect& effect : kEffects) {
-        if (method == effect.method) {
-            (_engine.get()->*effect.setter)(argDouble(args, "value", 0.0));
-            result.success();
-            return true;
-        }
-    }
-    return false;
+    _engine.micEnable(false);
 }
 
 }  // namespace vlm

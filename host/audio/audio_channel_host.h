@@ -2,50 +2,52 @@
 
 #include "audio/audio_event_record.h"
 #include "audio/engine/audio_engine.h"
-#include "channels/channel_pair_host.h"
-#include "channels/host_event_queue.h"
+#include "serving/channel_pair_host.h"
+#include "serving/drain_signal.h"
+#include "serving/method_table.h"
+#include "serving/realtime_event_ring.h"
 
-#include <QObject>
-
+#include <cstdint>
+#include <deque>
 #include <memory>
+#include <string>
 
 namespace vlm {
 
-// Serves the audio channel pair and owns the audio engine, which the recorder and the
-// broadcast host borrow.
+// Serves the audio channel pair for the studio's audio engine, which it borrows and whose
+// reports it sends as events.
 class AudioChannelHost {
 public:
-    AudioChannelHost(engine::BinaryMessenger& messenger, QObject* drainTarget);
-    // Removes the handlers, then ends the engine's device threads, then drops what is queued.
+    // The engine must end its device threads before the host goes: its callbacks queue here.
+    AudioChannelHost(engine::BinaryMessenger& messenger, AudioEngine& engine);
     ~AudioChannelHost();
 
     AudioChannelHost(const AudioChannelHost&) = delete;
     AudioChannelHost& operator=(const AudioChannelHost&) = delete;
 
-    AudioEngine& engine() { return *_engine; }
 
-    // Any thread.
-    void queueEvent(AudioEventRecord record);
-    // UI thread, on the drain request.
+    // UI thread: sends what the engine reported since the last drain, in order. Runs by
+    // itself whenever reports wait.
     void drainEvents();
 
 private:
-    void handleMethodCall(const engine::MethodCall& call, engine::MethodResult& result);
-    bool handlePlayerCall(const std::string& method, const engine::EncodableMap& args, engine::MethodResult& result);
-    bool handleDeckCall(const std::string& method, const engine::EncodableMap& args, engine::MethodResult& result);
-    bool handlePadCall(const std::string& method, const engine::EncodableMap& args, engine::MethodResult& result);
-    bool handleMicrophoneCall(const std::string& method, const engine::EncodableMap& args,
-                              engine::MethodResult& result);
-    bool handleEffectCall(const std::string& method, const engine::EncodableMap& args, engine::MethodResult& result);
+    MethodTable makeMethodTable();
     bool takeMicrophone();
     void releaseMicrophone();
     void installEngineCallbacks();
+    // Any thread; never locks or allocates.
+    void _push(const RealtimeAudioEvent& event);
 
-    HostEventQueue<AudioEventRecord> _queue;
-    std::unique_ptr<AudioEngine> _engine;
+    // Room for far more reports than come between two drains; a full ring drops the newest.
+    RealtimeEventRing<RealtimeAudioEvent, 1024> _ring;
+    // UI thread: the labels of the input-device reports in the ring, oldest first.
+    std::deque<std::string> _inputDeviceLabels;
+    DrainSignal _drainSignal;
+    AudioEngine& _engine;
     // The microphone uses this channel took; it gives back only these, never another
     // owner's (the recorder's or a broadcast session's).
     int _microphoneUses = 0;
+    MethodTable _methods;
     std::unique_ptr<ChannelPairHost> _channels;
 };
 

@@ -30,4 +30,13 @@ struct AudioEventRecord {
     std::string text;
 };
 
+// The record a real-time thread writes: fixed size, owning nothing. Pads are a bit set.
+struct RealtimeAudioEvent {
+    AudioEventKind kind = AudioEventKind::vu;
+    bool flag = false;
+    std::uint32_t pads = 0;
+    double first = 0.0;
+    double second = 0.0;
+};
+
 }  // namespace vlm

@@ -1,29 +1,37 @@
 #include "broadcast_event_record.h"
 
+#include "protocol/broadcast_protocol.h"
+#include "protocol/channel_names.h"
+
 namespace vlm {
 
 engine::EncodableMap BroadcastEventRecord::toEventMap() const
 {
+    namespace broadcast = protocol::broadcast;
+    using protocol::kEventType;
     switch (kind) {
     case Kind::state:
-        return {{"type", "state"}, {"state", state}, {"channelId", channelId}};
+        return {{kEventType, broadcast::kStateEvent}, {broadcast::kState, state}, {broadcast::kChannelId, channelId}};
     case Kind::stats:
-        return {{"type", "stats"},
-                {"bitrateKbps", bitrateKbps},
-                {"uptimeMs", uptimeMs},
-                {"droppedFrames", droppedFrames},
-                {"bytesSent", bytesSent},
-                {"channelId", channelId}};
+        return {{kEventType, broadcast::kStatsEvent},
+                {broadcast::kBitrateKbps, bitrateKbps},
+                {broadcast::kUptimeMs, uptimeMs},
+                {broadcast::kDroppedFrames, droppedFrames},
+                {broadcast::kBytesSent, bytesSent},
+                {broadcast::kChannelId, channelId}};
     case Kind::error:
-        return {{"type", "error"}, {"message", message}, {"code", code}, {"channelId", channelId}};
+        return {{kEventType, broadcast::kErrorEvent},
+                {broadcast::kMessage, message},
+                {broadcast::kCode, code},
+                {broadcast::kChannelId, channelId}};
     case Kind::log:
         break;
     }
-    return {{"type", "log"},
-            {"timestampMs", timestampMs},
-            {"message", message},
-            {"severity", severity},
-            {"channelId", channelId}};
+    return {{kEventType, broadcast::kLogEvent},
+            {broadcast::kTimestampMs, timestampMs},
+            {broadcast::kMessage, message},
+            {broadcast::kSeverity, severity},
+            {broadcast::kChannelId, channelId}};
 }
 
 }  // namespace vlm

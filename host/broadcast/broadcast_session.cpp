@@ -1,5 +1,7 @@
 #include "broadcast_session.h"
 
+#include "audio/engine/program_audio.h"
+
 #include "encoder_output_line.h"
 #include "encoder_output_reader.h"
 #include "encoder_process.h"
@@ -53,13 +55,13 @@ bool writeAll(int descriptor, const char* bytes, std::size_t count)
 
 }  // namespace
 
-BroadcastSession::BroadcastSession(BroadcastSessionSettings settings, QString encoderPath, BroadcastEngineLink engine,
+BroadcastSession::BroadcastSession(BroadcastSessionSettings settings, QString encoderPath, ProgramAudio& audio,
                                    Callbacks callbacks)
     : _settings(std::move(settings)),
       _encoderPath(std::move(encoderPath)),
-      _engine(std::move(engine)),
       _callbacks(std::move(callbacks)),
-      _mask(_settings.serverUrl, _settings.streamKey)
+      _mask(_settings.serverUrl, _settings.streamKey),
+      _hold(audio)
 {
 }
 
@@ -88,13 +90,10 @@ void BroadcastSession::start()
     if (_supervisor.joinable() || _supervisorEnded.load())
         return;
     _stopRequested = false;
-    if (_engine.addPcmTap) {
-        _tapId = _engine.addPcmTap([this](const std::int16_t* samples, std::uint32_t frames, std::uint32_t,
-                                          std::uint32_t channels) { onPcm(samples, frames, channels); });
-    }
-    // The session also runs when the microphone cannot be opened; it then holds no use to give back.
-    if (_engine.micEnable)
-        _holdsMicrophone = _engine.micEnable(true);
+    // The session also runs when the microphone cannot be opened.
+    _hold.take([this](const std::int16_t* samples, std::uint32_t frames, std::uint32_t, std::uint32_t channels) {
+        onPcm(samples, frames, channels);
+    });
     _supervisor = std::thread([this] { runSupervisor(); });
 }
 
@@ -117,15 +116,7 @@ void BroadcastSession::stop()
 
 void BroadcastSession::releaseAudio()
 {
-    if (_tapId != 0) {
-        if (_engine.removePcmTap)
-            _engine.removePcmTap(_tapId);
-        _tapId = 0;
-    }
-    if (_holdsMicrophone) {
-        _engine.micEnable(false);
-        _holdsMicrophone = false;
-    }
+    _hold.release();
 }
 
 std::string BroadcastSession::state() const

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "audio/engine/program_audio_hold.h"
 #include "audio/pcm_ring.h"
-#include "broadcast_engine_link.h"
 #include "broadcast_session_settings.h"
 #include "child_process.h"
 #include "secret_mask.h"
@@ -21,6 +21,8 @@
 #include <thread>
 
 namespace vlm {
+
+class ProgramAudio;
 
 // One RTMP stream of one broadcast channel. From start until stop it takes the program sound
 // through a PCM tap, and its supervisor thread keeps an encoder running for it: probe, spawn,
@@ -42,8 +44,8 @@ public:
         std::function<void(const std::string& channelId, const VideoFrame& picture)> onPictureSent;
     };
 
-    BroadcastSession(BroadcastSessionSettings settings, QString encoderPath, BroadcastEngineLink engine,
-                     Callbacks callbacks);
+    // The audio is borrowed and must outlive the session.
+    BroadcastSession(BroadcastSessionSettings settings, QString encoderPath, ProgramAudio& audio, Callbacks callbacks);
     ~BroadcastSession();
 
     BroadcastSession(const BroadcastSession&) = delete;
@@ -106,7 +108,6 @@ private:
 
     const BroadcastSessionSettings _settings;
     const QString _encoderPath;
-    const BroadcastEngineLink _engine;
     const Callbacks _callbacks;
     const SecretMask _mask;
 
@@ -122,8 +123,7 @@ private:
 
     PcmRing _audioRing;
     // UI thread only.
-    int _tapId = 0;
-    bool _holdsMicrophone = false;
+    ProgramAudioHold _hold;
 
     mutable std::mutex _processMutex;
     ChildProcess* _currentProcess = nullptr;

@@ -1,15 +1,8 @@
 #include "recorder.h"
 
-#include "audio/engine/audio_engine.h"
-#include "channels/argument_readers.h"
-#include "channels/channel_names.h"
-#include "channels/drain_request.h"
-#include "recording_deletion.h"
 #include "recording_file_name.h"
-#include "recording_listing.h"
 #include "recordings_folder.h"
 
-#include <QByteArray>
 #include <QDateTime>
 
 #include <algorithm>
@@ -64,13 +57,7 @@ RecorderEventRecord filesChangedRecord()
 
 }  // namespace
 
-Recorder::Recorder(engine::BinaryMessenger& messenger, QObject* drainTarget, AudioEngine& engine)
-    : _engine(engine),
-      _channels(messenger, channels::kRecordingMethods, channels::kRecordingEvents,
-                [this](const engine::MethodCall& call, engine::MethodResult& result) { handleMethodCall(call, result); }),
-      _events(drainTarget, DrainRequest::Recorder)
-{
-}
+Recorder::Recorder(ProgramAudio& audio, Report report) : _report(std::move(report)), _hold(audio) {}
 
 Recorder::~Recorder()
 {
@@ -96,15 +83,13 @@ bool Recorder::start()
     ++_recordingNumber;
 
     PcmRing* ring = _ring.get();
-    _tapId = _engine.addPcmTap([ring](const std::int16_t* samples, std::uint32_t frames, std::uint32_t,
-                                      std::uint32_t channels) {
+    _hold.take([ring](const std::int16_t* samples, std::uint32_t frames, std::uint32_t, std::uint32_t channels) {
         ring->push(samples, std::size_t{frames} * channels);
     });
-    _holdsMicrophone = _engine.micEnable(true);
-    _writer = std::thread(&Recorder::writerLoop, this, _recordingNumber);
+    _writer = std::thread(&Recorder::_writerLoop, this, _recordingNumber);
 
-    queueEvent(stateRecord(true));
-    queueEvent(elapsedRecord(0));
+    _report(stateRecord(true));
+    _report(elapsedRecord(0));
     return true;
 }
 
@@ -116,20 +101,13 @@ void Recorder::stop()
     if (_writer.joinable()) {
         _writer.join();
     }
-    if (_tapId != 0) {
-        _engine.removePcmTap(_tapId);
-        _tapId = 0;
-    }
-    if (_holdsMicrophone) {
-        _engine.micEnable(false);
-        _holdsMicrophone = false;
-    }
-    queueEvent(stateRecord(false));
-    queueEvent(levelRecord(0.0, 0.0));
-    queueEvent(filesChangedRecord());
+    _hold.release();
+    _report(stateRecord(false));
+    _report(levelRecord(0.0, 0.0));
+    _report(filesChangedRecord());
 }
 
-void Recorder::writerLoop(std::uint64_t recordingNumber)
+void Recorder::_writerLoop(std::uint64_t recordingNumber)
 {
     PcmRing& ring = *_ring;
     std::vector<std::int16_t> buffer(kChunkSamples, 0);
@@ -159,11 +137,11 @@ void Recorder::writerLoop(std::uint64_t recordingNumber)
         const std::uint64_t frames = _framesWritten.load();
         const auto seconds = static_cast<std::int64_t>(frames / kSampleRate);
         if (seconds != lastSecond) {
-            queueEvent(elapsedRecord(static_cast<std::int32_t>(seconds)));
+            _report(elapsedRecord(static_cast<std::int32_t>(seconds)));
             lastSecond = seconds;
         }
         if (frames - lastLevelMark >= kLevelFrames) {
-            queueEvent(levelRecord(leftPeak, rightPeak));
+            _report(levelRecord(leftPeak, rightPeak));
             lastLevelMark = frames;
             leftPeak = 0.0f;
             rightPeak = 0.0f;
@@ -188,11 +166,11 @@ void Recorder::writerLoop(std::uint64_t recordingNumber)
     // A failed writer has already cut its file to whole frames with a matching header.
     hasFailed = !_wavWriter.finalize() || hasFailed;
     if (hasFailed) {
-        reportWriteFailure(recordingNumber);
+        _reportWriteFailure(recordingNumber);
     }
 }
 
-void Recorder::reportWriteFailure(std::uint64_t recordingNumber)
+void Recorder::_reportWriteFailure(std::uint64_t recordingNumber)
 {
     // Published before the event, so the drain that delivers the event sees it.
     _failedRecordingNumber.store(recordingNumber);
@@ -201,52 +179,19 @@ void Recorder::reportWriteFailure(std::uint64_t recordingNumber)
     const QString reason = _wavWriter.errorText();
     record.message = "Recording write failed: " +
                      (reason.isEmpty() ? std::string("input/output error") : reason.toStdString());
-    queueEvent(std::move(record));
+    _report(std::move(record));
 }
 
-void Recorder::queueEvent(RecorderEventRecord record)
+void Recorder::stopAfterWriteFailure()
 {
-    _events.queue(std::move(record));
-}
-
-void Recorder::drainEvents()
-{
-    const std::vector<RecorderEventRecord> records = _events.take();
-    bool hasWriteFailure = false;
-    for (const RecorderEventRecord& record : records) {
-        hasWriteFailure = hasWriteFailure || record.kind == RecorderEventKind::error;
-        if (!_channels.hasListener()) {
-            continue;
-        }
-        if (const auto map = recorderEventMap(record)) {
-            _channels.sendEvent(*map);
-        }
-    }
-    // The failed recording ends as with "stop"; its events follow the error in the next drain.
-    if (hasWriteFailure && _failedRecordingNumber.load() == _recordingNumber) {
+    if (_failedRecordingNumber.load() == _recordingNumber) {
         stop();
     }
 }
 
-void Recorder::handleMethodCall(const engine::MethodCall& call, engine::MethodResult& result)
+void Recorder::reportFilesChanged()
 {
-    const EncodableMap& args = argumentMap(call.arguments);
-    if (call.method == "start") {
-        result.success(EncodableValue(start()));
-    } else if (call.method == "stop") {
-        stop();
-        result.success();
-    } else if (call.method == "delete") {
-        const QString path = QString::fromUtf8(QByteArray::fromStdString(argString(args, "filePath")));
-        const bool isDeleted = !path.isEmpty() && deleteRecording(path);
-        queueEvent(filesChangedRecord());
-        // The caller learns whether the file is gone, so a refusal is not taken for success.
-        result.success(isDeleted);
-    } else if (call.method == "listFiles") {
-        result.success(recordingListValue(listRecordings()));
-    } else {
-        result.notImplemented();
-    }
+    _report(filesChangedRecord());
 }
 
 }  // namespace vlm

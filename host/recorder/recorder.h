@@ -1,30 +1,29 @@
 #pragma once
 
+#include "audio/engine/program_audio_hold.h"
 #include "audio/pcm_ring.h"
-#include "channels/channel_pair_host.h"
-#include "channels/host_event_queue.h"
 #include "recorder_event_record.h"
 #include "wav_writer.h"
 
-#include <QObject>
-
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <thread>
 
 namespace vlm {
 
-class AudioEngine;
-
-// Records the engine's program bus into a WAV file in the recordings folder and serves the
-// recording channel pair. While a recording runs it holds a PCM tap and a microphone user;
-// the tap fills a ring on the render thread and the writer thread empties it into the file.
+// Records the program bus into a WAV file in the recordings folder. While a recording runs
+// it holds a PCM tap and a microphone user; the tap fills a ring on the render thread and
+// the writer thread empties it into the file.
 class Recorder {
 public:
-    // The engine is borrowed and must outlive the recorder.
-    Recorder(engine::BinaryMessenger& messenger, QObject* drainTarget, AudioEngine& engine);
-    // Ends a running recording as "stop" does, then stops serving the channels.
+    // Called on the UI thread or the writer thread.
+    using Report = std::function<void(RecorderEventRecord record)>;
+
+    // The audio is borrowed and must outlive the recorder.
+    Recorder(ProgramAudio& audio, Report report);
+    // Ends a running recording as "stop" does.
     ~Recorder();
 
     Recorder(const Recorder&) = delete;
@@ -35,26 +34,22 @@ public:
     // UI thread. Returns once the file is finalised; does nothing while idle.
     void stop();
 
-    void queueEvent(RecorderEventRecord record);
-    // UI thread: sends the queued events. A write failure among them stops the recording
-    // it came from.
-    void drainEvents();
+    // UI thread, once the error a write failure reported has been delivered: stops the
+    // recording that failed, and only that one.
+    void stopAfterWriteFailure();
+    // UI thread: the folder's files changed (a deletion).
+    void reportFilesChanged();
 
 private:
-    void handleMethodCall(const engine::MethodCall& call, engine::MethodResult& result);
-    void writerLoop(std::uint64_t recordingNumber);
-    void reportWriteFailure(std::uint64_t recordingNumber);
+    void _writerLoop(std::uint64_t recordingNumber);
+    void _reportWriteFailure(std::uint64_t recordingNumber);
 
-    AudioEngine& _engine;
-    ChannelPairHost _channels;
-    HostEventQueue<RecorderEventRecord> _events;
+    Report _report;
     std::atomic<bool> _recording{false};
     std::thread _writer;
     std::unique_ptr<PcmRing> _ring;
     WavWriter _wavWriter;
-    int _tapId = 0;
-    // Only a microphone use that the engine granted is given back.
-    bool _holdsMicrophone = false;
+    ProgramAudioHold _hold;
     std::atomic<std::uint64_t> _framesWritten{0};
     // Counts starts, so that a failure reported late never stops a later recording.
     std::uint64_t _recordingNumber = 0;

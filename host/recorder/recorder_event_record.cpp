@@ -1,5 +1,8 @@
 #include "recorder_event_record.h"
 
+#include "protocol/channel_names.h"
+#include "protocol/recording_protocol.h"
+
 namespace vlm {
 
 using engine::EncodableMap;
@@ -7,22 +10,20 @@ using engine::EncodableValue;
 
 std::optional<EncodableMap> recorderEventMap(const RecorderEventRecord& record)
 {
+    namespace recording = protocol::recording;
+    using protocol::kEventType;
     switch (record.kind) {
     case RecorderEventKind::state:
-        return EncodableMap{{EncodableValue("type"), EncodableValue("state")},
-                            {EncodableValue("isRecording"), EncodableValue(record.isRecording)}};
+        return EncodableMap{{kEventType, recording::kStateEvent}, {recording::kIsRecording, record.isRecording}};
     case RecorderEventKind::elapsed:
-        return EncodableMap{{EncodableValue("type"), EncodableValue("elapsed")},
-                            {EncodableValue("seconds"), EncodableValue(record.seconds)}};
+        return EncodableMap{{kEventType, recording::kElapsedEvent}, {recording::kSeconds, record.seconds}};
     case RecorderEventKind::level:
-        return EncodableMap{{EncodableValue("type"), EncodableValue("level")},
-                            {EncodableValue("left"), EncodableValue(record.left)},
-                            {EncodableValue("right"), EncodableValue(record.right)}};
+        return EncodableMap{
+            {kEventType, recording::kLevelEvent}, {recording::kLeft, record.left}, {recording::kRight, record.right}};
     case RecorderEventKind::filesChanged:
-        return EncodableMap{{EncodableValue("type"), EncodableValue("filesChanged")}};
+        return EncodableMap{{kEventType, recording::kFilesChangedEvent}};
     case RecorderEventKind::error:
-        return EncodableMap{{EncodableValue("type"), EncodableValue("error")},
-                            {EncodableValue("message"), EncodableValue(record.message)}};
+        return EncodableMap{{kEventType, recording::kErrorEvent}, {recording::kMessage, record.message}};
     }
     return std::nullopt;
 }

@@ -3,6 +3,8 @@
 #include "recording_name_escape.h"
 #include "recordings_folder.h"
 
+#include "protocol/recording_protocol.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -78,10 +80,10 @@ engine::EncodableValue recordingListValue(const std::vector<RecordingFileEntry>&
     list.reserve(entries.size());
     for (const RecordingFileEntry& entry : entries) {
         list.emplace_back(engine::EncodableMap{
-            {"filePath", entry.filePath},
-            {"fileName", entry.fileName},
-            {"sizeBytes", entry.sizeBytes},
-            {"createdAtMs", entry.createdAtMs},
+            {protocol::recording::kFilePath, entry.filePath},
+            {protocol::recording::kFileName, entry.fileName},
+            {protocol::recording::kSizeBytes, entry.sizeBytes},
+            {protocol::recording::kCreatedAtMs, entry.createdAtMs},
         });
     }
     return engine::EncodableValue(std::move(list));

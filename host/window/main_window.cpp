@@ -1,7 +1,7 @@
 #include "main_window.h"
 
 #include "application_icon.h"
-#include "channels/channel_hosts.h"
+#include "channel_hosts.h"
 
 #include <QCloseEvent>
 #include <QVBoxLayout>

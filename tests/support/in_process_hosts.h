@@ -1,7 +1,7 @@
 #pragma once
 
 #include "channels/binary_messenger.h"
-#include "channels/channel_hosts.h"
+#include "channel_hosts.h"
 #include "channels/messenger_pair.h"
 #include "codec/method_codec.h"
 #include "support/finish_task.h"

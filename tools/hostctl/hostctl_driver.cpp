@@ -1,7 +1,7 @@
 #include "hostctl_driver.h"
 
-#include "channels/channel_hosts.h"
-#include "channels/channel_names.h"
+#include "channel_hosts.h"
+#include "protocol/channel_names.h"
 
 #include <QTimer>
 
@@ -18,9 +18,9 @@ struct ChannelNames {
 };
 
 constexpr ChannelNames kChannels[] = {
-    {"audio", channels::kAudioMethods, channels::kAudioEvents},
-    {"recording", channels::kRecordingMethods, channels::kRecordingEvents},
-    {"broadcast", channels::kBroadcastMethods, channels::kBroadcastEvents},
+    {"audio", protocol::kAudioMethods, protocol::kAudioEvents},
+    {"recording", protocol::kRecordingMethods, protocol::kRecordingEvents},
+    {"broadcast", protocol::kBroadcastMethods, protocol::kBroadcastEvents},
 };
 
 // A day is far longer than any run needs; a wait the timer cannot take is refused.

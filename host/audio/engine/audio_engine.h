@@ -9,6 +9,7 @@
 #include "audio/dsp/three_band_eq.h"
 #include "audio/engine/microphone_ring.h"
 #include "audio/engine/pcm_tap_list.h"
+#include "audio/engine/program_audio.h"
 #include "audio/engine/program_bus.h"
 #include "audio/engine/render_block_guard.h"
 #include "audio/engine/render_shared.h"
@@ -44,7 +45,7 @@ struct DeckState {
 // mixed on the render device's thread into the device output (never with the microphone)
 // and the program bus for the taps. Operations run on the UI thread; the render and capture
 // threads take no lock, except the callbacks' own work.
-class AudioEngine {
+class AudioEngine final : public ProgramAudio {
 public:
     static constexpr int kSampleRate = 48000;
     // 16-bit samples to floats in [-1, 1).
@@ -53,7 +54,7 @@ public:
     static constexpr int kPadCount = 16;
 
     AudioEngine();
-    ~AudioEngine();
+    ~AudioEngine() override;
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
 
@@ -99,26 +100,26 @@ public:
     void padSetVolume(int index, double volume);
     void padSetLooping(int index, bool looping);
 
-    void setEqBass(double value);
-    void setEqMid(double value);
-    void setEqTreble(double value);
-    void setReverbMix(double value);
-    void setDelayTime(double milliseconds);
-    void setDelayFeedback(double value);
-    void setDelayMix(double value);
+    void setEqBass(double value) override;
+    void setEqMid(double value) override;
+    void setEqTreble(double value) override;
+    void setReverbMix(double value) override;
+    void setDelayTime(double milliseconds) override;
+    void setDelayFeedback(double value) override;
+    void setDelayMix(double value) override;
 
     // Counted: the capture device runs while at least one user holds the microphone.
-    bool micEnable(bool enabled);
-    void setMicGain(double gain);
-    void setMicBoost(double boost);
-    void setMicMuted(bool muted);
-    void setProgramSource(unsigned int source);
-    void setPlaylistVolume(double volume);
-    void setSidechain(bool enabled, double amount);
+    bool micEnable(bool enabled) override;
+    void setMicGain(double gain) override;
+    void setMicBoost(double boost) override;
+    void setMicMuted(bool muted) override;
+    void setProgramSource(unsigned int source) override;
+    void setPlaylistVolume(double volume) override;
+    void setSidechain(bool enabled, double amount) override;
 
     // Once removePcmTap returns, the removed tap is never called again.
-    int addPcmTap(PcmTap tap);
-    void removePcmTap(int id);
+    int addPcmTap(PcmTap tap) override;
+    void removePcmTap(int id) override;
 
     int micUsers() const { return _micUsers; }
 

@@ -205,7 +205,7 @@ TEST(AudioBridgeLevels, DbfsMapsOntoTheMeterScale)
         {-60.0, 0.0}, {-90.0, 0.0}, {-30.0, 0.5}, {0.0, 1.0}, {6.0, 1.0},
         {std::nan(""), 0.0}, {-INFINITY, 0.0}, {INFINITY, 0.0}};
     for (const auto& [dbfs, unit] : cases)
-        EXPECT_DOUBLE_EQ(AudioBridge::_dbfsToUnit(dbfs), unit) << dbfs;
+        EXPECT_DOUBLE_EQ(AudioBridge::dbfsToUnit(dbfs), unit) << dbfs;
 }
 
 }  // namespace

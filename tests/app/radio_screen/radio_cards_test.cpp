@@ -88,7 +88,7 @@ TEST(SecretMask, MasksTheKeyAndAnyPasswordOfTheAddress)
         {QStringLiteral("rtmp://h/live"), QString(), QStringLiteral("rtmp://h/live")},
     };
     for (const Case& entry : cases)
-        EXPECT_EQ(_maskKeyInUrl(entry.url, entry.key), entry.shown) << entry.url.toStdString();
+        EXPECT_EQ(maskKeyInUrl(entry.url, entry.key), entry.shown) << entry.url.toStdString();
     // A key stored with white space around it is still found in a log line.
     EXPECT_EQ(maskSecrets(QStringLiteral("push rtmp://u:p@h/live/KEY-long-123 ok"), {QStringLiteral(" KEY-long-123\n")}),
               QStringLiteral("push rtmp://***@h/live/KEY-*** ok"));

@@ -1,6 +1,6 @@
 #include "audio/audio_channel_host.h"
-#include "channels/channel_names.h"
-#include "channels/drain_request.h"
+#include "audio/engine/audio_engine.h"
+#include "protocol/channel_names.h"
 #include "channels/event_channel.h"
 #include "channels/messenger_pair.h"
 #include "channels/method_channel.h"
@@ -70,23 +70,11 @@ TEST(AudioEventMaps, EachKindHasItsKeysAndKinds)
 // The host on the null devices, called and listened to from the application's end.
 class AudioChannel : public ::testing::Test {
 protected:
-    class DrainTarget : public QObject {
-    public:
-        bool event(QEvent* event) override
-        {
-            if (event->type() == eventType(DrainRequest::Audio) && host) {
-                host->drainEvents();
-                return true;
-            }
-            return QObject::event(event);
-        }
-        AudioChannelHost* host = nullptr;
-    };
-
     void SetUp() override
     {
-        _host = std::make_unique<AudioChannelHost>(_messengers.host(), &_target);
-        _target.host = _host.get();
+        _engine = std::make_unique<AudioEngine>();
+        _host = std::make_unique<AudioChannelHost>(_messengers.host(), *_engine);
+        _engine->startRenderDevice();
         _events.listen({[this](const EncodableValue& event) {
                             const auto* map = event.get<EncodableMap>();
                             const auto* type = map ? map->find("type") : nullptr;
@@ -100,7 +88,8 @@ protected:
 
     void TearDown() override
     {
-        _target.host = nullptr;
+        // The engine's threads end before the host their callbacks reach.
+        _engine.reset();
         _host.reset();
     }
 
@@ -125,10 +114,10 @@ protected:
     test::ScopedEnvironment _noOutputFile{"VELMORANT_NULL_OUT", std::nullopt};
     std::vector<EncodableMap> events;
     engine::MessengerPair _messengers;
-    DrainTarget _target;
+    std::unique_ptr<AudioEngine> _engine;
     std::unique_ptr<AudioChannelHost> _host;
-    engine::MethodChannel _methods{_messengers.app(), channels::kAudioMethods};
-    engine::EventChannel _events{_messengers.app(), channels::kAudioEvents};
+    engine::MethodChannel _methods{_messengers.app(), protocol::kAudioMethods};
+    engine::EventChannel _events{_messengers.app(), protocol::kAudioEvents};
 };
 
 TEST_F(AudioChannel, NamesMatchExactlyAndFailuresComeBackAsResults)
@@ -173,15 +162,15 @@ TEST_F(AudioChannel, MicrophonePreviewGivesBackOnlyItsOwnUses)
     // has been served; a reply to a call that changes nothing comes only after that.
     value(call("deckGetState"));
     // Another owner (the recorder, say) holds the microphone through the engine itself.
-    ASSERT_TRUE(_host->engine().micEnable(true));
+    ASSERT_TRUE(_engine->micEnable(true));
     EXPECT_EQ(value(call("micPreviewStart")), EncodableValue(true));
     EXPECT_EQ(value(call("micPreviewStart")), EncodableValue(true));
     EXPECT_TRUE(value(call("micPreviewStop")).isNull());
-    EXPECT_EQ(_host->engine().micUsers(), 2);
+    EXPECT_EQ(_engine->micUsers(), 2);
     EXPECT_TRUE(value(call("micPreviewStop")).isNull());
     EXPECT_TRUE(value(call("micPreviewStop")).isNull());
     EXPECT_EQ(value(call("micEnable", {{"enabled", false}})), EncodableValue(true));
-    EXPECT_EQ(_host->engine().micUsers(), 1);
+    EXPECT_EQ(_engine->micUsers(), 1);
     // The capture thread's levels and the device name of the UI thread may reach the queue in
     // either order; wait for both.
     const auto countOf = [this](const char* type) {
@@ -196,7 +185,7 @@ TEST_F(AudioChannel, MicrophonePreviewGivesBackOnlyItsOwnUses)
     for (const auto& event : events)
         EXPECT_NE(event, (EncodableMap{{"type", "micVu"}, {"level", 0.0}}));
 
-    EXPECT_TRUE(_host->engine().micEnable(false));
+    EXPECT_TRUE(_engine->micEnable(false));
     const EncodableMap silence{{"type", "micVu"}, {"level", 0.0}};
     EXPECT_TRUE(test::waitUntil([&] { return events.back() == silence; }, 10000));
     test::pumpEvents(100);

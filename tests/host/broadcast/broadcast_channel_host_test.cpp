@@ -1,6 +1,6 @@
 #include "broadcast/broadcast_channel_host.h"
-#include "channels/channel_names.h"
-#include "channels/drain_request.h"
+#include "protocol/channel_names.h"
+#include "serving/drain_request.h"
 #include "channels/event_channel.h"
 #include "channels/messenger_pair.h"
 #include "channels/method_channel.h"
@@ -60,7 +60,7 @@ public:
     HostRig()
     {
         std::signal(SIGPIPE, SIG_IGN);
-        host = std::make_unique<BroadcastChannelHost>(messengers.host(), &drainTarget, engine.link());
+        host = std::make_unique<BroadcastChannelHost>(messengers.host(), &drainTarget, engine);
         drainTarget.drain = [this] { host->drainEvents(); };
         events.listen({[this](const EncodableValue& event) {
                            if (const auto* map = event.get<EncodableMap>())
@@ -139,8 +139,8 @@ public:
     DrainTarget drainTarget;
     test::FakeAudioEngine engine;
     std::unique_ptr<BroadcastChannelHost> host;
-    engine::MethodChannel methods{messengers.app(), channels::kBroadcastMethods};
-    engine::EventChannel events{messengers.app(), channels::kBroadcastEvents};
+    engine::MethodChannel methods{messengers.app(), protocol::kBroadcastMethods};
+    engine::EventChannel events{messengers.app(), protocol::kBroadcastEvents};
     std::vector<EncodableMap> received;
 
 private:

@@ -44,7 +44,7 @@ public:
 
     void start()
     {
-        session = std::make_unique<BroadcastSession>(settings, encoder.path(), engine.link(), events.callbacks());
+        session = std::make_unique<BroadcastSession>(settings, encoder.path(), engine, events.callbacks());
         session->start();
     }
 

@@ -42,37 +42,31 @@ void FakeAudioEngine::render()
     }
 }
 
-BroadcastEngineLink FakeAudioEngine::link()
+int FakeAudioEngine::addPcmTap(PcmTap tap)
 {
-    BroadcastEngineLink link;
-    link.addPcmTap = [this](BroadcastPcmTap tap) {
-        std::lock_guard lock(_mutex);
-        const int id = _nextTapId++;
-        _taps.emplace(id, std::move(tap));
-        return id;
-    };
-    link.removePcmTap = [this](int id) {
-        std::lock_guard lock(_mutex);
-        _taps.erase(id);
-    };
-    link.micEnable = [this](bool enabled) {
-        std::lock_guard lock(_mutex);
-        _micUsers += enabled ? 1 : -1;
-        return true;
-    };
-    const auto record = [this](std::string call) {
-        std::lock_guard lock(_mutex);
-        _settingCalls.push_back(std::move(call));
-    };
-    link.setProgramSource = [record](int source) { record(describe("setProgramSource", source)); };
-    link.setMicMuted = [record](bool muted) { record(describe("setMicMuted", muted)); };
-    link.setMicGain = [record](double gain) { record(describe("setMicGain", gain)); };
-    link.setPlaylistVolume = [record](double volume) { record(describe("setPlaylistVolume", volume)); };
-    link.setMicBoost = [record](double boost) { record(describe("setMicBoost", boost)); };
-    link.setSidechain = [record](bool enabled, double amount) {
-        record(describe(enabled ? "setSidechain on" : "setSidechain off", amount));
-    };
-    return link;
+    std::lock_guard lock(_mutex);
+    const int id = _nextTapId++;
+    _taps.emplace(id, std::move(tap));
+    return id;
+}
+
+void FakeAudioEngine::removePcmTap(int tapId)
+{
+    std::lock_guard lock(_mutex);
+    _taps.erase(tapId);
+}
+
+bool FakeAudioEngine::micEnable(bool enabled)
+{
+    std::lock_guard lock(_mutex);
+    _micUsers += enabled ? 1 : -1;
+    return true;
+}
+
+void FakeAudioEngine::record(const char* setting, double value)
+{
+    std::lock_guard lock(_mutex);
+    _settingCalls.push_back(describe(setting, value));
 }
 
 int FakeAudioEngine::tapCount() const

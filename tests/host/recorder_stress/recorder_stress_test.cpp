@@ -1,9 +1,9 @@
 #include "audio/engine/audio_engine.h"
-#include "channels/drain_request.h"
+#include "serving/drain_request.h"
 #include "channels/messenger_pair.h"
 #include "host/recorder/home_folder.h"
 #include "host/recorder/wav_file.h"
-#include "recorder/recorder.h"
+#include "recorder/recording_channel_host.h"
 #include "recorder/recordings_folder.h"
 #include "recorder/wav_writer.h"
 #include "support/scoped_environment.h"
@@ -30,12 +30,12 @@ namespace {
 // Stands in for the window: hands the recorder's drain requests back to it.
 class DrainTarget : public QObject {
 public:
-    Recorder* recorder = nullptr;
+    RecordingChannelHost* host = nullptr;
 
     bool event(QEvent* event) override
     {
-        if (recorder != nullptr && event->type() == eventType(DrainRequest::Recorder)) {
-            recorder->drainEvents();
+        if (host != nullptr && event->type() == eventType(DrainRequest::Recorder)) {
+            host->drainEvents();
             return true;
         }
         return QObject::event(event);
@@ -75,8 +75,9 @@ TEST(RecorderStress, StartStopCyclesWhileRenderingLeaveOnlyWellFormedFiles)
     DrainTarget target;
     constexpr int cycles = 500;
     {
-        Recorder recorder(messengers.host(), &target, engine);
-        target.recorder = &recorder;
+        RecordingChannelHost host(messengers.host(), &target, engine);
+        Recorder& recorder = host.recorder();
+        target.host = &host;
         std::mt19937 random(20261214);
         std::uniform_int_distribution<int> gap(0, 20);
         for (int cycle = 0; cycle < cycles; ++cycle) {
@@ -87,7 +88,7 @@ TEST(RecorderStress, StartStopCyclesWhileRenderingLeaveOnlyWellFormedFiles)
             QCoreApplication::processEvents();
         }
         test::pumpEvents(50);
-        target.recorder = nullptr;
+        target.host = nullptr;
     }
     // Every microphone use the recorder took was given back.
     EXPECT_EQ(engine.micUsers(), 0);

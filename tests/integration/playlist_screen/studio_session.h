@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/widget_input.h"
-#include "channels/channel_hosts.h"
+#include "channel_hosts.h"
 #include "module/view_controller.h"
 #include "support/wait_until.h"
 

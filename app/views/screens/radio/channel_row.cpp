@@ -92,7 +92,7 @@ QString ChannelRow::_statusLabel(const ChannelRowValues& values)
         return AppLocalizations::copy(QStringLiteral("Tap the row to configure"), QStringLiteral("แตะแถวเพื่อตั้งค่า"));
     const QString url = values.channel.config.rtmpUrl();
     if (!url.isEmpty())
-        return _maskKeyInUrl(url, values.channel.config.streamKey);
+        return maskKeyInUrl(url, values.channel.config.streamKey);
     return AppLocalizations::copy(QStringLiteral("Idle"), QStringLiteral("ว่าง"));
 }
 

@@ -149,7 +149,7 @@ void InlineStreamConfigEditor::setValues(const StreamEditorValues& values)
         _guide->setGuide(*guide);
     _guide->setVisible(guide.has_value());
 
-    _pillText->setFullText(_maskKeyInUrl(values.rtmpUrl, values.streamKey));
+    _pillText->setFullText(maskKeyInUrl(values.rtmpUrl, values.streamKey));
     _pill->setVisible(configured);
 }
 

@@ -29,7 +29,7 @@ QString maskKey(QString text, const QString& key)
 
 }  // namespace
 
-QString _maskKeyInUrl(const QString& url, const QString& streamKey)
+QString maskKeyInUrl(const QString& url, const QString& streamKey)
 {
     return maskUserInfo(maskKey(url, streamKey));
 }

@@ -1,6 +1,6 @@
-#include "channels/argument_readers.h"
-#include "channels/channel_pair_host.h"
-#include "channels/host_event_queue.h"
+#include "protocol/argument_readers.h"
+#include "serving/channel_pair_host.h"
+#include "serving/host_event_queue.h"
 #include "channels/messenger_pair.h"
 #include "support/wait_until.h"
 
@@ -25,7 +25,7 @@ using test::waitUntil;
 class SampleHost : public QObject {
 public:
     explicit SampleHost(engine::BinaryMessenger& messenger)
-        : _queue(this, DrainRequest::Audio),
+        : _queue(this, DrainRequest::Recorder),
           _channels(messenger, "sample/methods", "sample/events",
                     [this](const engine::MethodCall& call, engine::MethodResult& result) {
                         const auto& args = argumentMap(call.arguments);
@@ -44,7 +44,7 @@ public:
 
     bool event(QEvent* event) override
     {
-        if (event->type() != eventType(DrainRequest::Audio))
+        if (event->type() != eventType(DrainRequest::Recorder))
             return QObject::event(event);
         ++drains;
         for (int value : _queue.take())

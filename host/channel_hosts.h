@@ -8,13 +8,14 @@
 
 namespace vlm {
 
+class AudioEngine;
 class AudioChannelHost;
-class Recorder;
+class RecordingChannelHost;
 class BroadcastChannelHost;
 
-// Owns the three channel hosts and receives their drain requests on the UI thread.
-// Created audio first; destroyed broadcast first, so that encoders end and a recording is
-// finalised while the audio engine still runs.
+// The studio's media side, assembled: it owns the audio engine, lends it to the three
+// channel hosts, and receives their drain requests on the UI thread. Torn down broadcast
+// first, so that encoders end and a recording is finalised while the engine still runs.
 class ChannelHosts : public QObject {
     Q_OBJECT
 public:
@@ -24,8 +25,9 @@ public:
     bool event(QEvent* event) override;
 
 private:
+    std::unique_ptr<AudioEngine> _engine;
     std::unique_ptr<AudioChannelHost> _audio;
-    std::unique_ptr<Recorder> _recorder;
+    std::unique_ptr<RecordingChannelHost> _recording;
     std::unique_ptr<BroadcastChannelHost> _broadcast;
 };
 

@@ -3,12 +3,20 @@
 #include "codec/encodable_value.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vlm {
 
 using engine::EncodableMap;
 using engine::EncodableValue;
+
+// The one place that says which value kinds count as a number or an integer; the host's
+// lenient readers below and the application's checked payload map both read through it.
+// Any integer or real as a double.
+std::optional<double> numberOf(const EncodableValue& value);
+// Any integer, or a finite real truncated toward zero and saturated to the 64-bit range.
+std::optional<std::int64_t> integerOf(const EncodableValue& value);
 
 // A method's argument map: any other argument counts as an empty map.
 const EncodableMap& argumentMap(const EncodableValue& arguments);

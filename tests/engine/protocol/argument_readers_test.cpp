@@ -1,4 +1,4 @@
-#include "channels/argument_readers.h"
+#include "protocol/argument_readers.h"
 
 #include <gtest/gtest.h>
 

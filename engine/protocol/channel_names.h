@@ -1,6 +1,6 @@
 #pragma once
 
-namespace vlm::channels {
+namespace vlm::protocol {
 
 inline constexpr const char* kAudioMethods = "com.brannoway.velmorant/audio/v1";
 inline constexpr const char* kAudioEvents = "com.brannoway.velmorant/audio/events/v1";
@@ -9,4 +9,7 @@ inline constexpr const char* kRecordingEvents = "com.brannoway.velmorant/recordi
 inline constexpr const char* kBroadcastMethods = "com.brannoway.velmorant/broadcast/v1";
 inline constexpr const char* kBroadcastEvents = "com.brannoway.velmorant/broadcast/events/v1";
 
-}  // namespace vlm::channels
+// Every event map names its kind under this key.
+inline constexpr const char* kEventType = "type";
+
+}  // namespace vlm::protocol

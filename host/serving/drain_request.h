@@ -5,9 +5,9 @@
 namespace vlm {
 
 // Posted by a channel host's producers to the object that owns the hosts; each host has
-// its own type so that one drain never empties another host's queue.
+// its own type so that one drain never empties another host's queue. The audio host wakes
+// itself (its producers are real-time threads, which must not post).
 enum class DrainRequest : int {
-    Audio = QEvent::User + 1,
     Recorder = QEvent::User + 2,
     Broadcast = QEvent::User + 3,
 };
