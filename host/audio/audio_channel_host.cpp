@@ -12,6 +12,11 @@ using engine::EncodableList;
 using engine::EncodableMap;
 using engine::EncodableValue;
 
+// Load targets: each deck and each pad is one, apart from the main player.
+constexpr int kMainPlayerTarget = 0;
+constexpr int kFirstDeckTarget = 1;
+constexpr int kFirstPadTarget = kFirstDeckTarget + AudioEngine::kDeckCount;
+
 }  // namespace
 
 int deckArg(const EncodableMap& args)
@@ -50,6 +55,7 @@ EncodableMap audioEventMap(const AudioEventRecord& record)
 AudioChannelHost::AudioChannelHost(engine::BinaryMessenger& messenger, QObject* drainTarget)
     : _queue(drainTarget, DrainRequest::Audio)
     , _engine(std::make_unique<AudioEngine>())
+    , _loader(std::make_unique<BackgroundClipLoader>())
 {
     installEngineCallbacks();
     _channels = std::make_unique<ChannelPairHost>(
@@ -61,6 +67,8 @@ AudioChannelHost::AudioChannelHost(engine::BinaryMessenger& messenger, QObject* 
 
 AudioChannelHost::~AudioChannelHost()
 {
+    // Loads still running are abandoned; their callers get no answer from a host going away.
+    _loader.reset();
     _channels.reset();
     // Joins the render and capture threads, so no callback queues anything afterwards.
     _engine.reset();
@@ -127,7 +135,10 @@ bool AudioChannelHost::handlePlayerCall(const std::string& method, const Encodab
 {
     AudioEngine& engine = *_engine;
     if (method == "loadTrack") {
-        result.success(engine.loadTrack(argString(args, "filePath")));
+        loadInBackground(kMainPlayerTarget, argString(args, "filePath"), result,
+                         [this](std::shared_ptr<const PcmClip> clip) {
+                             return EncodableValue(_engine->installTrack(std::move(clip)));
+                         });
     } else if (method == "play") {
         engine.play();
         result.success();
@@ -149,12 +160,25 @@ bool AudioChannelHost::handlePlayerCall(const std::string& method, const Encodab
     return true;
 }
 
+void AudioChannelHost::loadInBackground(int target, const std::string& path, engine::MethodResult& result,
+                                        std::function<EncodableValue(std::shared_ptr<const PcmClip>)> install)
+{
+    auto answer = std::make_shared<engine::MethodResult>(std::move(result));
+    _loader->load(target, path, [answer, install = std::move(install)](std::shared_ptr<const PcmClip> clip) {
+        answer->success(install(std::move(clip)));
+    });
+}
+
 bool AudioChannelHost::handleDeckCall(const std::string& method, const EncodableMap& args,
                                       engine::MethodResult& result)
 {
     AudioEngine& engine = *_engine;
     if (method == "deckLoad") {
-        result.success(engine.deckLoad(deckArg(args), argString(args, "filePath")));
+        const int deck = deckArg(args);
+        loadInBackground(kFirstDeckTarget + deck, argString(args, "filePath"), result,
+                         [this, deck](std::shared_ptr<const PcmClip> clip) {
+                             return EncodableValue(_engine->installDeck(deck, std::move(clip)));
+                         });
     } else if (method == "deckPlay") {
         engine.deckPlay(deckArg(args));
         result.success();
@@ -191,8 +215,15 @@ bool AudioChannelHost::handlePadCall(const std::string& method, const EncodableM
     AudioEngine& engine = *_engine;
     const std::int32_t index = argInt(args, "index", 0);
     if (method == "padLoad") {
-        engine.padLoad(index, argString(args, "filePath"));
-        result.success();
+        if (index < 0 || index >= AudioEngine::kPadCount) {
+            result.success();
+            return true;
+        }
+        loadInBackground(kFirstPadTarget + index, argString(args, "filePath"), result,
+                         [this, index](std::shared_ptr<const PcmClip> clip) {
+                             _engine->installPad(index, std::move(clip));
+                             return EncodableValue();
+                         });
     } else if (method == "padTrigger") {
         engine.padTrigger(index);
         result.success();

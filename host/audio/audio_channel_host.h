@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/audio_event_record.h"
+#include "audio/background_clip_loader.h"
 #include "audio/engine/audio_engine.h"
 #include "channels/channel_pair_host.h"
 #include "channels/host_event_queue.h"
@@ -40,9 +41,14 @@ private:
     bool takeMicrophone();
     void releaseMicrophone();
     void installEngineCallbacks();
+    // Decodes on a worker, then answers `result` on the UI thread with what `install` gives
+    // for the clip (an empty one when the decode failed or a later load of `target` came).
+    void loadInBackground(int target, const std::string& path, engine::MethodResult& result,
+                          std::function<engine::EncodableValue(std::shared_ptr<const PcmClip>)> install);
 
     HostEventQueue<AudioEventRecord> _queue;
     std::unique_ptr<AudioEngine> _engine;
+    std::unique_ptr<BackgroundClipLoader> _loader;
     // The microphone uses this channel took; it gives back only these, never another
     // owner's (the recorder's or a broadcast session's).
     int _microphoneUses = 0;
