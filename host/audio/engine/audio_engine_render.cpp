@@ -170,7 +170,9 @@ void AudioEngine::renderPad(PlayerSlot& pad, std::uint32_t frames)
         pad.playing.store(false);
         return;
     }
-    for (std::uint32_t i = 0; i < frames; ++i) {
+    // Whole runs up to the clip's end at a time; a pad's position is always a whole frame.
+    std::uint32_t done = 0;
+    while (done < frames) {
         auto p = static_cast<std::int64_t>(pad.position);
         if (p >= frameCount) {
             if (!isLooping) {
@@ -180,9 +182,16 @@ void AudioEngine::renderPad(PlayerSlot& pad, std::uint32_t frames)
             pad.position = 0.0;
             p = 0;
         }
-        _musicLeft[i] += clipSample(*clip, 2 * p) * volume;
-        _musicRight[i] += clipSample(*clip, 2 * p + 1) * volume;
-        pad.position += 1.0;
+        const auto run = static_cast<std::uint32_t>(std::min<std::int64_t>(frames - done, frameCount - p));
+        const std::int16_t* source = clip->samples.data() + 2 * p;
+        float* left = _musicLeft.data() + done;
+        float* right = _musicRight.data() + done;
+        for (std::uint32_t i = 0; i < run; ++i) {
+            left[i] += static_cast<float>(source[2 * i]) * kSampleScale * volume;
+            right[i] += static_cast<float>(source[2 * i + 1]) * kSampleScale * volume;
+        }
+        done += run;
+        pad.position += static_cast<double>(run);
     }
 }
 
