@@ -133,7 +133,7 @@ private:
     void renderPad(PlayerSlot& pad, std::uint32_t frames);
     void takeMicrophoneBlock(std::uint32_t frames);
     void writeDeviceOutput(std::int16_t* samples, std::uint32_t frames);
-    void renderProgramBus(const TapList& taps, std::uint32_t frames);
+    void renderProgramBus(const TapList& taps, const std::int16_t* deviceOutput, std::uint32_t frames);
     void reportLevelAndPosition(std::uint32_t frames);
     void applyEffectParameters();
     void growScratch(std::uint32_t frames);

@@ -61,7 +61,7 @@ void AudioEngine::renderBlock(std::int16_t* samples, std::uint32_t frames)
     takeMicrophoneBlock(frames);
     writeDeviceOutput(samples, frames);
     if (const TapList* taps = _taps.current(); taps && !taps->empty())
-        renderProgramBus(*taps, frames);
+        renderProgramBus(*taps, samples, frames);
     reportLevelAndPosition(frames);
     _blockGuard.leaveBlock();
 }
@@ -252,7 +252,7 @@ void AudioEngine::writeDeviceOutput(std::int16_t* samples, std::uint32_t frames)
     levelRight = followLevel(levelRight, peakRight);
 }
 
-void AudioEngine::renderProgramBus(const TapList& taps, std::uint32_t frames)
+void AudioEngine::renderProgramBus(const TapList& taps, const std::int16_t* deviceOutput, std::uint32_t frames)
 {
     const bool isMicrophoneOn = micActive.load() && !micMuted.load();
     const ProgramGains gains = programGains(programSource.load(), playlistVolume.load());
@@ -264,10 +264,15 @@ void AudioEngine::renderProgramBus(const TapList& taps, std::uint32_t frames)
     }
     const float music = duckFactor(isDucking, isMicrophoneOn, microphonePeak, sidechainAmount.load()) * gains.music;
     const float microphone = isMicrophoneOn ? gains.microphone : 0.0f;
-    for (std::uint32_t i = 0; i < frames; ++i) {
-        const float voice = microphone * _microphoneBlock[i];
-        _program[2 * i] = toSample(softClip(music * _musicLeft[i] + voice));
-        _program[2 * i + 1] = toSample(softClip(music * _musicRight[i] + voice));
+    if (music == 1.0f && microphone == 0.0f) {
+        // The music alone at full gain: the same samples as the device output.
+        std::copy_n(deviceOutput, std::size_t{frames} * 2, _program.begin());
+    } else {
+        for (std::uint32_t i = 0; i < frames; ++i) {
+            const float voice = microphone * _microphoneBlock[i];
+            _program[2 * i] = toSample(softClip(music * _musicLeft[i] + voice));
+            _program[2 * i + 1] = toSample(softClip(music * _musicRight[i] + voice));
+        }
     }
     for (const PcmTapEntry& entry : taps) {
         if (entry.tap)
