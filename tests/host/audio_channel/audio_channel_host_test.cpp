@@ -191,10 +191,10 @@ TEST_F(AudioChannel, MicrophonePreviewGivesBackOnlyItsOwnUses)
     EXPECT_EQ(events.back(), (EncodableMap{{"type", "micVu"}, {"level", 0.0}}));
 }
 
-// A 48 kHz stereo WAV of `frames` frames of a quiet buzz in the test's temporary folder.
-std::string wavFile(const std::string& name, std::size_t frames)
+// A 48 kHz stereo WAV of `frames` frames of a quiet buzz in `folder`.
+std::string wavFile(const QTemporaryDir& folder, const QString& name, std::size_t frames)
 {
-    const std::string path = ::testing::TempDir() + "/" + name;
+    const std::string path = folder.filePath(name).toStdString();
     std::vector<std::int16_t> samples(frames * 2);
     for (std::size_t i = 0; i < samples.size(); ++i)
         samples[i] = i % 4 < 2 ? 3000 : -3000;
@@ -207,8 +207,9 @@ std::string wavFile(const std::string& name, std::size_t frames)
 
 TEST_F(AudioChannel, LoadsAnswerAfterDecodingAndALaterLoadOfTheSameTargetWins)
 {
-    const std::string longer = wavFile("two-seconds.wav", 96000);
-    const std::string shorter = wavFile("one-second.wav", 48000);
+    const QTemporaryDir folder;
+    const std::string longer = wavFile(folder, "two-seconds.wav", 96000);
+    const std::string shorter = wavFile(folder, "one-second.wav", 48000);
     // Sent together, as a user clicking quickly would: the handlers run one after the other
     // before any decode has been answered.
     const struct {
