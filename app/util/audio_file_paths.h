@@ -35,8 +35,9 @@ public:
     static bool resolvePersistedPaths(std::vector<AudioTrack>& tracks, const DocumentsDir& documents,
                                       DurableCopyIndex& index);
 
-    static bool _isNetworkPath(const QString& path);
+private:
     static std::optional<QString> _findDurableCopyByName(const QString& path, DurableCopyIndex& index);
+    static bool _isNetworkPath(const QString& path);
 };
 
 }  // namespace vlm::app

@@ -12,14 +12,14 @@ std::optional<QString> DurableCopyIndex::find(const QString& fileName)
     if (fileName.isEmpty())
         return std::nullopt;
     if (!_built)
-        build();
+        _build();
     const auto found = _pathByName.constFind(fileName);
     if (found == _pathByName.constEnd())
         return std::nullopt;
     return found.value();
 }
 
-void DurableCopyIndex::build()
+void DurableCopyIndex::_build()
 {
     _built = true;
     for (const char* folderName : {"Imports", "drive"}) {

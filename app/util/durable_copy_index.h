@@ -19,7 +19,7 @@ public:
     std::optional<QString> find(const QString& fileName);
 
 private:
-    void build();
+    void _build();
 
     QString _documentsDir;
     bool _built = false;

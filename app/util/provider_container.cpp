@@ -14,20 +14,20 @@ ProviderContainer::~ProviderContainer()
     dispose();
 }
 
-void* ProviderContainer::readErased(std::type_index type)
+void* ProviderContainer::_readErased(std::type_index type)
 {
     if (_disposed) {
-        throw std::logic_error(describe("read after the container was disposed", type));
+        throw std::logic_error(_describe("read after the container was disposed", type));
     }
-    if (void* existing = findInstance(type)) {
+    if (void* existing = _findInstance(type)) {
         return existing;
     }
     const auto factory = _factories.find(type);
     if (factory == _factories.end()) {
-        throw std::logic_error(describe("has no registered factory", type));
+        throw std::logic_error(_describe("has no registered factory", type));
     }
     if (std::find(_underConstruction.begin(), _underConstruction.end(), type) != _underConstruction.end()) {
-        throw std::logic_error(describe("depends on itself", type));
+        throw std::logic_error(_describe("depends on itself", type));
     }
     _underConstruction.push_back(type);
     Instance instance;
@@ -43,7 +43,7 @@ void* ProviderContainer::readErased(std::type_index type)
     return _created.back().second.object;
 }
 
-void* ProviderContainer::findInstance(std::type_index type) const
+void* ProviderContainer::_findInstance(std::type_index type) const
 {
     for (const auto& [createdType, instance] : _created) {
         if (createdType == type) {
@@ -81,7 +81,7 @@ bool ProviderContainer::isDisposed() const
     return _disposed;
 }
 
-std::string ProviderContainer::describe(const char* problem, std::type_index type)
+std::string ProviderContainer::_describe(const char* problem, std::type_index type)
 {
     return std::string("ProviderContainer: ") + type.name() + ": " + problem;
 }

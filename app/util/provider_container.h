@@ -31,13 +31,13 @@ public:
     void provide(Factory<T> factory)
     {
         const std::type_index type(typeid(T));
-        if (findInstance(type) != nullptr) {
-            throw std::logic_error(describe("is already created and cannot be re-provided", type));
+        if (_findInstance(type) != nullptr) {
+            throw std::logic_error(_describe("is already created and cannot be re-provided", type));
         }
         _factories[type] = [factory = std::move(factory)](ProviderContainer& container) {
             std::unique_ptr<T> object = factory(container);
             if (!object) {
-                throw std::logic_error(describe("factory returned null", std::type_index(typeid(T))));
+                throw std::logic_error(_describe("factory returned null", std::type_index(typeid(T))));
             }
             T* raw = object.get();
             std::function<void()> disposer;
@@ -52,7 +52,7 @@ public:
     template <class T>
     T& read()
     {
-        return *static_cast<T*>(readErased(std::type_index(typeid(T))));
+        return *static_cast<T*>(_readErased(std::type_index(typeid(T))));
     }
 
     // Disposes every created object in reverse creation order; later reads fail.
@@ -69,9 +69,9 @@ private:
     };
     using ErasedFactory = std::function<Instance(ProviderContainer&)>;
 
-    void* readErased(std::type_index type);
-    void* findInstance(std::type_index type) const;
-    static std::string describe(const char* problem, std::type_index type);
+    void* _readErased(std::type_index type);
+    void* _findInstance(std::type_index type) const;
+    static std::string _describe(const char* problem, std::type_index type);
 
     std::unordered_map<std::type_index, ErasedFactory> _factories;
     std::vector<std::pair<std::type_index, Instance>> _created;

@@ -97,13 +97,13 @@ std::optional<RtmpSetup> parseRtmpBlob(const QString& text)
     QString rest = trimmed;
     rest.replace(match.capturedStart(0), match.capturedLength(0), QStringLiteral(" "));
     for (const QString& candidate : keyCandidates(rest)) {
-        if (_looksLikeKey(candidate))
+        if (looksLikeKey(candidate))
             return RtmpSetup{url, candidate};
     }
     return splitKeyFromPath(url);
 }
 
-bool _looksLikeKey(const QString& text)
+bool looksLikeKey(const QString& text)
 {
     if (text.size() < 6)
         return false;

@@ -20,6 +20,6 @@ std::optional<RtmpSetup> parseRtmpBlob(const QString& text);
 
 // Whether a word can be a stream key. An address is never one: a backup server's URL
 // pasted beside the key must not be taken for it.
-bool _looksLikeKey(const QString& text);
+bool looksLikeKey(const QString& text);
 
 }  // namespace vlm::app

@@ -22,7 +22,7 @@ BottomSheet::BottomSheet(QWidget* host, QWidget* content) : QWidget(host)
     content->setParent(_panel);
     layout->addWidget(content);
     host->installEventFilter(this);
-    place();
+    _place();
     show();
     raise();
     setFocus();
@@ -41,7 +41,7 @@ void BottomSheet::dismiss()
 bool BottomSheet::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parent() && event->type() == QEvent::Resize)
-        place();
+        _place();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -66,7 +66,7 @@ void BottomSheet::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), QColor(0, 0, 0, 0x8A));
 }
 
-void BottomSheet::place()
+void BottomSheet::_place()
 {
     const auto* host = parentWidget();
     setGeometry(host->rect());

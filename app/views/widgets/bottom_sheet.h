@@ -29,7 +29,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void place();
+    void _place();
 
     QWidget* _panel = nullptr;
     bool _dismissed = false;

@@ -89,12 +89,12 @@ void CardShadow::follow(const QRect& cardGeometry, qreal radius, const std::vect
     _reach = newReach;
     _layers.clear();
     for (const BoxShadow& shadow : shadows) {
-        _layers.push_back(Layer{shadow, render(_cardSize, _radius, shadow)});
+        _layers.push_back(Layer{shadow, _render(_cardSize, _radius, shadow)});
     }
     update();
 }
 
-QImage CardShadow::render(const QSize& cardSize, qreal radius, const BoxShadow& shadow)
+QImage CardShadow::_render(const QSize& cardSize, qreal radius, const BoxShadow& shadow)
 {
     if (cardSize.isEmpty() || shadow.color.alpha() == 0) {
         return QImage();

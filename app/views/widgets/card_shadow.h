@@ -32,7 +32,7 @@ private:
         BoxShadow shadow;
         QImage image;
     };
-    static QImage render(const QSize& cardSize, qreal radius, const BoxShadow& shadow);
+    static QImage _render(const QSize& cardSize, qreal radius, const BoxShadow& shadow);
 
     QSize _cardSize;
     qreal _radius = 0;

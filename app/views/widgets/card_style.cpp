@@ -85,15 +85,15 @@ CardStyle::CardStyle(QWidget* child, QWidget* parent)
     }
     _content->installEventFilter(this);
 
-    _painted = targetDecoration();
+    _painted = _targetDecoration();
     _from = _painted;
     _animation.setDuration(kDecorationAnimationMs);
     _animation.setEasingCurve(QEasingCurve::OutCubic);
     _animation.setStartValue(0.0);
     _animation.setEndValue(1.0);
     connect(&_animation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { onAnimationStep(value.toReal()); });
-    applyContentShape();
+            [this](const QVariant& value) { _onAnimationStep(value.toReal()); });
+    _applyContentShape();
 }
 
 CardStyle::~CardStyle()
@@ -115,7 +115,7 @@ void CardStyle::setElevated(bool elevated)
 {
     if (_elevated != elevated) {
         _elevated = elevated;
-        animateToTarget();
+        _animateToTarget();
     }
 }
 
@@ -130,7 +130,7 @@ void CardStyle::setRadius(qreal radius)
     const qreal sane = std::isfinite(radius) ? std::max<qreal>(radius, 0) : kDefaultRadius;
     if (_radius != sane) {
         _radius = sane;
-        animateToTarget();
+        _animateToTarget();
     }
 }
 
@@ -143,7 +143,7 @@ void CardStyle::setPadding(std::optional<QMargins> padding)
 {
     _padding = padding;
     _layout->setContentsMargins(_padding.value_or(QMargins()));
-    applyContentShape();
+    _applyContentShape();
 }
 
 std::optional<QColor> CardStyle::color() const
@@ -155,16 +155,16 @@ void CardStyle::setColor(std::optional<QColor> color)
 {
     if (_color != color) {
         _color = color;
-        animateToTarget();
+        _animateToTarget();
     }
 }
 
-CardStyle::Decoration CardStyle::targetDecoration() const
+CardStyle::Decoration CardStyle::_targetDecoration() const
 {
     return Decoration{_color.value_or(QColor(Qt::white)), _radius, Elevation::forElevation(_elevated ? 2 : 1)};
 }
 
-void CardStyle::animateToTarget()
+void CardStyle::_animateToTarget()
 {
     // Starts from what is on screen, so a change during an animation does not jump.
     _from = _painted;
@@ -172,20 +172,20 @@ void CardStyle::animateToTarget()
     _animation.start();
 }
 
-void CardStyle::onAnimationStep(qreal progress)
+void CardStyle::_onAnimationStep(qreal progress)
 {
-    const Decoration target = targetDecoration();
+    const Decoration target = _targetDecoration();
     _painted = Decoration{mix(_from.fill, target.fill, progress), mix(_from.radius, target.radius, progress),
                           mix(_from.shadows, target.shadows, progress)};
     if (progress >= 1.0) {
         _painted = target;
     }
-    applyContentShape();
-    placeShadow();
+    _applyContentShape();
+    _placeShadow();
     update();
 }
 
-void CardStyle::applyContentShape()
+void CardStyle::_applyContentShape()
 {
     if (_padding.has_value()) {
         _content->clearMask();
@@ -196,7 +196,7 @@ void CardStyle::applyContentShape()
     _content->setMask(QRegion(roundedShape(area, _painted.radius).toFillPolygon().toPolygon()));
 }
 
-void CardStyle::placeShadow()
+void CardStyle::_placeShadow()
 {
     QWidget* parent = parentWidget();
     if (parent == nullptr || isWindow()) {
@@ -223,7 +223,7 @@ bool CardStyle::event(QEvent* event)
     case QEvent::Hide:
     case QEvent::ParentChange:
     case QEvent::ZOrderChange:
-        placeShadow();
+        _placeShadow();
         break;
     default:
         break;
@@ -234,7 +234,7 @@ bool CardStyle::event(QEvent* event)
 bool CardStyle::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == _content && event->type() == QEvent::Resize) {
-        applyContentShape();
+        _applyContentShape();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -68,11 +68,11 @@ private:
         std::vector<BoxShadow> shadows;
     };
 
-    Decoration targetDecoration() const;
-    void animateToTarget();
-    void onAnimationStep(qreal progress);
-    void applyContentShape();
-    void placeShadow();
+    Decoration _targetDecoration() const;
+    void _animateToTarget();
+    void _onAnimationStep(qreal progress);
+    void _applyContentShape();
+    void _placeShadow();
 
     QWidget* _child = nullptr;
     QWidget* _content = nullptr;

@@ -1,6 +1,6 @@
 #include "confirm_dialog.h"
 
-#include "views/screens/playlist/playlist_texts.h"
+#include "views/widgets/widget_texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,7 +33,7 @@ ConfirmDialog::ConfirmDialog(const QString& title, const QString& text, const QS
 
     auto* buttons = new QHBoxLayout();
     buttons->addStretch();
-    auto* cancel = new QPushButton(PlaylistTexts::cancel(), this);
+    auto* cancel = new QPushButton(WidgetTexts::cancel(), this);
     cancel->setObjectName(QStringLiteral("confirmCancel"));
     auto* confirm = new QPushButton(confirmLabel, this);
     confirm->setObjectName(QStringLiteral("confirmAccept"));

@@ -2,13 +2,13 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
 namespace vlm::app {
 
 namespace {
 
-constexpr int kSize = 48;
+// Every symbol is drawn on a 48 x 48 canvas.
+constexpr int kCanvas = 48;
 
 void drawNote(QPainter& painter, const QPointF& head, qreal scale)
 {
@@ -17,10 +17,16 @@ void drawNote(QPainter& painter, const QPointF& head, qreal scale)
     painter.drawLine(head + QPointF(5 * scale, -22 * scale), head + QPointF(13 * scale, -18 * scale));
 }
 
+void drawMic(QPainter& painter)
+{
+    painter.drawRoundedRect(QRectF(18, 6, 12, 22), 6, 6);
+    painter.drawArc(QRectF(12, 14, 24, 22), 180 * 16, 180 * 16);
+    painter.drawLine(QPointF(24, 36), QPointF(24, 42));
+}
+
 void draw(QPainter& painter, GlyphIcon::Kind kind, const QColor& color)
 {
-    QPen pen(color, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter.setPen(pen);
+    painter.setPen(QPen(color, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
     using Kind = GlyphIcon::Kind;
     switch (kind) {
@@ -99,20 +105,182 @@ void draw(QPainter& painter, GlyphIcon::Kind kind, const QColor& color)
         painter.drawLine(QPointF(28, 30), QPointF(40, 42));
         painter.drawLine(QPointF(40, 30), QPointF(28, 42));
         break;
+
+    case Kind::tower:
+        painter.drawLine(QPointF(24, 20), QPointF(16, 42));
+        painter.drawLine(QPointF(24, 20), QPointF(32, 42));
+        painter.drawArc(QRectF(14, 8, 20, 20), 30 * 16, 120 * 16);
+        painter.drawArc(QRectF(6, 2, 36, 32), 35 * 16, 110 * 16);
+        painter.setBrush(color);
+        painter.drawEllipse(QPointF(24, 19), 3, 3);
+        break;
+    case Kind::plusCircle:
+        painter.drawEllipse(QPointF(24, 24), 17, 17);
+        painter.drawLine(QPointF(24, 15), QPointF(24, 33));
+        painter.drawLine(QPointF(15, 24), QPointF(33, 24));
+        break;
+    case Kind::pencil:
+        painter.drawLine(QPointF(12, 36), QPointF(34, 14));
+        painter.drawLine(QPointF(30, 10), QPointF(38, 18));
+        painter.drawLine(QPointF(12, 36), QPointF(10, 38));
+        break;
+    case Kind::cloud: {
+        QPainterPath path;
+        path.moveTo(14, 36);
+        path.arcTo(QRectF(6, 22, 14, 14), 270, -180);
+        path.arcTo(QRectF(13, 10, 20, 20), 160, -150);
+        path.arcTo(QRectF(28, 20, 14, 16), 90, -180);
+        path.closeSubpath();
+        painter.drawPath(path);
+        break;
+    }
+    case Kind::key:
+        painter.drawEllipse(QPointF(15, 24), 8, 8);
+        painter.drawLine(QPointF(23, 24), QPointF(42, 24));
+        painter.drawLine(QPointF(36, 24), QPointF(36, 31));
+        painter.drawLine(QPointF(42, 24), QPointF(42, 31));
+        break;
+    case Kind::eye:
+    case Kind::eyeOff: {
+        QPainterPath path;
+        path.moveTo(6, 24);
+        path.quadTo(24, 6, 42, 24);
+        path.quadTo(24, 42, 6, 24);
+        painter.drawPath(path);
+        painter.drawEllipse(QPointF(24, 24), 5, 5);
+        if (kind == Kind::eyeOff)
+            painter.drawLine(QPointF(10, 40), QPointF(38, 8));
+        break;
+    }
+    case Kind::copy:
+        painter.drawRoundedRect(QRectF(16, 16, 22, 24), 3, 3);
+        painter.drawPolyline(QPolygonF({QPointF(10, 32), QPointF(10, 8), QPointF(30, 8)}));
+        break;
+    case Kind::check:
+        painter.drawPolyline(QPolygonF({QPointF(10, 25), QPointF(20, 35), QPointF(38, 14)}));
+        break;
+    case Kind::mic:
+        drawMic(painter);
+        break;
+    case Kind::micOff:
+        drawMic(painter);
+        painter.drawLine(QPointF(8, 8), QPointF(40, 40));
+        break;
+    case Kind::usb:
+        painter.drawLine(QPointF(24, 6), QPointF(24, 42));
+        painter.drawPolyline(QPolygonF({QPointF(24, 30), QPointF(14, 22), QPointF(14, 16)}));
+        painter.drawPolyline(QPolygonF({QPointF(24, 26), QPointF(34, 20), QPointF(34, 14)}));
+        painter.setBrush(color);
+        painter.drawEllipse(QPointF(24, 40), 3.5, 3.5);
+        break;
+    case Kind::voice:
+        painter.drawEllipse(QPointF(18, 16), 7, 7);
+        painter.drawArc(QRectF(6, 26, 24, 20), 0, 180 * 16);
+        painter.drawArc(QRectF(28, 10, 10, 14), -60 * 16, 120 * 16);
+        painter.drawArc(QRectF(30, 6, 14, 22), -60 * 16, 120 * 16);
+        break;
+    case Kind::touch:
+        painter.drawLine(QPointF(20, 40), QPointF(20, 14));
+        painter.drawArc(QRectF(14, 6, 12, 12), 0, 180 * 16);
+        painter.drawPolyline(QPolygonF({QPointF(20, 24), QPointF(36, 28), QPointF(34, 42)}));
+        break;
+    case Kind::compress:
+        painter.drawPolyline(QPolygonF({QPointF(16, 6), QPointF(24, 14), QPointF(32, 6)}));
+        painter.drawPolyline(QPolygonF({QPointF(16, 42), QPointF(24, 34), QPointF(32, 42)}));
+        painter.drawLine(QPointF(8, 24), QPointF(40, 24));
+        break;
+    case Kind::tune:
+        for (int row = 0; row < 3; ++row) {
+            const qreal y = 12 + row * 12;
+            painter.drawLine(QPointF(6, y), QPointF(42, y));
+            painter.setBrush(color);
+            painter.drawEllipse(QPointF(row == 1 ? 30 : 16, y), 3.5, 3.5);
+            painter.setBrush(Qt::NoBrush);
+        }
+        break;
+    case Kind::paste:
+        painter.drawRoundedRect(QRectF(10, 10, 28, 32), 3, 3);
+        painter.drawRect(QRectF(18, 6, 12, 8));
+        break;
+    case Kind::help:
+        painter.drawEllipse(QPointF(24, 24), 17, 17);
+        painter.drawArc(QRectF(18, 13, 12, 12), -90 * 16, 270 * 16);
+        painter.drawLine(QPointF(24, 25), QPointF(24, 29));
+        painter.drawPoint(QPointF(24, 34));
+        break;
+    case Kind::stop:
+        painter.setBrush(color);
+        painter.drawRoundedRect(QRectF(12, 12, 24, 24), 3, 3);
+        break;
+    case Kind::broadcast:
+        painter.setBrush(color);
+        painter.drawEllipse(QPointF(24, 24), 4, 4);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawArc(QRectF(14, 14, 20, 20), -45 * 16, 90 * 16);
+        painter.drawArc(QRectF(14, 14, 20, 20), 135 * 16, 90 * 16);
+        painter.drawArc(QRectF(6, 6, 36, 36), -45 * 16, 90 * 16);
+        painter.drawArc(QRectF(6, 6, 36, 36), 135 * 16, 90 * 16);
+        break;
+    case Kind::terminal:
+        painter.drawRoundedRect(QRectF(6, 8, 36, 32), 3, 3);
+        painter.drawPolyline(QPolygonF({QPointF(13, 18), QPointF(19, 24), QPointF(13, 30)}));
+        painter.drawLine(QPointF(23, 31), QPointF(33, 31));
+        break;
+    case Kind::arrowUp:
+        painter.drawPolyline(QPolygonF({QPointF(12, 30), QPointF(24, 18), QPointF(36, 30)}));
+        break;
+    case Kind::arrowDown:
+        painter.drawPolyline(QPolygonF({QPointF(12, 18), QPointF(24, 30), QPointF(36, 18)}));
+        break;
+    case Kind::videocam:
+        painter.drawRoundedRect(QRectF(6, 14, 26, 20), 3, 3);
+        painter.drawPolygon(QPolygonF({QPointF(32, 22), QPointF(42, 15), QPointF(42, 33), QPointF(32, 26)}));
+        break;
+    case Kind::openInNew:
+        painter.drawPolyline(QPolygonF({QPointF(22, 10), QPointF(10, 10), QPointF(10, 38), QPointF(38, 38),
+                                        QPointF(38, 26)}));
+        painter.drawLine(QPointF(22, 26), QPointF(38, 10));
+        painter.drawPolyline(QPolygonF({QPointF(28, 10), QPointF(38, 10), QPointF(38, 20)}));
+        break;
+    case Kind::playScreen:
+        painter.drawRoundedRect(QRectF(6, 10, 36, 28), 4, 4);
+        painter.setBrush(color);
+        painter.drawPolygon(QPolygonF({QPointF(20, 17), QPointF(30, 24), QPointF(20, 31)}));
+        break;
+    case Kind::facebook:
+        painter.drawEllipse(QPointF(24, 24), 17, 17);
+        painter.drawLine(QPointF(26, 41), QPointF(26, 20));
+        painter.drawArc(QRectF(26, 12, 10, 12), 90 * 16, 90 * 16);
+        painter.drawLine(QPointF(20, 26), QPointF(32, 26));
+        break;
+    case Kind::gamepad:
+        painter.drawRoundedRect(QRectF(4, 14, 40, 22), 10, 10);
+        painter.drawLine(QPointF(14, 21), QPointF(14, 29));
+        painter.drawLine(QPointF(10, 25), QPointF(18, 25));
+        painter.drawPoint(QPointF(31, 22));
+        painter.drawPoint(QPointF(35, 28));
+        break;
     }
 }
 
 }  // namespace
 
-QIcon GlyphIcon::make(Kind kind, const QColor& color)
+QPixmap GlyphIcon::pixmap(Kind kind, const QColor& color, int size)
 {
-    QPixmap pixmap(kSize, kSize);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
+    const qreal ratio = 2.0;
+    QPixmap canvas(QSize(size, size) * ratio);
+    canvas.setDevicePixelRatio(ratio);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(static_cast<qreal>(size) / kCanvas, static_cast<qreal>(size) / kCanvas);
     draw(painter, kind, color);
-    painter.end();
-    return QIcon(pixmap);
+    return canvas;
+}
+
+QIcon GlyphIcon::icon(Kind kind, const QColor& color)
+{
+    return QIcon(pixmap(kind, color, kCanvas));
 }
 
 }  // namespace vlm::app

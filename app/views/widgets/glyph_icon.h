@@ -1,11 +1,15 @@
 #pragma once
 
+#include "theme/view_style.h"
+
 #include <QColor>
 #include <QIcon>
+#include <QPixmap>
 
 namespace vlm::app {
 
-// The studio's small line icons, drawn so that they look the same on every desktop theme.
+// The studio's line symbols, drawn by the studio itself so that they look the same on every
+// desktop theme.
 class GlyphIcon {
 public:
     enum class Kind {
@@ -24,9 +28,38 @@ public:
         pausedCircle,
         back,
         clearQueue,
+        tower,
+        plusCircle,
+        pencil,
+        cloud,
+        key,
+        eye,
+        eyeOff,
+        copy,
+        check,
+        mic,
+        micOff,
+        usb,
+        voice,
+        touch,
+        compress,
+        tune,
+        paste,
+        help,
+        stop,
+        broadcast,
+        terminal,
+        arrowUp,
+        arrowDown,
+        videocam,
+        openInNew,
+        playScreen,
+        facebook,
+        gamepad,
     };
 
-    static QIcon make(Kind kind, const QColor& color = QColor(0x2D, 0x34, 0x36));
+    static QIcon icon(Kind kind, const QColor& color = QColor::fromRgba(ViewStyle::kText));
+    static QPixmap pixmap(Kind kind, const QColor& color, int size);
 };
 
 }  // namespace vlm::app

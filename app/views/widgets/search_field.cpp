@@ -1,7 +1,7 @@
 #include "search_field.h"
 
-#include "views/screens/playlist/playlist_texts.h"
 #include "views/widgets/glyph_icon.h"
+#include "views/widgets/widget_texts.h"
 
 #include <QAction>
 
@@ -10,14 +10,14 @@ namespace vlm::app {
 SearchField::SearchField(const QString& hint, QWidget* parent) : QLineEdit(parent)
 {
     setPlaceholderText(hint);
-    addAction(GlyphIcon::make(GlyphIcon::Kind::search, QColor(0x6B, 0x6F, 0x84)), QLineEdit::LeadingPosition);
-    _clear = addAction(GlyphIcon::make(GlyphIcon::Kind::close, QColor(0x6B, 0x6F, 0x84)), QLineEdit::TrailingPosition);
-    _clear->setToolTip(PlaylistTexts::reset());
+    addAction(GlyphIcon::icon(GlyphIcon::Kind::search, QColor(0x6B, 0x6F, 0x84)), QLineEdit::LeadingPosition);
+    _clear = addAction(GlyphIcon::icon(GlyphIcon::Kind::close, QColor(0x6B, 0x6F, 0x84)), QLineEdit::TrailingPosition);
+    _clear->setToolTip(WidgetTexts::reset());
     _clear->setVisible(false);
     setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #C5C7D6; border-radius: 8px; padding: 4px; }"
                                  "QLineEdit:focus { border-color: #6C5CE7; }"));
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
-        updateClearButton();
+        _updateClearButton();
         emit queryEdited(text);
     });
     connect(_clear, &QAction::triggered, this, [this]() {
@@ -30,16 +30,16 @@ void SearchField::clearQuery()
 {
     if (!text().isEmpty())
         clear();
-    updateClearButton();
+    _updateClearButton();
 }
 
 void SearchField::setHint(const QString& hint)
 {
     setPlaceholderText(hint);
-    _clear->setToolTip(PlaylistTexts::reset());
+    _clear->setToolTip(WidgetTexts::reset());
 }
 
-void SearchField::updateClearButton()
+void SearchField::_updateClearButton()
 {
     _clear->setVisible(!text().isEmpty());
 }

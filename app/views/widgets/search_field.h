@@ -24,7 +24,7 @@ signals:
     void queryEdited(const QString& raw);
 
 private:
-    void updateClearButton();
+    void _updateClearButton();
 
     QAction* _clear = nullptr;
 };

@@ -58,7 +58,7 @@ SnackBar::SnackBar(QWidget* host, const QString& text, const QString& actionLabe
         });
     }
     host->installEventFilter(this);
-    place();
+    _place();
 }
 
 QString SnackBar::text() const
@@ -69,11 +69,11 @@ QString SnackBar::text() const
 bool SnackBar::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parent() && event->type() == QEvent::Resize)
-        place();
+        _place();
     return QFrame::eventFilter(watched, event);
 }
 
-void SnackBar::place()
+void SnackBar::_place()
 {
     const auto* host = parentWidget();
     const int width = std::min(host->width() - 24, 640);

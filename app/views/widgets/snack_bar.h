@@ -30,7 +30,7 @@ protected:
 
 private:
     SnackBar(QWidget* host, const QString& text, const QString& actionLabel, std::function<void()> onAction);
-    void place();
+    void _place();
 
     QLabel* _label = nullptr;
     QPushButton* _action = nullptr;

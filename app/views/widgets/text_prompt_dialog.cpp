@@ -1,6 +1,6 @@
 #include "text_prompt_dialog.h"
 
-#include "views/screens/playlist/playlist_texts.h"
+#include "views/widgets/widget_texts.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,8 +12,8 @@
 namespace vlm::app {
 
 TextPromptDialog::TextPromptDialog(const QString& title, const QString& fieldLabel, const QString& initialText,
-                                   QWidget* parent)
-    : QDialog(parent)
+                                   Enter enter, QWidget* parent)
+    : QDialog(parent), _enter(enter)
 {
     setObjectName(QStringLiteral("promptDialog"));
     setWindowTitle(title);
@@ -37,16 +37,17 @@ TextPromptDialog::TextPromptDialog(const QString& title, const QString& fieldLab
 
     auto* buttons = new QHBoxLayout();
     buttons->addStretch();
-    auto* cancel = new QPushButton(PlaylistTexts::cancel(), this);
+    auto* cancel = new QPushButton(WidgetTexts::cancel(), this);
     cancel->setObjectName(QStringLiteral("promptCancel"));
-    auto* ok = new QPushButton(PlaylistTexts::ok(), this);
+    auto* ok = new QPushButton(WidgetTexts::ok(), this);
     ok->setObjectName(QStringLiteral("promptOk"));
-    // No default button: Enter in the field must not close the dialog.
+    // Enter is handled below, never by a default button.
     for (auto* button : {cancel, ok}) {
         button->setAutoDefault(false);
         button->setDefault(false);
         buttons->addWidget(button);
     }
+    _ok = ok;
     layout->addLayout(buttons);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ok, &QPushButton::clicked, this, [this]() {
@@ -60,6 +61,8 @@ void TextPromptDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
+        if (_enter == Enter::pressesOk)
+            _ok->click();
         return;
     }
     QDialog::keyPressEvent(event);

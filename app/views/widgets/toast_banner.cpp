@@ -23,7 +23,7 @@ void ToastBanner::setMessage(const QString& message)
         return;
     }
     setText(message);
-    place();
+    _place();
     show();
     raise();
 }
@@ -31,11 +31,11 @@ void ToastBanner::setMessage(const QString& message)
 bool ToastBanner::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parent() && event->type() == QEvent::Resize)
-        place();
+        _place();
     return QLabel::eventFilter(watched, event);
 }
 
-void ToastBanner::place()
+void ToastBanner::_place()
 {
     const auto* host = parentWidget();
     const int width = std::min(sizeHint().width(), std::max(0, host->width() - 32));

@@ -1,11 +1,13 @@
 #include "toggle_switch.h"
 
+#include "theme/view_style.h"
+
 #include <QPainter>
 #include <QSignalBlocker>
 
 namespace vlm::app {
 
-ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent), _accent(QColor::fromRgba(0xFF6C5CE7))
+ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent), _accent(QColor::fromRgba(ViewStyle::kPurple))
 {
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);

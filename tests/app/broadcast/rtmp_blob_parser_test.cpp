@@ -68,7 +68,7 @@ TEST(RtmpBlobParserTest, JudgesKeyCandidates)
         {"rtmp://host/live2", false},
     };
     for (const Case& testCase : cases)
-        EXPECT_EQ(_looksLikeKey(QString::fromUtf8(testCase.text)), testCase.isKey) << testCase.text;
+        EXPECT_EQ(looksLikeKey(QString::fromUtf8(testCase.text)), testCase.isKey) << testCase.text;
 }
 
 }  // namespace

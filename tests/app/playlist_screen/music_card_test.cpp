@@ -2,10 +2,10 @@
 #include "platform/memory_preferences.h"
 #include "util/provider_container.h"
 #include "views/screens/playlist/playlist_screen.h"
-#include "views/widgets/music_card.h"
-#include "views/widgets/music_scrub.h"
+#include "views/screens/playlist/music_card.h"
+#include "views/screens/playlist/music_scrub.h"
 #include "views/widgets/snack_bar.h"
-#include "widget_input.h"
+#include "app/widget_input.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -231,6 +231,24 @@ TEST_F(MusicCardTest, APlaybackErrorShowsASnackBarAndIsCleared)
     EXPECT_EQ(window.findChild<SnackBar*>()->actionButton(), nullptr);
     EXPECT_FALSE(model->state().playbackError.has_value());
     EXPECT_EQ(labelText("musicCardCounter"), QStringLiteral("2/2"));
+}
+
+TEST_F(MusicCardTest, AClickOnTheSeekBarJumpsToThatPlace)
+{
+    loadQueue(1);
+    host.queueSuccess("loadTrack", true);
+    QCoro::waitFor(model->playTrack(0));
+    position(30.0, 200.0);
+    host.clearCalls();
+
+    QSlider* slider = card->scrub()->slider();
+    clickAt(slider, QPointF(slider->width() * 0.75, slider->height() / 2.0));
+    ASSERT_TRUE(waitUntil([&]() { return !host.calls().empty(); }));
+    ASSERT_EQ(host.calls().front().method, "seek");
+    const auto* seconds = std::get<engine::EncodableMap>(host.calls().front().arguments).find("position");
+    ASSERT_NE(seconds, nullptr);
+    // Three quarters of the way along the track, give or take the handle's width.
+    EXPECT_NEAR(std::get<double>(*seconds), 150.0, 12.0);
 }
 
 }  // namespace

@@ -19,7 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include "widget_input.h"
+#include "app/widget_input.h"
+#include "app/widget_lookup.h"
 #include <QToolButton>
 
 namespace vlm::app::testing {
@@ -62,35 +63,13 @@ protected:
     Dialog* openDialog() const
     {
         Dialog* dialog = nullptr;
-        waitUntil([&]() {
-            for (auto* candidate : screen->findChildren<Dialog*>()) {
-                if (candidate->isVisible())
-                    dialog = candidate;
-            }
-            return dialog != nullptr;
-        });
+        waitUntil([&]() { return (dialog = visibleChild<Dialog>(screen.get())) != nullptr; });
         return dialog;
     }
 
-    QString snackBarText() const
-    {
-        const auto bars = screen->findChildren<SnackBar*>(QString(), Qt::FindDirectChildrenOnly);
-        QString text;
-        for (auto* bar : bars) {
-            if (bar->isVisible())
-                text = bar->text();
-        }
-        return text;
-    }
+    QString snackBarText() const { return visibleSnackBarText(screen.get(), Qt::FindDirectChildrenOnly); }
 
-    SnackBar* visibleSnackBar() const
-    {
-        for (auto* bar : screen->findChildren<SnackBar*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (bar->isVisible())
-                return bar;
-        }
-        return nullptr;
-    }
+    SnackBar* visibleSnackBar() const { return visibleChild<SnackBar>(screen.get(), {}, Qt::FindDirectChildrenOnly); }
 
     std::vector<QString> playlistNames() const
     {

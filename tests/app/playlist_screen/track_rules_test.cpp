@@ -43,7 +43,7 @@ TEST(TrackFilterTest, MatchesTitleArtistOrFileNameAndKeepsFullListPositions)
         {"missing", {}},
     };
     for (const auto& testCase : cases) {
-        EXPECT_EQ(indexesOf(TrackFilter::_filterTracks(tracks, QString::fromUtf8(testCase.query))), testCase.expected)
+        EXPECT_EQ(indexesOf(TrackFilter::filterTracks(tracks, QString::fromUtf8(testCase.query))), testCase.expected)
             << testCase.query;
     }
 }

@@ -4,8 +4,8 @@
 #include "views/screens/radio/channel_list_card.h"
 #include "views/screens/radio/channel_row.h"
 #include "views/screens/radio/channel_status_dot.h"
-#include "views/screens/radio/int_field.h"
-#include "views/screens/radio/level_slider.h"
+#include "views/widgets/int_field.h"
+#include "views/widgets/level_slider.h"
 #include "views/screens/radio/levels_card.h"
 #include "views/screens/radio/live_platform_guide.h"
 #include "views/screens/radio/live_signal_card.h"
@@ -42,9 +42,9 @@ TEST(MeterScale, MapsLevelsOntoTheBarAndColours)
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.level);
-        const double position = _meterVisualLevel(entry.level);
+        const double position = meterVisualLevel(entry.level);
         EXPECT_NEAR(position, entry.position, 0.001);
-        const QColor colour = _meterColor(purple, position);
+        const QColor colour = meterColor(purple, position);
         if (entry.colour == 0) {
             EXPECT_EQ(colour.rgb(), purple.rgb());
             EXPECT_NEAR(colour.alphaF(), 0.65, 0.01);
@@ -128,7 +128,7 @@ TEST(VideoOnlyPlatform, KnowsTheIngestAndSiteAddresses)
         {"rtmp://127.0.0.1/live", false},                {"", false},
     };
     for (const Case& entry : cases)
-        EXPECT_EQ(AudioBroadcastScreen::_isVideoOnlyPlatform(QString::fromLatin1(entry.url)), entry.videoOnly) << entry.url;
+        EXPECT_EQ(AudioBroadcastScreen::isVideoOnlyPlatform(QString::fromLatin1(entry.url)), entry.videoOnly) << entry.url;
 }
 
 TEST(IntField, ParsesWholeNumbersOnly)

@@ -1,4 +1,6 @@
 #include "app/radio_screen/radio_fixture.h"
+#include "app/widget_input.h"
+#include "app/widget_lookup.h"
 
 #include "views/screens/radio/advanced_config_card.h"
 #include "views/screens/radio/broadcast_control_card.h"
@@ -8,14 +10,23 @@
 #include "views/screens/radio/go_live_button.h"
 #include "views/screens/radio/levels_card.h"
 #include "views/screens/radio/inline_stream_config_editor.h"
-#include "views/screens/radio/int_field.h"
+#include "views/widgets/int_field.h"
 #include "views/screens/radio/logs_card.h"
-#include "views/screens/radio/synced_line_edit.h"
+#include "views/widgets/synced_line_edit.h"
 #include "views/widgets/bottom_sheet.h"
-#include "views/widgets/music_card.h"
+#include "views/screens/playlist/music_card.h"
 #include "views/widgets/snack_bar.h"
+#include "views/widgets/level_slider.h"
+#include "views/screens/playlist/playlist_screen.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -28,20 +39,14 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <functional>
 
 namespace vlm::app::testing {
 namespace {
 
 class RadioScreenTest : public RadioScreenFixture {
 protected:
-    QDialog* openDialog(const QString& objectName) const
-    {
-        for (auto* dialog : screen->findChildren<QDialog*>(objectName)) {
-            if (dialog->isVisible())
-                return dialog;
-        }
-        return nullptr;
-    }
+    QDialog* openDialog(const QString& objectName) const { return visibleChild<QDialog>(screen.get(), objectName); }
 
     // Waits for the dialog and presses one of its buttons.
     void answer(const QString& dialogName, const QString& buttonName)
@@ -53,39 +58,7 @@ protected:
         test::pumpEvents(30);
     }
 
-    QString visibleSnackText() const
-    {
-        for (auto* bar : screen->findChildren<SnackBar*>()) {
-            if (bar->isVisible())
-                return bar->text();
-        }
-        return {};
-    }
-
-    // Types as the keyboard would: a press and a release per key.
-    static void type(QWidget* widget, int key, const QString& text = {})
-    {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        QApplication::sendEvent(widget, &release);
-    }
-
-    static void typeText(QWidget* widget, const QString& text)
-    {
-        for (const QChar character : text)
-            type(widget, character.unicode() < 128 ? QChar(character).toUpper().unicode() : Qt::Key_unknown, QString(character));
-    }
-
-    static void leftClick(QWidget* widget, const QPoint& position)
-    {
-        const QPointF global = widget->mapToGlobal(QPointF(position));
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(position), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(position), global, Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(widget, &release);
-    }
+    QString visibleSnackText() const { return visibleSnackBarText(screen.get()); }
 
     static void focusOut(QWidget* field)
     {
@@ -231,7 +204,7 @@ TEST_F(RadioScreenTest, PortFieldKeepsTypingWhileMetersMove)
         ASSERT_EQ(port->text(), QStringLiteral("1935"));
         port->setFocus();
         port->selectAll();
-        type(port, Qt::Key_Backspace);
+        pressKey(port, Qt::Key_Backspace);
         sendMeters(0.3, 0.2, 0.1);
         EXPECT_EQ(port->text(), QString());
         for (const QChar character : QString::fromLatin1(entry.typed)) {
@@ -260,7 +233,7 @@ TEST_F(RadioScreenTest, FieldsTakeOverAnotherChannelsValues)
     EXPECT_EQ(server->text(), QStringLiteral("rtmp://two.example/app/x"));
     EXPECT_EQ(broadcast().state().config().serverUrl, QStringLiteral("rtmp://two.example/app/x"));
 
-    leftClick(page.channelList()->rowFor(first), QPoint(60, 10));
+    clickAt(page.channelList()->rowFor(first), QPoint(60, 10));
     test::pumpEvents(10);
     EXPECT_EQ(broadcast().state().activeChannelId, first);
     EXPECT_EQ(server->text(), QStringLiteral("rtmp://one.example/live"));
@@ -370,6 +343,130 @@ TEST_F(RadioScreenTest, PlayerCardMovesBetweenColumnsAt900)
     EXPECT_EQ(order.last(), page.logsCard());
     EXPECT_LT(order.indexOf(page.controlCard()), order.indexOf(page.statusCard()));
     EXPECT_FALSE(order.contains(page.advancedCard()));
+}
+
+// A wheel turn over a control, as the window system delivers it: what the control leaves
+// goes on to the widgets around it.
+void turnWheel(QWidget* control)
+{
+    const QPointF centre(control->width() / 2.0, control->height() / 2.0);
+    QWheelEvent wheel(centre, control->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    // Straight to notify, as the window system's events go: sendEvent would make it a program's event,
+    // which is not passed on to the parents.
+    QApplication::instance()->notify(control, &wheel);
+    test::pumpEvents(20);
+}
+
+TEST_F(RadioScreenTest, TheWheelChangesAControlOnlyWhileItHasTheFocusAndElseScrollsThePage)
+{
+    const QString id = addChannel(QStringLiteral("Main"), QStringLiteral("rtmp://127.0.0.1/live"), QStringLiteral("key-123456"));
+    ASSERT_FALSE(id.isEmpty());
+    auto& page = openScreen(899, 700);
+    click(page.controlCard()->editor()->advancedChip());
+    ASSERT_TRUE(page.isAdvancedShown());
+    auto* pageScroll = find<QScrollArea>(QStringLiteral("radioCardList"))->verticalScrollBar();
+    ASSERT_GT(pageScroll->maximum(), 0);
+    struct Control {
+        const char* name;
+        QWidget* widget;
+        std::function<QString()> value;
+    };
+    QSlider* boost = page.levelsCard()->boost()->slider();
+    QSlider* mic = page.levelsCard()->mic()->slider();
+    QComboBox* codec = page.advancedCard()->codecField();
+    const Control controls[] = {
+        {"mic boost", boost, [&]() { return QString::number(broadcast().state().micBoost); }},
+        {"mic volume", mic, [&]() { return QString::number(broadcast().state().micVolume); }},
+        {"codec", codec, [&]() { return codec->currentText(); }},
+    };
+    for (const Control& control : controls) {
+        SCOPED_TRACE(control.name);
+        page.setFocus();
+        pageScroll->setValue(pageScroll->maximum() / 2);
+        const int scrolledTo = pageScroll->value();
+        const QString before = control.value();
+        turnWheel(control.widget);
+        EXPECT_EQ(control.value(), before);
+        EXPECT_GT(pageScroll->value(), scrolledTo) << "the page scrolls instead";
+
+        control.widget->setFocus();
+        ASSERT_TRUE(control.widget->hasFocus());
+        turnWheel(control.widget);
+        EXPECT_NE(control.value(), before);
+    }
+}
+
+TEST_F(RadioScreenTest, EnterInTheChannelNameFieldIsOk)
+{
+    openScreen();
+    click(find<QAbstractButton>(QStringLiteral("addChannelButton")));
+    ASSERT_TRUE(test::waitUntil([&]() { return openDialog(QStringLiteral("channelNameDialog")) != nullptr; }));
+    auto* field = openDialog(QStringLiteral("channelNameDialog"))->findChild<QLineEdit*>(QStringLiteral("promptField"));
+    ASSERT_NE(field, nullptr);
+    typeText(field, QStringLiteral("  Night Show "));
+    pressKey(field, Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([&]() { return openDialog(QStringLiteral("channelNameDialog")) == nullptr; }));
+    ASSERT_TRUE(test::waitUntil([&]() { return broadcast().state().channels.size() == 2; }));
+    EXPECT_EQ(broadcast().state().channels.back().name, QStringLiteral("Night Show"));
+}
+
+TEST_F(RadioScreenTest, TheMicBoostCaptionNamesTheDefaultBoost)
+{
+    const QString defaultBoost = QString::number(BroadcastVmState{}.micBoost);
+    for (const auto& [locale, text] : {std::pair{QLocale(QLocale::English), QStringLiteral("%1× = default")},
+                                       std::pair{QLocale(QLocale::Thai), QStringLiteral("%1× = ค่าเริ่มต้น")}}) {
+        AppLocalizations::overrideActiveLocale(locale);
+        auto& page = openScreen();
+        const QList<QLabel*> labels = page.levelsCard()->boost()->findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                                [&](QLabel* label) { return label->text().contains(text.arg(defaultBoost)); }))
+            << text.arg(defaultBoost).toStdString();
+    }
+}
+
+TEST_F(RadioScreenTest, APlaybackErrorShowsOnTheRadioPageWhileThePlaylistScreenIsHidden)
+{
+    // Built first, as in the studio's tabs, so it hears the audio state first.
+    PlaylistScreen hiddenPlaylists(providers);
+    auto& page = openScreen();
+    ASSERT_FALSE(hiddenPlaylists.isVisible());
+    auto& audio = providers.read<AudioViewModel>();
+    audio.loadPlaylistTracks({AudioTrack{QStringLiteral("t1"), QStringLiteral("Opener"), {}, QStringLiteral("/music/t1.mp3")},
+                              AudioTrack{QStringLiteral("t2"), QStringLiteral("Lost Song"), {}, QStringLiteral("/music/t2.mp3")}});
+    test::pumpEvents(20);
+    host.queueSuccess("loadTrack", false);
+    const auto rows = page.musicCard()->rows();
+    ASSERT_EQ(rows.size(), 2u);
+    clickWidget(rows[1]);
+    ASSERT_TRUE(test::waitUntil([&]() { return !visibleSnackBarText(page.window()).isEmpty(); }))
+        << "the page the user is on shows the message";
+    EXPECT_EQ(visibleSnackBarText(page.window()),
+              QStringLiteral("Couldn't open \"Lost Song\". The file may be missing or in an unsupported format."));
+    EXPECT_FALSE(hiddenPlaylists.toastMessage().has_value());
+    EXPECT_FALSE(audio.state().playbackError.has_value());
+}
+
+TEST_F(RadioScreenTest, MeterUpdatesLeaveTheMusicCardsRowsAndButtonsAlone)
+{
+    auto& page = openScreen();
+    auto& audio = providers.read<AudioViewModel>();
+    audio.loadPlaylistTracks({AudioTrack{QStringLiteral("t1"), QStringLiteral("Opener"), {}, QStringLiteral("/music/t1.mp3")},
+                              AudioTrack{QStringLiteral("t2"), QStringLiteral("Closer"), {}, QStringLiteral("/music/t2.mp3")}});
+    test::pumpEvents(20);
+    const auto drawn = [&]() {
+        std::vector<qint64> keys;
+        for (auto* row : page.musicCard()->rows())
+            keys.push_back(row->findChild<QLabel*>()->pixmap().cacheKey());
+        keys.push_back(find<QToolButton>(QStringLiteral("playPauseButton"))->icon().cacheKey());
+        return keys;
+    };
+    const auto before = drawn();
+    for (const double level : {0.1, 0.3, 0.5})
+        sendMeters(level, level, level);
+    ASSERT_DOUBLE_EQ(audio.state().vuLeft, 0.5) << "the meters moved";
+    EXPECT_EQ(drawn(), before);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/playlist_screen/widget_input.h"
+#include "app/widget_input.h"
 #include "channels/channel_hosts.h"
 #include "module/view_controller.h"
 #include "support/wait_until.h"

@@ -4,7 +4,7 @@
 #include "views/screens/playlist/playlist_texts.h"
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/popup_menu.h"
-#include "views/widgets/view_style.h"
+#include "theme/view_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,7 +23,7 @@ PlaylistCard::PlaylistCard(const SavedPlaylist& playlist, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 8, 4, 8);
     auto* tile = new QLabel(this);
-    tile->setPixmap(GlyphIcon::make(GlyphIcon::Kind::musicQueue, ViewStyle::color(ViewStyle::kPurple)).pixmap(28, 28));
+    tile->setPixmap(GlyphIcon::icon(GlyphIcon::Kind::musicQueue, ViewStyle::color(ViewStyle::kPurple)).pixmap(28, 28));
     tile->setFixedSize(40, 40);
     tile->setAlignment(Qt::AlignCenter);
     tile->setStyleSheet(QStringLiteral("background: #EFEDFD; border-radius: 10px;"));
@@ -49,7 +49,7 @@ PlaylistCard::PlaylistCard(const SavedPlaylist& playlist, QWidget* parent)
 
     _menuButton = new QToolButton(this);
     _menuButton->setObjectName(QStringLiteral("playlistMenuButton"));
-    _menuButton->setIcon(GlyphIcon::make(GlyphIcon::Kind::more));
+    _menuButton->setIcon(GlyphIcon::icon(GlyphIcon::Kind::more));
     _menuButton->setAutoRaise(true);
     layout->addWidget(_menuButton);
     _menu = new PopupMenu(this);
@@ -69,7 +69,7 @@ void PlaylistCard::setOpen(bool open)
     ViewStyle::setCss(this, open ? QStringLiteral("QFrame#playlistCard { background: #F1F0FB; border-radius: 12px; }")
                                  : QStringLiteral("QFrame#playlistCard { background: transparent; border-radius: 12px; }"
                                                   " QFrame#playlistCard:hover { background: #F7F7FB; }"));
-    elideName();
+    _elideName();
 }
 
 QString PlaylistCard::nameText() const
@@ -87,10 +87,10 @@ void PlaylistCard::mouseReleaseEvent(QMouseEvent* event)
 void PlaylistCard::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
-    elideName();
+    _elideName();
 }
 
-void PlaylistCard::elideName()
+void PlaylistCard::_elideName()
 {
     QFont font = _nameLabel->font();
     font.setBold(_open);

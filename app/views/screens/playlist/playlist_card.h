@@ -34,7 +34,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void elideName();
+    void _elideName();
 
     QString _playlistId;
     QString _name;

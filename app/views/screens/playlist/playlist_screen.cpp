@@ -16,6 +16,7 @@
 #include "views/widgets/snack_bar.h"
 #include "views/widgets/text_prompt_dialog.h"
 #include "views/widgets/toast_banner.h"
+#include "views/widgets/widget_texts.h"
 
 #include <QDir>
 #include <QEvent>
@@ -41,16 +42,16 @@ PlaylistScreen::PlaylistScreen(AudioViewModel& audio, PlaylistLibraryViewModel& 
 {
     setObjectName(QStringLiteral("playlistScreen"));
     _lastPlaybackError = _audio.state().playbackError;
-    buildWidgets();
-    connect(&_library, &StateNotifierBase::changed, this, &PlaylistScreen::render);
-    connect(&_audio, &StateNotifierBase::changed, this, &PlaylistScreen::onAudioChanged);
-    updateLayoutMode();
-    render();
+    _buildWidgets();
+    connect(&_library, &StateNotifierBase::changed, this, &PlaylistScreen::_render);
+    connect(&_audio, &StateNotifierBase::changed, this, &PlaylistScreen::_onAudioChanged);
+    _updateLayoutMode();
+    _render();
 }
 
 PlaylistScreen::~PlaylistScreen() = default;
 
-void PlaylistScreen::buildWidgets()
+void PlaylistScreen::_buildWidgets()
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -68,7 +69,7 @@ void PlaylistScreen::buildWidgets()
     auto* hintLayout = new QVBoxLayout(_hint);
     hintLayout->addStretch();
     auto* hintIcon = new QLabel(_hint);
-    hintIcon->setPixmap(GlyphIcon::make(GlyphIcon::Kind::musicQueue, QColor(0xB2, 0xB5, 0xC4)).pixmap(56, 56));
+    hintIcon->setPixmap(GlyphIcon::icon(GlyphIcon::Kind::musicQueue, QColor(0xB2, 0xB5, 0xC4)).pixmap(56, 56));
     hintIcon->setAlignment(Qt::AlignCenter);
     hintLayout->addWidget(hintIcon);
     auto* hintText = new QLabel(PlaylistTexts::selectPlaylistHint(), _hint);
@@ -90,10 +91,10 @@ void PlaylistScreen::buildWidgets()
 
     connect(_songs, &SongsPanel::backRequested, this, &PlaylistScreen::closePlaylist);
     connect(_songs, &SongsPanel::addSongsRequested, this, &PlaylistScreen::_showAddSheet);
-    connect(_songs, &SongsPanel::playAllRequested, this, &PlaylistScreen::playAll);
-    connect(_songs, &SongsPanel::songQueryEdited, this, &PlaylistScreen::setSongQuery);
-    connect(_songs, &SongsPanel::resetSongSearchRequested, this, [this]() { setSongQuery(QString()); });
-    connect(_songs, &SongsPanel::playNowRequested, this, &PlaylistScreen::playNow);
+    connect(_songs, &SongsPanel::playAllRequested, this, &PlaylistScreen::_playAll);
+    connect(_songs, &SongsPanel::songQueryEdited, this, &PlaylistScreen::_setSongQuery);
+    connect(_songs, &SongsPanel::resetSongSearchRequested, this, [this]() { _setSongQuery(QString()); });
+    connect(_songs, &SongsPanel::playNowRequested, this, &PlaylistScreen::_playNow);
     connect(_songs, &SongsPanel::playNextRequested, this, [this](const FilteredTrack& entry) {
         _showToast(_audio.playNext(entry.track) ? PlaylistTexts::willPlayNext(entry.track.title)
                                                 : PlaylistTexts::alreadyInQueue());
@@ -105,9 +106,9 @@ void PlaylistScreen::buildWidgets()
     connect(_songs, &SongsPanel::removeRequested, this, &PlaylistScreen::_removeTrackWithUndo);
 
     QueuePanel* queue = _songs->queuePanel();
-    connect(queue, &QueuePanel::clearRequested, this, &PlaylistScreen::clearQueue);
-    connect(queue, &QueuePanel::queryEdited, this, &PlaylistScreen::setQueueQuery);
-    connect(queue, &QueuePanel::resetSearchRequested, this, [this]() { setQueueQuery(QString()); });
+    connect(queue, &QueuePanel::clearRequested, this, &PlaylistScreen::_clearQueue);
+    connect(queue, &QueuePanel::queryEdited, this, &PlaylistScreen::_setQueueQuery);
+    connect(queue, &QueuePanel::resetSearchRequested, this, [this]() { _setQueueQuery(QString()); });
     connect(queue, &QueuePanel::rowActivated, this, [this](const FilteredTrack& entry, bool current) {
         if (current)
             launch(_audio.togglePlayPause());
@@ -115,7 +116,7 @@ void PlaylistScreen::buildWidgets()
             launch(_audio.playTrack(entry.index));
     });
     connect(queue, &QueuePanel::rowRemoveRequested, this,
-            [this](const FilteredTrack& entry, bool) { removeQueueEntry(entry); });
+            [this](const FilteredTrack& entry, bool) { _removeQueueEntry(entry); });
 }
 
 bool PlaylistScreen::isImporting() const
@@ -123,20 +124,20 @@ bool PlaylistScreen::isImporting() const
     return !findChildren<TrackImporter*>(QString(), Qt::FindDirectChildrenOnly).isEmpty();
 }
 
-const SavedPlaylist* PlaylistScreen::openPlaylistRecord()
+const SavedPlaylist* PlaylistScreen::_openPlaylistRecord()
 {
     return _selectedPlaylistId ? _library.state().findPlaylist(*_selectedPlaylistId) : nullptr;
 }
 
-PlaylistScreen::ShownAudio PlaylistScreen::shownPartOf(const AudioState& audio)
+PlaylistScreen::ShownAudio PlaylistScreen::_shownPartOf(const AudioState& audio)
 {
     return {audio.playlist, audio.currentTrackIndex, audio.isPlaying};
 }
 
-void PlaylistScreen::render()
+void PlaylistScreen::_render()
 {
-    _renderedAudio = shownPartOf(_audio.state());
-    const SavedPlaylist* open = openPlaylistRecord();
+    _renderedAudio = _shownPartOf(_audio.state());
+    const SavedPlaylist* open = _openPlaylistRecord();
     if (!open && _selectedPlaylistId) {
         // The open playlist is gone from the library.
         _selectedPlaylistId.reset();
@@ -163,43 +164,44 @@ void PlaylistScreen::render()
     }
 }
 
-void PlaylistScreen::onAudioChanged()
+void PlaylistScreen::_onAudioChanged()
 {
     const auto& error = _audio.state().playbackError;
     if (error != _lastPlaybackError) {
         _lastPlaybackError = error;
-        if (error) {
+        // Only a shown screen reports it: a hidden one would take it where nobody sees it.
+        if (error && isVisible()) {
             _showToast(PlaylistTexts::couldNotOpen(*error));
             _audio.clearPlaybackError();
             return;
         }
     }
-    if (_renderedAudio == shownPartOf(_audio.state()))
+    if (_renderedAudio == _shownPartOf(_audio.state()))
         return;
-    render();
+    _render();
 }
 
-void PlaylistScreen::updateLayoutMode()
+void PlaylistScreen::_updateLayoutMode()
 {
     const QWidget* top = window();
     const bool wide = std::min(top->width(), top->height()) >= kWideBreakpoint;
     if (wide == _wide)
         return;
     _wide = wide;
-    render();
+    _render();
 }
 
 bool PlaylistScreen::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == _watchedWindow && event->type() == QEvent::Resize)
-        updateLayoutMode();
+        _updateLayoutMode();
     return QWidget::eventFilter(watched, event);
 }
 
 void PlaylistScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    updateLayoutMode();
+    _updateLayoutMode();
 }
 
 void PlaylistScreen::showEvent(QShowEvent* event)
@@ -211,21 +213,21 @@ void PlaylistScreen::showEvent(QShowEvent* event)
         _watchedWindow = window();
         _watchedWindow->installEventFilter(this);
     }
-    updateLayoutMode();
+    _updateLayoutMode();
 }
 
 void PlaylistScreen::openPlaylist(const QString& playlistId)
 {
     _selectedPlaylistId = playlistId;
     _songSearchQuery.clear();
-    render();
+    _render();
 }
 
 void PlaylistScreen::closePlaylist()
 {
     _selectedPlaylistId.reset();
     _songSearchQuery.clear();
-    render();
+    _render();
 }
 
 void PlaylistScreen::_showToast(const QString& text)
@@ -241,7 +243,8 @@ void PlaylistScreen::_showToast(const QString& text)
 
 void PlaylistScreen::_promptCreate()
 {
-    auto* dialog = new TextPromptDialog(PlaylistTexts::newPlaylist(), PlaylistTexts::playlistName(), QString(), this);
+    auto* dialog = new TextPromptDialog(PlaylistTexts::newPlaylist(), PlaylistTexts::playlistName(), QString(),
+                                        TextPromptDialog::Enter::isIgnored, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, this, [this, dialog]() {
         const QString name = dialog->result().value_or(QString()).trimmed();
@@ -255,7 +258,8 @@ void PlaylistScreen::_promptRename(const QString& playlistId)
 {
     const SavedPlaylist* target = _library.state().findPlaylist(playlistId);
     const QString current = target ? target->name : QString();
-    auto* dialog = new TextPromptDialog(PlaylistTexts::renamePlaylist(), PlaylistTexts::playlistName(), current, this);
+    auto* dialog = new TextPromptDialog(PlaylistTexts::renamePlaylist(), PlaylistTexts::playlistName(), current,
+                                        TextPromptDialog::Enter::isIgnored, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, this, [this, dialog, playlistId]() {
         const QString name = dialog->result().value_or(QString()).trimmed();
@@ -291,7 +295,7 @@ void PlaylistScreen::_confirmDelete(const QString& playlistId)
 
 void PlaylistScreen::_showAddSheet()
 {
-    const SavedPlaylist* open = openPlaylistRecord();
+    const SavedPlaylist* open = _openPlaylistRecord();
     if (!open)
         return;
     const QString playlistId = open->id;
@@ -305,7 +309,7 @@ void PlaylistScreen::_showAddSheet()
     connect(content, &AddSongsSheet::importNowPlayingChosen, this, [this, sheet, playlistId, snapshot]() {
         sheet->dismiss();
         const auto [added, skipped] = _library.addTracksToPlaylist(playlistId, snapshot);
-        showAdditionResult(added, skipped);
+        _showAdditionResult(added, skipped);
     });
 }
 
@@ -318,7 +322,7 @@ void PlaylistScreen::_pickAudioFiles(const QString& playlistId)
     picker->setAcceptMode(QFileDialog::AcceptOpen);
     picker->setNameFilter(PlaylistTexts::audioFilesFilter());
     picker->setWindowTitle(PlaylistTexts::pickAudioFiles());
-    picker->setLabelText(QFileDialog::Reject, PlaylistTexts::cancel());
+    picker->setLabelText(QFileDialog::Reject, WidgetTexts::cancel());
     picker->setAttribute(Qt::WA_DeleteOnClose);
     if (const auto documents = _environment.documentsDirectory())
         picker->setDirectory(*documents);
@@ -329,7 +333,7 @@ void PlaylistScreen::_pickAudioFiles(const QString& playlistId)
         const QStringList picked = picker->selectedFiles();
         if (picked.isEmpty())
             return;
-        startImport(playlistId, picked);
+        _startImport(playlistId, picked);
     });
     picker->open();
 }
@@ -345,7 +349,7 @@ std::optional<QString> PlaylistScreen::_ensureImportsDir() const
     return imports;
 }
 
-void PlaylistScreen::startImport(const QString& playlistId, const QStringList& pickedPaths)
+void PlaylistScreen::_startImport(const QString& playlistId, const QStringList& pickedPaths)
 {
     const auto imports = _ensureImportsDir();
     if (!imports)
@@ -357,7 +361,7 @@ void PlaylistScreen::startImport(const QString& playlistId, const QStringList& p
             _showToast(PlaylistTexts::couldNotReadPickedFiles());
         } else {
             const auto [added, skipped] = _library.addTracksToPlaylist(importer->playlistId(), tracks);
-            showAdditionResult(added, skipped);
+            _showAdditionResult(added, skipped);
         }
         importer->setParent(nullptr);
         importer->deleteLater();
@@ -366,7 +370,7 @@ void PlaylistScreen::startImport(const QString& playlistId, const QStringList& p
     importer->start();
 }
 
-void PlaylistScreen::showAdditionResult(int added, int skipped)
+void PlaylistScreen::_showAdditionResult(int added, int skipped)
 {
     _showToast(PlaylistTexts::additionResult(added, skipped));
 }
@@ -384,18 +388,18 @@ void PlaylistScreen::_removeTrackWithUndo(const FilteredTrack& entry)
                    [this, playlistId, index, track]() { _library.restoreTrack(playlistId, track, index); });
 }
 
-void PlaylistScreen::playNow(const FilteredTrack& entry)
+void PlaylistScreen::_playNow(const FilteredTrack& entry)
 {
-    const SavedPlaylist* open = openPlaylistRecord();
+    const SavedPlaylist* open = _openPlaylistRecord();
     if (!open)
         return;
     _audio.loadPlaylistTracks(open->tracks);
     launch(_audio.playTrack(entry.index));
 }
 
-void PlaylistScreen::playAll()
+void PlaylistScreen::_playAll()
 {
-    const SavedPlaylist* open = openPlaylistRecord();
+    const SavedPlaylist* open = _openPlaylistRecord();
     if (!open)
         return;
     const AudioState& audio = _audio.state();
@@ -409,15 +413,15 @@ void PlaylistScreen::playAll()
     launch(_audio.togglePlayPause());
 }
 
-void PlaylistScreen::clearQueue()
+void PlaylistScreen::_clearQueue()
 {
     launch(_audio.stop());
     _audio.clearQueue();
-    setQueueQuery(QString());
+    _setQueueQuery(QString());
     _showToast(PlaylistTexts::queueCleared());
 }
 
-void PlaylistScreen::removeQueueEntry(const FilteredTrack& entry)
+void PlaylistScreen::_removeQueueEntry(const FilteredTrack& entry)
 {
     const AudioTrack* current = _audio.state().currentTrack();
     if (current && current->id == entry.track.id)
@@ -426,20 +430,20 @@ void PlaylistScreen::removeQueueEntry(const FilteredTrack& entry)
     _showToast(PlaylistTexts::removedTitle(entry.track.title));
 }
 
-void PlaylistScreen::setSongQuery(const QString& raw)
+void PlaylistScreen::_setSongQuery(const QString& raw)
 {
     if (raw == _songSearchQuery)
         return;
     _songSearchQuery = raw;
-    render();
+    _render();
 }
 
-void PlaylistScreen::setQueueQuery(const QString& raw)
+void PlaylistScreen::_setQueueQuery(const QString& raw)
 {
     if (raw == _queueSearchQuery)
         return;
     _queueSearchQuery = raw;
-    render();
+    _render();
 }
 
 }  // namespace vlm::app

@@ -12,7 +12,6 @@
 #include <functional>
 #include <optional>
 
-
 class QFrame;
 class QLabel;
 class QStackedWidget;
@@ -63,10 +62,6 @@ public:
     void openPlaylist(const QString& playlistId);
     void closePlaylist();
 
-    // The imported copies go to <documents>/Imports; none when there is no documents folder
-    // or the folder cannot be made.
-    std::optional<QString> _ensureImportsDir() const;
-
 signals:
     // An import has added its tracks (or found none).
     void importFinished();
@@ -77,11 +72,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void buildWidgets();
-    void render();
-    void updateLayoutMode();
-    const SavedPlaylist* openPlaylistRecord();
-    void onAudioChanged();
+    // The imported copies go to <documents>/Imports; none when there is no documents folder
+    // or the folder cannot be made.
+    std::optional<QString> _ensureImportsDir() const;
+    void _buildWidgets();
+    void _render();
+    void _updateLayoutMode();
+    const SavedPlaylist* _openPlaylistRecord();
+    void _onAudioChanged();
 
     void _showToast(const QString& text);
     void _promptCreate();
@@ -89,15 +87,15 @@ private:
     void _confirmDelete(const QString& playlistId);
     void _showAddSheet();
     void _pickAudioFiles(const QString& playlistId);
-    void startImport(const QString& playlistId, const QStringList& pickedPaths);
+    void _startImport(const QString& playlistId, const QStringList& pickedPaths);
     void _removeTrackWithUndo(const FilteredTrack& entry);
-    void playNow(const FilteredTrack& entry);
-    void playAll();
-    void clearQueue();
-    void removeQueueEntry(const FilteredTrack& entry);
-    void setSongQuery(const QString& raw);
-    void setQueueQuery(const QString& raw);
-    void showAdditionResult(int added, int skipped);
+    void _playNow(const FilteredTrack& entry);
+    void _playAll();
+    void _clearQueue();
+    void _removeQueueEntry(const FilteredTrack& entry);
+    void _setSongQuery(const QString& raw);
+    void _setQueueQuery(const QString& raw);
+    void _showAdditionResult(int added, int skipped);
 
     AudioViewModel& _audio;
     PlaylistLibraryViewModel& _library;
@@ -116,7 +114,7 @@ private:
         bool isPlaying = false;
         bool operator==(const ShownAudio&) const = default;
     };
-    static ShownAudio shownPartOf(const AudioState& audio);
+    static ShownAudio _shownPartOf(const AudioState& audio);
     std::optional<ShownAudio> _renderedAudio;
     bool _wide = true;
 

@@ -54,7 +54,6 @@ QString PlaylistTexts::addSongsHint()
               QStringLiteral("แตะ เพิ่มเพลง ด้านบน หรือใช้ปุ่มด้านล่าง"));
 }
 QString PlaylistTexts::noMatches() { return tr("No matches", QStringLiteral("ไม่พบรายการที่ตรงกัน")); }
-QString PlaylistTexts::reset() { return tr("Reset", QStringLiteral("ล้างคำค้น")); }
 QString PlaylistTexts::playNext() { return tr("Play next", QStringLiteral("เล่นถัดไป")); }
 QString PlaylistTexts::addToQueue() { return tr("Add to queue", QStringLiteral("เพิ่มในคิว")); }
 QString PlaylistTexts::remove() { return tr("Remove", QStringLiteral("นำออก")); }
@@ -120,8 +119,6 @@ QString PlaylistTexts::couldNotReadPickedFiles()
 {
     return tr("Could not read the picked files", QStringLiteral("อ่านไฟล์ที่เลือกไม่ได้"));
 }
-QString PlaylistTexts::cancel() { return tr("Cancel", QStringLiteral("ยกเลิก")); }
-QString PlaylistTexts::ok() { return tr("OK", QStringLiteral("ตกลง")); }
 QString PlaylistTexts::playlistName() { return tr("Playlist name", QStringLiteral("ชื่อเพลย์ลิสต์")); }
 QString PlaylistTexts::renamePlaylist() { return tr("Rename Playlist", QStringLiteral("เปลี่ยนชื่อเพลย์ลิสต์")); }
 QString PlaylistTexts::deletePlaylistTitle(const QString& name)

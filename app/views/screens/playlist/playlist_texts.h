@@ -32,7 +32,6 @@ public:
     static QString noSongsYet();
     static QString addSongsHint();
     static QString noMatches();
-    static QString reset();
     static QString playNext();
     static QString addToQueue();
     static QString remove();
@@ -54,8 +53,6 @@ public:
     static QString importNowPlayingSubtitle(qsizetype count);
     static QString additionResult(int added, int skipped);
     static QString couldNotReadPickedFiles();
-    static QString cancel();
-    static QString ok();
     static QString playlistName();
     static QString renamePlaylist();
     static QString deletePlaylistTitle(const QString& name);

@@ -4,7 +4,7 @@
 #include "views/screens/playlist/playlist_texts.h"
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/layout_rows.h"
-#include "views/widgets/view_style.h"
+#include "theme/view_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +35,7 @@ PlaylistsPanel::PlaylistsPanel(QWidget* parent) : QWidget(parent)
     header->addLayout(titles, 1);
     _addButton = new QToolButton(this);
     _addButton->setObjectName(QStringLiteral("newPlaylistButton"));
-    _addButton->setIcon(GlyphIcon::make(GlyphIcon::Kind::plus, ViewStyle::color(ViewStyle::kPurple)));
+    _addButton->setIcon(GlyphIcon::icon(GlyphIcon::Kind::plus, ViewStyle::color(ViewStyle::kPurple)));
     _addButton->setIconSize(QSize(24, 24));
     _addButton->setAutoRaise(true);
     _addButton->setToolTip(PlaylistTexts::newPlaylist());
@@ -96,7 +96,7 @@ void PlaylistsPanel::render(const PlaylistLibraryState& library, const std::opti
         _body->setCurrentIndex(2);
     }
     if (!_shownPlaylists || *_shownPlaylists != library.playlists)
-        rebuildCards(library.playlists);
+        _rebuildCards(library.playlists);
     for (auto* card : cards())
         card->setOpen(openPlaylistId && card->playlistId() == *openPlaylistId);
 }
@@ -106,7 +106,7 @@ std::vector<PlaylistCard*> PlaylistsPanel::cards() const
     return rowsIn<PlaylistCard>(_cardsLayout);
 }
 
-void PlaylistsPanel::rebuildCards(const std::vector<SavedPlaylist>& playlists)
+void PlaylistsPanel::_rebuildCards(const std::vector<SavedPlaylist>& playlists)
 {
     _shownPlaylists = playlists;
     discardRows<PlaylistCard>(_cardsLayout);

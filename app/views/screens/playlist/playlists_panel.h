@@ -34,7 +34,7 @@ signals:
     void deleteRequested(const QString& playlistId);
 
 private:
-    void rebuildCards(const std::vector<SavedPlaylist>& playlists);
+    void _rebuildCards(const std::vector<SavedPlaylist>& playlists);
 
     QLabel* _count = nullptr;
     QToolButton* _addButton = nullptr;

@@ -6,6 +6,7 @@
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/layout_rows.h"
 #include "views/widgets/search_field.h"
+#include "views/widgets/widget_texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,7 +42,7 @@ QueuePanel::QueuePanel(QWidget* parent) : QWidget(parent)
     header->addLayout(titles, 1);
     _clear = new QToolButton(content);
     _clear->setObjectName(QStringLiteral("clearQueueButton"));
-    _clear->setIcon(GlyphIcon::make(GlyphIcon::Kind::clearQueue));
+    _clear->setIcon(GlyphIcon::icon(GlyphIcon::Kind::clearQueue));
     _clear->setAutoRaise(true);
     _clear->setToolTip(PlaylistTexts::clearQueue());
     header->addWidget(_clear);
@@ -81,7 +82,7 @@ QueuePanel::QueuePanel(QWidget* parent) : QWidget(parent)
     _noMatchesText->setStyleSheet(QStringLiteral("color: #6B6F84;"));
     _noMatchesText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     noMatchesLayout->addWidget(_noMatchesText, 1);
-    _noMatchesReset = new QPushButton(PlaylistTexts::reset(), _noMatches);
+    _noMatchesReset = new QPushButton(WidgetTexts::reset(), _noMatches);
     _noMatchesReset->setObjectName(QStringLiteral("queueNoMatchesReset"));
     _noMatchesReset->setFlat(true);
     noMatchesLayout->addWidget(_noMatchesReset);
@@ -100,9 +101,9 @@ void QueuePanel::render(const AudioState& audio, const QString& rawQuery)
     if (_search->text() != rawQuery)
         _search->setText(rawQuery);
 
-    const auto entries = empty ? std::vector<FilteredTrack>{} : TrackFilter::_filterTracks(audio.playlist, rawQuery);
+    const auto entries = empty ? std::vector<FilteredTrack>{} : TrackFilter::filterTracks(audio.playlist, rawQuery);
     if (!_shownEntries || *_shownEntries != entries)
-        rebuildRows(entries);
+        _rebuildRows(entries);
     for (auto* row : rows())
         row->setStatus(row->entry().index == audio.currentTrackIndex, audio.isPlaying);
     _listScroll->setVisible(!empty && !entries.empty());
@@ -122,7 +123,7 @@ std::vector<QueueRow*> QueuePanel::rows() const
     return rowsIn<QueueRow>(_rowsLayout);
 }
 
-void QueuePanel::rebuildRows(const std::vector<FilteredTrack>& entries)
+void QueuePanel::_rebuildRows(const std::vector<FilteredTrack>& entries)
 {
     _shownEntries = entries;
     discardRows<QueueRow>(_rowsLayout);

@@ -41,7 +41,7 @@ signals:
     void rowRemoveRequested(const FilteredTrack& entry, bool current);
 
 private:
-    void rebuildRows(const std::vector<FilteredTrack>& entries);
+    void _rebuildRows(const std::vector<FilteredTrack>& entries);
 
     QLabel* _count = nullptr;
     QToolButton* _clear = nullptr;

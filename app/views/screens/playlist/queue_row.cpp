@@ -3,7 +3,7 @@
 #include "util/format_utils.h"
 #include "views/screens/playlist/playlist_texts.h"
 #include "views/widgets/glyph_icon.h"
-#include "views/widgets/view_style.h"
+#include "theme/view_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,7 +43,7 @@ QueueRow::QueueRow(const FilteredTrack& entry, QWidget* parent) : QFrame(parent)
     }
     _remove = new QToolButton(this);
     _remove->setObjectName(QStringLiteral("queueRowRemove"));
-    _remove->setIcon(GlyphIcon::make(GlyphIcon::Kind::close, ViewStyle::color(ViewStyle::kGrey)));
+    _remove->setIcon(GlyphIcon::icon(GlyphIcon::Kind::close, ViewStyle::color(ViewStyle::kGrey)));
     _remove->setIconSize(QSize(14, 14));
     _remove->setAutoRaise(true);
     _remove->setToolTip(PlaylistTexts::remove());
@@ -58,7 +58,7 @@ void QueueRow::setStatus(bool current, bool playing)
     _playing = playing;
     const QColor color = ViewStyle::color(current ? ViewStyle::kPurple : ViewStyle::kGrey);
     _icon->setPixmap(
-        GlyphIcon::make(current && playing ? GlyphIcon::Kind::pause : GlyphIcon::Kind::play, color).pixmap(18, 18));
+        GlyphIcon::icon(current && playing ? GlyphIcon::Kind::pause : GlyphIcon::Kind::play, color).pixmap(18, 18));
     _icon->setProperty("glyph", current && playing ? QStringLiteral("pause") : QStringLiteral("play"));
     ViewStyle::setCss(_title, current ? QStringLiteral("font-weight: bold; color: #6C5CE7;")
                                       : QStringLiteral("color: #2D3436;"));

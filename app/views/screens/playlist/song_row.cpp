@@ -4,7 +4,7 @@
 #include "views/screens/playlist/playlist_texts.h"
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/popup_menu.h"
-#include "views/widgets/view_style.h"
+#include "theme/view_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,7 +50,7 @@ SongRow::SongRow(const FilteredTrack& entry, QWidget* parent) : QFrame(parent), 
                                 QStringLiteral("songDuration"), this, QStringLiteral("color: #6B6F84;")));
     auto* menuButton = new QToolButton(this);
     menuButton->setObjectName(QStringLiteral("songMenuButton"));
-    menuButton->setIcon(GlyphIcon::make(GlyphIcon::Kind::more));
+    menuButton->setIcon(GlyphIcon::icon(GlyphIcon::Kind::more));
     menuButton->setAutoRaise(true);
     layout->addWidget(menuButton);
 

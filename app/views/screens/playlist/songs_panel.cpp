@@ -6,7 +6,8 @@
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/layout_rows.h"
 #include "views/widgets/search_field.h"
-#include "views/widgets/view_style.h"
+#include "theme/view_style.h"
+#include "views/widgets/widget_texts.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -39,7 +40,7 @@ SongsPanel::SongsPanel(QWidget* parent) : QWidget(parent)
     auto* header = new QHBoxLayout();
     _back = new QToolButton(column);
     _back->setObjectName(QStringLiteral("songsBackButton"));
-    _back->setIcon(GlyphIcon::make(GlyphIcon::Kind::back));
+    _back->setIcon(GlyphIcon::icon(GlyphIcon::Kind::back));
     _back->setAutoRaise(true);
     _back->setToolTip(PlaylistTexts::back());
     header->addWidget(_back);
@@ -58,7 +59,7 @@ SongsPanel::SongsPanel(QWidget* parent) : QWidget(parent)
     header->addLayout(titles, 1);
     auto* add = new QToolButton(column);
     add->setObjectName(QStringLiteral("addSongsButton"));
-    add->setIcon(GlyphIcon::make(GlyphIcon::Kind::plus, ViewStyle::color(ViewStyle::kPurple)));
+    add->setIcon(GlyphIcon::icon(GlyphIcon::Kind::plus, ViewStyle::color(ViewStyle::kPurple)));
     add->setIconSize(QSize(24, 24));
     add->setAutoRaise(true);
     add->setToolTip(PlaylistTexts::addSongs());
@@ -104,7 +105,7 @@ SongsPanel::SongsPanel(QWidget* parent) : QWidget(parent)
                                      QStringLiteral("color: #6B6F84;"));
     _emptySearchQuery->setWordWrap(false);
     emptySearchLayout->addWidget(_emptySearchQuery);
-    auto* reset = new QPushButton(PlaylistTexts::reset(), _emptySearch);
+    auto* reset = new QPushButton(WidgetTexts::reset(), _emptySearch);
     reset->setObjectName(QStringLiteral("emptySongSearchReset"));
     emptySearchLayout->addWidget(reset, 0, Qt::AlignCenter);
     connect(reset, &QPushButton::clicked, this, &SongsPanel::resetSongSearchRequested);
@@ -124,11 +125,11 @@ void SongsPanel::render(const SavedPlaylist& playlist, const AudioState& audio, 
 {
     _back->setVisible(showBack);
     _fullName = playlist.name;
-    elideName();
+    _elideName();
     const bool hasSongs = !playlist.tracks.empty();
     _count->setText(PlaylistTexts::songCount(static_cast<qsizetype>(playlist.tracks.size())));
     _playAll->setVisible(hasSongs);
-    _playAll->setIcon(GlyphIcon::make(audio.isPlaying ? GlyphIcon::Kind::pause : GlyphIcon::Kind::play, Qt::white));
+    _playAll->setIcon(GlyphIcon::icon(audio.isPlaying ? GlyphIcon::Kind::pause : GlyphIcon::Kind::play, Qt::white));
     _playAll->setToolTip(audio.isPlaying ? PlaylistTexts::pause() : PlaylistTexts::playNow());
 
     _queue->render(audio, queueQuery);
@@ -136,23 +137,23 @@ void SongsPanel::render(const SavedPlaylist& playlist, const AudioState& audio, 
     _search->setVisible(hasSongs);
     if (_search->text() != songQuery)
         _search->setText(songQuery);
-    const auto entries = hasSongs ? TrackFilter::_filterTracks(playlist.tracks, songQuery) : std::vector<FilteredTrack>{};
+    const auto entries = hasSongs ? TrackFilter::filterTracks(playlist.tracks, songQuery) : std::vector<FilteredTrack>{};
     _emptySongs->setVisible(!hasSongs);
     _emptySearch->setVisible(hasSongs && entries.empty());
     _emptySearchQuery->setText(songQuery.trimmed());
     if (!_shownEntries || *_shownEntries != entries)
-        rebuildRows(entries);
+        _rebuildRows(entries);
     _list->setVisible(!entries.empty());
 }
 
 bool SongsPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == _name && event->type() == QEvent::Resize)
-        elideName();
+        _elideName();
     return QWidget::eventFilter(watched, event);
 }
 
-void SongsPanel::elideName()
+void SongsPanel::_elideName()
 {
     _name->ensurePolished();
     _name->setText(QFontMetrics(_name->font()).elidedText(_fullName, Qt::ElideRight, std::max(10, _name->width())));
@@ -164,7 +165,7 @@ std::vector<SongRow*> SongsPanel::rows() const
     return rowsIn<SongRow>(_rowsLayout);
 }
 
-void SongsPanel::rebuildRows(const std::vector<FilteredTrack>& entries)
+void SongsPanel::_rebuildRows(const std::vector<FilteredTrack>& entries)
 {
     _shownEntries = entries;
     discardRows<SongRow>(_rowsLayout);

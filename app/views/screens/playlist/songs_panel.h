@@ -49,8 +49,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void elideName();
-    void rebuildRows(const std::vector<FilteredTrack>& entries);
+    void _elideName();
+    void _rebuildRows(const std::vector<FilteredTrack>& entries);
 
     QToolButton* _back = nullptr;
     QLabel* _name = nullptr;

@@ -5,7 +5,7 @@
 
 namespace vlm::app {
 
-std::vector<FilteredTrack> TrackFilter::_filterTracks(const std::vector<AudioTrack>& tracks, const QString& rawQuery)
+std::vector<FilteredTrack> TrackFilter::filterTracks(const std::vector<AudioTrack>& tracks, const QString& rawQuery)
 {
     const QString query = rawQuery.trimmed().toLower();
     std::vector<FilteredTrack> result;

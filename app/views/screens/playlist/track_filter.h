@@ -18,11 +18,13 @@ class TrackFilter {
 public:
     // The entries whose title, artist or file name contains the trimmed, lower-cased query,
     // in list order; an empty (or all-space) query keeps every entry.
-    static std::vector<FilteredTrack> _filterTracks(const std::vector<AudioTrack>& tracks, const QString& rawQuery);
-    // query is already trimmed and lower-cased.
-    static bool _trackMatches(const AudioTrack& track, const QString& query);
+    static std::vector<FilteredTrack> filterTracks(const std::vector<AudioTrack>& tracks, const QString& rawQuery);
     // The last segment of a path split at every "/" and "\".
     static QString fileName(const QString& path);
+
+private:
+    // query is already trimmed and lower-cased.
+    static bool _trackMatches(const AudioTrack& track, const QString& query);
 };
 
 }  // namespace vlm::app

@@ -53,14 +53,14 @@ void TrackImporter::run()
         track.id = newTrackId();
         track.title = titleFor(name);
         const QString destination = _importsDir + QLatin1Char('/') + track.id + QLatin1Char('.') + extensionFor(name);
-        track.filePath = copyFile(picked, destination) ? destination : picked;
+        track.filePath = _copyFile(picked, destination) ? destination : picked;
         if (isInterruptionRequested())
             return;
         _tracks.push_back(std::move(track));
     }
 }
 
-bool TrackImporter::copyFile(const QString& source, const QString& destination)
+bool TrackImporter::_copyFile(const QString& source, const QString& destination)
 {
     QFile input(source);
     QFile output(destination);

@@ -40,7 +40,7 @@ protected:
     void run() override;
 
 private:
-    bool copyFile(const QString& source, const QString& destination);
+    bool _copyFile(const QString& source, const QString& destination);
 
     QString _playlistId;
     QStringList _pickedPaths;

@@ -2,11 +2,12 @@
 
 #include "l10n/app_localizations.h"
 #include "viewmodels/broadcast_view_model.h"
-#include "views/screens/radio/int_field.h"
+#include "views/widgets/int_field.h"
 #include "views/screens/radio/radio_style.h"
-#include "views/screens/radio/synced_line_edit.h"
-#include "views/screens/radio/text_row.h"
+#include "views/widgets/synced_line_edit.h"
+#include "views/widgets/text_row.h"
 #include "views/widgets/toggle_switch.h"
+#include "views/widgets/wheel_needs_focus.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -37,7 +38,7 @@ AdvancedConfigCard::AdvancedConfigCard(BroadcastViewModel& viewModel, QWidget* p
     codecLabel->setFont(RadioStyle::scaled(codecLabel->font(), 0.8));
     codecLabel->setStyleSheet(QStringLiteral("color: %1;").arg(RadioStyle::css(RadioStyle::kGrey)));
     codecLayout->addWidget(codecLabel);
-    _codec = new QComboBox(codecBox);
+    _codec = new WheelNeedsFocus<QComboBox>(codecBox);
     _codec->setObjectName(QStringLiteral("codecField"));
     _codec->addItem(QStringLiteral("AAC"), static_cast<int>(AudioCodec::aac));
     _codec->addItem(QStringLiteral("FLAC"), static_cast<int>(AudioCodec::flac));

@@ -21,7 +21,7 @@
 #include "views/widgets/card_style.h"
 #include "views/widgets/confirm_dialog.h"
 #include "views/widgets/launch_task.h"
-#include "views/widgets/music_card.h"
+#include "views/screens/playlist/music_card.h"
 #include "views/widgets/snack_bar.h"
 #include "views/widgets/text_prompt_dialog.h"
 
@@ -67,11 +67,11 @@ AudioBroadcastScreen::AudioBroadcastScreen(ProviderContainer& providers, Broadca
     setProperty(RadioStyle::kSnackHostProperty, true);
     // A hint raised before the page opened is not news to this page.
     _shownHint = _broadcast.state().hint;
-    buildWidgets();
-    connect(&_broadcast, &StateNotifierBase::changed, this, &AudioBroadcastScreen::onBroadcastChanged);
-    connect(&_audio, &StateNotifierBase::changed, this, &AudioBroadcastScreen::renderSignal);
-    applyLayout(width() >= kWideLayoutWidth);
-    render();
+    _buildWidgets();
+    connect(&_broadcast, &StateNotifierBase::changed, this, &AudioBroadcastScreen::_onBroadcastChanged);
+    connect(&_audio, &StateNotifierBase::changed, this, &AudioBroadcastScreen::_renderSignal);
+    _applyLayout(width() >= kWideLayoutWidth);
+    _render();
 }
 
 AudioBroadcastScreen::~AudioBroadcastScreen()
@@ -94,17 +94,17 @@ void AudioBroadcastScreen::setVideoOutReader(std::function<bool()> readVideoOut)
     _readVideoOut = std::move(readVideoOut);
 }
 
-bool AudioBroadcastScreen::isMounted() const
+bool AudioBroadcastScreen::_isMounted() const
 {
     return !_closing;
 }
 
-CardStyle* AudioBroadcastScreen::card(QWidget* content)
+CardStyle* AudioBroadcastScreen::_card(QWidget* content)
 {
     return RadioStyle::card(content, this);
 }
 
-void AudioBroadcastScreen::buildWidgets()
+void AudioBroadcastScreen::_buildWidgets()
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -141,7 +141,7 @@ void AudioBroadcastScreen::buildWidgets()
             [&viewModel](const QString& text) { viewModel.setStreamKey(text); });
     connect(_control->editor(), &InlineStreamConfigEditor::advancedToggled, this, [this]() {
         _advanced = !_advanced;
-        render();
+        _render();
     });
     connect(_control, &BroadcastControlCard::goLiveToggled, this, [this]() { launch(_toggleBroadcast()); });
     connect(_control, &BroadcastControlCard::pasteSetupRequested, this, [this]() { launch(_pasteStreamSetup()); });
@@ -155,23 +155,23 @@ void AudioBroadcastScreen::buildWidgets()
     _logs = new LogsCard();
     connect(_logs, &LogsCard::clearRequested, this, [&viewModel]() { viewModel.clearLogs(); });
 
-    _list->addWidget(card(_channelList));
+    _list->addWidget(_card(_channelList));
     _list->addWidget(_pageTitle);
-    _list->addWidget(card(_control));
-    _advancedWrapper = card(_advancedCard);
+    _list->addWidget(_card(_control));
+    _advancedWrapper = _card(_advancedCard);
     _list->addWidget(_advancedWrapper);
-    _list->addWidget(card(_status));
-    _list->addWidget(card(_signal));
-    _list->addWidget(card(_source));
-    _levelsWrapper = card(_levels);
+    _list->addWidget(_card(_status));
+    _list->addWidget(_card(_signal));
+    _list->addWidget(_card(_source));
+    _levelsWrapper = _card(_levels);
     _list->addWidget(_levelsWrapper);
     // The player card sits here in the one-column layout (placed by applyLayout).
     // The sound-pad deck and then the recorder card follow here once they exist.
-    _list->addWidget(card(_logs));
+    _list->addWidget(_card(_logs));
     _list->addSpacing(kEndSpace);
     _list->addStretch(1);
     _playerColumn->addStretch(1);
-    _musicWrapper = card(_music);
+    _musicWrapper = _card(_music);
 }
 
 QList<QWidget*> AudioBroadcastScreen::cardOrder() const
@@ -190,10 +190,10 @@ QList<QWidget*> AudioBroadcastScreen::cardOrder() const
 void AudioBroadcastScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    applyLayout(event->size().width() >= kWideLayoutWidth);
+    _applyLayout(event->size().width() >= kWideLayoutWidth);
 }
 
-void AudioBroadcastScreen::applyLayout(bool wide)
+void AudioBroadcastScreen::_applyLayout(bool wide)
 {
     if (_layoutApplied && wide == _wide)
         return;
@@ -211,19 +211,19 @@ void AudioBroadcastScreen::applyLayout(bool wide)
     _playerScroll->setVisible(wide);
 }
 
-void AudioBroadcastScreen::onBroadcastChanged()
+void AudioBroadcastScreen::_onBroadcastChanged()
 {
     const ConfigHintPointer hint = _broadcast.state().hint;
     if (hint && hint != _shownHint)
-        showHintSnackBar(hint);
+        _showHintSnackBar(hint);
     _shownHint = hint;
-    render();
+    _render();
 }
 
-void AudioBroadcastScreen::showHintSnackBar(const ConfigHintPointer& hint)
+void AudioBroadcastScreen::_showHintSnackBar(const ConfigHintPointer& hint)
 {
     const QString firstLine = hint->message().section(QLatin1Char('\n'), 0, 0);
-    const QString text = maskSecrets(hint->title() + QStringLiteral(" — ") + firstLine, streamKeys());
+    const QString text = maskSecrets(hint->title() + QStringLiteral(" — ") + firstLine, _streamKeys());
     BroadcastViewModel& viewModel = _broadcast;
     _hintBar = SnackBar::show(this, text, AppLocalizations::copy(QStringLiteral("Dismiss"), QStringLiteral("ปิด")),
                               [&viewModel]() { viewModel.clearConfigHint(); });
@@ -243,7 +243,7 @@ bool AudioBroadcastScreen::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-QStringList AudioBroadcastScreen::streamKeys() const
+QStringList AudioBroadcastScreen::_streamKeys() const
 {
     QStringList keys;
     for (const auto& channel : _broadcast.state().channels)
@@ -251,7 +251,7 @@ QStringList AudioBroadcastScreen::streamKeys() const
     return keys;
 }
 
-void AudioBroadcastScreen::render()
+void AudioBroadcastScreen::_render()
 {
     const BroadcastVmState& state = _broadcast.state();
     const StreamConfig config = state.config();
@@ -271,14 +271,14 @@ void AudioBroadcastScreen::render()
     if (_advanced)
         _advancedCard->setConfig(config);
     _status->setValues(aggregate, state.statistics());
-    renderSignal();
+    _renderSignal();
     _source->setValues(AudioSourceValues{state.selectedSource, state.isMicMuted, state.isPushToTalk, state.sidechainEnabled,
                                          state.sidechainAmount});
     _levels->setValues(state.micVolume, state.micBoost, state.playlistVolume);
-    _logs->setValues(state.logs, streamKeys());
+    _logs->setValues(state.logs, _streamKeys());
 }
 
-void AudioBroadcastScreen::renderSignal()
+void AudioBroadcastScreen::_renderSignal()
 {
     const BroadcastVmState& state = _broadcast.state();
     const AudioState& audio = _audio.state();
@@ -296,7 +296,7 @@ void AudioBroadcastScreen::renderSignal()
     _signal->setValues(values);
 }
 
-bool AudioBroadcastScreen::_isVideoOnlyPlatform(const QString& serverUrl)
+bool AudioBroadcastScreen::isVideoOnlyPlatform(const QString& serverUrl)
 {
     static const QStringList pieces{QStringLiteral("youtube.com"), QStringLiteral("tiktok"),
                                     QStringLiteral("facebook.com"), QStringLiteral("fbcdn"),
@@ -309,7 +309,7 @@ bool AudioBroadcastScreen::_isVideoOnlyPlatform(const QString& serverUrl)
     return false;
 }
 
-QCoro::Task<bool> AudioBroadcastScreen::askToBroadcastAnyway(QString title, QString text)
+QCoro::Task<bool> AudioBroadcastScreen::_askToBroadcastAnyway(QString title, QString text)
 {
     QPointer<ConfirmDialog> dialog = new ConfirmDialog(
         title, text, AppLocalizations::copy(QStringLiteral("Broadcast anyway"), QStringLiteral("ออกอากาศต่อไป")), this);
@@ -331,11 +331,11 @@ QCoro::Task<void> AudioBroadcastScreen::_toggleBroadcast()
         bool needsVideo = false;
         for (const auto& channel : state.channels) {
             if (channel.isEnabled && !_broadcast.validateChannelConfig(channel.id) &&
-                _isVideoOnlyPlatform(channel.config.serverUrl))
+                isVideoOnlyPlatform(channel.config.serverUrl))
                 needsVideo = true;
         }
         if (needsVideo) {
-            const bool anyway = co_await askToBroadcastAnyway(
+            const bool anyway = co_await _askToBroadcastAnyway(
                 AppLocalizations::copy(QStringLiteral("This platform needs video"), QStringLiteral("แพลตฟอร์มนี้ต้องมีวิดีโอ")),
                 AppLocalizations::copy(
                     QStringLiteral("YouTube, TikTok, Facebook and Twitch reject audio-only streams — the broadcast will keep "
@@ -344,14 +344,14 @@ QCoro::Task<void> AudioBroadcastScreen::_toggleBroadcast()
                     QStringLiteral("YouTube, TikTok, Facebook และ Twitch ไม่รับสตรีมที่มีแต่เสียง — การออกอากาศจะเชื่อมต่อใหม่ไปเรื่อย ๆ "
                                    "และไม่ได้ขึ้นไลฟ์จริง ให้เริ่มไลฟ์จากแท็บ Live โดยเปิด Video Out (กล้องหรือภาพนิ่ง) "
                                    "ออกอากาศต่อไปหรือไม่?")));
-            if (!anyway || !self || !self->isMounted())
+            if (!anyway || !self || !self->_isMounted())
                 co_return;
         }
         const bool videoOut = _readVideoOut && _readVideoOut();
         if (videoOut && bridge.isProgramVideoSupported()) {
-            if (!self || !self->isMounted())
+            if (!self || !self->_isMounted())
                 co_return;
-            const bool anyway = co_await askToBroadcastAnyway(
+            const bool anyway = co_await _askToBroadcastAnyway(
                 AppLocalizations::copy(QStringLiteral("Starting here streams audio only"),
                                        QStringLiteral("เริ่มจากที่นี่จะส่งเฉพาะเสียง")),
                 AppLocalizations::copy(
@@ -360,7 +360,7 @@ QCoro::Task<void> AudioBroadcastScreen::_toggleBroadcast()
                                    "tab instead. Start audio-only?"),
                     QStringLiteral("STREAM VIDEO เปิดอยู่ แต่แท็บ Radio ออกอากาศเฉพาะเสียงเสมอ — จะเพิ่มวิดีโอไม่ได้จนกว่าจะหยุดสตรีม "
                                    "หากต้องการส่งภาพ Program ให้เริ่มไลฟ์จากแท็บ Live แทน เริ่มแบบเฉพาะเสียงหรือไม่?")));
-            if (!anyway || !self || !self->isMounted())
+            if (!anyway || !self || !self->_isMounted())
                 co_return;
         }
     }
@@ -386,7 +386,7 @@ QCoro::Task<void> AudioBroadcastScreen::_showAddOrRenameDialog(std::optional<QSt
         channel ? AppLocalizations::copy(QStringLiteral("Rename channel"), QStringLiteral("เปลี่ยนชื่อช่อง"))
                 : AppLocalizations::copy(QStringLiteral("New channel"), QStringLiteral("ช่องใหม่")),
         AppLocalizations::copy(QStringLiteral("Channel name"), QStringLiteral("ชื่อช่อง")), channel ? channel->name : QString(),
-        this);
+        TextPromptDialog::Enter::pressesOk, this);
     dialog->setObjectName(QStringLiteral("channelNameDialog"));
     dialog->open();
     dialog->field()->setFocus();
@@ -430,7 +430,7 @@ QCoro::Task<void> AudioBroadcastScreen::_pasteStreamSetup()
     QPointer<AudioBroadcastScreen> self(this);
     QPointer<BroadcastViewModel> viewModel(&_broadcast);
     const QString clipboard = QGuiApplication::clipboard()->text();
-    if (!isMounted())
+    if (!_isMounted())
         co_return;
     QPointer<PasteSetupDialog> dialog = new PasteSetupDialog(clipboard.trimmed(), this);
     dialog->open();
@@ -442,7 +442,7 @@ QCoro::Task<void> AudioBroadcastScreen::_pasteStreamSetup()
     if (!result || result->trimmed().isEmpty())
         co_return;
     const std::optional<RtmpSetup> setup = parseRtmpBlob(*result);
-    if (!self || !self->isMounted() || !viewModel)
+    if (!self || !self->_isMounted() || !viewModel)
         co_return;
     if (!setup) {
         SnackBar::show(this, AppLocalizations::copy(QStringLiteral("Couldn't find an rtmp:// URL in that text."),

@@ -63,27 +63,27 @@ public:
     // The cards of the left column (or the only one), top to bottom.
     QList<QWidget*> cardOrder() const;
 
-    QCoro::Task<void> _toggleBroadcast();
-    QCoro::Task<void> _showAddOrRenameDialog(std::optional<QString> channelId);
-    QCoro::Task<void> _confirmDelete(QString channelId);
-    QCoro::Task<void> _pasteStreamSetup();
-    static bool _isVideoOnlyPlatform(const QString& serverUrl);
+    static bool isVideoOnlyPlatform(const QString& serverUrl);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    CardStyle* card(QWidget* content);
-    void buildWidgets();
-    void applyLayout(bool wide);
-    void render();
-    void renderSignal();
-    void onBroadcastChanged();
-    void showHintSnackBar(const ConfigHintPointer& hint);
-    QCoro::Task<bool> askToBroadcastAnyway(QString title, QString text);
-    QStringList streamKeys() const;
-    bool isMounted() const;
+    QCoro::Task<void> _pasteStreamSetup();
+    QCoro::Task<void> _confirmDelete(QString channelId);
+    QCoro::Task<void> _showAddOrRenameDialog(std::optional<QString> channelId);
+    QCoro::Task<void> _toggleBroadcast();
+    CardStyle* _card(QWidget* content);
+    void _buildWidgets();
+    void _applyLayout(bool wide);
+    void _render();
+    void _renderSignal();
+    void _onBroadcastChanged();
+    void _showHintSnackBar(const ConfigHintPointer& hint);
+    QCoro::Task<bool> _askToBroadcastAnyway(QString title, QString text);
+    QStringList _streamKeys() const;
+    bool _isMounted() const;
 
     ProviderContainer& _providers;
     BroadcastBridge& _bridge;

@@ -2,8 +2,8 @@
 
 #include "l10n/app_localizations.h"
 #include "viewmodels/broadcast_view_model.h"
-#include "views/screens/radio/level_slider.h"
-#include "views/screens/radio/radio_glyph.h"
+#include "views/widgets/level_slider.h"
+#include "views/widgets/glyph_icon.h"
 #include "views/screens/radio/radio_style.h"
 #include "views/widgets/toggle_switch.h"
 
@@ -21,7 +21,7 @@ namespace {
 
 struct TileSpec {
     SelectedAudioSource source;
-    RadioGlyph::Kind icon;
+    GlyphIcon::Kind icon;
     QString english;
     QString thai;
     const char* objectName;
@@ -30,11 +30,11 @@ struct TileSpec {
 const std::array<TileSpec, 3>& tileSpecs()
 {
     static const std::array<TileSpec, 3> specs{{
-        {SelectedAudioSource::mic, RadioGlyph::Kind::mic, QStringLiteral("Microphone"), QStringLiteral("ไมโครโฟน"),
+        {SelectedAudioSource::mic, GlyphIcon::Kind::mic, QStringLiteral("Microphone"), QStringLiteral("ไมโครโฟน"),
          "sourceTileMic"},
-        {SelectedAudioSource::playlist, RadioGlyph::Kind::musicQueue, QStringLiteral("Playlist"),
+        {SelectedAudioSource::playlist, GlyphIcon::Kind::musicQueue, QStringLiteral("Playlist"),
          QStringLiteral("เพลย์ลิสต์"), "sourceTilePlaylist"},
-        {SelectedAudioSource::mixed, RadioGlyph::Kind::equalizer, QStringLiteral("Mixed"), QStringLiteral("ผสม"),
+        {SelectedAudioSource::mixed, GlyphIcon::Kind::equalizer, QStringLiteral("Mixed"), QStringLiteral("ผสม"),
          "sourceTileMixed"},
     }};
     return specs;
@@ -107,7 +107,7 @@ AudioSourceCard::AudioSourceCard(BroadcastViewModel& viewModel, QWidget* parent)
     row->addWidget(_sidechain);
     boxLayout->addLayout(row);
     _duck = new LevelSlider(
-        AppLocalizations::copy(QStringLiteral("Duck amount"), QStringLiteral("ระดับการลดเสียง")), RadioGlyph::Kind::voice, 0.0,
+        AppLocalizations::copy(QStringLiteral("Duck amount"), QStringLiteral("ระดับการลดเสียง")), GlyphIcon::Kind::voice, 0.0,
         1.0, RadioStyle::kGreen,
         [](double value) {
             return QString::number(std::isfinite(value) ? std::lround(value * 100) : 0L) + QStringLiteral("%");
@@ -140,7 +140,7 @@ void AudioSourceCard::setValues(const AudioSourceValues& values)
         for (std::size_t index = 0; index < tileSpecs().size(); ++index) {
             const bool selected = tileSpecs()[index].source == values.source;
             const QRgb ink = selected ? 0xFFFFFFFF : RadioStyle::kGrey;
-            _tiles[index]->setIcon(RadioGlyph::icon(tileSpecs()[index].icon, RadioStyle::color(ink)));
+            _tiles[index]->setIcon(GlyphIcon::icon(tileSpecs()[index].icon, RadioStyle::color(ink)));
             RadioStyle::setCss(_tiles[index],
                                QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 12px;"
                                               " padding: 6px; font-weight: 600; }")
@@ -151,11 +151,11 @@ void AudioSourceCard::setValues(const AudioSourceValues& values)
     const bool mixed = values.source == SelectedAudioSource::mixed;
     _micButtons->setVisible(values.source != SelectedAudioSource::playlist);
     if (muteChanged) {
-        _mute->setIcon(values.isMicMuted ? RadioGlyph::icon(RadioGlyph::Kind::micOff, RadioStyle::color(RadioStyle::kRed))
-                                         : RadioGlyph::icon(RadioGlyph::Kind::mic, RadioStyle::color(RadioStyle::kPurple)));
+        _mute->setIcon(values.isMicMuted ? GlyphIcon::icon(GlyphIcon::Kind::micOff, RadioStyle::color(RadioStyle::kRed))
+                                         : GlyphIcon::icon(GlyphIcon::Kind::mic, RadioStyle::color(RadioStyle::kPurple)));
     }
     if (pttChanged) {
-        _pushToTalk->setIcon(RadioGlyph::icon(RadioGlyph::Kind::touch, values.isPushToTalk ? QColor(Qt::white)
+        _pushToTalk->setIcon(GlyphIcon::icon(GlyphIcon::Kind::touch, values.isPushToTalk ? QColor(Qt::white)
                                                                                            : RadioStyle::color(RadioStyle::kPurple)));
         RadioStyle::setCss(_pushToTalk, values.isPushToTalk
                                             ? QStringLiteral("QPushButton { background: %1; color: white; border-radius: 10px;"
@@ -169,7 +169,7 @@ void AudioSourceCard::setValues(const AudioSourceValues& values)
     const bool effective = values.sidechainEnabled && mixed;
     if (sourceChanged) {
         _sidechainIcon->setPixmap(
-            RadioGlyph::pixmap(RadioGlyph::Kind::compress, RadioStyle::color(mixed ? RadioStyle::kGreen : RadioStyle::kGrey), 20));
+            GlyphIcon::pixmap(GlyphIcon::Kind::compress, RadioStyle::color(mixed ? RadioStyle::kGreen : RadioStyle::kGrey), 20));
         _sidechainSubtitle->setText(
             mixed ? AppLocalizations::copy(QStringLiteral("Duck playlist, DJ, and pads when the mic is active"),
                                            QStringLiteral("ลดเสียงเพลย์ลิสต์ ดีเจ และแพดเมื่อไมค์ทำงาน"))

@@ -3,7 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "views/screens/radio/go_live_button.h"
 #include "views/screens/radio/how_to_get_key_sheet.h"
-#include "views/screens/radio/radio_glyph.h"
+#include "views/widgets/glyph_icon.h"
 #include "views/screens/radio/radio_style.h"
 #include "views/widgets/bottom_sheet.h"
 
@@ -49,11 +49,11 @@ BroadcastControlCard::BroadcastControlCard(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     auto* buttons = new QHBoxLayout();
-    _paste = new QPushButton(RadioGlyph::icon(RadioGlyph::Kind::paste, RadioStyle::color(RadioStyle::kPurple)),
+    _paste = new QPushButton(GlyphIcon::icon(GlyphIcon::Kind::paste, RadioStyle::color(RadioStyle::kPurple)),
                              AppLocalizations::copy(QStringLiteral("Paste setup"), QStringLiteral("วางลิงก์")), this);
     _paste->setObjectName(QStringLiteral("pasteSetupButton"));
     connect(_paste, &QPushButton::clicked, this, &BroadcastControlCard::pasteSetupRequested);
-    _howTo = new QPushButton(RadioGlyph::icon(RadioGlyph::Kind::help, RadioStyle::color(RadioStyle::kPurple)),
+    _howTo = new QPushButton(GlyphIcon::icon(GlyphIcon::Kind::help, RadioStyle::color(RadioStyle::kPurple)),
                              AppLocalizations::copy(QStringLiteral("How to get key"), QStringLiteral("วิธีรับคีย์")), this);
     _howTo->setObjectName(QStringLiteral("howToGetKeyButton"));
     connect(_howTo, &QPushButton::clicked, this, [this]() { _showHowToGetKey(RadioStyle::snackHost(this)); });

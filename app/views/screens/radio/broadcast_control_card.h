@@ -31,9 +31,6 @@ public:
 
     void setValues(const BroadcastControlValues& values);
 
-    // Opens the sheet that tells where each service shows its key, over host.
-    void _showHowToGetKey(QWidget* host);
-
     InlineStreamConfigEditor* editor() const { return _editor; }
     GoLiveButton* goLiveButton() const { return _button; }
     QPushButton* pasteButton() const { return _paste; }
@@ -47,6 +44,8 @@ signals:
     void pasteSetupRequested();
 
 private:
+    // Opens the sheet that tells where each service shows its key, over host.
+    void _showHowToGetKey(QWidget* host);
     QPushButton* _paste = nullptr;
     QPushButton* _howTo = nullptr;
     InlineStreamConfigEditor* _editor = nullptr;

@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "views/screens/radio/channel_row.h"
-#include "views/screens/radio/radio_glyph.h"
+#include "views/widgets/glyph_icon.h"
 #include "views/screens/radio/radio_style.h"
 
 #include <QHBoxLayout>
@@ -20,7 +20,7 @@ ChannelListCard::ChannelListCard(Validator validate, QWidget* parent) : QWidget(
     layout->setSpacing(6);
     auto* header = new QHBoxLayout();
     auto* icon = new QLabel(this);
-    icon->setPixmap(RadioGlyph::pixmap(RadioGlyph::Kind::tower, RadioStyle::color(RadioStyle::kPurple), 24));
+    icon->setPixmap(GlyphIcon::pixmap(GlyphIcon::Kind::tower, RadioStyle::color(RadioStyle::kPurple), 24));
     header->addWidget(icon);
     auto* titles = new QVBoxLayout();
     titles->setSpacing(0);
@@ -33,7 +33,7 @@ ChannelListCard::ChannelListCard(Validator validate, QWidget* parent) : QWidget(
     header->addLayout(titles, 1);
     _addButton = new QToolButton(this);
     _addButton->setObjectName(QStringLiteral("addChannelButton"));
-    _addButton->setIcon(RadioGlyph::icon(RadioGlyph::Kind::plusCircle, RadioStyle::color(RadioStyle::kPurple)));
+    _addButton->setIcon(GlyphIcon::icon(GlyphIcon::Kind::plusCircle, RadioStyle::color(RadioStyle::kPurple)));
     _addButton->setIconSize(QSize(24, 24));
     _addButton->setAutoRaise(true);
     _addButton->setToolTip(AppLocalizations::copy(QStringLiteral("Add channel"), QStringLiteral("เพิ่มช่อง")));
@@ -85,7 +85,7 @@ void ChannelListCard::setValues(const BroadcastVmState& state, bool limitReached
                           : live + QStringLiteral(" of ") + total + QStringLiteral(" live  ·  Enabled: ") + enabledText);
     _addButton->setEnabled(!limitReached);
 
-    rebuildRows(state.channels);
+    _rebuildRows(state.channels);
     for (std::size_t index = 0; index < state.channels.size(); ++index) {
         const BroadcastChannel& channel = state.channels[index];
         ChannelRowValues values;
@@ -97,7 +97,7 @@ void ChannelListCard::setValues(const BroadcastVmState& state, bool limitReached
     }
 }
 
-void ChannelListCard::rebuildRows(const std::vector<BroadcastChannel>& channels)
+void ChannelListCard::_rebuildRows(const std::vector<BroadcastChannel>& channels)
 {
     bool same = channels.size() == _rows.size();
     for (std::size_t index = 0; same && index < channels.size(); ++index)

@@ -26,7 +26,6 @@ public:
 
     void setValues(const BroadcastVmState& state, bool limitReached);
 
-    static int _liveCount(const BroadcastVmState& state);
     QString summaryText() const;
     QToolButton* addButton() const { return _addButton; }
     const std::vector<ChannelRow*>& rows() const { return _rows; }
@@ -41,7 +40,8 @@ signals:
     void deleteRequested(const QString& channelId);
 
 private:
-    void rebuildRows(const std::vector<BroadcastChannel>& channels);
+    static int _liveCount(const BroadcastVmState& state);
+    void _rebuildRows(const std::vector<BroadcastChannel>& channels);
 
     Validator _validate;
     QLabel* _summary = nullptr;

@@ -3,8 +3,8 @@
 #include "l10n/app_localizations.h"
 #include "util/format_utils.h"
 #include "views/screens/radio/channel_status_dot.h"
-#include "views/screens/radio/elided_label.h"
-#include "views/screens/radio/radio_glyph.h"
+#include "views/widgets/elided_label.h"
+#include "views/widgets/glyph_icon.h"
 #include "views/screens/radio/radio_style.h"
 #include "views/screens/radio/secret_mask.h"
 #include "views/widgets/popup_menu.h"
@@ -38,7 +38,7 @@ ChannelRow::ChannelRow(const QString& channelId, QWidget* parent) : QFrame(paren
     _name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     nameLine->addWidget(_name, 0);
     _pencil = new QLabel(this);
-    _pencil->setPixmap(RadioGlyph::pixmap(RadioGlyph::Kind::pencil, RadioStyle::color(RadioStyle::kPurple), 12));
+    _pencil->setPixmap(GlyphIcon::pixmap(GlyphIcon::Kind::pencil, RadioStyle::color(RadioStyle::kPurple), 12));
     nameLine->addWidget(_pencil);
     nameLine->addStretch(1);
     texts->addLayout(nameLine);
@@ -59,10 +59,10 @@ ChannelRow::ChannelRow(const QString& channelId, QWidget* parent) : QFrame(paren
 
     _menuButton = new QToolButton(this);
     _menuButton->setObjectName(QStringLiteral("channelMenuButton"));
-    _menuButton->setIcon(RadioGlyph::icon(RadioGlyph::Kind::moreVertical, RadioStyle::color(RadioStyle::kText)));
+    _menuButton->setIcon(GlyphIcon::icon(GlyphIcon::Kind::more, RadioStyle::color(RadioStyle::kText)));
     _menuButton->setAutoRaise(true);
     layout->addWidget(_menuButton);
-    connect(_menuButton, &QToolButton::clicked, this, &ChannelRow::openMenu);
+    connect(_menuButton, &QToolButton::clicked, this, &ChannelRow::_openMenu);
 
     _tint.setDuration(150);
     connect(&_tint, &QVariantAnimation::valueChanged, this, [this]() { update(); });
@@ -158,7 +158,7 @@ QString ChannelRow::nameText() const
     return _name->fullText();
 }
 
-void ChannelRow::openMenu()
+void ChannelRow::_openMenu()
 {
     if (_menu)
         _menu->deleteLater();

@@ -37,8 +37,6 @@ public:
     const QString& channelId() const { return _channelId; }
     void setValues(const ChannelRowValues& values);
 
-    // The line under the name; the stream key and any user:password of the URL are masked.
-    static QString _statusLabel(const ChannelRowValues& values);
     // The label of the start/stop entry, or empty when the row offers none (it has a hint).
     static QString startStopLabel(const ChannelRowValues& values);
 
@@ -62,7 +60,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void openMenu();
+    // The line under the name; the stream key and any user:password of the URL are masked.
+    static QString _statusLabel(const ChannelRowValues& values);
+    void _openMenu();
 
     QString _channelId;
     ChannelRowValues _values;

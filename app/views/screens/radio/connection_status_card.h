@@ -17,7 +17,6 @@ public:
 
     void setValues(BroadcastState state, const BroadcastStatistics& statistics);
 
-    static QString _statusLabel(BroadcastState state);
     static QColor dotColor(BroadcastState state);
 
     QString labelText() const;
@@ -26,6 +25,7 @@ public:
     QWidget* liveBadge() const { return _badge; }
 
 private:
+    static QString _statusLabel(BroadcastState state);
     QLabel* _dot = nullptr;
     QLabel* _label = nullptr;
     QLabel* _duration = nullptr;

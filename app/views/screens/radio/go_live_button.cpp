@@ -1,7 +1,7 @@
 #include "go_live_button.h"
 
 #include "l10n/app_localizations.h"
-#include "views/screens/radio/radio_glyph.h"
+#include "views/widgets/glyph_icon.h"
 #include "views/screens/radio/radio_style.h"
 
 #include <QLinearGradient>
@@ -24,7 +24,7 @@ GoLiveButton::GoLiveButton(QWidget* parent) : QAbstractButton(parent)
     setState(BroadcastState::idle);
 }
 
-bool GoLiveButton::isConnecting() const
+bool GoLiveButton::_isConnecting() const
 {
     return _state == BroadcastState::connecting || _state == BroadcastState::reconnecting;
 }
@@ -32,15 +32,15 @@ bool GoLiveButton::isConnecting() const
 void GoLiveButton::setState(BroadcastState state)
 {
     _state = state;
-    if (isConnecting())
+    if (_isConnecting())
         setText(AppLocalizations::copy(QStringLiteral("Cancel"), QStringLiteral("ยกเลิก")));
     else if (state == BroadcastState::live)
         setText(AppLocalizations::copy(QStringLiteral("Stop Broadcast"), QStringLiteral("หยุดออกอากาศ")));
     else
         setText(AppLocalizations::copy(QStringLiteral("Go Live"), QStringLiteral("เริ่มไลฟ์")));
-    if (isConnecting() && _spin.state() != QAbstractAnimation::Running)
+    if (_isConnecting() && _spin.state() != QAbstractAnimation::Running)
         _spin.start();
-    else if (!isConnecting() && _spin.state() == QAbstractAnimation::Running)
+    else if (!_isConnecting() && _spin.state() == QAbstractAnimation::Running)
         _spin.stop();
     update();
 }
@@ -88,14 +88,14 @@ void GoLiveButton::paintEvent(QPaintEvent*)
     const int iconSize = 22;
     const qreal left = body.center().x() - (textWidth + iconSize + 10) / 2.0;
     const QRectF iconRect(left, body.center().y() - iconSize / 2.0, iconSize, iconSize);
-    if (isConnecting()) {
+    if (_isConnecting()) {
         painter.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap));
         painter.setBrush(Qt::NoBrush);
         const int angle = static_cast<int>(_spin.currentValue().toDouble() * 16);
         painter.drawArc(iconRect.adjusted(3, 3, -3, -3), -angle, 270 * 16);
     } else {
-        const auto kind = _state == BroadcastState::live ? RadioGlyph::Kind::stop : RadioGlyph::Kind::broadcast;
-        painter.drawPixmap(iconRect.toRect(), RadioGlyph::pixmap(kind, Qt::white, iconSize));
+        const auto kind = _state == BroadcastState::live ? GlyphIcon::Kind::stop : GlyphIcon::Kind::broadcast;
+        painter.drawPixmap(iconRect.toRect(), GlyphIcon::pixmap(kind, Qt::white, iconSize));
     }
     painter.setPen(Qt::white);
     painter.drawText(QRectF(iconRect.right() + 10, body.top(), textWidth + 4, body.height()), Qt::AlignVCenter | Qt::AlignLeft,

@@ -21,15 +21,14 @@ public:
     void setState(BroadcastState state);
     BroadcastState state() const { return _state; }
 
-    static std::pair<QColor, QColor> _buttonColors(BroadcastState state);
-
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    bool isConnecting() const;
+    static std::pair<QColor, QColor> _buttonColors(BroadcastState state);
+    bool _isConnecting() const;
 
     BroadcastState _state = BroadcastState::idle;
     QVariantAnimation _spin;

@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "views/screens/radio/live_platform_guide.h"
-#include "views/screens/radio/platform_how_to_card.h"
+#include "views/screens/radio/platform_guide_panel.h"
 #include "views/screens/radio/radio_style.h"
 
 #include <QHBoxLayout>
@@ -33,7 +33,7 @@ HowToGetKeySheet::HowToGetKeySheet(QWidget* host, QWidget* parent) : QWidget(par
     layout->addSpacing(8);
     auto* header = new QHBoxLayout();
     auto* icon = new QLabel(this);
-    icon->setPixmap(RadioGlyph::pixmap(RadioGlyph::Kind::key, RadioStyle::color(RadioStyle::kPurple), 22));
+    icon->setPixmap(GlyphIcon::pixmap(GlyphIcon::Kind::key, RadioStyle::color(RadioStyle::kPurple), 22));
     header->addWidget(icon);
     header->addWidget(RadioStyle::title(
         AppLocalizations::copy(QStringLiteral("Get your Stream URL + key"), QStringLiteral("รับ Stream URL + คีย์ของคุณ")), this), 1);
@@ -54,8 +54,11 @@ HowToGetKeySheet::HowToGetKeySheet(QWidget* host, QWidget* parent) : QWidget(par
     auto* listLayout = new QVBoxLayout(list);
     listLayout->setContentsMargins(0, 4, 0, 4);
     listLayout->setSpacing(8);
-    for (const LivePlatformGuide& guide : LivePlatformGuide::all())
-        listLayout->addWidget(new PlatformHowToCard(guide, list));
+    for (const LivePlatformGuide& guide : LivePlatformGuide::all()) {
+        auto* panel = new PlatformGuidePanel(PlatformGuidePanel::Use::howToSheet, list);
+        panel->setGuide(guide);
+        listLayout->addWidget(panel);
+    }
     listLayout->addStretch(1);
     scroll->setWidget(list);
     layout->addWidget(scroll, 1);

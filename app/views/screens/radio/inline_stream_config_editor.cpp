@@ -1,13 +1,13 @@
 #include "inline_stream_config_editor.h"
 
 #include "l10n/app_localizations.h"
-#include "views/screens/radio/elided_label.h"
-#include "views/screens/radio/labeled_field.h"
+#include "views/widgets/elided_label.h"
+#include "views/widgets/labeled_field.h"
 #include "views/screens/radio/live_platform_guide.h"
-#include "views/screens/radio/platform_connect_guide.h"
+#include "views/screens/radio/platform_guide_panel.h"
 #include "views/screens/radio/radio_style.h"
 #include "views/screens/radio/secret_mask.h"
-#include "views/screens/radio/synced_line_edit.h"
+#include "views/widgets/synced_line_edit.h"
 #include "views/widgets/snack_bar.h"
 
 #include <QAction>
@@ -28,7 +28,7 @@ QLabel* gradientTile(QWidget* parent)
     auto* tile = new QLabel(parent);
     tile->setFixedSize(36, 36);
     tile->setAlignment(Qt::AlignCenter);
-    tile->setPixmap(RadioGlyph::pixmap(RadioGlyph::Kind::cloud, Qt::white, 20));
+    tile->setPixmap(GlyphIcon::pixmap(GlyphIcon::Kind::cloud, Qt::white, 20));
     tile->setStyleSheet(QStringLiteral("border-radius: 10px; background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
                                        " stop:0 %1, stop:1 %2);")
                             .arg(RadioStyle::css(RadioStyle::kPurple), RadioStyle::css(RadioStyle::kTeal)));
@@ -62,32 +62,32 @@ InlineStreamConfigEditor::InlineStreamConfigEditor(QWidget* parent) : QWidget(pa
     header->addWidget(_statusPill);
     _chip = new QPushButton(this);
     _chip->setObjectName(QStringLiteral("advancedChip"));
-    _chip->setIcon(RadioGlyph::icon(RadioGlyph::Kind::tune, RadioStyle::color(RadioStyle::kPurple)));
+    _chip->setIcon(GlyphIcon::icon(GlyphIcon::Kind::tune, RadioStyle::color(RadioStyle::kPurple)));
     _chip->setCursor(Qt::PointingHandCursor);
     connect(_chip, &QPushButton::clicked, this, &InlineStreamConfigEditor::advancedToggled);
     header->addWidget(_chip);
     layout->addLayout(header);
 
     _server = new LabeledField(AppLocalizations::copy(QStringLiteral("SERVER URL"), QStringLiteral("URL เซิร์ฟเวอร์")),
-                               QStringLiteral("rtmp://live.example.com/live"), RadioGlyph::Kind::cloud, this);
+                               QStringLiteral("rtmp://live.example.com/live"), GlyphIcon::Kind::cloud, this);
     _server->field()->setObjectName(QStringLiteral("serverUrlField"));
     _server->field()->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase);
     connect(_server->field(), &QLineEdit::textEdited, this, &InlineStreamConfigEditor::serverUrlEdited);
-    connect(_server->field(), &QLineEdit::textChanged, this, [this]() { applyServerEcho(); });
+    connect(_server->field(), &QLineEdit::textChanged, this, [this]() { _applyServerEcho(); });
     layout->addWidget(_server);
 
-    _guide = new PlatformConnectGuide(this);
+    _guide = new PlatformGuidePanel(PlatformGuidePanel::Use::underServerField, this);
     _guide->hide();
     layout->addWidget(_guide);
 
-    _key = new LabeledField(QStringLiteral("STREAM KEY"), QStringLiteral("xxxxxxxx-xxxx-xxxx"), RadioGlyph::Kind::key, this);
+    _key = new LabeledField(QStringLiteral("STREAM KEY"), QStringLiteral("xxxxxxxx-xxxx-xxxx"), GlyphIcon::Kind::key, this);
     _key->field()->setObjectName(QStringLiteral("streamKeyField"));
     _reveal = _key->addTrailingAction(QIcon(), QString());
     _reveal->setObjectName(QStringLiteral("revealKeyAction"));
-    connect(_reveal, &QAction::triggered, this, [this]() { setKeyShown(!_showKey); });
+    connect(_reveal, &QAction::triggered, this, [this]() { _setKeyShown(!_showKey); });
     connect(_key->field(), &QLineEdit::textEdited, this, &InlineStreamConfigEditor::streamKeyEdited);
     layout->addWidget(_key);
-    setKeyShown(false);
+    _setKeyShown(false);
 
     _pill = new QFrame(this);
     _pill->setObjectName(QStringLiteral("connectUrlPill"));
@@ -97,7 +97,7 @@ InlineStreamConfigEditor::InlineStreamConfigEditor(QWidget* parent) : QWidget(pa
     auto* pillLayout = new QHBoxLayout(_pill);
     pillLayout->setContentsMargins(10, 4, 4, 4);
     auto* check = new QLabel(_pill);
-    check->setPixmap(RadioGlyph::pixmap(RadioGlyph::Kind::check, RadioStyle::color(RadioStyle::kGreen), 16));
+    check->setPixmap(GlyphIcon::pixmap(GlyphIcon::Kind::check, RadioStyle::color(RadioStyle::kGreen), 16));
     pillLayout->addWidget(check);
     _pillText = new ElidedLabel(_pill);
     _pillText->setObjectName(QStringLiteral("connectUrlText"));
@@ -106,7 +106,7 @@ InlineStreamConfigEditor::InlineStreamConfigEditor(QWidget* parent) : QWidget(pa
     _copy = new QToolButton(_pill);
     _copy->setObjectName(QStringLiteral("copyRtmpUrlButton"));
     _copy->setAutoRaise(true);
-    _copy->setIcon(RadioGlyph::icon(RadioGlyph::Kind::copy, RadioStyle::color(RadioStyle::kText)));
+    _copy->setIcon(GlyphIcon::icon(GlyphIcon::Kind::copy, RadioStyle::color(RadioStyle::kText)));
     _copy->setToolTip(AppLocalizations::copy(QStringLiteral("Copy RTMP URL"), QStringLiteral("คัดลอก RTMP URL")));
     connect(_copy, &QToolButton::clicked, this, [this]() {
         QGuiApplication::clipboard()->setText(_values.rtmpUrl);
@@ -124,7 +124,7 @@ void InlineStreamConfigEditor::setValues(const StreamEditorValues& values)
     _values = values;
     _server->field()->follow(values.serverUrl);
     _key->field()->follow(values.streamKey);
-    applyServerEcho();
+    _applyServerEcho();
 
     const bool configured = _isConfigured();
     _subtitle->setText(configured ? AppLocalizations::copy(QStringLiteral("RTMP · ready to broadcast"),
@@ -183,22 +183,22 @@ QString InlineStreamConfigEditor::connectPillText() const
     return _pillText->fullText();
 }
 
-void InlineStreamConfigEditor::applyServerEcho()
+void InlineStreamConfigEditor::_applyServerEcho()
 {
     // A password inside the address is a secret like the key: hidden until revealed.
     const bool hide = !_showKey && hasUserInfo(_server->field()->text());
     _server->field()->setEchoMode(hide ? QLineEdit::Password : QLineEdit::Normal);
 }
 
-void InlineStreamConfigEditor::setKeyShown(bool shown)
+void InlineStreamConfigEditor::_setKeyShown(bool shown)
 {
     _showKey = shown;
-    applyServerEcho();
+    _applyServerEcho();
     SyncedLineEdit* field = _key->field();
     field->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
     field->setInputMethodHints(shown ? Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase
                                      : Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
-    _reveal->setIcon(RadioGlyph::icon(shown ? RadioGlyph::Kind::eyeOff : RadioGlyph::Kind::eye,
+    _reveal->setIcon(GlyphIcon::icon(shown ? GlyphIcon::Kind::eyeOff : GlyphIcon::Kind::eye,
                                       RadioStyle::color(RadioStyle::kGrey)));
     _reveal->setToolTip(shown ? AppLocalizations::copy(QStringLiteral("Hide stream key"), QStringLiteral("ซ่อนสตรีมคีย์"))
                               : AppLocalizations::copy(QStringLiteral("Show stream key"), QStringLiteral("แสดงสตรีมคีย์")));

@@ -11,7 +11,7 @@ namespace vlm::app {
 
 class ElidedLabel;
 class LabeledField;
-class PlatformConnectGuide;
+class PlatformGuidePanel;
 class SyncedLineEdit;
 
 // What the stream editor shows: the selected channel's server URL, key and full RTMP URL,
@@ -33,9 +33,6 @@ public:
 
     void setValues(const StreamEditorValues& values);
 
-    // Both settings are non-empty, white space included.
-    bool _isConfigured() const;
-
     SyncedLineEdit* serverField() const;
     SyncedLineEdit* keyField() const;
     QAction* revealAction() const { return _reveal; }
@@ -43,7 +40,7 @@ public:
     QString subtitleText() const;
     QString statusPillText() const;
     QPushButton* advancedChip() const { return _chip; }
-    PlatformConnectGuide* guide() const { return _guide; }
+    PlatformGuidePanel* guide() const { return _guide; }
     QWidget* connectPill() const { return _pill; }
     QString connectPillText() const;
     QToolButton* copyUrlButton() const { return _copy; }
@@ -54,8 +51,10 @@ signals:
     void advancedToggled();
 
 private:
-    void setKeyShown(bool shown);
-    void applyServerEcho();
+    // Both settings are non-empty, white space included.
+    bool _isConfigured() const;
+    void _setKeyShown(bool shown);
+    void _applyServerEcho();
 
     StreamEditorValues _values;
     bool _showKey = false;
@@ -65,7 +64,7 @@ private:
     LabeledField* _server = nullptr;
     LabeledField* _key = nullptr;
     QAction* _reveal = nullptr;
-    PlatformConnectGuide* _guide = nullptr;
+    PlatformGuidePanel* _guide = nullptr;
     QWidget* _pill = nullptr;
     ElidedLabel* _pillText = nullptr;
     QToolButton* _copy = nullptr;

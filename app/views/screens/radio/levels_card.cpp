@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "viewmodels/broadcast_view_model.h"
-#include "views/screens/radio/level_slider.h"
+#include "views/widgets/level_slider.h"
 #include "views/screens/radio/radio_style.h"
 
 #include <QLabel>
@@ -19,21 +19,21 @@ LevelsCard::LevelsCard(BroadcastViewModel& viewModel, QWidget* parent) : QWidget
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     layout->addWidget(RadioStyle::title(AppLocalizations::copy(QStringLiteral("Levels"), QStringLiteral("ระดับเสียง")), this));
-    _mic = new LevelSlider(AppLocalizations::copy(QStringLiteral("Mic"), QStringLiteral("ไมค์")), RadioGlyph::Kind::mic, 0.0,
+    _mic = new LevelSlider(AppLocalizations::copy(QStringLiteral("Mic"), QStringLiteral("ไมค์")), GlyphIcon::Kind::mic, 0.0,
                            1.0, RadioStyle::kPurple, &LevelsCard::percentCut, {}, this);
     _mic->setObjectName(QStringLiteral("micVolumeSlider"));
     connect(_mic, &LevelSlider::valueMoved, this, [&viewModel](double value) { viewModel.setMicVolume(value); });
     layout->addWidget(_mic);
     _boost = new LevelSlider(AppLocalizations::copy(QStringLiteral("Mic Boost"), QStringLiteral("เพิ่มเสียงไมค์")),
-                             RadioGlyph::Kind::equalizer, 1.0, 8.0, RadioStyle::kRed, &LevelsCard::boostText,
-                             AppLocalizations::copy(QStringLiteral("Built-in mic boost (1× = natural, 6× = default)"),
-                                                    QStringLiteral("เพิ่มเสียงไมค์ในตัว (1× = เสียงธรรมชาติ, 6× = ค่าเริ่มต้น)")),
+                             GlyphIcon::Kind::equalizer, 1.0, 8.0, RadioStyle::kRed, &LevelsCard::boostText,
+                             AppLocalizations::copy(QStringLiteral("Built-in mic boost (1× = natural, 3× = default)"),
+                                                    QStringLiteral("เพิ่มเสียงไมค์ในตัว (1× = เสียงธรรมชาติ, 3× = ค่าเริ่มต้น)")),
                              this);
     _boost->setObjectName(QStringLiteral("micBoostSlider"));
     connect(_boost, &LevelSlider::valueMoved, this, [&viewModel](double value) { viewModel.setMicBoost(value); });
     layout->addWidget(_boost);
     _playlist = new LevelSlider(AppLocalizations::copy(QStringLiteral("Playlist"), QStringLiteral("เพลย์ลิสต์")),
-                                RadioGlyph::Kind::musicQueue, 0.0, 1.0, RadioStyle::kGreen, &LevelsCard::percentCut, {},
+                                GlyphIcon::Kind::musicQueue, 0.0, 1.0, RadioStyle::kGreen, &LevelsCard::percentCut, {},
                                 this);
     _playlist->setObjectName(QStringLiteral("playlistVolumeSlider"));
     connect(_playlist, &LevelSlider::valueMoved, this, [&viewModel](double value) { viewModel.setPlaylistVolume(value); });

@@ -12,13 +12,13 @@ const std::array<LivePlatformGuide, 4>& LivePlatformGuide::all()
 {
     static const std::array<LivePlatformGuide, 4> guides{{
         {QStringLiteral("YouTube"), QStringLiteral("youtube"), QStringLiteral("https://studio.youtube.com/"),
-         RadioGlyph::Kind::playScreen},
+         GlyphIcon::Kind::playScreen},
         {QStringLiteral("Facebook"), QStringLiteral("facebook"),
-         QStringLiteral("https://www.facebook.com/live/producer"), RadioGlyph::Kind::facebook},
+         QStringLiteral("https://www.facebook.com/live/producer"), GlyphIcon::Kind::facebook},
         {QStringLiteral("TikTok"), QStringLiteral("tiktok"), QStringLiteral("https://www.tiktok.com/live/producer"),
-         RadioGlyph::Kind::musicNote},
+         GlyphIcon::Kind::note},
         {QStringLiteral("Twitch"), QStringLiteral("twitch"),
-         QStringLiteral("https://dashboard.twitch.tv/settings/stream"), RadioGlyph::Kind::gamepad},
+         QStringLiteral("https://dashboard.twitch.tv/settings/stream"), GlyphIcon::Kind::gamepad},
     }};
     return guides;
 }

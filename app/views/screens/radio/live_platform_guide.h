@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/screens/radio/radio_glyph.h"
+#include "views/widgets/glyph_icon.h"
 
 #include <QString>
 
@@ -20,7 +20,7 @@ struct LivePlatformGuide {
     // Lower case; looked for in server URLs.
     QString matchWord;
     QString dashboardLink;
-    RadioGlyph::Kind icon = RadioGlyph::Kind::playScreen;
+    GlyphIcon::Kind icon = GlyphIcon::Kind::playScreen;
 
     // The four services, in the order of matching and of the how-to sheet.
     static const std::array<LivePlatformGuide, 4>& all();

@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "util/format_utils.h"
-#include "views/screens/radio/radio_glyph.h"
+#include "views/widgets/glyph_icon.h"
 #include "views/screens/radio/radio_style.h"
 #include "views/screens/radio/signal_meter_row.h"
 #include "views/screens/radio/stereo_signal_meter_row.h"
@@ -102,9 +102,9 @@ LiveSignalCard::LiveSignalCard(QWidget* parent) : QWidget(parent)
 void LiveSignalCard::setValues(const LiveSignalValues& values)
 {
     const bool live = values.state == BroadcastState::live;
-    const bool micReady = !values.isMicMuted && _meterVisualLevel(values.micLevel) > kReadyPosition;
+    const bool micReady = !values.isMicMuted && meterVisualLevel(values.micLevel) > kReadyPosition;
     const bool outputReady =
-        _meterVisualLevel(values.leftLevel) > kReadyPosition || _meterVisualLevel(values.rightLevel) > kReadyPosition;
+        meterVisualLevel(values.leftLevel) > kReadyPosition || meterVisualLevel(values.rightLevel) > kReadyPosition;
 
     _inputPill->setText(values.isExternalInput
                             ? AppLocalizations::copy(QStringLiteral("External input"), QStringLiteral("อินพุตภายนอก"))
@@ -114,7 +114,7 @@ void LiveSignalCard::setValues(const LiveSignalValues& values)
 
     const QString ready = AppLocalizations::copy(QStringLiteral("Signal ready"), QStringLiteral("สัญญาณพร้อม"));
     const QString streamOutput = AppLocalizations::copy(QStringLiteral("Stream output"), QStringLiteral("เสียงที่ส่งออก"));
-    RadioGlyph::Kind sourceGlyph = RadioGlyph::Kind::equalizer;
+    GlyphIcon::Kind sourceGlyph = GlyphIcon::Kind::equalizer;
     QString status;
     QRgb statusColour = RadioStyle::kOrange;
     switch (values.source) {
@@ -125,14 +125,14 @@ void LiveSignalCard::setValues(const LiveSignalValues& values)
         statusColour = micReady || outputReady ? RadioStyle::kGreen : RadioStyle::kOrange;
         break;
     case SelectedAudioSource::playlist:
-        sourceGlyph = RadioGlyph::Kind::musicQueue;
+        sourceGlyph = GlyphIcon::Kind::musicQueue;
         _caption->setText(streamOutput);
         _mainLine->setText(AppLocalizations::copy(QStringLiteral("Playlist"), QStringLiteral("เพลย์ลิสต์")));
         status = outputReady ? ready : AppLocalizations::copy(QStringLiteral("No audio signal"), QStringLiteral("ไม่มีสัญญาณเสียง"));
         statusColour = outputReady ? RadioStyle::kGreen : RadioStyle::kOrange;
         break;
     case SelectedAudioSource::mic:
-        sourceGlyph = values.isExternalInput ? RadioGlyph::Kind::usb : RadioGlyph::Kind::mic;
+        sourceGlyph = values.isExternalInput ? GlyphIcon::Kind::usb : GlyphIcon::Kind::mic;
         _caption->setText(AppLocalizations::copy(QStringLiteral("Input"), QStringLiteral("อินพุต")));
         _mainLine->setText(values.inputDeviceLabel.isEmpty() ? QStringLiteral("Mic input") : values.inputDeviceLabel);
         if (values.isMicMuted) {
@@ -152,14 +152,14 @@ void LiveSignalCard::setValues(const LiveSignalValues& values)
                            (values.isExternalInput ? 1 : 0);
     if (iconKey != _iconKey) {
         _iconKey = iconKey;
-        _sourceIcon->setPixmap(RadioGlyph::pixmap(sourceGlyph, _statusColor, 22));
-        _inputIcon->setPixmap(RadioGlyph::pixmap(values.isExternalInput ? RadioGlyph::Kind::usb : RadioGlyph::Kind::voice,
+        _sourceIcon->setPixmap(GlyphIcon::pixmap(sourceGlyph, _statusColor, 22));
+        _inputIcon->setPixmap(GlyphIcon::pixmap(values.isExternalInput ? GlyphIcon::Kind::usb : GlyphIcon::Kind::voice,
                                                  RadioStyle::color(inputColour), 22));
     }
 
     _mic->setValues(AppLocalizations::copy(QStringLiteral("Mic signal"), QStringLiteral("สัญญาณไมค์")),
                     values.isMicMuted ? 0.0 : values.micLevel, _statusColor, values.isMicMuted);
-    const bool outputOff = values.isPlaylistMuted && _meterVisualLevel(values.micLevel) <= kReadyPosition;
+    const bool outputOff = values.isPlaylistMuted && meterVisualLevel(values.micLevel) <= kReadyPosition;
     _output->setValues(streamOutput, values.leftLevel, values.rightLevel,
                        RadioStyle::color(live ? RadioStyle::kRed : RadioStyle::kPurple), outputOff);
 

@@ -1,7 +1,7 @@
 #include "logs_card.h"
 
 #include "views/screens/radio/log_row.h"
-#include "views/screens/radio/radio_glyph.h"
+#include "views/widgets/glyph_icon.h"
 #include "views/screens/radio/radio_style.h"
 #include "views/screens/radio/secret_mask.h"
 
@@ -30,7 +30,7 @@ LogsCard::LogsCard(QWidget* parent) : QWidget(parent)
     auto* header = new QHBoxLayout(_header);
     header->setContentsMargins(0, 0, 0, 0);
     auto* icon = new QLabel(_header);
-    icon->setPixmap(RadioGlyph::pixmap(RadioGlyph::Kind::terminal, RadioStyle::color(RadioStyle::kGrey), 20));
+    icon->setPixmap(GlyphIcon::pixmap(GlyphIcon::Kind::terminal, RadioStyle::color(RadioStyle::kGrey), 20));
     header->addWidget(icon);
     _title = new QLabel(_header);
     _title->setObjectName(QStringLiteral("logsTitle"));
@@ -74,12 +74,12 @@ void LogsCard::setValues(const std::vector<BroadcastLogEntry>& logs, const QStri
     _keys = streamKeys;
     _title->setText(QStringLiteral("Diagnostic logs (%1)").arg(logs.size()));
     _clear->setVisible(!logs.empty());
-    _arrow->setPixmap(RadioGlyph::pixmap(_expanded ? RadioGlyph::Kind::arrowUp : RadioGlyph::Kind::arrowDown,
+    _arrow->setPixmap(GlyphIcon::pixmap(_expanded ? GlyphIcon::Kind::arrowUp : GlyphIcon::Kind::arrowDown,
                                          RadioStyle::color(RadioStyle::kGrey), 18));
     _empty->setVisible(_expanded && logs.empty());
     _scroll->setVisible(_expanded && !logs.empty());
     if (_expanded && (!_rowsBuilt || _shownLogs != logs))
-        rebuildRows();
+        _rebuildRows();
 }
 
 void LogsCard::toggleExpanded()
@@ -105,7 +105,7 @@ bool LogsCard::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void LogsCard::rebuildRows()
+void LogsCard::_rebuildRows()
 {
     for (LogRow* row : _rows) {
         row->hide();
@@ -121,10 +121,10 @@ void LogsCard::rebuildRows()
     }
     _shownLogs = _logs;
     _rowsBuilt = true;
-    fitList();
+    _fitList();
 }
 
-void LogsCard::fitList()
+void LogsCard::_fitList()
 {
     // As high as the rows need, up to the limit; then it scrolls, opened at the newest.
     _rowsHost->adjustSize();

@@ -43,8 +43,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void rebuildRows();
-    void fitList();
+    void _rebuildRows();
+    void _fitList();
 
     bool _expanded = false;
     std::vector<BroadcastLogEntry> _logs;

@@ -2,24 +2,9 @@
 
 #include "views/widgets/card_style.h"
 
-#include <QFontDatabase>
 #include <QLabel>
 
 namespace vlm::app {
-
-QFont RadioStyle::monospace(qreal pointSizeFactor, QFont::Weight weight)
-{
-    return scaled(QFontDatabase::systemFont(QFontDatabase::FixedFont), pointSizeFactor, weight);
-}
-
-QFont RadioStyle::scaled(const QFont& base, qreal pointSizeFactor, QFont::Weight weight)
-{
-    QFont font = base;
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * pointSizeFactor);
-    font.setWeight(weight);
-    return font;
-}
 
 CardStyle* RadioStyle::card(QWidget* content, QWidget* parent)
 {

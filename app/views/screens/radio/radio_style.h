@@ -1,9 +1,7 @@
 #pragma once
 
-#include "views/widgets/view_style.h"
+#include "theme/view_style.h"
 
-#include <QColor>
-#include <QFont>
 #include <QString>
 
 class QLabel;
@@ -13,19 +11,9 @@ namespace vlm::app {
 
 class CardStyle;
 
-// The colours, faces and small builders the Radio screen's cards share, on top of the
-// shared view colours (kGrey, kPurple, kText) and style-sheet helpers.
+// The small builders the Radio screen's cards share, on top of the studio's look.
 class RadioStyle : public ViewStyle {
 public:
-    static constexpr QRgb kOrange = 0xFFFFA500;
-    static constexpr QRgb kRed = 0xFFFF4757;
-    static constexpr QRgb kLightRed = 0xFFFF6B6B;
-    static constexpr QRgb kGreen = 0xFF2ED573;
-    static constexpr QRgb kTeal = 0xFF00CEC9;
-
-    static QFont monospace(qreal pointSizeFactor = 1.0, QFont::Weight weight = QFont::Normal);
-    static QFont scaled(const QFont& base, qreal pointSizeFactor, QFont::Weight weight = QFont::Normal);
-
     // The common card around content, with the screen's padding.
     static CardStyle* card(QWidget* content, QWidget* parent);
     // A card title in bold.

@@ -27,12 +27,12 @@ void SignalMeterRow::setValues(const QString& label, double level, const QColor&
 
 double SignalMeterRow::position() const
 {
-    return _off ? 0.0 : _meterVisualLevel(_level);
+    return _off ? 0.0 : meterVisualLevel(_level);
 }
 
 QColor SignalMeterRow::barColor() const
 {
-    return _off ? RadioStyle::color(RadioStyle::kGrey) : _meterColor(_color, position());
+    return _off ? RadioStyle::color(RadioStyle::kGrey) : meterColor(_color, position());
 }
 
 QString SignalMeterRow::valueText() const

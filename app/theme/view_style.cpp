@@ -1,8 +1,23 @@
 #include "view_style.h"
 
+#include <QFontDatabase>
 #include <QLabel>
 
 namespace vlm::app {
+
+QFont ViewStyle::monospace(qreal pointSizeFactor, QFont::Weight weight)
+{
+    return scaled(QFontDatabase::systemFont(QFontDatabase::FixedFont), pointSizeFactor, weight);
+}
+
+QFont ViewStyle::scaled(const QFont& base, qreal pointSizeFactor, QFont::Weight weight)
+{
+    QFont font = base;
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * pointSizeFactor);
+    font.setWeight(weight);
+    return font;
+}
 
 QColor ViewStyle::color(QRgb argb, qreal opacity)
 {
@@ -33,6 +48,14 @@ QLabel* ViewStyle::label(const QString& text, const QString& objectName, QWidget
     label->setObjectName(objectName);
     setCss(label, styleSheet);
     return label;
+}
+
+QLabel* ViewStyle::caption(const QString& text, QWidget* parent)
+{
+    auto* caption = new QLabel(text, parent);
+    caption->setFont(scaled(caption->font(), 0.8));
+    caption->setStyleSheet(QStringLiteral("color: %1;").arg(css(kGrey)));
+    return caption;
 }
 
 QLabel* ViewStyle::centredLabel(const QString& text, const QString& objectName, QWidget* parent,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/screens/radio/radio_glyph.h"
+#include "views/widgets/glyph_icon.h"
 
 #include <QWidget>
 
@@ -16,7 +16,7 @@ class SyncedLineEdit;
 class LabeledField : public QWidget {
     Q_OBJECT
 public:
-    LabeledField(const QString& label, const QString& hint, RadioGlyph::Kind icon, QWidget* parent = nullptr);
+    LabeledField(const QString& label, const QString& hint, GlyphIcon::Kind icon, QWidget* parent = nullptr);
 
     SyncedLineEdit* field() const { return _field; }
     QLabel* label() const { return _label; }

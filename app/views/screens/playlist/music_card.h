@@ -65,10 +65,9 @@ public:
     // The page opened by "Open playlist" without a callback, while it is open.
     QWidget* playlistPage() const { return _page; }
 
-    void _openPlaylist();
-
 private:
-    void render();
+    void _openPlaylist();
+    void _render();
 
     ProviderContainer& _providers;
     AudioViewModel& _audio;
@@ -86,6 +85,12 @@ private:
     QWidget* _list = nullptr;
     QVBoxLayout* _rowsLayout = nullptr;
     std::optional<std::vector<AudioTrack>> _shownQueue;
+    struct ShownTransport {
+        int currentTrackIndex = 0;
+        bool isPlaying = false;
+        bool operator==(const ShownTransport&) const = default;
+    };
+    std::optional<ShownTransport> _shownTransport;
     QPointer<QWidget> _page;
 };
 

@@ -25,7 +25,7 @@ PlaylistPage::PlaylistPage(ProviderContainer& providers, QWidget* window) : QWid
     auto* barLayout = new QHBoxLayout(bar);
     auto* back = new QToolButton(bar);
     back->setObjectName(QStringLiteral("playlistPageBack"));
-    back->setIcon(GlyphIcon::make(GlyphIcon::Kind::back));
+    back->setIcon(GlyphIcon::icon(GlyphIcon::Kind::back));
     back->setAutoRaise(true);
     back->setToolTip(PlaylistTexts::back());
     barLayout->addWidget(back);

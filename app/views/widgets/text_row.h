@@ -2,11 +2,10 @@
 
 #include <QWidget>
 
-class QPlainTextEdit;
-
 namespace vlm::app {
 
 class SyncedLineEdit;
+class SyncedTextEdit;
 
 // A labelled text setting: one line, or a field of a few lines. Every change sends the
 // whole text; the stored value is taken over only when it changed from outside.
@@ -23,17 +22,9 @@ public:
 signals:
     void textEdited(const QString& text);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     SyncedLineEdit* _line = nullptr;
-    QPlainTextEdit* _block = nullptr;
-    QString _value;
-    bool _hasValue = false;
-    bool _composing = false;
-    bool _pending = false;
-    bool _writing = false;
+    SyncedTextEdit* _block = nullptr;
 };
 
 }  // namespace vlm::app

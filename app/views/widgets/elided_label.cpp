@@ -15,7 +15,7 @@ void ElidedLabel::setFullText(const QString& text)
     if (text == _fullText && !QLabel::text().isEmpty())
         return;
     _fullText = text;
-    elide();
+    _elide();
 }
 
 QSize ElidedLabel::minimumSizeHint() const
@@ -26,10 +26,10 @@ QSize ElidedLabel::minimumSizeHint() const
 void ElidedLabel::resizeEvent(QResizeEvent* event)
 {
     QLabel::resizeEvent(event);
-    elide();
+    _elide();
 }
 
-void ElidedLabel::elide()
+void ElidedLabel::_elide()
 {
     const int available = std::max(width(), 10);
     setText(fontMetrics().elidedText(_fullText, Qt::ElideRight, available));

@@ -1,7 +1,7 @@
 #include "int_field.h"
 
-#include "views/screens/radio/radio_style.h"
-#include "views/screens/radio/synced_line_edit.h"
+#include "theme/view_style.h"
+#include "views/widgets/synced_line_edit.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -15,9 +15,7 @@ IntField::IntField(const QString& label, QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    auto* caption = new QLabel(label, this);
-    caption->setFont(RadioStyle::scaled(caption->font(), 0.8));
-    caption->setStyleSheet(QStringLiteral("color: %1;").arg(RadioStyle::css(RadioStyle::kGrey)));
+    auto* caption = ViewStyle::caption(label, this);
     layout->addWidget(caption);
     _ctl = new SyncedLineEdit(this);
     _ctl->setInputMethodHints(Qt::ImhFormattedNumbersOnly);

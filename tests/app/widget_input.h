@@ -8,9 +8,8 @@
 namespace vlm::app::testing {
 
 // Input as the user gives it, delivered through the application like real events.
-inline void clickWidget(QWidget* widget)
+inline void clickAt(QWidget* widget, const QPointF& local)
 {
-    const QPointF local(widget->width() / 2.0, widget->height() / 2.0);
     const QPointF global = widget->mapToGlobal(local);
     QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
@@ -18,7 +17,13 @@ inline void clickWidget(QWidget* widget)
     QApplication::sendEvent(widget, &release);
 }
 
-inline void pressKey(QWidget* widget, Qt::Key key, const QString& text = {})
+inline void clickWidget(QWidget* widget)
+{
+    clickAt(widget, QPointF(widget->width() / 2.0, widget->height() / 2.0));
+}
+
+// A press and a release of one key.
+inline void pressKey(QWidget* widget, int key, const QString& text = {})
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(widget, &press);
@@ -26,10 +31,11 @@ inline void pressKey(QWidget* widget, Qt::Key key, const QString& text = {})
     QApplication::sendEvent(widget, &release);
 }
 
+// Types as the keyboard would: ASCII characters with their key codes, others as text only.
 inline void typeText(QWidget* widget, const QString& text)
 {
     for (const QChar character : text)
-        pressKey(widget, Qt::Key_unknown, QString(character));
+        pressKey(widget, character.unicode() < 128 ? character.toUpper().unicode() : Qt::Key_unknown, QString(character));
 }
 
 }  // namespace vlm::app::testing

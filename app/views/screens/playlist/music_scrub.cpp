@@ -1,6 +1,7 @@
 #include "music_scrub.h"
 
 #include "util/format_utils.h"
+#include "views/widgets/jump_slider.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +26,7 @@ MusicScrub::MusicScrub(SeekCallback onSeek, QWidget* parent) : QWidget(parent), 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    _slider = new QSlider(Qt::Horizontal, this);
+    _slider = new JumpSlider(this);
     _slider->setObjectName(QStringLiteral("musicScrubSlider"));
     layout->addWidget(_slider);
     auto* times = new QHBoxLayout();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/screens/radio/radio_glyph.h"
+#include "views/widgets/glyph_icon.h"
 
 #include <QWidget>
 
@@ -18,7 +18,7 @@ class LevelSlider : public QWidget {
 public:
     using Display = std::function<QString(double)>;
 
-    LevelSlider(const QString& label, RadioGlyph::Kind icon, double minimum, double maximum, QRgb color,
+    LevelSlider(const QString& label, GlyphIcon::Kind icon, double minimum, double maximum, QRgb color,
                 Display display, const QString& caption = {}, QWidget* parent = nullptr);
 
     void setValue(double value);

@@ -1,6 +1,7 @@
 #include "level_slider.h"
 
-#include "views/screens/radio/radio_style.h"
+#include "theme/view_style.h"
+#include "views/widgets/jump_slider.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +21,7 @@ constexpr int kSteps = 1000;
 
 }  // namespace
 
-LevelSlider::LevelSlider(const QString& label, RadioGlyph::Kind icon, double minimum, double maximum, QRgb color,
+LevelSlider::LevelSlider(const QString& label, GlyphIcon::Kind icon, double minimum, double maximum, QRgb color,
                          Display display, const QString& caption, QWidget* parent)
     : QWidget(parent), _minimum(minimum), _maximum(maximum), _display(std::move(display))
 {
@@ -29,30 +30,28 @@ LevelSlider::LevelSlider(const QString& label, RadioGlyph::Kind icon, double min
     layout->setSpacing(2);
     auto* header = new QHBoxLayout();
     auto* iconLabel = new QLabel(this);
-    iconLabel->setPixmap(RadioGlyph::pixmap(icon, RadioStyle::color(color), 18));
+    iconLabel->setPixmap(GlyphIcon::pixmap(icon, ViewStyle::color(color), 18));
     header->addWidget(iconLabel);
     header->addWidget(new QLabel(label, this), 1);
     _value = new QLabel(this);
     _value->setObjectName(QStringLiteral("sliderValue"));
-    _value->setFont(RadioStyle::monospace());
+    _value->setFont(ViewStyle::monospace());
     header->addWidget(_value);
     layout->addLayout(header);
-    _slider = new QSlider(Qt::Horizontal, this);
+    _slider = new JumpSlider(this);
     _slider->setRange(0, kSteps);
     _slider->setStyleSheet(QStringLiteral("QSlider::groove:horizontal { height: 3px; background: %2; border-radius: 1px; }"
                                           "QSlider::sub-page:horizontal { background: %1; border-radius: 1px; }"
                                           "QSlider::handle:horizontal { background: %1; width: 14px; height: 14px;"
                                           " margin: -6px 0; border-radius: 7px; }")
-                               .arg(RadioStyle::css(color), RadioStyle::css(color, 0.2)));
+                               .arg(ViewStyle::css(color), ViewStyle::css(color, 0.2)));
     connect(_slider, &QSlider::valueChanged, this, [this](int step) {
         emit valueMoved(_minimum + (_maximum - _minimum) * step / kSteps);
     });
     layout->addWidget(_slider);
     if (!caption.isEmpty()) {
-        auto* captionLabel = new QLabel(caption, this);
+        auto* captionLabel = ViewStyle::caption(caption, this);
         captionLabel->setWordWrap(true);
-        captionLabel->setFont(RadioStyle::scaled(captionLabel->font(), 0.8));
-        captionLabel->setStyleSheet(QStringLiteral("color: %1;").arg(RadioStyle::css(RadioStyle::kGrey)));
         layout->addWidget(captionLabel);
     }
 }

@@ -8,10 +8,10 @@
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/launch_task.h"
 #include "views/widgets/layout_rows.h"
-#include "views/widgets/music_scrub.h"
-#include "views/widgets/playlist_page.h"
+#include "views/screens/playlist/music_scrub.h"
+#include "views/screens/playlist/playlist_page.h"
 #include "views/widgets/snack_bar.h"
-#include "views/widgets/view_style.h"
+#include "theme/view_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,7 +30,7 @@ QToolButton* transportButton(GlyphIcon::Kind kind, const QString& tooltip, const
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(objectName);
-    button->setIcon(GlyphIcon::make(kind));
+    button->setIcon(GlyphIcon::icon(kind));
     button->setIconSize(QSize(size, size));
     button->setAutoRaise(true);
     button->setToolTip(tooltip);
@@ -83,7 +83,7 @@ void MusicCardQueueRow::setStatus(bool current, bool playing)
         _glyph = QStringLiteral("pausedCircle");
     }
     const QColor glyphColour = ViewStyle::color(current ? ViewStyle::kPurple : ViewStyle::kGrey);
-    _icon->setPixmap(GlyphIcon::make(kind, glyphColour).pixmap(18, 18));
+    _icon->setPixmap(GlyphIcon::icon(kind, glyphColour).pixmap(18, 18));
     ViewStyle::setCss(_title, current ? QStringLiteral("font-weight: bold; color: #2D3436;")
                                       : QStringLiteral("color: #2D3436;"));
 }
@@ -117,7 +117,7 @@ MusicCard::MusicCard(ProviderContainer& providers, std::function<void()> onOpenP
     // Header.
     auto* header = new QHBoxLayout();
     auto* icon = new QLabel(content);
-    icon->setPixmap(GlyphIcon::make(GlyphIcon::Kind::musicLibrary, accent).pixmap(22, 22));
+    icon->setPixmap(GlyphIcon::icon(GlyphIcon::Kind::musicLibrary, accent).pixmap(22, 22));
     header->addWidget(icon);
     auto* title = new QLabel(PlaylistTexts::playlistCardTitle(), content);
     title->setObjectName(QStringLiteral("musicCardTitle"));
@@ -128,7 +128,7 @@ MusicCard::MusicCard(ProviderContainer& providers, std::function<void()> onOpenP
     _counter->setStyleSheet(QStringLiteral("color: #6B6F84;"));
     header->addWidget(_counter);
     header->addStretch();
-    auto* open = new QPushButton(GlyphIcon::make(GlyphIcon::Kind::musicQueue, accent), PlaylistTexts::openPlaylist(),
+    auto* open = new QPushButton(GlyphIcon::icon(GlyphIcon::Kind::musicQueue, accent), PlaylistTexts::openPlaylist(),
                                  content);
     open->setObjectName(QStringLiteral("openPlaylistButton"));
     open->setFlat(true);
@@ -150,7 +150,7 @@ MusicCard::MusicCard(ProviderContainer& providers, std::function<void()> onOpenP
     section->setContentsMargins(0, 0, 0, 0);
     auto* nowPlaying = new QHBoxLayout();
     auto* tile = new QLabel(_queueSection);
-    tile->setPixmap(GlyphIcon::make(GlyphIcon::Kind::note, accent).pixmap(26, 26));
+    tile->setPixmap(GlyphIcon::icon(GlyphIcon::Kind::note, accent).pixmap(26, 26));
     tile->setFixedSize(40, 40);
     tile->setAlignment(Qt::AlignCenter);
     tile->setStyleSheet(QStringLiteral("background: #EFEDFD; border-radius: 10px;"));
@@ -201,8 +201,8 @@ MusicCard::MusicCard(ProviderContainer& providers, std::function<void()> onOpenP
     section->addWidget(_listScroll);
     layout->addWidget(_queueSection);
 
-    connect(&_audio, &StateNotifierBase::changed, this, &MusicCard::render);
-    render();
+    connect(&_audio, &StateNotifierBase::changed, this, &MusicCard::_render);
+    _render();
 }
 
 MusicCard::~MusicCard() = default;
@@ -223,12 +223,13 @@ void MusicCard::_openPlaylist()
     _page = new PlaylistPage(_providers, window());
 }
 
-void MusicCard::render()
+void MusicCard::_render()
 {
     const AudioState& state = _audio.state();
     if (state.playbackError != _lastPlaybackError) {
         _lastPlaybackError = state.playbackError;
-        if (state.playbackError) {
+        // Only a shown card reports it: a hidden one would take it where nobody sees it.
+        if (state.playbackError && isVisible()) {
             SnackBar::show(window(), PlaylistTexts::couldNotOpen(*state.playbackError));
             _audio.clearPlaybackError();
             return;
@@ -243,6 +244,7 @@ void MusicCard::render()
     _queueSection->setVisible(!empty);
     if (empty) {
         _shownQueue.reset();
+        _shownTransport.reset();
         discardRows<MusicCardQueueRow>(_rowsLayout);
         return;
     }
@@ -250,10 +252,17 @@ void MusicCard::render()
     _artist->setVisible(current && !current->artist.isEmpty());
     _artist->setText(current ? current->artist : QString());
     _scrub->setPosition(state.positionSec, state.durationSec);
-    _playPause->setIcon(GlyphIcon::make(state.isPlaying ? GlyphIcon::Kind::pause : GlyphIcon::Kind::play));
+
+    // Meter and position updates arrive many times a second and leave the rest as it is.
+    const ShownTransport transport{state.currentTrackIndex, state.isPlaying};
+    const bool queueChanged = !_shownQueue || *_shownQueue != state.playlist;
+    if (!queueChanged && _shownTransport == transport)
+        return;
+    _shownTransport = transport;
+    _playPause->setIcon(GlyphIcon::icon(state.isPlaying ? GlyphIcon::Kind::pause : GlyphIcon::Kind::play));
     _playPause->setToolTip(state.isPlaying ? PlaylistTexts::pause() : PlaylistTexts::play());
 
-    if (!_shownQueue || *_shownQueue != state.playlist) {
+    if (queueChanged) {
         _shownQueue = state.playlist;
         discardRows<MusicCardQueueRow>(_rowsLayout);
         for (int index = 0; index < queueLength; ++index) {

@@ -19,7 +19,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void elide();
+    void _elide();
 
     QString _fullText;
 };

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace vlm::app {
+
+// The texts of the shared widgets' own buttons, in the active language.
+class WidgetTexts {
+public:
+    static QString cancel();
+    static QString ok();
+    // The search field's clear button.
+    static QString reset();
+};
+
+}  // namespace vlm::app
