@@ -1,36 +1,123 @@
-// Decoding a five-minute MP3 and AAC file to a 48 kHz stereo clip, against the ffmpeg
-// program decoding the same file to s16 48 kHz stereo in the same run.
+// Decoding five-minute MP3, AAC, FLAC and Opus files made at 44.1 and 48 kHz to 48 kHz stereo
+// clips, against the ffmpeg program decoding the same files to s16 48 kHz stereo in the same
+// run. The ffmpeg side is its own "-benchmark" time, which leaves out its process start and
+// the opening of the file; the studio side includes opening the file.
+//
+// Beside the times: the peak memory of each load over the size of the finished clip, for the
+// load as it runs (converted while decoding) and for a whole-file decode followed by the
+// conversion (the earlier way, as the baseline); and, for a 60-minute MP3 (the length can be
+// changed with VELMORANT_BENCH_LONG_MINUTES), the UI thread's longest stall while "loadTrack"
+// runs through the audio channel host twice (the second replacing the first clip), against the
+// stall of decoding on the UI thread.
+#include "audio/audio_channel_host.h"
+#include "audio/decoding/engine_format_conversion.h"
 #include "audio/decoding/pcm_clip_loader.h"
+#include "audio/engine/audio_engine.h"
+#include "channels/messenger_pair.h"
+#include "channels/method_channel.h"
+#include "protocol/channel_names.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
-bool runFfmpeg(const QStringList& arguments)
+constexpr double kTimeRatioTarget = 1.0;
+constexpr double kPeakMemoryTarget = 1.15;
+constexpr double kStallTargetMs = 20.0;
+
+bool runFfmpeg(const QStringList& arguments, QByteArray* errorOutput = nullptr)
 {
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
     process.start("ffmpeg", arguments);
-    return process.waitForFinished(600000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    const bool finished = process.waitForFinished(1800000) && process.exitStatus() == QProcess::NormalExit
+        && process.exitCode() == 0;
+    if (errorOutput)
+        *errorOutput = process.readAllStandardError();
+    return finished;
 }
 
-bool makeFiveMinuteFile(const QString& path, const QString& codec)
+bool makeFile(const QString& path, const QString& codec, int rate, int seconds)
 {
     // Two tones with a slow tremolo and some noise, so the encoder has real work to keep.
     return runFfmpeg({"-v", "error", "-y", "-f", "lavfi", "-i",
-                      "aevalsrc=0.3*sin(2*PI*440*t)*(0.6+0.4*sin(2*PI*0.5*t))+0.05*(random(0)-0.5)|"
-                      "0.3*sin(2*PI*660*t)*(0.6+0.4*sin(2*PI*0.3*t))+0.05*(random(1)-0.5):s=44100:d=300",
+                      QString("aevalsrc=0.3*sin(2*PI*440*t)*(0.6+0.4*sin(2*PI*0.5*t))+0.05*(random(0)-0.5)|"
+                              "0.3*sin(2*PI*660*t)*(0.6+0.4*sin(2*PI*0.3*t))+0.05*(random(1)-0.5):s=%1:d=%2")
+                          .arg(rate)
+                          .arg(seconds),
                       "-c:a", codec, "-b:a", "192k", path});
 }
 
-void decodeWithStudio(benchmark::State& state, const std::string& path)
+// Kilobytes of a "Name:  N kB" line of /proc/self/status.
+double statusKilobytes(const char* name)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(name) + ":";
+    while (std::getline(status, line)) {
+        if (line.rfind(prefix, 0) == 0)
+            return std::atof(line.c_str() + prefix.size());
+    }
+    return 0.0;
+}
+
+// Peak resident memory that `load` adds, over the bytes of the clip it returns.
+double peakOverClip(const std::function<std::size_t()>& load)
+{
+    // Resets the peak to the current resident size.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const double before = statusKilobytes("VmRSS");
+    const std::size_t clipBytes = load();
+    const double peak = statusKilobytes("VmHWM");
+    return clipBytes > 0 ? (peak - before) * 1024.0 / static_cast<double>(clipBytes) : 0.0;
+}
+
+double streamingPeak(const std::string& path)
+{
+    return peakOverClip([&path] {
+        const auto clip = vlm::loadPcmClip(path);
+        return clip ? clip->samples.size() * sizeof(std::int16_t) : 0;
+    });
+}
+
+double wholeFilePeak(const std::string& path)
+{
+    return peakOverClip([&path] {
+        std::vector<std::int16_t> samples;
+        return vlm::convertToEngineFormat(path, 2, samples) ? samples.size() * sizeof(std::int16_t) : 0;
+    });
+}
+
+struct Peaks {
+    double streaming = 0.0;
+    double wholeFile = 0.0;
+};
+
+std::map<std::string, Peaks>& peaks()
+{
+    static std::map<std::string, Peaks> figures;
+    return figures;
+}
+
+void decodeWithStudio(benchmark::State& state, const std::string& format, const std::string& path)
 {
     for (auto _ : state) {
         auto clip = vlm::loadPcmClip(path);
@@ -40,20 +127,34 @@ void decodeWithStudio(benchmark::State& state, const std::string& path)
         }
         benchmark::DoNotOptimize(clip->frames);
     }
+    const Peaks measured{streamingPeak(path), wholeFilePeak(path)};
+    peaks()[format] = measured;
+    state.counters["peak_over_clip"] = measured.streaming;
+    state.counters["whole_file_peak_over_clip"] = measured.wholeFile;
 }
 
 void decodeWithFfmpegProgram(benchmark::State& state, const QString& path)
 {
+    static const QRegularExpression realTime(QStringLiteral("rtime=([0-9.]+)s"));
     for (auto _ : state) {
-        if (!runFfmpeg({"-v", "error", "-i", path, "-f", "s16le", "-ar", "48000", "-ac", "2", "-"})) {
+        QByteArray errors;
+        if (!runFfmpeg({"-hide_banner", "-nostats", "-benchmark", "-i", path, "-f", "s16le", "-ar", "48000", "-ac", "2",
+                        "-y", "/dev/null"},
+                       &errors)) {
             state.SkipWithError("the ffmpeg program failed");
             return;
         }
+        const QRegularExpressionMatch match = realTime.match(QString::fromUtf8(errors));
+        if (!match.hasMatch()) {
+            state.SkipWithError("the ffmpeg program printed no benchmark time");
+            return;
+        }
+        state.SetIterationTime(match.captured(1).toDouble());
     }
 }
 
-// Keeps each benchmark's median wall time so that the ratios can be printed after the run;
-// the median of several repetitions holds up when other work shares the machine.
+// Keeps each benchmark's median time so that the ratios can be printed after the run; the
+// median of several repetitions holds up when other work shares the machine.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -61,68 +162,154 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
-                realTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+                realTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
         }
     }
 
-    // The median of the benchmark whose name starts with `prefix`, or 0 when it did not run.
-    double timeOf(const std::string& prefix) const
+    double timeOf(const std::string& name) const
     {
-        for (const auto& [name, time] : realTimes) {
-            if (name.starts_with(prefix))
-                return time;
-        }
-        return 0.0;
+        const auto found = realTimes.find(name);
+        return found == realTimes.end() ? 0.0 : found->second;
     }
 
     std::map<std::string, double> realTimes;
 };
 
+// Runs the event loop with a 1 ms timer until `isDone`; returns the longest gap between two
+// turns of the timer, in milliseconds.
+double longestStall(const std::function<bool()>& isDone)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = clock.nsecsElapsed();
+    qint64 longest = 0;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    ticker.start(1);
+    while (!isDone())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return static_cast<double>(longest) / 1e6;
+}
+
+struct LongLoad {
+    double stallMs = 0.0;
+    double synchronousStallMs = 0.0;
+    Peaks peaks;
+};
+
+std::optional<LongLoad> measureLongLoad(const QString& path)
+{
+    LongLoad result;
+    vlm::engine::MessengerPair messengers;
+    vlm::AudioEngine engine;
+    vlm::AudioChannelHost host(messengers.host(), engine);
+    vlm::engine::MethodChannel methods(messengers.app(), vlm::protocol::kAudioMethods);
+    // The second load replaces the first clip, as the next track of a queue does.
+    for (int load = 0; load < 2; ++load) {
+        std::optional<vlm::engine::MethodReply> reply;
+        methods.invokeMethod("loadTrack", vlm::engine::EncodableMap{{"filePath", path.toStdString()}},
+                             [&reply](vlm::engine::MethodReply answer) { reply = std::move(answer); });
+        result.stallMs = std::max(result.stallMs, longestStall([&reply] { return reply.has_value(); }));
+        const auto* success = std::get_if<vlm::engine::MethodSuccess>(&*reply);
+        if (!success || success->value != vlm::engine::EncodableValue(true))
+            return std::nullopt;
+    }
+
+    // Decoding on the UI thread, as a handler that loads synchronously does, stalls it for
+    // the whole load.
+    QElapsedTimer synchronous;
+    synchronous.start();
+    if (!engine.loadTrack(path.toStdString()))
+        return std::nullopt;
+    result.synchronousStallMs = static_cast<double>(synchronous.nsecsElapsed()) / 1e6;
+    result.peaks = {streamingPeak(path.toStdString()), wholeFilePeak(path.toStdString())};
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    setenv("VELMORANT_AUDIO", "null", 1);
+    QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir folder;
-    const QString mp3 = folder.filePath("five_minutes.mp3");
-    const QString aac = folder.filePath("five_minutes.m4a");
-    if (!folder.isValid() || !makeFiveMinuteFile(mp3, "libmp3lame") || !makeFiveMinuteFile(aac, "aac")) {
-        std::fprintf(stderr, "could not make the five-minute files with the ffmpeg program\n");
-        return 1;
-    }
-
     const struct {
         const char* format;
+        const char* codec;
+        const char* extension;
+    } codecs[] = {{"mp3", "libmp3lame", "mp3"}, {"aac", "aac", "m4a"}, {"flac", "flac", "flac"}, {"opus", "libopus", "opus"}};
+    struct File {
+        std::string name;
         QString path;
-    } files[] = {{"mp3", mp3}, {"aac", aac}};
-    for (const auto& file : files) {
-        const std::string studioName = std::string("studio/") + file.format;
-        const std::string ffmpegName = std::string("ffmpeg_program/") + file.format;
-        benchmark::RegisterBenchmark(studioName.c_str(), decodeWithStudio, file.path.toStdString())
+    };
+    std::vector<File> files;
+    for (const auto& codec : codecs) {
+        for (const int rate : {44100, 48000}) {
+            const std::string name = std::string(codec.format) + "_" + std::to_string(rate);
+            const QString path = folder.filePath(QString::fromStdString(name) + "." + codec.extension);
+            if (!folder.isValid() || !makeFile(path, codec.codec, rate, 300)) {
+                std::fprintf(stderr, "could not make %s with the ffmpeg program\n", name.c_str());
+                return 1;
+            }
+            files.push_back({name, path});
+        }
+    }
+
+    for (const File& file : files) {
+        benchmark::RegisterBenchmark(("studio/" + file.name).c_str(), decodeWithStudio, file.name,
+                                     file.path.toStdString())
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
-            ->MinTime(1.0)
+            ->Iterations(3)
             ->Repetitions(5)
             ->ReportAggregatesOnly(true);
-        benchmark::RegisterBenchmark(ffmpegName.c_str(), decodeWithFfmpegProgram, file.path)
+        benchmark::RegisterBenchmark(("ffmpeg_program/" + file.name).c_str(), decodeWithFfmpegProgram, file.path)
             ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->MinTime(1.0)
+            ->UseManualTime()
+            ->Iterations(3)
             ->Repetitions(5)
             ->ReportAggregatesOnly(true);
     }
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& file : files) {
-        const std::string format = file.format;
-        const double studio = reporter.timeOf("studio/" + format + "/");
-        const double ffmpeg = reporter.timeOf("ffmpeg_program/" + format + "/");
+    std::printf("\nmedians of five repetitions\n");
+    for (const File& file : files) {
+        const double studio = reporter.timeOf("studio/" + file.name);
+        const double ffmpeg = reporter.timeOf("ffmpeg_program/" + file.name);
+        const Peaks& peak = peaks()[file.name];
         if (studio <= 0.0 || ffmpeg <= 0.0)
             continue;
-        std::printf("%s: studio %.1f ms, ffmpeg program %.1f ms, ratio studio/ffmpeg %.3f (target <= 1.1)\n",
-                    format.c_str(), studio, ffmpeg, studio / ffmpeg);
+        std::printf("%-10s studio %7.1f ms, ffmpeg %7.1f ms, ratio %.3f (target <= %.1f); peak memory %.3f x clip "
+                    "(target <= %.2f), whole-file decode %.3f x clip, ratio %.3f\n",
+                    file.name.c_str(), studio, ffmpeg, studio / ffmpeg, kTimeRatioTarget, peak.streaming,
+                    kPeakMemoryTarget, peak.wholeFile, peak.wholeFile > 0.0 ? peak.streaming / peak.wholeFile : 0.0);
     }
+
+    const char* minutesText = std::getenv("VELMORANT_BENCH_LONG_MINUTES");
+    const int minutes = minutesText && std::atoi(minutesText) > 0 ? std::atoi(minutesText) : 60;
+    const QString longFile = folder.filePath("long.mp3");
+    if (!makeFile(longFile, "libmp3lame", 44100, minutes * 60)) {
+        std::fprintf(stderr, "could not make the %d-minute MP3\n", minutes);
+        return 1;
+    }
+    const std::optional<LongLoad> longLoad = measureLongLoad(longFile);
+    if (!longLoad) {
+        std::fprintf(stderr, "the %d-minute MP3 did not load\n", minutes);
+        return 1;
+    }
+    std::printf("%d-minute MP3: UI thread's longest stall %.1f ms (target <= %.0f), decoding on the UI thread "
+                "stalls it %.1f ms, ratio %.4f; peak memory %.3f x clip (target <= %.2f), whole-file decode %.3f "
+                "x clip, ratio %.3f\n",
+                minutes, longLoad->stallMs, kStallTargetMs, longLoad->synchronousStallMs,
+                longLoad->stallMs / longLoad->synchronousStallMs, longLoad->peaks.streaming, kPeakMemoryTarget,
+                longLoad->peaks.wholeFile, longLoad->peaks.streaming / longLoad->peaks.wholeFile);
     benchmark::Shutdown();
     return 0;
 }

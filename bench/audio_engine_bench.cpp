@@ -1,3 +1,14 @@
+// One render block of 480 frames with every source busy for the whole run: the main player
+// through EQ, reverb and delay, both decks at a speed other than 1 with pitch and filter, all
+// sixteen pads looping, the microphone on (the null capture device looping a voice-like tone)
+// with sidechain ducking, and eight taps. Long clips are sought back to their start before
+// they can end. Each block is timed alone; the figures are the median and the 99th
+// percentile as a share of the block's own 10 ms, in the render thread's own CPU time (what
+// the engine costs) and in wall time (which on a shared machine also holds preemption).
+//
+// "paced" renders one block every 10 ms as the render device does, so caches cool between
+// blocks as they do in the studio and the microphone keeps pace; "back_to_back" renders as
+// fast as it can, with hot caches and the microphone ring mostly waiting to refill.
 #include "audio/engine/audio_engine.h"
 #include "recorder/wav_writer.h"
 
@@ -5,51 +16,100 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <time.h>
 
 namespace {
 
 constexpr std::uint32_t kBlockFrames = 480;
-constexpr double kBlockSeconds = kBlockFrames / 48000.0;
+constexpr double kBlockMicroseconds = 10000.0;
+constexpr double kMedianTargetPercent = 0.5;
+constexpr double kTailTargetPercent = 1.0;
+// Sought back well before the fastest deck (1.3 x 2^(3/12)) runs off a 20-second clip.
+constexpr int kBlocksBetweenSeeks = 1000;
 
-// A two-second stereo tone for the clips, written into folder.
-std::string toneFile(const QTemporaryDir& folder, double frequency)
+// A stereo two-tone WAV of `seconds` at 48 kHz, written into folder; empty on failure.
+std::string toneFile(const QTemporaryDir& folder, const QString& name, double left, double right, double seconds,
+                     std::uint32_t channels = 2)
 {
-    const std::string path =
-        folder.filePath(QStringLiteral("tone-%1.wav").arg(static_cast<int>(frequency))).toStdString();
-    const std::uint32_t frames = 96000;
+    const std::string path = folder.filePath(name).toStdString();
+    const auto frames = static_cast<std::uint32_t>(seconds * 48000.0);
     std::vector<std::int16_t> samples;
-    samples.reserve(std::size_t{frames} * 2);
+    samples.reserve(std::size_t{frames} * channels);
     for (std::uint32_t i = 0; i < frames; ++i) {
-        const auto sample = static_cast<std::int16_t>(8000.0 * std::sin(2.0 * std::numbers::pi * frequency * i / 48000.0));
-        samples.push_back(sample);
-        samples.push_back(sample);
+        const double time = i / 48000.0;
+        samples.push_back(static_cast<std::int16_t>(9000.0 * std::sin(2.0 * std::numbers::pi * left * time)));
+        if (channels == 2)
+            samples.push_back(static_cast<std::int16_t>(9000.0 * std::sin(2.0 * std::numbers::pi * right * time)));
     }
     vlm::WavWriter writer;
-    if (!writer.open(QString::fromStdString(path), 48000, 2) || !writer.write(samples.data(), samples.size())
-        || !writer.finalize())
+    if (!writer.open(QString::fromStdString(path), 48000, static_cast<std::uint16_t>(channels))
+        || !writer.write(samples.data(), samples.size()) || !writer.finalize())
         return {};
     return path;
 }
 
-// Everything running at once: main player through EQ, reverb and delay, both decks with
-// speed, pitch and filter, all sixteen pads looping, the microphone chain feeding the
-// program bus with ducking, and eight taps.
-void BM_RenderBlockEverythingOn(benchmark::State& state)
+struct BlockTimes {
+    double median = 0.0;
+    double tail = 0.0;
+};
+
+double threadMicroseconds()
 {
-    // Made before the engine so that the clip's file outlives it.
+    timespec now = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+struct RunTimes {
+    BlockTimes processor;
+    BlockTimes wall;
+};
+
+BlockTimes percentOfBlock(std::vector<double> microseconds)
+{
+    if (microseconds.empty())
+        return {};
+    std::sort(microseconds.begin(), microseconds.end());
+    const auto at = [&microseconds](double share) {
+        const auto index = static_cast<std::size_t>(share * static_cast<double>(microseconds.size() - 1));
+        return microseconds[index] / kBlockMicroseconds * 100.0;
+    };
+    return {at(0.5), at(0.99)};
+}
+
+std::map<std::string, RunTimes>& results()
+{
+    static std::map<std::string, RunTimes> figures;
+    return figures;
+}
+
+void renderEverythingOn(benchmark::State& state, bool isPaced)
+{
     const QTemporaryDir folder;
-    vlm::AudioEngine engine;
-    const std::string tone = toneFile(folder, 440.0);
-    if (tone.empty()) {
-        state.SkipWithError("cannot write the tone file");
+    const std::string track = toneFile(folder, "track.wav", 440.0, 554.0, 20.0);
+    const std::string deck = toneFile(folder, "deck.wav", 330.0, 392.0, 20.0);
+    const std::string pad = toneFile(folder, "pad.wav", 880.0, 660.0, 0.37);
+    const std::string voice = toneFile(folder, "voice.wav", 210.0, 0.0, 3.0, 1);
+    if (track.empty() || deck.empty() || pad.empty() || voice.empty()) {
+        state.SkipWithError("cannot write the clips");
         return;
     }
-    engine.loadTrack(tone);
+    // The capture device is the null one, looping the voice at the device's pace.
+    setenv("VELMORANT_AUDIO", "null", 1);
+    setenv("VELMORANT_NULL_MIC", voice.c_str(), 1);
+    vlm::AudioEngine engine;
+    engine.loadTrack(track);
     engine.setEqBass(0.4);
     engine.setEqMid(-0.3);
     engine.setEqTreble(0.2);
@@ -58,18 +118,22 @@ void BM_RenderBlockEverythingOn(benchmark::State& state)
     engine.setDelayFeedback(0.5);
     engine.setDelayMix(0.3);
     engine.play();
-    for (int deck = 0; deck < 2; ++deck) {
-        engine.deckLoad(deck, tone);
-        engine.deckSetSpeed(deck, 1.1 + 0.2 * deck);
-        engine.deckSetPitch(deck, 3.0 - 5.0 * deck);
-        engine.deckSetFilter(deck, deck == 0 ? 0.3 : 0.7);
-        engine.deckPlay(deck);
+    for (int index = 0; index < 2; ++index) {
+        engine.deckLoad(index, deck);
+        engine.deckSetSpeed(index, 1.1 + 0.2 * index);
+        engine.deckSetPitch(index, 3.0 - 5.0 * index);
+        engine.deckSetFilter(index, index == 0 ? 0.3 : 0.7);
+        engine.deckPlay(index);
     }
-    for (int pad = 0; pad < 16; ++pad) {
-        engine.padLoad(pad, tone);
-        engine.padSetLooping(pad, true);
-        engine.padSetVolume(pad, 0.2);
-        engine.padTrigger(pad);
+    for (int index = 0; index < 16; ++index) {
+        engine.padLoad(index, pad);
+        engine.padSetLooping(index, true);
+        engine.padSetVolume(index, 0.2);
+        engine.padTrigger(index);
+    }
+    if (!engine.micEnable(true)) {
+        state.SkipWithError("the null capture device did not start");
+        return;
     }
     engine.setSidechain(true, 0.5);
     std::vector<std::vector<std::int16_t>> copies(8, std::vector<std::int16_t>(kBlockFrames * 2));
@@ -78,21 +142,71 @@ void BM_RenderBlockEverythingOn(benchmark::State& state)
             std::copy(samples, samples + std::size_t{frames} * 2, copy.begin());
         });
     }
-    std::vector<std::int16_t> microphone(kBlockFrames);
-    for (std::uint32_t i = 0; i < kBlockFrames; ++i)
-        microphone[i] = static_cast<std::int16_t>(6000.0 * std::sin(2.0 * std::numbers::pi * 1000.0 * i / 48000.0));
+
     std::vector<std::int16_t> output(kBlockFrames * 2);
+    std::vector<double> microseconds;
+    std::vector<double> processorMicroseconds;
+    microseconds.reserve(static_cast<std::size_t>(state.max_iterations));
+    processorMicroseconds.reserve(static_cast<std::size_t>(state.max_iterations));
+    auto nextBlock = std::chrono::steady_clock::now();
+    int blocks = 0;
     for (auto _ : state) {
-        engine.processMicBlock(microphone.data(), kBlockFrames);
+        if (++blocks % kBlocksBetweenSeeks == 0) {
+            engine.seek(0.0);
+            engine.deckSeek(0, 0.0);
+            engine.deckSeek(1, 0.0);
+        }
+        if (isPaced) {
+            nextBlock += std::chrono::microseconds(static_cast<int>(kBlockMicroseconds));
+            std::this_thread::sleep_until(nextBlock);
+        }
+        const double processorStart = threadMicroseconds();
+        const auto start = std::chrono::steady_clock::now();
         engine.renderBlock(output.data(), kBlockFrames);
+        const auto end = std::chrono::steady_clock::now();
+        processorMicroseconds.push_back(threadMicroseconds() - processorStart);
         benchmark::DoNotOptimize(output.data());
         benchmark::ClobberMemory();
+        const double elapsed = std::chrono::duration<double, std::micro>(end - start).count();
+        microseconds.push_back(elapsed);
+        state.SetIterationTime(elapsed / 1e6);
     }
-    state.counters["percent_of_10ms"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kBlockSeconds * 0.01, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    engine.micEnable(false);
+    const RunTimes times{percentOfBlock(processorMicroseconds), percentOfBlock(microseconds)};
+    state.counters["cpu_median_pct"] = times.processor.median;
+    state.counters["cpu_p99_pct"] = times.processor.tail;
+    state.counters["wall_median_pct"] = times.wall.median;
+    state.counters["wall_p99_pct"] = times.wall.tail;
+    results()[isPaced ? "paced" : "back_to_back"] = times;
 }
-BENCHMARK(BM_RenderBlockEverythingOn)->Unit(benchmark::kMicrosecond);
+
+void BM_RenderBlockPaced(benchmark::State& state)
+{
+    renderEverythingOn(state, true);
+}
+// 30 seconds of real time.
+BENCHMARK(BM_RenderBlockPaced)->Iterations(3000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_RenderBlockBackToBack(benchmark::State& state)
+{
+    renderEverythingOn(state, false);
+}
+BENCHMARK(BM_RenderBlockBackToBack)->Iterations(20000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    for (const auto& [name, times] : results()) {
+        std::printf("%s, render thread CPU: block median %.3f %% of 10 ms (target <= %.1f, ratio to target %.2f), "
+                    "99th percentile %.3f %% (target <= %.1f, ratio to target %.2f); wall time: median %.3f %%, "
+                    "99th percentile %.3f %%\n",
+                    name.c_str(), times.processor.median, kMedianTargetPercent,
+                    times.processor.median / kMedianTargetPercent, times.processor.tail, kTailTargetPercent,
+                    times.processor.tail / kTailTargetPercent, times.wall.median, times.wall.tail);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

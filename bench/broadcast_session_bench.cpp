@@ -1,86 +1,215 @@
-// CPU used by live audio-only broadcast sessions (the host's share and each session's ffmpeg),
-// publishing to nginx's RTMP module on loopback, at 1, 4 and 8 sessions at once.
+// CPU of the real host (velmorant-hostctl on the null devices, its channel hosts as the studio
+// runs them) with nothing to do, recording, and with 1 and 8 live audio-only broadcast sessions
+// publishing to nginx's RTMP module on loopback. The host's own CPU is read from /proc, ffmpeg
+// excluded; each case runs three times and the medians are compared.
+//
+// Set VELMORANT_BASELINE_HOSTCTL to another build's velmorant-hostctl to run it side by side
+// and print the ratios.
 #include "bench_support.h"
-#include "broadcast/broadcast_session.h"
-#include "broadcast/encoder_lookup.h"
 #include "support/rtmp_server.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <memory>
+#include <cstdlib>
+#include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
-constexpr std::chrono::seconds kMeasureWindow(6);
+constexpr std::chrono::seconds kSettle(2);
+constexpr std::chrono::seconds kMeasureWindow(8);
+constexpr int kReadyTimeoutMs = 20000;
 
-void LiveAudioSessions(benchmark::State& state)
+struct HostCase {
+    int sessions = 0;
+    bool isRecording = false;
+};
+
+QString ownHostctl()
 {
-    std::signal(SIGPIPE, SIG_IGN);
-    const QString encoder = vlm::findEncoderPath();
-    vlm::test::RtmpServer server;
-    if (encoder.isEmpty() || !server.isRunning()) {
-        state.SkipWithError(("needs ffmpeg and nginx with the RTMP module: " + server.error().toStdString()).c_str());
+    return QCoreApplication::applicationDirPath() + "/../bin/velmorant-hostctl";
+}
+
+std::string startCommand(int index, const std::string& serverUrl)
+{
+    const std::string id = "bench" + std::to_string(index);
+    return R"({"channel":"broadcast","method":"start","args":{"channelId":")" + id + R"(","serverUrl":")" + serverUrl
+        + R"(","streamKey":")" + id + R"(","bitrate":128}})" "\n";
+}
+
+// Lines of standard output that are state events saying LIVE, and recording state events.
+int countLines(const QByteArray& output, const char* needle)
+{
+    return static_cast<int>(output.count(needle));
+}
+
+void measureHost(benchmark::State& state, const QString& hostctl, HostCase host, vlm::test::RtmpServer* server)
+{
+    if (host.sessions > 0 && (!server || !server->isRunning())) {
+        state.SkipWithError("needs nginx with the RTMP module");
         return;
     }
-    const int count = static_cast<int>(state.range(0));
-    vlm::bench::ToneSource tone;
-    std::atomic<int> live{0};
-    vlm::BroadcastSession::Callbacks callbacks;
-    callbacks.onState = [&live](const std::string&, const std::string& text) {
-        if (text == "LIVE")
-            ++live;
-    };
-
     for (auto _ : state) {
-        std::vector<std::unique_ptr<vlm::BroadcastSession>> sessions;
-        for (int index = 0; index < count; ++index) {
-            vlm::BroadcastSessionSettings settings;
-            settings.channelId = "bench" + std::to_string(index);
-            settings.serverUrl = server.serverUrl();
-            settings.streamKey = settings.channelId;
-            sessions.push_back(std::make_unique<vlm::BroadcastSession>(settings, encoder, tone, callbacks));
-            sessions.back()->start();
-        }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (live.load() < count && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (live.load() < count) {
-            state.SkipWithError("not every session went live");
+        QProcess process;
+        process.setProgram(hostctl);
+        process.setArguments({"--audio", "null"});
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.setStandardErrorFile(QProcess::nullDevice());
+        process.start();
+        if (!process.waitForStarted(5000)) {
+            state.SkipWithError(("cannot start " + hostctl.toStdString()).c_str());
             return;
         }
+        std::string commands;
+        for (int index = 0; index < host.sessions; ++index)
+            commands += startCommand(index, server->serverUrl());
+        if (host.isRecording)
+            commands += R"({"channel":"recording","method":"start"})" "\n";
+        commands += R"({"wait":3600000})" "\n";
+        process.write(commands.c_str());
 
-        const std::vector<pid_t> encoders = vlm::bench::encoderChildren();
-        const double hostBefore = vlm::bench::ownProcessorSeconds();
-        const double encodersBefore = vlm::bench::totalProcessorSeconds(encoders);
+        QByteArray output;
+        QDeadlineTimer ready(kReadyTimeoutMs);
+        auto isReady = [&] {
+            return countLines(output, R"("state":"LIVE")") >= host.sessions
+                && (!host.isRecording || countLines(output, R"("isRecording":true)") >= 1)
+                && countLines(output, R"("reply")") >= host.sessions + (host.isRecording ? 1 : 0);
+        };
+        while (!isReady() && !ready.hasExpired()) {
+            process.waitForReadyRead(100);
+            output += process.readAllStandardOutput();
+        }
+        if (!isReady()) {
+            process.kill();
+            process.waitForFinished();
+            state.SkipWithError("the host did not get ready (sessions live, recording on) in time");
+            return;
+        }
+        QThread::sleep(kSettle.count());
+        const pid_t pid = static_cast<pid_t>(process.processId());
+        const double before = vlm::bench::processorSeconds(pid);
         const auto start = std::chrono::steady_clock::now();
-        std::this_thread::sleep_for(kMeasureWindow);
+        QThread::msleep(std::chrono::duration_cast<std::chrono::milliseconds>(kMeasureWindow).count());
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const double host = (vlm::bench::ownProcessorSeconds() - hostBefore) / wall * 100.0;
-        const double encoding = (vlm::bench::totalProcessorSeconds(encoders) - encodersBefore) / wall * 100.0;
+        const double hostPercent = (vlm::bench::processorSeconds(pid) - before) / wall * 100.0;
         state.SetIterationTime(wall);
+        state.counters["host_cpu_pct"] = hostPercent;
 
-        state.counters["sessions"] = count;
-        state.counters["host_cpu_pct"] = host;
-        state.counters["ffmpeg_cpu_pct"] = encoding;
-        state.counters["cpu_pct_per_session"] = (host + encoding) / count;
-        std::printf("%d live audio-only session(s): host %.1f %%, ffmpeg %.1f %% in all, %.1f %% CPU per session\n",
-                    count, host, encoding, (host + encoding) / count);
-        for (auto& session : sessions)
-            session->requestStop();
-        sessions.clear();
-        live = 0;
+        process.closeWriteChannel();
+        if (!process.waitForFinished(30000))
+            process.kill();
+        process.waitForFinished();
     }
 }
 
-BENCHMARK(LiveAudioSessions)->Arg(1)->Arg(4)->Arg(8)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+// Keeps the median host CPU of every benchmark, by name.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred) {
+                const auto found = run.counters.find("host_cpu_pct");
+                if (found != run.counters.end())
+                    medians[run.run_name.function_name] = found->second.value;
+            }
+        }
+    }
+
+    double median(const std::string& name) const
+    {
+        const auto found = medians.find(name);
+        return found == medians.end() ? -1.0 : found->second;
+    }
+
+    std::map<std::string, double> medians;
+};
+
+struct Figures {
+    double idle = -1.0;
+    double perSession = -1.0;
+    double recording = -1.0;
+};
+
+Figures figuresOf(const MedianReporter& reporter, const std::string& prefix)
+{
+    Figures figures;
+    const double idle = reporter.median(prefix + "/idle");
+    const double one = reporter.median(prefix + "/sessions_1");
+    const double eight = reporter.median(prefix + "/sessions_8");
+    const double recording = reporter.median(prefix + "/recording");
+    figures.idle = idle;
+    if (one >= 0.0 && eight >= 0.0)
+        figures.perSession = (eight - one) / 7.0;
+    if (idle >= 0.0 && recording >= 0.0)
+        figures.recording = recording - idle;
+    return figures;
+}
+
+void printFigure(const char* what, double value, double target, double baseline)
+{
+    if (value < -0.5 && baseline < -0.5)
+        return;
+    std::printf("%s: %.2f %% of a core (target <= %.1f)", what, value, target);
+    if (baseline > -0.5)
+        std::printf(", baseline host %.2f %%, ratio %.2f", baseline, baseline != 0.0 ? value / baseline : 0.0);
+    std::printf("\n");
+}
+
+void registerHost(const std::string& prefix, const QString& hostctl, vlm::test::RtmpServer* server)
+{
+    const struct {
+        const char* name;
+        HostCase host;
+    } cases[] = {
+        {"/idle", {0, false}}, {"/recording", {0, true}}, {"/sessions_1", {1, false}}, {"/sessions_8", {8, false}},
+    };
+    for (const auto& row : cases) {
+        benchmark::RegisterBenchmark((prefix + row.name).c_str(),
+                                     [hostctl, host = row.host, server](benchmark::State& state) {
+                                         measureHost(state, hostctl, host, server);
+                                     })
+            ->Iterations(1)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true)
+            ->UseManualTime()
+            ->Unit(benchmark::kSecond);
+    }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    vlm::test::RtmpServer server;
+    if (!server.isRunning())
+        std::fprintf(stderr, "nginx with the RTMP module is not running: %s\n", server.error().toUtf8().constData());
+
+    registerHost("host", ownHostctl(), &server);
+    const char* baseline = std::getenv("VELMORANT_BASELINE_HOSTCTL");
+    if (baseline && *baseline)
+        registerHost("baseline", QString::fromLocal8Bit(baseline), &server);
+
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const Figures host = figuresOf(reporter, "host");
+    const Figures before = figuresOf(reporter, "baseline");
+    std::printf("\nmedians of three runs each; the host's own CPU, ffmpeg excluded\n");
+    printFigure("each audio-only session from 1 to 8 adds", host.perSession, 0.3, before.perSession);
+    printFigure("recording adds", host.recording, 0.5, before.recording);
+    printFigure("idle host (null devices, nothing playing)", host.idle, 0.3, before.idle);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,7 +1,10 @@
 // Program video through 1, 4 and 8 live broadcast sessions at 1280x720 and 24 pictures a second,
-// publishing to nginx's RTMP module on loopback, then one plain ffmpeg with the same encoder
-// settings fed the same pictures through a pipe. Prints CPU per second of wall time and the share
-// of fed pictures that went out within one picture interval of being fed.
+// publishing to nginx's RTMP module on loopback, against one plain ffmpeg with the same encoder
+// settings fed the same pictures through a pipe; the plain runs alternate with the session runs
+// (plain, 1, plain, 4, plain, 8, plain) and each session run is compared with the plain runs on
+// either side of it. The figure is encoder CPU per encoded picture: a late picture is never
+// handed to the encoder, so CPU per second alone would make an overloaded run look cheaper.
+// A session whose encoder restarted, or that left LIVE, during the run counts as not live.
 #include "broadcast/broadcast_session.h"
 #include "broadcast/child_process.h"
 #include "broadcast/encoder_capabilities.h"
@@ -134,6 +137,18 @@ public:
             first = now;
     }
 
+    // Pictures fed in [from, to) that the session sent whole to its encoder at all.
+    std::size_t sentCount(std::size_t session, Clock::time_point from, Clock::time_point to) const
+    {
+        std::lock_guard lock(_mutex);
+        std::size_t sent = 0;
+        for (std::size_t index = 0; index < _fedAt.size(); ++index) {
+            if (_fedAt[index] >= from && _fedAt[index] < to && _firstSentAt[session][index] != Clock::time_point())
+                ++sent;
+        }
+        return sent;
+    }
+
     // Share of the pictures fed in [from, to) that the session sent whole within one interval.
     double onTimeShare(std::size_t session, Clock::time_point from, Clock::time_point to) const
     {
@@ -204,6 +219,8 @@ struct SessionsResult {
     std::string problem;
     Measured measured;
     std::vector<double> onTimeShares;
+    std::size_t picturesEncoded = 0;
+    std::size_t sessionsLive = 0;
 };
 
 SessionsResult runSessions(std::size_t count, const QString& encoder, const vlm::test::RtmpServer& server,
@@ -212,6 +229,9 @@ SessionsResult runSessions(std::size_t count, const QString& encoder, const vlm:
     SessionsResult result;
     vlm::bench::ToneSource tone;
     std::atomic<std::size_t> live{0};
+    // Per session: 0 before LIVE, 1 LIVE, 2 left LIVE after reaching it (a reconnect restarts the
+    // encoder).
+    std::vector<std::atomic<int>> phase(count);
     DeliveryLog log(count, feedCount);
 
     std::vector<std::unique_ptr<vlm::BroadcastSession>> sessions;
@@ -221,9 +241,15 @@ SessionsResult runSessions(std::size_t count, const QString& encoder, const vlm:
         settings.serverUrl = server.serverUrl();
         settings.streamKey = settings.channelId;
         vlm::BroadcastSession::Callbacks callbacks;
-        callbacks.onState = [&live](const std::string&, const std::string& state) {
-            if (state == "LIVE")
-                ++live;
+        callbacks.onState = [&live, &phase, index](const std::string&, const std::string& state) {
+            if (state == "LIVE") {
+                int before = 0;
+                if (phase[index].compare_exchange_strong(before, 1))
+                    ++live;
+            } else {
+                int wasLive = 1;
+                phase[index].compare_exchange_strong(wasLive, 2);
+            }
         };
         callbacks.onPictureSent = [&log, index](const std::string&, const vlm::VideoFrame& picture) {
             log.noteSent(index, picture);
@@ -257,8 +283,12 @@ SessionsResult runSessions(std::size_t count, const QString& encoder, const vlm:
         feeder.join();
         std::this_thread::sleep_for(feedInterval * 2);
         result.measured.encodersStayed = encoderChildren() == encoders;
-        for (std::size_t index = 0; index < count; ++index)
-            result.onTimeShares.push_back(log.onTimeShare(index, timeline.spanStart, timeline.spanEnd));
+        for (std::size_t index = 0; index < count; ++index) {
+            const bool isLive = phase[index].load() == 1 && result.measured.encodersStayed;
+            result.onTimeShares.push_back(isLive ? log.onTimeShare(index, timeline.spanStart, timeline.spanEnd) : 0.0);
+            result.picturesEncoded += log.sentCount(index, timeline.spanStart, timeline.spanEnd);
+            result.sessionsLive += isLive ? 1 : 0;
+        }
         result.isValid = true;
     }
     for (const auto& session : sessions)
@@ -272,6 +302,7 @@ struct PlainResult {
     std::string problem;
     Measured measured;
     double onTimeShare = 0.0;
+    std::size_t picturesEncoded = 0;
 };
 
 bool writeWhole(int descriptor, const std::uint8_t* bytes, std::size_t count)
@@ -412,6 +443,7 @@ PlainResult runPlainEncoder(const QString& encoder, const vlm::test::RtmpServer&
     outputReader.join();
     QFile::remove(soundPipe);
 
+    result.picturesEncoded = fedInSpan;
     result.onTimeShare = fedInSpan > 0 ? static_cast<double>(onTimeInSpan) / static_cast<double>(fedInSpan) : 0.0;
     if (!result.measured.encodersStayed || QFileInfo(server.recordingPath(QStringLiteral("plain"))).size() == 0) {
         result.problem = "the plain encoder did not publish: " + outputTail;
@@ -452,40 +484,58 @@ int main()
                 pictureWidth, pictureHeight, pictureRate, pictureRate, static_cast<long long>(warmUp.count()),
                 static_cast<long long>(measuredSpan.count()));
 
+    // Plain runs between the session runs, so that each comparison is with its neighbours.
     struct Row {
         std::size_t sessions = 0;
         SessionsResult result;
     };
+    std::vector<PlainResult> plains;
     std::vector<Row> rows;
-    for (const std::size_t count : {std::size_t{1}, std::size_t{4}, std::size_t{8}})
+    plains.push_back(runPlainEncoder(encoder, server, source));
+    for (const std::size_t count : {std::size_t{1}, std::size_t{4}, std::size_t{8}}) {
         rows.push_back({count, runSessions(count, encoder, server, source)});
-    const PlainResult plain = runPlainEncoder(encoder, server, source);
+        plains.push_back(runPlainEncoder(encoder, server, source));
+    }
 
-    const double plainCpu = plain.isValid ? plain.measured.encoderSeconds / plain.measured.wallSeconds : 0.0;
-    std::printf("\n%-9s %-13s %-12s %-9s %-10s %-12s %-s\n", "sessions", "encoders CPU", "per session", "host CPU",
-                "vs plain", "other load", "on time within one interval, per session");
-    for (const Row& row : rows) {
+    const auto perPicture = [](double encoderSeconds, std::size_t pictures) {
+        return pictures > 0 ? encoderSeconds / static_cast<double>(pictures) * 1000.0 : 0.0;
+    };
+    const auto plainPerPicture = [&](const PlainResult& plain) {
+        return plain.isValid ? perPicture(plain.measured.encoderSeconds, plain.picturesEncoded) : 0.0;
+    };
+    std::printf("\n%-9s %-15s %-14s %-9s %-10s %-9s %-10s %-s\n", "sessions", "ms CPU/picture", "plain either side",
+                "ratio", "live", "host CPU", "other load", "on time within one interval, per session");
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const Row& row = rows[index];
         if (!row.result.isValid) {
             std::printf("%-9zu not measured: %s\n", row.sessions, row.result.problem.c_str());
             continue;
         }
         const Measured& measured = row.result.measured;
-        const double total = measured.encoderSeconds / measured.wallSeconds;
-        const double perSession = total / static_cast<double>(row.sessions);
+        const double sessionCost = perPicture(measured.encoderSeconds, row.result.picturesEncoded);
+        const double before = plainPerPicture(plains[index]);
+        const double after = plainPerPicture(plains[index + 1]);
+        const double plainCost = before > 0.0 && after > 0.0 ? (before + after) / 2.0 : std::max(before, after);
         std::string shares;
         for (const double share : row.result.onTimeShares)
             shares += (shares.empty() ? "" : " ") + formatted("%.1f%%", share * 100.0);
-        std::printf("%-9zu %-13.3f %-12.3f %-9.3f %-10s %-12.3f %s%s\n", row.sessions, total, perSession,
-                    measured.hostSeconds / measured.wallSeconds,
-                    plainCpu > 0.0 ? formatted("%.2fx", perSession / plainCpu).c_str() : "-", otherLoad(measured),
-                    shares.c_str(), measured.encodersStayed ? "" : " (an encoder restarted)");
+        std::printf("%-9zu %-15.2f %-17s %-9s %-10s %-9.3f %-10.3f %s\n", row.sessions, sessionCost,
+                    (formatted("%.2f", before) + "/" + formatted("%.2f", after)).c_str(),
+                    plainCost > 0.0 ? formatted("%.3f", sessionCost / plainCost).c_str() : "-",
+                    (std::to_string(row.result.sessionsLive) + " of " + std::to_string(row.sessions)).c_str(),
+                    measured.hostSeconds / measured.wallSeconds, otherLoad(measured), shares.c_str());
+        if (row.sessions == 1 && plainCost > 0.0)
+            std::printf("          one session costs %.3f x plain ffmpeg per encoded picture (target <= 1.05)\n",
+                        sessionCost / plainCost);
     }
-    if (plain.isValid) {
-        std::printf("%-9s %-13.3f %-12s %-9.3f %-10s %-12.3f %s\n", "plain", plainCpu, "-",
-                    plain.measured.hostSeconds / plain.measured.wallSeconds, "1.00x", otherLoad(plain.measured),
-                    formatted("%.1f%%", plain.onTimeShare * 100.0).c_str());
-    } else {
-        std::printf("plain     not measured: %s\n", plain.problem.c_str());
+    for (std::size_t index = 0; index < plains.size(); ++index) {
+        const PlainResult& plain = plains[index];
+        if (!plain.isValid) {
+            std::printf("plain %zu   not measured: %s\n", index + 1, plain.problem.c_str());
+            continue;
+        }
+        std::printf("plain %zu   %-15.2f pictures on time %.1f%%, other load %.3f\n", index + 1, plainPerPicture(plain),
+                    plain.onTimeShare * 100.0, otherLoad(plain.measured));
     }
     return 0;
 }

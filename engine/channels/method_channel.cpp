@@ -1,8 +1,15 @@
 #include "method_channel.h"
 
+#include <utility>
+
 namespace vlm::engine {
 
 MethodResult::MethodResult(BinaryReply reply) : _reply(std::move(reply)) {}
+
+MethodResult::MethodResult(MethodResult&& other) noexcept
+    : _reply(std::move(other._reply)), _answered(std::exchange(other._answered, true))
+{
+}
 
 MethodResult::~MethodResult()
 {

@@ -15,6 +15,10 @@ public:
     explicit MethodResult(BinaryReply reply);
     MethodResult(const MethodResult&) = delete;
     MethodResult& operator=(const MethodResult&) = delete;
+    // A handler that answers later (after work on another thread) moves the result into its
+    // own keeping; the moved-from result then owes nothing.
+    MethodResult(MethodResult&& other) noexcept;
+    MethodResult& operator=(MethodResult&&) = delete;
     // A handler that forgot to answer still releases its caller, with an error.
     ~MethodResult();
 

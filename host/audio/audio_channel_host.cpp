@@ -13,6 +13,11 @@ using engine::EncodableMap;
 using engine::EncodableValue;
 using engine::MethodResult;
 
+// Load targets: each deck and each pad is one, apart from the main player.
+constexpr int kMainPlayerTarget = 0;
+constexpr int kFirstDeckTarget = 1;
+constexpr int kFirstPadTarget = kFirstDeckTarget + AudioEngine::kDeckCount;
+
 }  // namespace
 
 int deckArg(const EncodableMap& args)
@@ -65,6 +70,7 @@ EncodableMap audioEventMap(const AudioEventRecord& record)
 AudioChannelHost::AudioChannelHost(engine::BinaryMessenger& messenger, AudioEngine& engine)
     : _drainSignal([this] { drainEvents(); })
     , _engine(engine)
+    , _loader(std::make_unique<BackgroundClipLoader>())
     , _methods(makeMethodTable())
 {
     installEngineCallbacks();
@@ -75,6 +81,8 @@ AudioChannelHost::AudioChannelHost(engine::BinaryMessenger& messenger, AudioEngi
 
 AudioChannelHost::~AudioChannelHost()
 {
+    // Loads still running are abandoned; their callers get no answer from a host going away.
+    _loader.reset();
     _channels.reset();
 }
 
@@ -143,6 +151,15 @@ void AudioChannelHost::drainEvents()
     }
 }
 
+void AudioChannelHost::_loadInBackground(int target, const std::string& path, MethodResult& result,
+                                         std::function<EncodableValue(std::shared_ptr<const PcmClip>)> install)
+{
+    auto answer = std::make_shared<MethodResult>(std::move(result));
+    _loader->load(target, path, [answer, install = std::move(install)](std::shared_ptr<const PcmClip> clip) {
+        answer->success(install(std::move(clip)));
+    });
+}
+
 MethodTable AudioChannelHost::makeMethodTable()
 {
     namespace audio = protocol::audio;
@@ -159,8 +176,11 @@ MethodTable AudioChannelHost::makeMethodTable()
     };
     return MethodTable{
         {audio::kLoadTrack,
-         [&engine](const EncodableMap& args, MethodResult& result) {
-             result.success(engine.loadTrack(argString(args, audio::kFilePath)));
+         [this](const EncodableMap& args, MethodResult& result) {
+             _loadInBackground(kMainPlayerTarget, argString(args, audio::kFilePath), result,
+                               [this](std::shared_ptr<const PcmClip> clip) {
+                                   return EncodableValue(_engine.installTrack(std::move(clip)));
+                               });
          }},
         {audio::kPlay, [&engine, done](const EncodableMap&, MethodResult& result) { engine.play(); done(result); }},
         {audio::kPause, [&engine, done](const EncodableMap&, MethodResult& result) { engine.pause(); done(result); }},
@@ -176,8 +196,12 @@ MethodTable AudioChannelHost::makeMethodTable()
              done(result);
          }},
         {audio::kDeckLoad,
-         [&engine](const EncodableMap& args, MethodResult& result) {
-             result.success(engine.deckLoad(deckArg(args), argString(args, audio::kFilePath)));
+         [this](const EncodableMap& args, MethodResult& result) {
+             const int deck = deckArg(args);
+             _loadInBackground(kFirstDeckTarget + deck, argString(args, audio::kFilePath), result,
+                               [this, deck](std::shared_ptr<const PcmClip> clip) {
+                                   return EncodableValue(_engine.installDeck(deck, std::move(clip)));
+                               });
          }},
         {audio::kDeckPlay,
          [&engine, done](const EncodableMap& args, MethodResult& result) {
@@ -220,9 +244,17 @@ MethodTable AudioChannelHost::makeMethodTable()
              result.success(EncodableMap{{audio::kPosition, state.position}, {audio::kDuration, state.duration}});
          }},
         {audio::kPadLoad,
-         [&engine, done](const EncodableMap& args, MethodResult& result) {
-             engine.padLoad(padArg(args), argString(args, audio::kFilePath));
-             done(result);
+         [this, done](const EncodableMap& args, MethodResult& result) {
+             const std::int32_t index = padArg(args);
+             if (index < 0 || index >= AudioEngine::kPadCount) {
+                 done(result);
+                 return;
+             }
+             _loadInBackground(kFirstPadTarget + index, argString(args, audio::kFilePath), result,
+                               [this, index](std::shared_ptr<const PcmClip> clip) {
+                                   _engine.installPad(index, std::move(clip));
+                                   return EncodableValue();
+                               });
          }},
         {audio::kPadTrigger,
          [&engine, done](const EncodableMap& args, MethodResult& result) {

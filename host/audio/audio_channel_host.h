@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/audio_event_record.h"
+#include "audio/background_clip_loader.h"
 #include "audio/engine/audio_engine.h"
 #include "serving/channel_pair_host.h"
 #include "serving/drain_signal.h"
@@ -35,6 +36,10 @@ private:
     bool takeMicrophone();
     void releaseMicrophone();
     void installEngineCallbacks();
+    // Decodes on a worker, then answers `result` on the UI thread with what `install` gives
+    // for the clip (an empty one when the decode failed or a later load of `target` came).
+    void _loadInBackground(int target, const std::string& path, engine::MethodResult& result,
+                           std::function<engine::EncodableValue(std::shared_ptr<const PcmClip>)> install);
     // Any thread; never locks or allocates.
     void _push(const RealtimeAudioEvent& event);
 
@@ -44,6 +49,7 @@ private:
     std::deque<std::string> _inputDeviceLabels;
     DrainSignal _drainSignal;
     AudioEngine& _engine;
+    std::unique_ptr<BackgroundClipLoader> _loader;
     // The microphone uses this channel took; it gives back only these, never another
     // owner's (the recorder's or a broadcast session's).
     int _microphoneUses = 0;

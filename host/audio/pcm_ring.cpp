@@ -32,6 +32,7 @@ void PcmRing::push(const std::int16_t* samples, std::size_t count)
     std::memcpy(_slots.get() + start, samples, first * sizeof(std::int16_t));
     std::memcpy(_slots.get(), samples + first, (count - first) * sizeof(std::int16_t));
     _writeIndex.store((write + count) % slotCount, std::memory_order_release);
+    _pushed.notify();
 }
 
 std::size_t PcmRing::pop(std::int16_t* buffer, std::size_t maximumCount)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "audio/data_signal.h"
+
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -8,8 +11,9 @@
 namespace vlm {
 
 // Single-producer, single-consumer ring of 16-bit samples between a PCM tap on the render
-// thread and one consumer thread. Neither side locks, waits or allocates: a block that
-// does not fit is cut and the lost samples are counted instead.
+// thread and one consumer thread. The producer never locks, waits or allocates: a block that
+// does not fit is cut and the lost samples are counted instead. The consumer may sleep until
+// a push arrives.
 class PcmRing {
 public:
     // One slot always stays free, so the ring holds 384000 samples: 4.0 s of 48 kHz stereo.
@@ -21,8 +25,15 @@ public:
     PcmRing(const PcmRing&) = delete;
     PcmRing& operator=(const PcmRing&) = delete;
 
-    // Producer side. Copies the first samples that fit; the rest of the block is dropped.
+    // Producer side. Copies the first samples that fit; the rest of the block is dropped. A
+    // consumer waiting for data wakes.
     void push(const std::int16_t* samples, std::size_t count);
+
+    // Consumer side: sleeps until a push (or wakeConsumer) after the last wait, or until
+    // `timeout` has passed. Anything may already be waiting in the ring: pop first.
+    void waitForData(std::chrono::milliseconds timeout) { _pushed.wait(timeout); }
+    // Any thread: ends the consumer's wait, so that it looks at its own stop flags.
+    void wakeConsumer() { _pushed.notify(); }
 
     // Consumer side. Copies up to maximumCount samples in order; returns the count copied.
     std::size_t pop(std::int16_t* buffer, std::size_t maximumCount);
@@ -36,6 +47,7 @@ private:
     alignas(64) std::atomic<std::uint64_t> _writeIndex{0};
     alignas(64) std::atomic<std::uint64_t> _readIndex{0};
     alignas(64) std::atomic<std::uint64_t> _dropped{0};
+    DataSignal _pushed;
 };
 
 }  // namespace vlm

@@ -25,7 +25,9 @@ constexpr std::chrono::milliseconds probeBudget(5000);
 constexpr std::chrono::milliseconds watchInterval(1000);
 constexpr std::chrono::milliseconds rejectedWithin(5000);
 constexpr std::chrono::milliseconds stableAfter(10000);
-constexpr std::chrono::milliseconds emptyRingPoll(3);
+// The stdin writer sleeps until the render thread has pushed a block; this only bounds the
+// wait when no block comes.
+constexpr std::chrono::milliseconds longestRingWait(100);
 constexpr std::size_t writeChunkSamples = 4096;
 constexpr int stallChecks = 5;
 
@@ -102,6 +104,7 @@ void BroadcastSession::requestStop()
     if (_stopRequested.exchange(true))
         return;
     terminateEncoder();
+    _audioRing.wakeConsumer();
     std::lock_guard lock(_pauseMutex);
     _pauseWake.notify_all();
 }
@@ -270,6 +273,7 @@ BroadcastSession::AttemptOutcome BroadcastSession::runAttempt()
     if (_stopRequested.load())
         terminateEncoder();
     _encoderRunning = false;
+    _audioRing.wakeConsumer();
     // The listener stays open until the server has returned; it closes with the encoder's ends.
     if (pictures.joinable()) {
         videoServer->requestStop();
@@ -362,7 +366,7 @@ void BroadcastSession::runStdinWriter(int descriptor)
     while (!_stopRequested.load() && _encoderRunning.load()) {
         const std::size_t count = _audioRing.pop(buffer.data(), buffer.size());
         if (count == 0) {
-            std::this_thread::sleep_for(emptyRingPoll);
+            _audioRing.waitForData(longestRingWait);
             continue;
         }
         const std::size_t bytes = count * sizeof(std::int16_t);

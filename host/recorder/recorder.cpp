@@ -21,7 +21,9 @@ constexpr std::uint64_t kLevelFrames = 4800;
 // Five seconds: a process killed mid-recording leaves a file whose header covers all but
 // its last few seconds.
 constexpr std::uint64_t kHeaderRefreshFrames = 240000;
-constexpr auto kIdleSleep = std::chrono::milliseconds(5);
+// The writer sleeps until the render thread has pushed a block; this only bounds the wait
+// when no block comes (no render device).
+constexpr auto kLongestWait = std::chrono::milliseconds(100);
 
 RecorderEventRecord stateRecord(bool isRecording)
 {
@@ -98,6 +100,7 @@ void Recorder::stop()
     if (!_recording.exchange(false)) {
         return;
     }
+    _ring->wakeConsumer();
     if (_writer.joinable()) {
         _writer.join();
     }
@@ -131,7 +134,7 @@ void Recorder::_writerLoop(std::uint64_t recordingNumber)
             }
             _framesWritten.fetch_add(count / 2);
         } else {
-            std::this_thread::sleep_for(kIdleSleep);
+            ring.waitForData(kLongestWait);
         }
 
         const std::uint64_t frames = _framesWritten.load();

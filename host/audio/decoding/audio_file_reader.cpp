@@ -1,8 +1,10 @@
 #include "audio/decoding/audio_file_reader.h"
 
 #include "audio/decoding/ffmpeg_handles.h"
+#include "audio/decoding/huge_page_advice.h"
 #include "audio/decoding/sample_gatherer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <new>
@@ -56,7 +58,35 @@ bool receiveFrames(AVCodecContext& codec, AVFrame& frame, SampleGatherer& gather
     }
 }
 
-bool decodeFirstAudioStream(const std::string& path, DecodedAudio& decoded)
+// Gathers the whole decode at the stream's own rate.
+class DecodedAudioCollector : public DecodedSampleSink {
+public:
+    explicit DecodedAudioCollector(DecodedAudio& decoded) : _decoded(decoded) {}
+
+    bool begin(std::uint32_t sampleRate, std::uint32_t channels, double estimatedSeconds) override
+    {
+        _decoded.sampleRate = sampleRate;
+        _decoded.channels = channels;
+        const std::int64_t perSecond = std::int64_t{sampleRate} * channels;
+        // Room for the whole stream up front keeps the peak memory near one copy of it.
+        const double estimate = (estimatedSeconds * 1.02 + 1.0) * static_cast<double>(perSecond);
+        const double bounded = std::min(estimate, static_cast<double>(maximumDecodedSamples));
+        _decoded.samples.reserve(static_cast<std::size_t>(std::max(bounded, static_cast<double>(perSecond))));
+        adviseHugePages(_decoded.samples.data(), _decoded.samples.capacity() * sizeof(std::int16_t));
+        return true;
+    }
+
+    bool take(const std::int16_t* samples, std::uint64_t frames) override
+    {
+        _decoded.samples.insert(_decoded.samples.end(), samples, samples + frames * _decoded.channels);
+        return true;
+    }
+
+private:
+    DecodedAudio& _decoded;
+};
+
+bool decodeFirstAudioStream(const std::string& path, DecodedSampleSink& sink, const std::atomic<bool>* cancelled)
 {
     FormatHandle format = openLocalFile(path);
     if (!format || avformat_find_stream_info(format.get(), nullptr) < 0)
@@ -88,8 +118,10 @@ bool decodeFirstAudioStream(const std::string& path, DecodedAudio& decoded)
     if (!packet || !frame)
         return false;
 
-    SampleGatherer gatherer(decoded, estimatedSeconds(*format, *audio));
+    SampleGatherer gatherer(sink, estimatedSeconds(*format, *audio));
     while (true) {
+        if (cancelled && cancelled->load(std::memory_order_relaxed))
+            return false;
         const int read = av_read_frame(format.get(), packet.get());
         if (read == AVERROR_EOF)
             break;
@@ -108,9 +140,7 @@ bool decodeFirstAudioStream(const std::string& path, DecodedAudio& decoded)
     }
     // Flush so that the frames the decoder still holds at the end are not lost.
     avcodec_send_packet(codec.get(), nullptr);
-    if (!receiveFrames(*codec, *frame, gatherer) || !gatherer.finish())
-        return false;
-    return !decoded.samples.empty();
+    return receiveFrames(*codec, *frame, gatherer) && gatherer.finish() && gatherer.framesGathered() > 0;
 }
 
 }  // namespace
@@ -123,17 +153,22 @@ bool isLocalAudioFilePath(const std::string& path)
     return std::filesystem::is_regular_file(std::filesystem::path(path), error) && !error;
 }
 
+bool decodeAudioFile(const std::string& path, DecodedSampleSink& sink, const std::atomic<bool>* cancelled)
+{
+    if (!isLocalAudioFilePath(path))
+        return false;
+    try {
+        return decodeFirstAudioStream(path, sink, cancelled);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 bool readAudioFile(const std::string& path, DecodedAudio& decoded)
 {
     decoded = DecodedAudio{};
-    bool succeeded = false;
-    if (isLocalAudioFilePath(path)) {
-        try {
-            succeeded = decodeFirstAudioStream(path, decoded);
-        } catch (const std::bad_alloc&) {
-            succeeded = false;
-        }
-    }
+    DecodedAudioCollector collector(decoded);
+    const bool succeeded = decodeAudioFile(path, collector, nullptr);
     if (!succeeded)
         decoded = DecodedAudio{};
     return succeeded;

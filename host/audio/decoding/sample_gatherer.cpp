@@ -1,7 +1,5 @@
 #include "audio/decoding/sample_gatherer.h"
 
-#include "audio/decoding/huge_page_advice.h"
-
 #include <algorithm>
 #include <cstddef>
 
@@ -22,8 +20,8 @@ LayoutHandle copyLayout(const AVChannelLayout& source, bool nameUnspecified)
 
 }  // namespace
 
-SampleGatherer::SampleGatherer(DecodedAudio& decoded, double estimatedSeconds)
-    : _decoded(decoded)
+SampleGatherer::SampleGatherer(DecodedSampleSink& sink, double estimatedSeconds)
+    : _sink(sink)
     , _estimatedSeconds(estimatedSeconds)
 {
 }
@@ -39,7 +37,7 @@ bool SampleGatherer::append(const AVFrame& frame)
 
 bool SampleGatherer::finish()
 {
-    if (!_resampler || swr_get_delay(_resampler.get(), _decoded.sampleRate) == 0)
+    if (!_resampler || swr_get_delay(_resampler.get(), _sampleRate) == 0)
         return true;
     return convert(nullptr, 0);
 }
@@ -51,14 +49,10 @@ bool SampleGatherer::fixFormat(const AVFrame& frame)
     _outputLayout = copyLayout(frame.ch_layout, true);
     if (!_outputLayout)
         return false;
-    _decoded.sampleRate = static_cast<std::uint32_t>(frame.sample_rate);
-    _decoded.channels = static_cast<std::uint32_t>(frame.ch_layout.nb_channels);
-    const std::int64_t perSecond = std::int64_t{frame.sample_rate} * frame.ch_layout.nb_channels;
-    // Room for the whole stream up front keeps the peak memory near one copy of it.
-    const double estimate = (_estimatedSeconds * 1.02 + 1.0) * static_cast<double>(perSecond);
-    const double bounded = std::min(estimate, static_cast<double>(maximumDecodedSamples));
-    _decoded.samples.reserve(static_cast<std::size_t>(std::max(bounded, static_cast<double>(perSecond))));
-    adviseHugePages(_decoded.samples.data(), _decoded.samples.capacity() * sizeof(std::int16_t));
+    _sampleRate = static_cast<std::uint32_t>(frame.sample_rate);
+    _channels = static_cast<std::uint32_t>(frame.ch_layout.nb_channels);
+    if (!_sink.begin(_sampleRate, _channels, _estimatedSeconds))
+        return false;
     return configure(frame);
 }
 
@@ -79,7 +73,7 @@ bool SampleGatherer::configure(const AVFrame& frame)
         return false;
     SwrContext* resampler = nullptr;
     if (swr_alloc_set_opts2(&resampler, &_outputLayout->value, AV_SAMPLE_FMT_S16,
-                            static_cast<int>(_decoded.sampleRate), &inputLayout->value,
+                            static_cast<int>(_sampleRate), &inputLayout->value,
                             static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr)
         < 0)
         return false;
@@ -97,20 +91,19 @@ bool SampleGatherer::convert(const std::uint8_t** input, int inputFrames)
     const int room = swr_get_out_samples(_resampler.get(), inputFrames);
     if (room < 0)
         return false;
-    const std::size_t channels = _decoded.channels;
-    const std::size_t used = _decoded.samples.size();
-    const std::size_t needed = used + static_cast<std::size_t>(room) * channels;
-    const std::size_t framesNeeded = needed / channels;
-    if (needed > static_cast<std::size_t>(maximumDecodedSamples)
-        || framesNeeded > static_cast<std::size_t>(maximumClipSeconds) * _decoded.sampleRate)
+    const std::size_t channels = _channels;
+    const std::uint64_t framesNeeded = _framesGathered + static_cast<std::uint64_t>(room);
+    if (framesNeeded * channels > static_cast<std::uint64_t>(maximumDecodedSamples)
+        || framesNeeded > static_cast<std::uint64_t>(maximumClipSeconds) * _sampleRate)
         return false;
-    _decoded.samples.resize(needed);
-    auto* destination = reinterpret_cast<std::uint8_t*>(_decoded.samples.data() + used);
+    if (_converted.size() < static_cast<std::size_t>(room) * channels)
+        _converted.resize(static_cast<std::size_t>(room) * channels);
+    auto* destination = reinterpret_cast<std::uint8_t*>(_converted.data());
     const int converted = swr_convert(_resampler.get(), &destination, room, input, inputFrames);
     if (converted < 0)
         return false;
-    _decoded.samples.resize(used + static_cast<std::size_t>(converted) * channels);
-    return true;
+    _framesGathered += static_cast<std::uint64_t>(converted);
+    return converted == 0 || _sink.take(_converted.data(), static_cast<std::uint64_t>(converted));
 }
 
 }  // namespace vlm

@@ -6,18 +6,18 @@ namespace vlm {
 
 namespace {
 
-constexpr float kKnee = 0.7f;
+constexpr float kKnee = kSoftClipKnee;
 constexpr float kHeadroom = 0.3f;
 
 }  // namespace
 
-float softClip(float sample)
+float softClipKnee(float sample)
 {
+    if (std::isnan(sample))
+        return 0.0f;
     const float magnitude = std::fabs(sample);
     if (magnitude <= kKnee)
         return sample;
-    if (std::isnan(sample))
-        return 0.0f;
     const float shaped = kKnee + kHeadroom * std::tanh((magnitude - kKnee) / kHeadroom);
     return std::copysign(shaped, sample);
 }

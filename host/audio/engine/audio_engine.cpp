@@ -77,7 +77,11 @@ bool AudioEngine::startRenderDevice()
 
 bool AudioEngine::loadTrack(const std::string& path)
 {
-    auto clip = loadPcmClip(path);
+    return installTrack(loadPcmClip(path));
+}
+
+bool AudioEngine::installTrack(std::shared_ptr<const PcmClip> clip)
+{
     if (!clip)
         return false;
     const double duration = durationOf(*clip);
@@ -140,11 +144,13 @@ PlayerSlot* AudioEngine::padSlot(int index)
 
 bool AudioEngine::deckLoad(int deck, const std::string& path)
 {
+    return deckSlot(deck) && installDeck(deck, loadPcmClip(path));
+}
+
+bool AudioEngine::installDeck(int deck, std::shared_ptr<const PcmClip> clip)
+{
     PlayerSlot* slot = deckSlot(deck);
-    if (!slot)
-        return false;
-    auto clip = loadPcmClip(path);
-    if (!clip)
+    if (!slot || !clip)
         return false;
     slot->playing.store(false);
     slot->clip.replace(std::move(clip), _blockGuard);
@@ -208,11 +214,13 @@ DeckState AudioEngine::deckGetState(int deck) const
 
 bool AudioEngine::padLoad(int index, const std::string& path)
 {
+    return padSlot(index) && installPad(index, loadPcmClip(path));
+}
+
+bool AudioEngine::installPad(int index, std::shared_ptr<const PcmClip> clip)
+{
     PlayerSlot* slot = padSlot(index);
-    if (!slot)
-        return false;
-    auto clip = loadPcmClip(path);
-    if (!clip)
+    if (!slot || !clip)
         return false;
     slot->playing.store(false);
     slot->clip.replace(std::move(clip), _blockGuard);

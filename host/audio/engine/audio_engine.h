@@ -74,8 +74,11 @@ public:
     void processMicBlock(const std::int16_t* samples, std::uint32_t frames);
     void reportPadState();
 
+    // The loads decode on the calling thread and then install the clip. The install
+    // operations take a clip decoded elsewhere; an empty clip installs nothing and gives false.
     // Main player. Every number that is not finite is ignored: the value stays as it was.
     bool loadTrack(const std::string& path);
+    bool installTrack(std::shared_ptr<const PcmClip> clip);
     void play();
     void pause();
     void stop();
@@ -84,6 +87,7 @@ public:
 
     // Decks: 0 is deck A, 1 deck B; other indices are ignored.
     bool deckLoad(int deck, const std::string& path);
+    bool installDeck(int deck, std::shared_ptr<const PcmClip> clip);
     void deckPlay(int deck);
     void deckPause(int deck);
     void deckSeek(int deck, double seconds);
@@ -95,6 +99,7 @@ public:
 
     // Pads 0..15; other indices are ignored.
     bool padLoad(int index, const std::string& path);
+    bool installPad(int index, std::shared_ptr<const PcmClip> clip);
     void padTrigger(int index);
     void padStop(int index);
     void padSetVolume(int index, double volume);
@@ -129,7 +134,7 @@ private:
     void renderPad(PlayerSlot& pad, std::uint32_t frames);
     void takeMicrophoneBlock(std::uint32_t frames);
     void writeDeviceOutput(std::int16_t* samples, std::uint32_t frames);
-    void renderProgramBus(const TapList& taps, std::uint32_t frames);
+    void renderProgramBus(const TapList& taps, const std::int16_t* deviceOutput, std::uint32_t frames);
     void reportLevelAndPosition(std::uint32_t frames);
     void applyEffectParameters();
     void growScratch(std::uint32_t frames);

@@ -61,7 +61,7 @@ void AudioEngine::renderBlock(std::int16_t* samples, std::uint32_t frames)
     takeMicrophoneBlock(frames);
     writeDeviceOutput(samples, frames);
     if (const TapList* taps = _taps.current(); taps && !taps->empty())
-        renderProgramBus(*taps, frames);
+        renderProgramBus(*taps, samples, frames);
     reportLevelAndPosition(frames);
     _blockGuard.leaveBlock();
 }
@@ -175,7 +175,9 @@ void AudioEngine::renderPad(PlayerSlot& pad, std::uint32_t frames)
         pad.playing.store(false);
         return;
     }
-    for (std::uint32_t i = 0; i < frames; ++i) {
+    // Whole runs up to the clip's end at a time; a pad's position is always a whole frame.
+    std::uint32_t done = 0;
+    while (done < frames) {
         auto p = static_cast<std::int64_t>(pad.position);
         if (p >= frameCount) {
             if (!isLooping) {
@@ -185,9 +187,16 @@ void AudioEngine::renderPad(PlayerSlot& pad, std::uint32_t frames)
             pad.position = 0.0;
             p = 0;
         }
-        _musicLeft[i] += clipSample(*clip, 2 * p) * volume;
-        _musicRight[i] += clipSample(*clip, 2 * p + 1) * volume;
-        pad.position += 1.0;
+        const auto run = static_cast<std::uint32_t>(std::min<std::int64_t>(frames - done, frameCount - p));
+        const std::int16_t* source = clip->samples.data() + 2 * p;
+        float* left = _musicLeft.data() + done;
+        float* right = _musicRight.data() + done;
+        for (std::uint32_t i = 0; i < run; ++i) {
+            left[i] += static_cast<float>(source[2 * i]) * kSampleScale * volume;
+            right[i] += static_cast<float>(source[2 * i + 1]) * kSampleScale * volume;
+        }
+        done += run;
+        pad.position += static_cast<double>(run);
     }
 }
 
@@ -248,7 +257,7 @@ void AudioEngine::writeDeviceOutput(std::int16_t* samples, std::uint32_t frames)
     levelRight = followLevel(levelRight, peakRight);
 }
 
-void AudioEngine::renderProgramBus(const TapList& taps, std::uint32_t frames)
+void AudioEngine::renderProgramBus(const TapList& taps, const std::int16_t* deviceOutput, std::uint32_t frames)
 {
     const bool isMicrophoneOn = micActive.load() && !micMuted.load();
     const ProgramGains gains = programGains(programSource.load(), playlistVolume.load());
@@ -260,10 +269,15 @@ void AudioEngine::renderProgramBus(const TapList& taps, std::uint32_t frames)
     }
     const float music = duckFactor(isDucking, isMicrophoneOn, microphonePeak, sidechainAmount.load()) * gains.music;
     const float microphone = isMicrophoneOn ? gains.microphone : 0.0f;
-    for (std::uint32_t i = 0; i < frames; ++i) {
-        const float voice = microphone * _microphoneBlock[i];
-        _program[2 * i] = toSample(softClip(music * _musicLeft[i] + voice));
-        _program[2 * i + 1] = toSample(softClip(music * _musicRight[i] + voice));
+    if (music == 1.0f && microphone == 0.0f) {
+        // The music alone at full gain: the same samples as the device output.
+        std::copy_n(deviceOutput, std::size_t{frames} * 2, _program.begin());
+    } else {
+        for (std::uint32_t i = 0; i < frames; ++i) {
+            const float voice = microphone * _microphoneBlock[i];
+            _program[2 * i] = toSample(softClip(music * _musicLeft[i] + voice));
+            _program[2 * i + 1] = toSample(softClip(music * _musicRight[i] + voice));
+        }
     }
     for (const PcmTapEntry& entry : taps) {
         if (entry.tap)

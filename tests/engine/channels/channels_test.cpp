@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,30 @@ TEST(MethodChannel, OnlyTheFirstAnswerCounts)
     pumpEvents(50);
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(std::get<MethodSuccess>(replies[0]).value, EncodableValue(1));
+}
+
+TEST(MethodChannel, AResultMovedOutOfTheHandlerAnswersOnceWhenItIsReady)
+{
+    MessengerPair messengers;
+    MethodChannel served(messengers.host(), "later");
+    std::vector<std::shared_ptr<MethodResult>> kept;
+    served.setMethodCallHandler([&kept](const MethodCall&, MethodResult& result) {
+        kept.push_back(std::make_shared<MethodResult>(std::move(result)));
+        // The moved-from result owes nothing: neither this answer nor a missing one reaches
+        // the caller.
+        result.success("too early");
+    });
+    MethodChannel caller(messengers.app(), "later");
+    std::vector<MethodReply> replies;
+    caller.invokeMethod("x", {}, [&](MethodReply r) { replies.push_back(std::move(r)); });
+    ASSERT_TRUE(waitUntil([&] { return kept.size() == 1; }));
+    pumpEvents(50);
+    EXPECT_TRUE(replies.empty());
+    kept.front()->success("ready");
+    kept.clear();
+    pumpEvents(50);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(std::get<MethodSuccess>(replies[0]).value, EncodableValue("ready"));
 }
 
 QCoro::Task<MethodReply> awaitCall(MethodChannel& channel)

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -190,6 +191,63 @@ TEST_F(AudioChannel, MicrophonePreviewGivesBackOnlyItsOwnUses)
     EXPECT_TRUE(test::waitUntil([&] { return events.back() == silence; }, 10000));
     test::pumpEvents(100);
     EXPECT_EQ(events.back(), silence);
+}
+
+// A 48 kHz stereo WAV of `frames` frames of a quiet buzz in `folder`.
+std::string wavFile(const QTemporaryDir& folder, const QString& name, std::size_t frames)
+{
+    const std::string path = folder.filePath(name).toStdString();
+    std::vector<std::int16_t> samples(frames * 2);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = i % 4 < 2 ? 3000 : -3000;
+    WavWriter writer;
+    const bool isWritten = writer.open(QString::fromStdString(path), 48000, 2)
+        && writer.write(samples.data(), samples.size()) && writer.finalize();
+    EXPECT_TRUE(isWritten) << "cannot write " << path;
+    return path;
+}
+
+TEST_F(AudioChannel, LoadsAnswerAfterDecodingAndALaterLoadOfTheSameTargetWins)
+{
+    const QTemporaryDir folder;
+    const std::string longer = wavFile(folder, "two-seconds.wav", 96000);
+    const std::string shorter = wavFile(folder, "one-second.wav", 48000);
+    // Sent together, as a user clicking quickly would: the handlers run one after the other
+    // before any decode has been answered.
+    const struct {
+        const char* method;
+        EncodableMap args;
+        EncodableValue expected;
+    } calls[] = {
+        {"loadTrack", {{"filePath", longer}}, EncodableValue(false)},
+        {"deckLoad", {{"filePath", longer}, {"deck", "B"}}, EncodableValue(true)},
+        {"padLoad", {{"filePath", longer}, {"index", std::int32_t{4}}}, EncodableValue()},
+        {"loadTrack", {{"filePath", shorter}}, EncodableValue(true)},
+        {"padLoad", {{"filePath", shorter}, {"index", std::int32_t{4}}}, EncodableValue()},
+    };
+    std::vector<std::optional<engine::MethodReply>> replies(std::size(calls));
+    for (std::size_t index = 0; index < std::size(calls); ++index) {
+        _methods.invokeMethod(calls[index].method, EncodableValue(calls[index].args),
+                              [&replies, index](engine::MethodReply reply) { replies[index] = std::move(reply); });
+    }
+    // Nothing is answered before the handlers have run on the event loop.
+    EXPECT_FALSE(replies.front().has_value());
+    ASSERT_TRUE(test::waitUntil([&replies] {
+        return std::all_of(replies.begin(), replies.end(), [](const auto& reply) { return reply.has_value(); });
+    }));
+    for (std::size_t index = 0; index < std::size(calls); ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(value(*replies[index]), calls[index].expected);
+    }
+    test::pumpEvents(50);
+    // Only the winning load installed its clip: one position event, for the one-second track.
+    std::vector<EncodableMap> positions;
+    std::copy_if(events.begin(), events.end(), std::back_inserter(positions),
+                 [](const EncodableMap& event) { return *event.find("type") == EncodableValue("position"); });
+    ASSERT_EQ(positions.size(), 1u);
+    EXPECT_EQ(*positions.front().find("duration"), EncodableValue(1.0));
+    EXPECT_EQ(value(call("deckGetState", {{"deck", "B"}})),
+              EncodableValue(EncodableMap{{"position", 0.0}, {"duration", 2.0}}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -148,6 +149,43 @@ TEST(PcmRing, PushAndPopAllocateNothing)
     }
     EXPECT_EQ(allocationCount.load(), before);
     EXPECT_GT(ring.dropped(), 0u) << "the loop is meant to reach the full ring as well";
+}
+
+// A consumer that sleeps between pops with a wait far longer than the test may take: every
+// block must wake it, and so must a plain wake-up request, or the test runs out of time.
+TEST(PcmRing, ASleepingConsumerWakesForEveryPushAndForAWakeUpRequest)
+{
+    PcmRing ring;
+    constexpr auto kNeverOnItsOwn = std::chrono::minutes(10);
+    constexpr int kBlocks = 50;
+    constexpr std::size_t kBlockSamples = 960;
+    const auto started = std::chrono::steady_clock::now();
+    std::atomic<std::uint64_t> received{0};
+    std::atomic<bool> isStopping{false};
+
+    std::thread consumer([&] {
+        std::vector<std::int16_t> chunk(8192);
+        while (!isStopping.load()) {
+            if (const std::size_t count = ring.pop(chunk.data(), chunk.size())) {
+                received.fetch_add(count);
+                continue;
+            }
+            ring.waitForData(std::chrono::duration_cast<std::chrono::milliseconds>(kNeverOnItsOwn));
+        }
+    });
+    const auto block = sequence(0, kBlockSamples);
+    for (int index = 0; index < kBlocks; ++index) {
+        ring.push(block.data(), block.size());
+        // Long enough for the consumer to empty the ring and fall asleep again.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    while (received.load() < kBlocks * kBlockSamples && std::chrono::steady_clock::now() - started < std::chrono::minutes(1))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(received.load(), kBlocks * kBlockSamples);
+    isStopping.store(true);
+    ring.wakeConsumer();
+    consumer.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::minutes(2));
 }
 
 // A render thread pushing stereo blocks of changing sizes against a consumer popping
