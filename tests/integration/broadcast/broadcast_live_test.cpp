@@ -1,5 +1,5 @@
 #include "encoder_children.h"
-#include "hostctl_process.h"
+#include "support/hostctl_process.h"
 #include "media_probe.h"
 #include "support/rtmp_server.h"
 #include "support/seconds_since.h"

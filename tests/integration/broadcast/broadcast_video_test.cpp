@@ -1,4 +1,4 @@
-#include "hostctl_process.h"
+#include "support/hostctl_process.h"
 #include "picture_probe.h"
 #include "support/rtmp_server.h"
 #include "support/xvfb_server.h"

@@ -1,4 +1,4 @@
-#include "hostctl_process.h"
+#include "recording_lines.h"
 #include "recording_audio.h"
 
 #include <QDir>
@@ -32,7 +32,7 @@ TEST(RecordingFailure, AHostKilledTwentySecondsIntoARecordingLeavesAPlayableFile
     HostctlProcess host(home.path(), tone);
     ASSERT_TRUE(host.isStarted());
     host.send(call("start"));
-    ASSERT_TRUE(host.waitForLine([](const Json& line) { return line.value("method", "") == "start"; }, 10000));
+    ASSERT_TRUE(host.waitFor([](const Json& line) { return line.value("method", "") == "start"; }, 10000));
     QThread::msleep(20000);
     host.kill();
 
@@ -99,7 +99,7 @@ TEST(RecordingFailure, AFullFilesystemStopsTheRecordingWithAnErrorAndAFinalisedF
     for (const auto& line : {call("start"), wait(4000), call("stop"), wait(200)}) {
         host.send(line);
     }
-    ASSERT_TRUE(host.finish(30000)) << host.standardError().toStdString();
+    ASSERT_EQ(host.finish(30000), 0) << host.standardError().toStdString();
     const auto& lines = host.lines();
     EXPECT_EQ((*replyOf(lines, "start"))["result"], true);
 

@@ -1,4 +1,4 @@
-#include "hostctl_process.h"
+#include "recording_lines.h"
 #include "host/recorder/recording_tree.h"
 #include "recording_audio.h"
 
@@ -69,7 +69,7 @@ TEST(RecordingFiles, ListFilesKeepsAudioFilesNewestFirstAndDeleteStaysInsideTheF
     }
     host.send(wait(300));
     host.send(call("listFiles"));
-    ASSERT_TRUE(host.finish(30000)) << host.standardError().toStdString();
+    ASSERT_EQ(host.finish(30000), 0) << host.standardError().toStdString();
     const auto& lines = host.lines();
 
     const Json* before = replyOf(lines, "listFiles", 1);
@@ -131,7 +131,7 @@ TEST(RecordingFiles, ANameThatIsNotUtf8IsListedWithAPathThatDeletesIt)
     HostctlProcess listing(home.path(), QString());
     ASSERT_TRUE(listing.isStarted());
     listing.send(call("listFiles"));
-    ASSERT_TRUE(listing.finish(30000)) << listing.standardError().toStdString();
+    ASSERT_EQ(listing.finish(30000), 0) << listing.standardError().toStdString();
     const Json* listed = replyOf(listing.lines(), "listFiles", 1);
     ASSERT_NE(listed, nullptr);
     ASSERT_EQ((*listed)["result"].size(), 2u);
@@ -146,7 +146,7 @@ TEST(RecordingFiles, ANameThatIsNotUtf8IsListedWithAPathThatDeletesIt)
     deleting.send(call("delete", {{"filePath", odd["filePath"]}}));
     deleting.send(call("delete", {{"filePath", odd["filePath"]}}));
     deleting.send(call("listFiles"));
-    ASSERT_TRUE(deleting.finish(30000)) << deleting.standardError().toStdString();
+    ASSERT_EQ(deleting.finish(30000), 0) << deleting.standardError().toStdString();
     const Json* first = replyOf(deleting.lines(), "delete", 1);
     const Json* second = replyOf(deleting.lines(), "delete", 2);
     ASSERT_NE(first, nullptr);

@@ -1,4 +1,4 @@
-#include "hostctl_process.h"
+#include "recording_lines.h"
 #include "recording_audio.h"
 
 #include <QDateTime>
@@ -39,7 +39,7 @@ TEST_F(RecordingSession, StartWaitStopGivesTheEventSequenceAndAWellFormedFileOfT
     for (const auto& line : {call("start"), wait(2500), call("stop"), wait(300), call("listFiles")}) {
         host.send(line);
     }
-    ASSERT_TRUE(host.finish(30000)) << host.standardError().toStdString();
+    ASSERT_EQ(host.finish(30000), 0) << host.standardError().toStdString();
     const auto& lines = host.lines();
 
     const Json* startReply = replyOf(lines, "start");
@@ -136,7 +136,7 @@ TEST_F(RecordingSession, RepeatedStartAndIdleStopAreQuiet)
                              wait(200), call("stop"), wait(200)}) {
         host.send(line);
     }
-    ASSERT_TRUE(host.finish(30000)) << host.standardError().toStdString();
+    ASSERT_EQ(host.finish(30000), 0) << host.standardError().toStdString();
     const auto& lines = host.lines();
     EXPECT_EQ((*replyOf(lines, "start", 1))["result"], true);
     EXPECT_EQ((*replyOf(lines, "start", 2))["result"], true);
@@ -162,7 +162,7 @@ TEST_F(RecordingSession, TwoRecordingsWithinOneSecondGiveTwoCompleteFiles)
     for (const auto& line : {call("start"), wait(350), call("stop"), call("start"), wait(350), call("stop")}) {
         host.send(line);
     }
-    ASSERT_TRUE(host.finish(30000)) << host.standardError().toStdString();
+    ASSERT_EQ(host.finish(30000), 0) << host.standardError().toStdString();
 
     const QStringList files = recordingFiles(_home.path());
     ASSERT_EQ(files.size(), 2) << files.join(QLatin1Char(' ')).toStdString();

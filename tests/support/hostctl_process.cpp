@@ -9,7 +9,30 @@ HostctlProcess::HostctlProcess(const QProcessEnvironment& environment, const QSt
     _process.setProcessEnvironment(environment);
     _process.setProcessChannelMode(QProcess::SeparateChannels);
     _process.start(QStringLiteral(VELMORANT_BIN_DIR "/velmorant-hostctl"), {QStringLiteral("--audio"), audio});
-    _process.waitForStarted(10000);
+    _isStarted = _process.waitForStarted(10000);
+}
+
+namespace {
+
+QProcessEnvironment homeEnvironment(const QString& home, const QString& microphoneWav)
+{
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+    environment.remove(QStringLiteral("VELMORANT_NULL_OUT"));
+    if (microphoneWav.isEmpty())
+        environment.remove(QStringLiteral("VELMORANT_NULL_MIC"));
+    else
+        environment.insert(QStringLiteral("VELMORANT_NULL_MIC"), microphoneWav);
+    return environment;
+}
+
+}  // namespace
+
+HostctlProcess::HostctlProcess(const QString& home, const QString& microphoneWav)
+    : HostctlProcess(homeEnvironment(home, microphoneWav))
+{
 }
 
 HostctlProcess::~HostctlProcess()
@@ -23,15 +46,19 @@ HostctlProcess::~HostctlProcess()
     }
 }
 
+void HostctlProcess::send(const std::string& line)
+{
+    _process.write((line + "\n").c_str());
+    _process.waitForBytesWritten(5000);
+}
+
 void HostctlProcess::call(const std::string& channel, const std::string& method, const Json& args)
 {
     ++_calls;
-    const std::string line = Json{{"channel", channel}, {"method", method}, {"args", args}}.dump() + "\n";
-    _process.write(line.c_str());
-    _process.waitForBytesWritten(1000);
+    send(Json{{"channel", channel}, {"method", method}, {"args", args}}.dump());
 }
 
-void HostctlProcess::readAvailable()
+void HostctlProcess::_readAvailable()
 {
     _pending += _process.readAllStandardOutput();
     qsizetype end = _pending.indexOf('\n');
@@ -51,7 +78,7 @@ bool HostctlProcess::waitFor(const std::function<bool(const Json&)>& matches, in
     QDeadlineTimer deadline(timeoutMs);
     std::size_t looked = 0;
     while (true) {
-        readAvailable();
+        _readAvailable();
         for (; looked < _lines.size(); ++looked) {
             if (matches(_lines[looked]))
                 return true;
@@ -103,10 +130,18 @@ std::vector<std::string> HostctlProcess::statesOf(const std::string& channelId) 
 int HostctlProcess::finish(int timeoutMs)
 {
     _process.closeWriteChannel();
-    if (!_process.waitForFinished(timeoutMs))
+    const bool hasEnded = _process.waitForFinished(timeoutMs);
+    _readAvailable();
+    if (!hasEnded)
         return -1;
-    readAvailable();
     return _process.exitStatus() == QProcess::NormalExit ? _process.exitCode() : -1;
+}
+
+void HostctlProcess::kill()
+{
+    _process.kill();
+    _process.waitForFinished(10000);
+    _readAvailable();
 }
 
 }  // namespace vlm::test

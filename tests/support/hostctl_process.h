@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QString>
 
 #include <nlohmann/json.hpp>
 
@@ -11,18 +13,22 @@
 
 namespace vlm::test {
 
-// velmorant-hostctl on the null audio device, driven line by line while it runs.
+// velmorant-hostctl on an audio device, driven line by line while it runs.
 class HostctlProcess {
 public:
     using Json = nlohmann::json;
 
     explicit HostctlProcess(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
                             const QString& audio = QStringLiteral("null"));
+    // On the null device with its own HOME; the microphone plays the WAV file, or nothing when empty.
+    HostctlProcess(const QString& home, const QString& microphoneWav);
     ~HostctlProcess();
 
+    bool isStarted() const { return _isStarted; }
     bool isRunning() const { return _process.state() == QProcess::Running; }
     qint64 processId() const { return _process.processId(); }
 
+    void send(const std::string& line);
     void call(const std::string& channel, const std::string& method, const Json& args = Json::object());
 
     // Reads output until a line matches; false when none did in time.
@@ -36,14 +42,18 @@ public:
     std::vector<std::string> statesOf(const std::string& channelId) const;
     const std::vector<Json>& lines() const { return _lines; }
     const std::vector<std::string>& rawLines() const { return _rawLines; }
+    QString standardError() { return QString::fromUtf8(_process.readAllStandardError()); }
 
     // Ends the input; the driver takes the studio down and exits. The exit code, or -1.
     int finish(int timeoutMs);
+    // SIGKILL: no teardown runs.
+    void kill();
 
 private:
-    void readAvailable();
+    void _readAvailable();
 
     QProcess _process;
+    bool _isStarted = false;
     QByteArray _pending;
     std::vector<Json> _lines;
     std::vector<std::string> _rawLines;
