@@ -66,10 +66,12 @@ int closedPort()
     return ntohs(address.sin_port);
 }
 
-// Waits for LIVE and then past the first five seconds, after which a drop counts as a lost
-// connection rather than a refusal.
-void goLiveAndSettle(HostctlProcess& host, int& encoder)
+// Starts channel "a" on the server, waits for LIVE and then past the first five seconds, after
+// which a drop counts as a lost connection rather than a refusal.
+void goLiveAndSettle(const RtmpServer& server, HostctlProcess& host, int& encoder)
 {
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    host.call("broadcast", "start", startArgs(server.serverUrl()));
     ASSERT_TRUE(host.waitForState("a", "LIVE", 10000));
     host.waitFor([](const Json&) { return false; }, 6000);
     const std::vector<int> encoders = test::encoderChildren(host.processId());
@@ -167,11 +169,9 @@ TEST(BroadcastFaults, WrongKeyDroppedRightAfterGoingLiveIsRejectedWithoutReconne
 TEST(BroadcastFaults, RightKeyOnAServerThatChecksKeysStaysLive)
 {
     RtmpServer server(QString::fromStdString(secretKey));
-    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
     HostctlProcess host;
-    host.call("broadcast", "start", startArgs(server.serverUrl()));
     int encoder = 0;
-    goLiveAndSettle(host, encoder);
+    ASSERT_NO_FATAL_FAILURE(goLiveAndSettle(server, host, encoder));
     EXPECT_EQ(host.statesOf("a"), (std::vector<std::string>{"CONNECTING", "LIVE"}));
     EXPECT_TRUE(host.broadcastEvents("error", "a").empty());
     EXPECT_EQ(::kill(encoder, 0), 0) << "the encoder of the accepted stream has ended";
@@ -182,11 +182,9 @@ TEST(BroadcastFaults, RightKeyOnAServerThatChecksKeysStaysLive)
 TEST(BroadcastFaults, EncoderKilledWhileLiveIsReplacedAndTheHostSurvives)
 {
     RtmpServer server;
-    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
     HostctlProcess host;
-    host.call("broadcast", "start", startArgs(server.serverUrl()));
     int encoder = 0;
-    goLiveAndSettle(host, encoder);
+    ASSERT_NO_FATAL_FAILURE(goLiveAndSettle(server, host, encoder));
     ASSERT_EQ(::kill(encoder, SIGKILL), 0);
 
     ASSERT_TRUE(host.waitForState("a", "RECONNECTING", 3000));
@@ -203,11 +201,9 @@ TEST(BroadcastFaults, EncoderKilledWhileLiveIsReplacedAndTheHostSurvives)
 TEST(BroadcastFaults, StoppedEncoderIsFoundStalledAndReplaced)
 {
     RtmpServer server;
-    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
     HostctlProcess host;
-    host.call("broadcast", "start", startArgs(server.serverUrl()));
     int encoder = 0;
-    goLiveAndSettle(host, encoder);
+    ASSERT_NO_FATAL_FAILURE(goLiveAndSettle(server, host, encoder));
     ASSERT_EQ(::kill(encoder, SIGSTOP), 0);
 
     ASSERT_TRUE(host.waitFor([&](const Json&) { return hasLog(host, "Encoder stalled (stream not draining) — reconnecting"); },
@@ -224,11 +220,9 @@ TEST(BroadcastFaults, StoppedEncoderIsFoundStalledAndReplaced)
 TEST(BroadcastFaults, ServerRestartIsFollowedByAReconnect)
 {
     RtmpServer server;
-    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
     HostctlProcess host;
-    host.call("broadcast", "start", startArgs(server.serverUrl()));
     int encoder = 0;
-    goLiveAndSettle(host, encoder);
+    ASSERT_NO_FATAL_FAILURE(goLiveAndSettle(server, host, encoder));
     server.stop();
     ASSERT_TRUE(host.waitForState("a", "RECONNECTING", 20000));
     host.waitFor([](const Json&) { return false; }, 1000);
