@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace vlm::app {
 
 namespace {
@@ -259,6 +261,53 @@ void draw(QPainter& painter, GlyphIcon::Kind kind, const QColor& color)
         painter.drawLine(QPointF(10, 25), QPointF(18, 25));
         painter.drawPoint(QPointF(31, 22));
         painter.drawPoint(QPointF(35, 28));
+        break;
+    case Kind::liveTv:
+        painter.drawRoundedRect(QRectF(6, 14, 36, 26), 4, 4);
+        painter.drawPolyline(QPolygonF({QPointF(16, 6), QPointF(24, 14), QPointF(32, 6)}));
+        painter.setBrush(color);
+        painter.drawPolygon(QPolygonF({QPointF(21, 21), QPointF(29, 27), QPointF(21, 33)}));
+        break;
+    case Kind::radio:
+        painter.drawRoundedRect(QRectF(6, 16, 36, 26), 4, 4);
+        painter.drawLine(QPointF(10, 16), QPointF(36, 6));
+        painter.drawEllipse(QPointF(17, 29), 5, 5);
+        painter.drawLine(QPointF(28, 24), QPointF(37, 24));
+        painter.drawLine(QPointF(28, 32), QPointF(37, 32));
+        break;
+    case Kind::dashboard:
+        painter.drawRoundedRect(QRectF(6, 6, 15, 19), 2, 2);
+        painter.drawRoundedRect(QRectF(27, 6, 15, 11), 2, 2);
+        painter.drawRoundedRect(QRectF(6, 31, 15, 11), 2, 2);
+        painter.drawLine(QPointF(34.5, 25), QPointF(34.5, 42));
+        painter.drawLine(QPointF(26, 33.5), QPointF(43, 33.5));
+        break;
+    case Kind::settings: {
+        for (int tooth = 0; tooth < 8; ++tooth) {
+            const qreal angle = tooth * M_PI / 4;
+            painter.drawLine(QPointF(24 + 13 * std::cos(angle), 24 + 13 * std::sin(angle)),
+                             QPointF(24 + 18 * std::cos(angle), 24 + 18 * std::sin(angle)));
+        }
+        painter.drawEllipse(QPointF(24, 24), 13, 13);
+        painter.drawEllipse(QPointF(24, 24), 5, 5);
+        break;
+    }
+    case Kind::desktop:
+        painter.drawRoundedRect(QRectF(5, 8, 38, 25), 3, 3);
+        painter.drawLine(QPointF(24, 33), QPointF(24, 40));
+        painter.drawLine(QPointF(15, 40), QPointF(33, 40));
+        break;
+    case Kind::chevronLeft:
+        painter.drawPolyline(QPolygonF({QPointF(29, 12), QPointF(17, 24), QPointF(29, 36)}));
+        break;
+    case Kind::chevronRight:
+        painter.drawPolyline(QPolygonF({QPointF(19, 12), QPointF(31, 24), QPointF(19, 36)}));
+        break;
+    case Kind::openInFull:
+        painter.drawPolyline(QPolygonF({QPointF(28, 8), QPointF(40, 8), QPointF(40, 20)}));
+        painter.drawLine(QPointF(40, 8), QPointF(27, 21));
+        painter.drawPolyline(QPolygonF({QPointF(20, 40), QPointF(8, 40), QPointF(8, 28)}));
+        painter.drawLine(QPointF(8, 40), QPointF(21, 27));
         break;
     }
 }

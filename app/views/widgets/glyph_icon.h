@@ -56,6 +56,14 @@ public:
         playScreen,
         facebook,
         gamepad,
+        liveTv,
+        radio,
+        dashboard,
+        settings,
+        desktop,
+        chevronLeft,
+        chevronRight,
+        openInFull,
     };
 
     static QIcon icon(Kind kind, const QColor& color = QColor::fromRgba(ViewStyle::kText));

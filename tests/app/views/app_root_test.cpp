@@ -1,4 +1,5 @@
 #include "platform/json_file_preferences.h"
+#include "support/studio_start.h"
 #include "util/debouncer.h"
 #include "views/app_root.h"
 
@@ -72,6 +73,7 @@ TEST_F(AppRootTest, DestroyingTheRootFlushesPendingSaves)
 
 TEST_F(AppRootTest, ShowsThePlaylistScreenAndTheRadioTab)
 {
+    ASSERT_EQ(test::chooseMainRole(*root_), QString());
     const auto* tabs = root_->findChild<QTabWidget*>(QStringLiteral("rootTabs"));
     ASSERT_NE(tabs, nullptr);
     ASSERT_EQ(tabs->count(), 2);
