@@ -28,7 +28,14 @@ QString chooseMainRole(QWidget& root, int timeoutMs)
     if (!root.window()->isVisible())
         root.window()->show();
     app::RoleSelectScreen* choice = nullptr;
-    if (!waitUntil([&]() { return (choice = visibleChild<app::RoleSelectScreen>(root)) != nullptr; }, timeoutMs))
+    // Shown and laid out: a card without a size takes no click.
+    const bool shown = waitUntil(
+        [&]() {
+            choice = visibleChild<app::RoleSelectScreen>(root);
+            return choice != nullptr && !choice->mainCard()->size().isEmpty();
+        },
+        timeoutMs);
+    if (!shown)
         return QStringLiteral("the role choice did not show after the splash");
     app::testing::clickWidget(choice->mainCard());
     if (!waitUntil([&]() { return visibleChild<QTabWidget>(root, QStringLiteral("rootTabs")) != nullptr; }, timeoutMs))

@@ -2,7 +2,6 @@
 
 #include "viewmodels/broadcast_view_model.h"
 
-#include <QTimer>
 #include <QUuid>
 
 namespace vlm::app {
@@ -20,8 +19,8 @@ QString roleName(LocalCameraRole role)
 LocalCameraViewModel::LocalCameraViewModel(Preferences& preferences, QObject* parent)
     : StateNotifier<LocalCameraVmState>(LocalCameraVmState{}, parent), _preferences(preferences)
 {
-    // The saved state arrives after the first frame, as a real load would.
-    QTimer::singleShot(0, this, &LocalCameraViewModel::_load);
+    // Read at once, so that the empty page of the gate lasts no longer than one frame.
+    _load();
 }
 
 void LocalCameraViewModel::provide(ProviderContainer& providers)
@@ -42,22 +41,13 @@ void LocalCameraViewModel::_load()
     LocalCameraVmState next = state();
     next.localNodeId = nodeId;
     next.role = role;
-    _loaded = true;
     setState(next);
     _preferences.setString(kNodeIdKey, nodeId);
     _preferences.setString(kRoleKey, roleName(role));
-    auto queued = std::move(_afterLoadQueue);
-    _afterLoadQueue.clear();
-    for (auto& action : queued)
-        action();
 }
 
 void LocalCameraViewModel::setRole(LocalCameraRole role)
 {
-    if (!_loaded) {
-        _afterLoadQueue.push_back([this, role]() { setRole(role); });
-        return;
-    }
     LocalCameraVmState next = state();
     next.role = role;
     next.roleChosenThisLaunch = true;

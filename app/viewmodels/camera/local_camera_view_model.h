@@ -7,8 +7,6 @@
 
 #include <QString>
 
-#include <functional>
-#include <vector>
 
 namespace vlm::app {
 
@@ -23,8 +21,8 @@ struct LocalCameraVmState {
     bool operator==(const LocalCameraVmState&) const = default;
 };
 
-// The camera view model's role and node id: loads the saved node id and role, and keeps
-// the role the user chooses. It opens no LAN socket.
+// The camera view model's role and node id: reads the saved node id and role when made,
+// and keeps the role the user chooses. It opens no LAN socket.
 class LocalCameraViewModel : public StateNotifier<LocalCameraVmState> {
     Q_OBJECT
 public:
@@ -36,15 +34,12 @@ public:
     // Registers the view model; making it makes the broadcast view model first.
     static void provide(ProviderContainer& providers);
 
-    // Before the load has finished, the call is queued and runs right after it.
     void setRole(LocalCameraRole role);
 
 private:
     void _load();
 
     Preferences& _preferences;
-    bool _loaded = false;
-    std::vector<std::function<void()>> _afterLoadQueue;
 };
 
 }  // namespace vlm::app

@@ -55,6 +55,12 @@ QImage AppLogo::picture(qreal size, qreal devicePixelRatio)
 
 QImage AppLogo::_dropShadow(qreal size, qreal devicePixelRatio)
 {
+    // Blurred once per pixel size: the splash draws it on every frame.
+    static QHash<int, QImage> made;
+    const int key = static_cast<int>(std::lround(size * devicePixelRatio));
+    auto found = made.constFind(key);
+    if (found != made.constEnd())
+        return *found;
     const int blur = static_cast<int>(std::lround(kShadowBlurShare * size * devicePixelRatio / 2));
     const int edge = static_cast<int>(std::lround(size * devicePixelRatio));
     QImage mask(edge + 4 * blur, edge + 4 * blur, QImage::Format_ARGB32_Premultiplied);
@@ -77,6 +83,7 @@ QImage AppLogo::_dropShadow(qreal size, qreal devicePixelRatio)
     painter.fillRect(shadow.rect(), QColor::fromRgba(AppTheme::kPrimary));
     painter.end();
     shadow.setDevicePixelRatio(devicePixelRatio);
+    made.insert(key, shadow);
     return shadow;
 }
 

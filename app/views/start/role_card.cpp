@@ -43,6 +43,35 @@ private:
     QRgb _accent;
 };
 
+// The card's tag: accent text on a fully rounded pill of the accent at 12 %.
+class TagPill : public QLabel {
+public:
+    TagPill(const QString& text, QRgb accent, QWidget* parent) : QLabel(text, parent), _accent(accent)
+    {
+        setObjectName(QStringLiteral("roleCardTag"));
+        setFont(AppTheme::font(TextRole::labelMedium, 700));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setContentsMargins(12, 3, 12, 3);
+        ViewStyle::setCss(this, QStringLiteral("color: %1;").arg(ViewStyle::css(accent)));
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(ViewStyle::color(_accent, 0.12));
+            painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        }
+        QLabel::paintEvent(event);
+    }
+
+private:
+    QRgb _accent;
+};
+
 QLabel* roleCardLine(const QString& text, const QString& name, const QFont& font, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -71,12 +100,7 @@ RoleCard::RoleCard(GlyphIcon::Kind icon, const QString& title, const QString& ta
     ViewStyle::setCss(_title, QStringLiteral("color: %1;").arg(ViewStyle::css(AppTheme::kOnSurface)));
     column->addWidget(_title);
 
-    auto* pill = new QLabel(tag, this);
-    pill->setObjectName(QStringLiteral("roleCardTag"));
-    pill->setFont(AppTheme::font(TextRole::labelMedium, 700));
-    pill->setAttribute(Qt::WA_TransparentForMouseEvents);
-    ViewStyle::setCss(pill, QStringLiteral("color: %1; background: %2; border-radius: 11px; padding: 3px 12px;")
-                                .arg(ViewStyle::css(accent), ViewStyle::css(accent, 0.12)));
+    auto* pill = new TagPill(tag, accent, this);
     column->addWidget(pill, 0, Qt::AlignHCenter);
 
     auto* about = roleCardLine(description, QStringLiteral("roleCardDescription"), AppTheme::font(TextRole::bodySmall), this);

@@ -17,6 +17,11 @@ RoleGate::RoleGate(ProviderContainer& providers, PageFactory mainPage, QWidget* 
     : QWidget(parent), _providers(providers), _mainPage(std::move(mainPage))
 {
     setObjectName(QStringLiteral("roleGate"));
+    // Until a page is laid out over it, the gate looks like its empty page.
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor::fromRgba(kEmptyPageColor));
+    setPalette(background);
     _layout = new QVBoxLayout(this);
     _layout->setContentsMargins(0, 0, 0, 0);
     // The first read makes the camera view model, and with it the broadcast view model.

@@ -8,7 +8,6 @@
 
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPointer>
 
 #include <cmath>
 
@@ -56,6 +55,12 @@ SplashScreen::SplashScreen(std::function<void()> onFinished, QWidget* parent)
     _frameDriver.setTimerType(Qt::PreciseTimer);
     _frameDriver.setInterval(kFrameMs);
     connect(&_frameDriver, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    // Decoding the logo and blurring its shadow and the title's before the first frame keeps
+    // that frame quick.
+    QImage scratch(8, 8, QImage::Format_ARGB32_Premultiplied);
+    QPainter warmUp(&scratch);
+    AppLogo::paint(warmUp, QPointF(0, 0), kSplashLogo, true, devicePixelRatioF());
+    _titleShadow(splashTitleFont(), kSplashTitle);
 }
 
 SplashScreen::Values SplashScreen::values() const
@@ -69,11 +74,8 @@ int SplashScreen::paintCount() const
     return _paintCount;
 }
 
-void SplashScreen::showEvent(QShowEvent* event)
+void SplashScreen::_start()
 {
-    QWidget::showEvent(event);
-    if (_clock.isValid())
-        return;
     _clock.start();
     _entry.startedAtMs = 0;
     _pulse.startedAtMs = 0;
@@ -123,6 +125,12 @@ const QImage& SplashScreen::_titleShadow(const QFont& font, const QString& title
 
 void SplashScreen::paintEvent(QPaintEvent*)
 {
+    // The timeline starts once the first frame is out: mapping the window and the first paint
+    // may take a while after the show.
+    if (!_startQueued) {
+        _startQueued = true;
+        QTimer::singleShot(0, this, &SplashScreen::_start);
+    }
     ++_paintCount;
     const Values now = values();
     const double fade = 1 - now.exit;

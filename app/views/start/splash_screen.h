@@ -11,8 +11,9 @@
 namespace vlm::app {
 
 // The first thing every run shows: the logo, the name and the tag line on the brand
-// gradient for 1.8 s, a 350 ms fade, then onFinished, once. The timeline starts at the
-// first show, since the module's root is made before the host shows its window.
+// gradient for 1.8 s, a 350 ms fade, then onFinished, once. The timeline starts with the
+// first frame drawn, not at construction: the module's root is made before the host shows
+// its window.
 class SplashScreen : public QWidget {
     Q_OBJECT
 public:
@@ -35,7 +36,6 @@ public:
     int paintCount() const;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -47,6 +47,7 @@ private:
         double value(qint64 nowMs) const;
     };
 
+    void _start();
     void _startExit();
     void _finish();
     const QImage& _titleShadow(const QFont& font, const QString& title);
@@ -58,6 +59,7 @@ private:
     QElapsedTimer _clock;
     QTimer _frameDriver;
     QImage _titleShadowImage;
+    bool _startQueued = false;
     bool _finished = false;
     int _paintCount = 0;
 };

@@ -7,18 +7,18 @@ namespace {
 
 using CameraRoleTest = StartFixture;
 
-TEST_F(CameraRoleTest, ARoleChosenBeforeTheLoadIsSetRightAfterIt)
+TEST_F(CameraRoleTest, ASavedRoleIsReadButNotChosenUntilSetRole)
 {
     preferences.setString(LocalCameraViewModel::kNodeIdKey, QStringLiteral("saved-node"));
     preferences.setString(LocalCameraViewModel::kRoleKey, QStringLiteral("node"));
-    camera().setRole(LocalCameraRole::main);
-    EXPECT_TRUE(camera().state().localNodeId.isEmpty());
+    EXPECT_EQ(camera().state().localNodeId, QStringLiteral("saved-node"));
+    EXPECT_EQ(camera().state().role, LocalCameraRole::node);
     EXPECT_FALSE(camera().state().roleChosenThisLaunch);
 
-    ASSERT_TRUE(test::waitUntil([&]() { return !camera().state().localNodeId.isEmpty(); }));
-    EXPECT_EQ(camera().state().localNodeId, QStringLiteral("saved-node"));
+    camera().setRole(LocalCameraRole::main);
     EXPECT_EQ(camera().state().role, LocalCameraRole::main);
     EXPECT_TRUE(camera().state().roleChosenThisLaunch);
+    EXPECT_EQ(preferences.getString(LocalCameraViewModel::kRoleKey), QStringLiteral("main"));
 }
 
 TEST_F(CameraRoleTest, MakesANodeIdOnceAndReadsAnUnknownRoleAsOff)

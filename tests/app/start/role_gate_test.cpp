@@ -102,13 +102,12 @@ TEST_F(RoleGateTest, KeepsItsPageWhenTheThreeValuesDoNotChange)
     EXPECT_FALSE(shown.isNull());
 }
 
-TEST_F(RoleGateTest, ShowsTheRoleChoiceAfterTheLoadEvenWithASavedRole)
+TEST_F(RoleGateTest, ShowsTheRoleChoiceFirstEvenWithASavedRole)
 {
     preferences.setString(LocalCameraViewModel::kRoleKey, QStringLiteral("node"));
     auto gate = makeGate();
-    EXPECT_EQ(gate->page(), Page::empty);
-    ASSERT_TRUE(test::waitUntil([&]() { return gate->page() != Page::empty; }));
     EXPECT_EQ(gate->page(), Page::roleChoice);
+    EXPECT_EQ(gate->buildCount(), 1);
     EXPECT_EQ(camera().state().role, LocalCameraRole::node);
     EXPECT_FALSE(camera().state().roleChosenThisLaunch);
 }

@@ -15,7 +15,7 @@ namespace {
 using test::pumpEvents;
 using test::waitUntil;
 
-TEST(SplashScreen, FinishesOnceAbout2150MillisecondsAfterItsFirstShow)
+TEST(SplashScreen, FinishesOnceAbout2150MillisecondsAfterItsFirstFrame)
 {
     int calls = 0;
     qint64 finishedAfter = -1;

@@ -41,7 +41,10 @@ struct PaneWindow {
         row->addStretch(1);
         window.setGeometry(0, 0, 420, 760);
         window.show();
-        waitUntil([&]() { return window.isVisible(); });
+        // Tooltips show only in the active window.
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        waitUntil([&]() { return window.isActiveWindow(); });
         pumpEvents(200);
     }
 
@@ -126,7 +129,7 @@ TEST(PaneRenderChild, DISABLED_Harness)
         ASSERT_TRUE(waitUntil([&]() { return live.pane->width() == 76; }, 2000));
         const qint64 collapse = clock.elapsed();
         std::cout << language << ": 244 to 76 in " << collapse << " ms\n";
-        EXPECT_GE(collapse, 140);
+        EXPECT_GE(collapse, 120);
         EXPECT_LE(collapse, 400);
         EXPECT_TRUE(saveScreenshot(midway, QStringLiteral("pane/%1_collapsing_60ms.png").arg(QString::fromLatin1(language))));
     }

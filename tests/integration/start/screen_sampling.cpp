@@ -15,19 +15,28 @@ StartPicture classify(const QImage& window)
 {
     if (window.isNull())
         return StartPicture::none;
+    const int width = window.width();
+    const int height = window.height();
     const QRgb topLeft = window.pixel(4, 4);
-    const QRgb bottomLeft = window.pixel(4, window.height() - 2);
+    const QRgb bottomLeft = window.pixel(4, height - 2);
     if (closeTo(topLeft, 0xFF000000, 0))
         return StartPicture::none;
+    // Only the rows and the column that sparseSamples() keeps are looked at.
     bool uniform = true;
-    for (int y = 4; y < window.height() && uniform; y += 37) {
-        for (int x = 4; x < window.width(); x += 41)
+    for (const int y : {4, height / 2, height - 2}) {
+        for (int x = 0; x < width; x += 7)
             uniform = uniform && closeTo(window.pixel(x, y), 0xFFFAFBFF, 1);
     }
+    for (int y = 0; y < height; y += 7)
+        uniform = uniform && closeTo(window.pixel(width / 2 - 40, y), 0xFFFAFBFF, 1);
     if (uniform)
         return StartPicture::emptyPage;
     if (closeTo(topLeft, 0xFFFAFBFF, 1) && closeTo(bottomLeft, 0xFFF1F3FB, 2))
         return StartPicture::roleChoice;
+    // At the end of the fade the logo is left almost alone on the page colour.
+    const QRgb logo = window.pixel(width / 2 - 40, height / 2 - 40);
+    if (qBlue(logo) - qRed(logo) > 60 && closeTo(topLeft, 0xFFF8F9FE, 6))
+        return StartPicture::splash;
     // The gradient over the page colour: purple fading towards #F8F9FE.
     const bool purpleMix = qBlue(topLeft) > qGreen(topLeft) && qRed(topLeft) <= 0xF8 && !closeTo(topLeft, 0xFFF8F9FE, 1);
     return purpleMix ? StartPicture::splash : StartPicture::other;
@@ -75,6 +84,19 @@ int whiteRunDown(const QImage& image, int x, int fromY)
     return y - fromY;
 }
 
+bool hasPageBetween(const QImage& window, int y, int from, int to)
+{
+    // The 16-pixel gap shows the gradient across most of it; an anti-aliased edge only here and there.
+    int gradientPixels = 0;
+    for (int x = from + 1; x < to; ++x) {
+        const QRgb pixel = window.pixel(x, y);
+        const bool gradient = qRed(pixel) >= 0xF0 && qRed(pixel) <= 0xFB && qGreen(pixel) >= 0xF2 &&
+                              qGreen(pixel) <= 0xFC && qBlue(pixel) >= 0xFA;
+        gradientPixels += gradient ? 1 : 0;
+    }
+    return gradientPixels >= 10;
+}
+
 std::vector<QRect> sideBySideCards(const QImage& window)
 {
     // The row where two runs are longest is inside both cards' padding, clear of the corners.
@@ -83,7 +105,9 @@ std::vector<QRect> sideBySideCards(const QImage& window)
     int bestLength = 0;
     for (int y = 0; y < window.height(); ++y) {
         const auto runs = whiteRuns(window, y);
-        if (runs.size() != 2)
+        // Two cards side by side have the page's gradient between them; a gap inside one card
+        // (its icon's circle, say) has not.
+        if (runs.size() != 2 || !hasPageBetween(window, y, runs[0].second, runs[1].first))
             continue;
         const int length = (runs[0].second - runs[0].first) + (runs[1].second - runs[1].first);
         if (length > bestLength) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 
@@ -65,6 +66,19 @@ QImage StudioProcess::grab(int width, int height) const
 {
     return QGuiApplication::primaryScreen()->grabWindow(0, kWindowX, kWindowY, width, height).toImage().convertToFormat(
         QImage::Format_RGB32);
+}
+
+QImage StudioProcess::sparseGrab(int width, int height) const
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(Qt::magenta);
+    QPainter painter(&picture);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    for (const int y : {4, height / 2, height - 2})
+        painter.drawPixmap(0, y, screen->grabWindow(0, kWindowX, kWindowY + y, width, 1));
+    const int x = width / 2 - 40;
+    painter.drawPixmap(x, 0, screen->grabWindow(0, kWindowX + x, kWindowY, 1, height));
+    return picture;
 }
 
 bool StudioProcess::waitFor(StartPicture kind, int timeoutMs, QImage* last, int width) const

@@ -23,6 +23,9 @@ public:
     qint64 processId() const;
     QString windowId() const;
     QImage grab(int width = 1280, int height = 720) const;
+    // Only the lines classify() looks at, grabbed one by one: many times quicker than a whole
+    // window, so that the timeline is sampled finely.
+    QImage sparseGrab(int width = 1280, int height = 720) const;
     // Grabs until the picture is of the kind, or the time is up; the last grab in `last`.
     bool waitFor(StartPicture kind, int timeoutMs, QImage* last = nullptr, int width = 1280) const;
     bool resize(int width, int height) const;

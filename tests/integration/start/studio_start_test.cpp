@@ -79,24 +79,33 @@ TEST(StudioStartChild, DISABLED_Timeline)
     QElapsedTimer clock;
     clock.start();
     std::vector<std::pair<qint64, StartPicture>> changes;
+    qint64 lastBeforeSplash = -1;
     qint64 splashFirst = -1;
+    qint64 splashLast = -1;
     qint64 choiceFirst = -1;
     QImage atOneSecond;
     QImage choice;
     while (clock.elapsed() < 30000) {
-        const QImage picture = studio.grab();
         const qint64 now = clock.elapsed();
+        const QImage picture = studio.sparseGrab();
         const StartPicture kind = classify(picture);
-        if (changes.empty() || changes.back().second != kind)
+        if (changes.empty() || changes.back().second != kind) {
             changes.emplace_back(now, kind);
+            if (kind == StartPicture::other)
+                saveScreenshot(studio.grab(), QStringLiteral("unexpected_%1_%2ms.png").arg(language()).arg(now));
+        }
+        if (kind == StartPicture::none && splashFirst < 0)
+            lastBeforeSplash = now;
         if (kind == StartPicture::splash && splashFirst < 0)
             splashFirst = now;
+        if (kind == StartPicture::splash && choiceFirst < 0)
+            splashLast = now;
         if (splashFirst >= 0 && atOneSecond.isNull() && now - splashFirst >= 1000)
-            atOneSecond = picture;
+            atOneSecond = studio.grab();
         if (kind == StartPicture::roleChoice && choiceFirst < 0)
             choiceFirst = now;
         if (choiceFirst >= 0 && now - splashFirst >= 3000) {
-            choice = picture;
+            choice = studio.grab();
             break;
         }
     }
@@ -104,10 +113,14 @@ TEST(StudioStartChild, DISABLED_Timeline)
         std::cout << "  " << at << " ms: " << describe(kind) << "\n";
     ASSERT_GE(splashFirst, 0);
     ASSERT_GE(choiceFirst, 0);
-    const qint64 splashToChoice = choiceFirst - splashFirst;
-    std::cout << "splash first frame to role choice: " << splashToChoice << " ms\n";
-    EXPECT_GE(splashToChoice, 2100);
-    EXPECT_LE(splashToChoice, 2400);
+    // Each change happened between two grabs, so the time from the splash's first frame to the
+    // role choice lies between these bounds; under load the grabs come far apart.
+    const qint64 atLeast = splashLast - splashFirst;
+    const qint64 atMost = choiceFirst - lastBeforeSplash;
+    std::cout << "splash first frame to role choice: between " << atLeast << " and " << atMost << " ms\n";
+    EXPECT_LE(atLeast, 2400);
+    EXPECT_GE(atMost, 2100);
+    EXPECT_LE(atMost - atLeast, 1200) << "the grabs came too far apart to measure";
 
     // Between the splash and the choice only the empty page, for at most two frames.
     qint64 emptyFor = 0;
@@ -230,6 +243,13 @@ TEST(StudioStartChild, DISABLED_DarkDesktop)
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QStringLiteral("gtk3"));
     environment.insert(QStringLiteral("GTK_THEME"), QStringLiteral("Adwaita:dark"));
+    // An unreadable settings file is set aside and the studio starts from defaults.
+    const QString settings = environment.value(QStringLiteral("VELMORANT_CONFIG_DIR"));
+    QDir().mkpath(settings);
+    QFile garbage(settings + QStringLiteral("/preferences.json"));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("{\"local_camera.role\": \"main\",");
+    garbage.close();
     StudioProcess studio(environment);
     ASSERT_TRUE(studio.start());
     QImage picture;
@@ -240,6 +260,7 @@ TEST(StudioStartChild, DISABLED_DarkDesktop)
     EXPECT_TRUE(saveScreenshot(picture, QStringLiteral("dark_desktop_role_choice.png")));
     EXPECT_EQ(picture.pixel(4, 0), 0xFFFAFBFFu);
     EXPECT_TRUE(closeTo(picture.pixel(4, 719), 0xFFF1F3FB, 1)) << std::hex << picture.pixel(4, 719);
+    EXPECT_EQ(QDir(settings).entryList({QStringLiteral("preferences.json.unreadable-*")}).size(), 1);
 
     const auto cards = sideBySideCards(picture);
     ASSERT_EQ(cards.size(), 2u);
