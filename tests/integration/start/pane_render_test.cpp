@@ -25,6 +25,12 @@ TEST(PaneRender, ExpandedAndCompactInEnglishAndThai)
     expectChildPasses(QStringLiteral("PaneRenderChild.DISABLED_Harness"), QStringLiteral("en"));
 }
 
+TEST(PaneRender, RadioTooltipShowsAfter450Milliseconds)
+{
+    for (const char* language : {"en", "th"})
+        expectChildPasses(QStringLiteral("PaneRenderChild.DISABLED_Tooltip"), QString::fromLatin1(language));
+}
+
 // --- Run only inside the child process. ---
 
 // The pane at the left of a window, beside a plain page, as the shell will place it.
@@ -32,6 +38,8 @@ struct PaneWindow {
     PaneWindow(bool expanded, app::NavId selected, int liveCount)
     {
         window.setWindowTitle(QStringLiteral("pane"));
+        // Without a window manager no window is reliably active; the wake-up delay is the same.
+        window.setAttribute(Qt::WA_AlwaysShowToolTips);
         auto* row = new QHBoxLayout(&window);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
@@ -41,10 +49,7 @@ struct PaneWindow {
         row->addStretch(1);
         window.setGeometry(0, 0, 420, 760);
         window.show();
-        // Tooltips show only in the active window.
-        window.activateWindow();
-        QApplication::setActiveWindow(&window);
-        waitUntil([&]() { return window.isActiveWindow(); });
+        waitUntil([&]() { return window.isVisible(); });
         pumpEvents(200);
     }
 
@@ -111,16 +116,6 @@ TEST(PaneRenderChild, DISABLED_Harness)
         }
 
         PaneWindow live(true, app::NavId::live, 1);
-        const auto [delay, text] = hoverTooltip(live.pane->item(app::NavId::radio));
-        std::cout << language << ": tooltip after " << delay << " ms: " << text.toStdString() << "\n";
-        EXPECT_GE(delay, 400);
-        EXPECT_LE(delay, 750);
-        EXPECT_EQ(text, QString::fromLatin1(language) == QStringLiteral("th")
-                            ? QStringLiteral("เรดิโอ · ออกอากาศ")
-                            : QStringLiteral("Radio · ON AIR"));
-        EXPECT_TRUE(saveScreenshot(live.grab(620, 760), QStringLiteral("pane/%1_tooltip_radio_on_air.png")
-                                                            .arg(QString::fromLatin1(language))));
-
         QElapsedTimer clock;
         clock.start();
         live.pane->setExpanded(false);
@@ -142,6 +137,23 @@ TEST(PaneRenderChild, DISABLED_Harness)
     pumpEvents(200);
     EXPECT_TRUE(saveScreenshot(QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, 120, 120).toImage(),
                                QStringLiteral("pane/rail_reveal_handle.png")));
+    app::AppLocalizations::overrideActiveLocale(std::nullopt);
+}
+
+TEST(PaneRenderChild, DISABLED_Tooltip)
+{
+    app::AppTheme::apply();
+    const QString language = qEnvironmentVariable("LANGUAGE");
+    app::AppLocalizations::overrideActiveLocale(QLocale(language));
+    PaneWindow live(true, app::NavId::live, 1);
+    const auto [delay, text] = hoverTooltip(live.pane->item(app::NavId::radio));
+    std::cout << language.toStdString() << ": tooltip after " << delay << " ms: " << text.toStdString() << "\n";
+    EXPECT_GE(delay, 400);
+    EXPECT_LE(delay, 750);
+    EXPECT_EQ(text, language == QStringLiteral("th") ? QStringLiteral("เรดิโอ · ออกอากาศ")
+                                                    : QStringLiteral("Radio · ON AIR"));
+    pumpEvents(100);
+    EXPECT_TRUE(saveScreenshot(live.grab(620, 760), QStringLiteral("pane/%1_tooltip_radio_on_air.png").arg(language)));
     app::AppLocalizations::overrideActiveLocale(std::nullopt);
 }
 

@@ -1,8 +1,31 @@
 #include "screen_sampling.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace vlm::test {
+
+namespace {
+
+bool hasPageBetween(const QImage& window, int y, int from, int to)
+{
+    // Two borders and the 16-pixel gap between the cards, which shows the page's gradient.
+    const int gap = to - from - 1;
+    if (gap < 16 || gap > 24)
+        return false;
+    int longest = 0;
+    int current = 0;
+    for (int x = from + 1; x < to; ++x) {
+        const QRgb pixel = window.pixel(x, y);
+        const bool gradient = qRed(pixel) >= 0xF0 && qRed(pixel) <= 0xFB && qGreen(pixel) >= 0xF2 &&
+                              qGreen(pixel) <= 0xFC && qBlue(pixel) >= 0xFA;
+        current = gradient ? current + 1 : 0;
+        longest = std::max(longest, current);
+    }
+    return longest >= 12;
+}
+
+}  // namespace
 
 bool closeTo(QRgb pixel, QRgb expected, int tolerance)
 {
@@ -82,19 +105,6 @@ int whiteRunDown(const QImage& image, int x, int fromY)
     while (y < image.height() && (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF)
         ++y;
     return y - fromY;
-}
-
-bool hasPageBetween(const QImage& window, int y, int from, int to)
-{
-    // The 16-pixel gap shows the gradient across most of it; an anti-aliased edge only here and there.
-    int gradientPixels = 0;
-    for (int x = from + 1; x < to; ++x) {
-        const QRgb pixel = window.pixel(x, y);
-        const bool gradient = qRed(pixel) >= 0xF0 && qRed(pixel) <= 0xFB && qGreen(pixel) >= 0xF2 &&
-                              qGreen(pixel) <= 0xFC && qBlue(pixel) >= 0xFA;
-        gradientPixels += gradient ? 1 : 0;
-    }
-    return gradientPixels >= 10;
 }
 
 std::vector<QRect> sideBySideCards(const QImage& window)

@@ -167,7 +167,8 @@ TEST(StudioStartChild, DISABLED_CardsByWidth)
         EXPECT_TRUE(saveScreenshot(picture, QStringLiteral("role_choice_width_%1.png").arg(row.width)));
         const auto cards = sideBySideCards(picture);
         if (!row.sideBySide) {
-            EXPECT_TRUE(cards.empty());
+            EXPECT_TRUE(cards.empty()) << cards.size() << " at " << cards[0].x() << "," << cards[0].y() << " "
+                                       << cards[0].width() << "x" << cards[0].height();
             EXPECT_GE(widestWhiteRun(picture), 560);
             continue;
         }
