@@ -54,6 +54,7 @@ TEST(Appctl, BadLinesAndFailedOperationsAreReportedAndTheRunGoesOn)
     appctl.send({{"vm", "camera"}, {"op", "setRole"}, {"args", {{"role", "sideways"}}}});
     appctl.send({{"vm", "camera"}, {"op", "setRole"}, {"args", Json::object()}});
     appctl.send({{"vm", "nothing"}, {"op", "setRole"}});
+    ASSERT_GE(appctl.waitFor([](const Json& line) { return line.value("vm", "") == "nothing"; }, 5000), 0);
     const Json done = appctl.call("camera", "setRole", {{"role", "off"}});
     ASSERT_TRUE(done.is_object());
     EXPECT_TRUE(done.contains("result")) << done.dump();
