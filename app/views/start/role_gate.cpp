@@ -10,7 +10,7 @@ namespace vlm::app {
 
 RoleGate::View RoleGate::View::of(const LocalCameraVmState& state)
 {
-    return {state.role, !state.localNodeId.isEmpty(), state.roleChosenThisLaunch};
+    return {state.role, !state.localNodeId.empty(), state.roleChosenThisLaunch};
 }
 
 RoleGate::RoleGate(ProviderContainer& providers, PageFactory mainPage, QWidget* parent)

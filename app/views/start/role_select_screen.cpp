@@ -7,6 +7,7 @@
 #include "theme/app_theme.h"
 #include "theme/view_style.h"
 #include "viewmodels/camera/local_camera_view_model.h"
+#include "views/widgets/launch_task.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -86,7 +87,7 @@ RoleSelectScreen::RoleSelectScreen(ProviderContainer& providers, QWidget* parent
         AppLocalizations::copy(
             QStringLiteral("Run the show from this device — switch cameras, play music, and go live."),
             QStringLiteral("ใช้เครื่องนี้คุมรายการ สลับกล้อง เปิดเพลง และไลฟ์สด")),
-        AppTheme::kPrimary, [&camera]() { camera.setRole(LocalCameraRole::main); }, column);
+        AppTheme::kPrimary, [&camera]() { launch(camera.setRole(LocalCameraRole::main)); }, column);
     _mainCard->setObjectName(QStringLiteral("roleCardMain"));
     _recordCard = new RoleCard(
         GlyphIcon::Kind::mic, AppLocalizations::copy(QStringLiteral("Record"), QStringLiteral("อัดเสียง (Record)")),

@@ -60,23 +60,23 @@ TEST_F(RoleGateTest, ShowsThePageOfEachPublishedCameraState)
 {
     ASSERT_TRUE(loadCamera());
     auto gate = makeGate();
-    publish(LocalCameraRole::main, QString(), false);
+    publish(LocalCameraRole::main, std::string(), false);
     ASSERT_EQ(gate->page(), Page::empty);
-    test::pumpEvents(20);
+    vlm::test::pumpEvents(20);
     const QImage empty = gate->grab().toImage();
     EXPECT_EQ(empty.pixel(5, 5), RoleGate::kEmptyPageColor);
     EXPECT_EQ(empty.pixel(400, 300), RoleGate::kEmptyPageColor);
 
-    publish(LocalCameraRole::main, QStringLiteral("node-1"), false);
+    publish(LocalCameraRole::main, "node-1", false);
     EXPECT_NE(qobject_cast<RoleSelectScreen*>(gate->currentPage()), nullptr);
 
-    publish(LocalCameraRole::node, QStringLiteral("node-1"), true);
+    publish(LocalCameraRole::node, "node-1", true);
     EXPECT_NE(qobject_cast<NodeCameraScreen*>(gate->currentPage()), nullptr);
 
-    publish(LocalCameraRole::main, QStringLiteral("node-1"), true);
+    publish(LocalCameraRole::main, "node-1", true);
     EXPECT_EQ(gate->currentPage()->objectName(), QStringLiteral("mainStandIn"));
 
-    publish(LocalCameraRole::off, QStringLiteral("node-1"), true);
+    publish(LocalCameraRole::off, "node-1", true);
     EXPECT_NE(qobject_cast<RoleSelectScreen*>(gate->currentPage()), nullptr);
     deleteReleasedPages();
     // Only the shown page is left once the old ones are gone.
@@ -87,14 +87,14 @@ TEST_F(RoleGateTest, ShowsThePageOfEachPublishedCameraState)
 TEST_F(RoleGateTest, KeepsItsPageWhenTheThreeValuesDoNotChange)
 {
     ASSERT_TRUE(loadCamera());
-    publish(LocalCameraRole::main, QStringLiteral("node-1"), true);
+    publish(LocalCameraRole::main, "node-1", true);
     auto gate = makeGate();
     QPointer<QWidget> shown = gate->currentPage();
     const int builds = gate->buildCount();
 
     LocalCameraVmState same = camera().state();
     camera().setState(same);
-    same.localNodeId = QStringLiteral("another-id");
+    same.localNodeId = "another-id";
     camera().setState(same);
     deleteReleasedPages();
     EXPECT_EQ(gate->buildCount(), builds);
@@ -102,12 +102,13 @@ TEST_F(RoleGateTest, KeepsItsPageWhenTheThreeValuesDoNotChange)
     EXPECT_FALSE(shown.isNull());
 }
 
-TEST_F(RoleGateTest, ShowsTheRoleChoiceFirstEvenWithASavedRole)
+TEST_F(RoleGateTest, ShowsTheEmptyPageWhileLoadingThenTheRoleChoiceEvenWithASavedRole)
 {
-    preferences.setString(LocalCameraViewModel::kRoleKey, QStringLiteral("node"));
+    preferences.setString(kRoleKey, QStringLiteral("node"));
     auto gate = makeGate();
+    ASSERT_TRUE(loadCamera());
+    ASSERT_TRUE(vlm::test::waitUntil([&]() { return gate->page() != Page::empty; }));
     EXPECT_EQ(gate->page(), Page::roleChoice);
-    EXPECT_EQ(gate->buildCount(), 1);
     EXPECT_EQ(camera().state().role, LocalCameraRole::node);
     EXPECT_FALSE(camera().state().roleChosenThisLaunch);
 }

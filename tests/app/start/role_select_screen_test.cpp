@@ -27,7 +27,7 @@ protected:
         stack->setHome(screen);
         stack->resize(width, height);
         stack->show();
-        test::pumpEvents(30);
+        vlm::test::pumpEvents(30);
         return *screen;
     }
 
@@ -68,7 +68,9 @@ TEST_F(RoleSelectScreenTest, MainSetsTheRoleForThisRun)
     clickWidget(screen.mainCard());
     EXPECT_EQ(camera().state().role, LocalCameraRole::main);
     EXPECT_TRUE(camera().state().roleChosenThisLaunch);
-    EXPECT_EQ(preferences.getString(LocalCameraViewModel::kRoleKey), QStringLiteral("main"));
+    // Choosing Main starts the LAN transport in that role, and nothing before did.
+    ASSERT_TRUE(vlm::test::waitUntil([&]() { return !transport.starts.empty(); }));
+    EXPECT_EQ(transport.starts, (std::vector<LocalCameraRole>{LocalCameraRole::main}));
 }
 
 TEST_F(RoleSelectScreenTest, RecordOpensOneRecorderPageAndBackReturnsWithoutARole)
@@ -87,6 +89,7 @@ TEST_F(RoleSelectScreenTest, RecordOpensOneRecorderPageAndBackReturnsWithoutARol
     EXPECT_EQ(stack->currentWidget(), &screen);
     EXPECT_EQ(camera().state().role, LocalCameraRole::off);
     EXPECT_FALSE(camera().state().roleChosenThisLaunch);
+    EXPECT_TRUE(transport.starts.empty());
 
     clickWidget(screen.recordCard());
     EXPECT_EQ(stack->pushedCount(), 1);

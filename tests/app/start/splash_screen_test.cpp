@@ -12,8 +12,8 @@
 namespace vlm::app {
 namespace {
 
-using test::pumpEvents;
-using test::waitUntil;
+using vlm::test::pumpEvents;
+using vlm::test::waitUntil;
 
 TEST(SplashScreen, FinishesOnceAbout2150MillisecondsAfterItsFirstFrame)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/viewmodels/camera/camera_test_support.h"
 #include "l10n/app_localizations.h"
 #include "platform/memory_preferences.h"
 #include "support/wait_until.h"
@@ -14,14 +15,18 @@
 
 namespace vlm::app::testing {
 
-// The camera view model on preferences in memory, for the start screens.
+// The camera view model on a recording transport (no LAN) and preferences in memory, for
+// the start screens.
 class StartFixture : public ::testing::Test {
 protected:
+    inline static const QString kRoleKey = QStringLiteral("local_camera.role");
+
     void SetUp() override
     {
         AppLocalizations::overrideActiveLocale(QLocale(QLocale::English));
-        providers.provide<LocalCameraViewModel>(
-            [this](ProviderContainer&) { return std::make_unique<LocalCameraViewModel>(preferences); });
+        providers.provide<LocalCameraViewModel>([this](ProviderContainer&) {
+            return std::make_unique<LocalCameraViewModel>(transport, [](bool) {}, preferences);
+        });
     }
 
     void TearDown() override
@@ -35,18 +40,23 @@ protected:
     // Lets the saved state load, so that only states published by hand follow.
     bool loadCamera()
     {
-        return test::waitUntil([&]() { return !camera().state().localNodeId.isEmpty(); });
+        return vlm::test::waitUntil([&]() { return camera().isLoaded() && !camera().state().localNodeId.empty(); });
+    }
+
+    void publish(LocalCameraRole role, const std::string& nodeId, bool chosen)
+    {
+        LocalCameraVmState next = camera().state();
+        next.role = role;
+        next.localNodeId = nodeId;
+        next.roleChosenThisLaunch = chosen;
+        camera().setState(next);
     }
 
     // Pages the gate let go of are deleted once control is back in the event loop.
     static void deleteReleasedPages() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    void publish(LocalCameraRole role, const QString& nodeId, bool chosen)
-    {
-        camera().setState(LocalCameraVmState{role, nodeId, chosen});
-    }
-
     MemoryPreferences preferences;
+    test::RecordingTransport transport;
     ProviderContainer providers;
 };
 

@@ -53,6 +53,16 @@ QString savedRole(const QProcessEnvironment& environment)
     return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("local_camera.role")).toString();
 }
 
+// The studio's UDP sockets on the LAN control port.
+int lanSockets(qint64 processId)
+{
+    QProcess sockets;
+    sockets.start(QStringLiteral("ss"), {QStringLiteral("-Hulnp"), QStringLiteral("sport = :47500")});
+    sockets.waitForFinished(5000);
+    const QString owner = QStringLiteral("pid=%1,").arg(processId);
+    return static_cast<int>(QString::fromUtf8(sockets.readAllStandardOutput()).count(owner));
+}
+
 QString language()
 {
     return qEnvironmentVariable("LANGUAGE");
@@ -197,12 +207,8 @@ TEST(StudioStartChild, DISABLED_RecordThenMain)
     const auto cards = sideBySideCards(studio.grab());
     ASSERT_EQ(cards.size(), 2u);
 
-    QProcess sockets;
-    sockets.start(QStringLiteral("ss"), {QStringLiteral("-Hulnp")});
-    sockets.waitForFinished(5000);
-    const QString owner = QStringLiteral("pid=%1,").arg(studio.processId());
-    const QString listening = QString::fromUtf8(sockets.readAllStandardOutput());
-    EXPECT_FALSE(listening.contains(owner)) << listening.toStdString();
+    // No LAN socket before a role is chosen.
+    EXPECT_EQ(lanSockets(studio.processId()), 0) << "before the choice";
 
     const QPoint record = cards[1].center() + QPoint(10, 10);
     ASSERT_TRUE(studio.xdotool({QStringLiteral("mousemove"), QString::number(record.x()), QString::number(record.y()),
@@ -227,6 +233,7 @@ TEST(StudioStartChild, DISABLED_RecordThenMain)
     picture = studio.grab();
     EXPECT_TRUE(saveScreenshot(picture, QStringLiteral("main_page.png")));
     EXPECT_EQ(classify(picture), StartPicture::other);
+    EXPECT_TRUE(waitUntil([&]() { return lanSockets(studio.processId()) == 1; }, 5000)) << "after choosing Main";
     ASSERT_TRUE(studio.quit()) << studio.errorOutput().toStdString();
     EXPECT_EQ(savedRole(environment), QStringLiteral("main"));
 
