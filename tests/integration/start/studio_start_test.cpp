@@ -53,6 +53,17 @@ QString savedRole(const QProcessEnvironment& environment)
     return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("local_camera.role")).toString();
 }
 
+bool saveRole(const QProcessEnvironment& environment, const QString& role)
+{
+    QFile file(environment.value(QStringLiteral("VELMORANT_CONFIG_DIR")) + QStringLiteral("/preferences.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QJsonObject saved = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    saved.insert(QStringLiteral("local_camera.role"), role);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(QJsonDocument(saved).toJson()) > 0;
+}
+
 // The studio's UDP sockets on the LAN control port.
 int lanSockets(qint64 processId)
 {
@@ -243,7 +254,15 @@ TEST(StudioStartChild, DISABLED_RecordThenMain)
     ASSERT_TRUE(again.waitFor(StartPicture::splash, 20000));
     ASSERT_TRUE(again.waitFor(StartPicture::roleChoice, 10000, &picture));
     EXPECT_TRUE(saveScreenshot(picture, QStringLiteral("role_choice_next_run.png")));
-    EXPECT_TRUE(again.quit());
+    ASSERT_TRUE(again.quit());
+
+    // A saved Node role does not skip the choice either.
+    ASSERT_TRUE(saveRole(environment, QStringLiteral("node")));
+    StudioProcess asNode(environment);
+    ASSERT_TRUE(asNode.start());
+    ASSERT_TRUE(asNode.waitFor(StartPicture::splash, 20000));
+    EXPECT_TRUE(asNode.waitFor(StartPicture::roleChoice, 10000));
+    EXPECT_TRUE(asNode.quit());
 }
 
 TEST(StudioStartChild, DISABLED_DarkDesktop)
