@@ -108,8 +108,11 @@ TEST(StudioStartChild, DISABLED_Timeline)
     QImage choice;
     while (clock.elapsed() < 30000) {
         const qint64 now = clock.elapsed();
-        const QImage picture = studio.sparseGrab();
-        const StartPicture kind = classify(picture);
+        StartPicture kind = classify(studio.sparseGrab());
+        // The lines of a sparse grab are taken one by one and may straddle a change of
+        // picture; a whole grab is taken at once.
+        if (kind == StartPicture::other)
+            kind = classify(studio.grab());
         if (changes.empty() || changes.back().second != kind) {
             changes.emplace_back(now, kind);
             if (kind == StartPicture::other)
