@@ -93,6 +93,17 @@ QRect whiteTextBox(const QImage& picture)
     return box;
 }
 
+// The time of the last grab taken before `at`.
+qint64 lastGrabBefore(const std::vector<qint64>& grabTimes, qint64 at)
+{
+    qint64 before = 0;
+    for (const qint64 time : grabTimes) {
+        if (time < at)
+            before = time;
+    }
+    return before;
+}
+
 TEST(StudioStartChild, DISABLED_Timeline)
 {
     StudioProcess studio(QProcessEnvironment::systemEnvironment());
@@ -100,6 +111,7 @@ TEST(StudioStartChild, DISABLED_Timeline)
     QElapsedTimer clock;
     clock.start();
     std::vector<std::pair<qint64, StartPicture>> changes;
+    std::vector<qint64> grabTimes;
     qint64 lastBeforeSplash = -1;
     qint64 splashFirst = -1;
     qint64 splashLast = -1;
@@ -108,6 +120,7 @@ TEST(StudioStartChild, DISABLED_Timeline)
     QImage choice;
     while (clock.elapsed() < 30000) {
         const qint64 now = clock.elapsed();
+        grabTimes.push_back(now);
         StartPicture kind = classify(studio.sparseGrab());
         // The lines of a sparse grab are taken one by one and may straddle a change of
         // picture; a whole grab is taken at once.
@@ -146,18 +159,22 @@ TEST(StudioStartChild, DISABLED_Timeline)
     EXPECT_GE(atMost, 2100);
     EXPECT_LE(atMost - atLeast, 1200) << "the grabs came too far apart to measure";
 
-    // Between the splash and the choice only the empty page, for at most two frames.
-    qint64 emptyFor = 0;
+    // Between the splash and the choice only the empty page, for at most two frames. The
+    // grabs bound its time from below (first to last grab that saw it) and from above.
+    qint64 emptyAtLeast = 0;
+    qint64 emptyAtMost = 0;
     for (size_t index = 0; index < changes.size(); ++index) {
         const auto& [at, kind] = changes[index];
         if (at < splashFirst || at >= choiceFirst)
             continue;
         EXPECT_TRUE(kind == StartPicture::splash || kind == StartPicture::emptyPage) << describe(kind) << " at " << at;
-        if (kind == StartPicture::emptyPage)
-            emptyFor += changes[index + 1].first - at;
+        if (kind == StartPicture::emptyPage) {
+            emptyAtLeast += lastGrabBefore(grabTimes, changes[index + 1].first) - at;
+            emptyAtMost += changes[index + 1].first - lastGrabBefore(grabTimes, at);
+        }
     }
-    std::cout << "empty page shown for " << emptyFor << " ms\n";
-    EXPECT_LE(emptyFor, 50);
+    std::cout << "empty page shown for between " << emptyAtLeast << " and " << emptyAtMost << " ms\n";
+    EXPECT_LE(emptyAtLeast, 34);
 
     ASSERT_FALSE(atOneSecond.isNull());
     EXPECT_TRUE(saveScreenshot(atOneSecond, QStringLiteral("splash_1s_%1.png").arg(language())));
