@@ -7,10 +7,16 @@
 #include "platform/json_file_preferences.h"
 #include "viewmodels/audio_view_model.h"
 #include "viewmodels/broadcast_view_model.h"
+#include "viewmodels/effects_view_model.h"
 #include "viewmodels/playlist_library_view_model.h"
 #include "viewmodels/settings_view_model.h"
+#include "viewmodels/sound_pad_view_model.h"
+#include "views/screens/effects/effects_screen.h"
+#include "views/screens/effects/effects_texts.h"
 #include "views/screens/playlist/playlist_screen.h"
 #include "views/screens/radio/audio_broadcast_screen.h"
+#include "views/screens/sound_pads/sound_pad_texts.h"
+#include "views/screens/sound_pads/sound_pads_screen.h"
 
 #include <QCoreApplication>
 #include <QTabWidget>
@@ -28,8 +34,12 @@ AppRoot::AppRoot(const engine::ModuleContext& context) : QWidget(context.parent)
     AudioViewModel::provide(_providers, AudioBridge::instance());
     SettingsViewModel::provide(_providers);
     BroadcastViewModel::provide(_providers, BroadcastBridge::instance());
+    SoundPadViewModel::provide(_providers, AudioBridge::instance());
+    EffectsViewModel::provide(_providers, AudioBridge::instance());
     // Made at start, as the camera view model will, so the saved sound settings reach the host.
     _providers.read<BroadcastViewModel>();
+    // Likewise the saved effects, before the Effects screen is ever opened.
+    _providers.read<EffectsViewModel>();
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this]() { _providers.dispose(); });
 
     auto* layout = new QVBoxLayout(this);
@@ -41,6 +51,10 @@ AppRoot::AppRoot(const engine::ModuleContext& context) : QWidget(context.parent)
     tabs->addTab(playlist, AppLocalizations::copy(QStringLiteral("Playlist"), QStringLiteral("เพลย์ลิสต์")));
     auto* radio = new AudioBroadcastScreen(_providers, BroadcastBridge::instance(), tabs);
     tabs->addTab(radio, QStringLiteral("Radio"));
+    auto* pads = new SoundPadsScreen(_providers, tabs);
+    tabs->addTab(pads, SoundPadTexts::soundPads());
+    tabs->addTab(new EffectsScreen(_providers, tabs), EffectsTexts::effects());
+    radio->setOnOpenSoundPads([tabs, pads]() { tabs->setCurrentWidget(pads); });
     layout->addWidget(tabs);
 }
 
