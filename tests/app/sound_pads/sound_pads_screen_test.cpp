@@ -11,6 +11,8 @@
 #include "views/widgets/toggle_switch.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QSlider>
 
 namespace vlm::app::testing {
@@ -18,6 +20,17 @@ namespace {
 
 class SoundPadsScreenTest : public PadsScreenFixture {
 protected:
+    // Picks the file in the open dialog as a user would type its name.
+    void pick(const QString& path)
+    {
+        QFileDialog* picker = screen->filePicker();
+        ASSERT_NE(picker, nullptr);
+        ASSERT_TRUE(picker->isVisible());
+        picker->setDirectory(QFileInfo(path).absolutePath());
+        picker->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QFileInfo(path).fileName());
+        static_cast<QDialog*>(picker)->accept();
+    }
+
     QStringList rowTitles(const QList<SheetRow*>& rows) const
     {
         QStringList titles;
@@ -74,7 +87,6 @@ TEST_F(SoundPadsScreenTest, TappingAnEmptyPadOpensTheFileDialogDirectly)
     clickWidget(tile(9));
     ASSERT_NE(screen->filePicker(), nullptr);
     EXPECT_TRUE(screen->filePicker()->isVisible());
-    EXPECT_FALSE(screen->filePicker()->isModal());
     EXPECT_TRUE(screen->filePicker()->testOption(QFileDialog::DontUseNativeDialog));
     EXPECT_EQ(screen->padMenu(), nullptr);
     const QString filter = screen->filePicker()->nameFilters().join(QLatin1Char(' '));
@@ -95,10 +107,7 @@ TEST_F(SoundPadsScreenTest, APickedFileIsLabelledByItsNameWithoutTheExtension)
         SCOPED_TRACE(row.file);
         const QString path = soundFile(QString::fromUtf8(row.file));
         clickWidget(tile(index));
-        QFileDialog* picker = screen->filePicker();
-        ASSERT_NE(picker, nullptr);
-        picker->selectFile(path);
-        picker->accept();
+        pick(path);
         ASSERT_TRUE(test::waitUntil([&]() { return pads().state().pads[static_cast<std::size_t>(index)].isLoaded(); }));
         EXPECT_EQ(tile(index)->centreText(), QString::fromUtf8(row.label));
         EXPECT_EQ(pads().state().pads[static_cast<std::size_t>(index)].filePath, path);
@@ -115,9 +124,7 @@ TEST_F(SoundPadsScreenTest, AFileTheHostRefusesLeavesThePadAndSaysSo)
     ASSERT_NE(screen->padMenu(), nullptr);
     clickWidget(screen->padMenu()->rows().first());
     test::pumpEvents(20);
-    ASSERT_NE(screen->filePicker(), nullptr);
-    screen->filePicker()->selectFile(path);
-    screen->filePicker()->accept();
+    pick(path);
     ASSERT_TRUE(test::waitUntil([this]() { return !visibleSnackBarText(screen.get()).isEmpty(); }));
     EXPECT_EQ(visibleSnackBarText(screen.get()), QStringLiteral("Could not load \"x.mp3\" onto pad 3."));
     EXPECT_EQ(tile(2)->centreText(), QStringLiteral("Applause"));

@@ -153,10 +153,13 @@ TEST_F(PadsOnHost, LatencyFromTapToSound)
     const std::vector<double> dump = dumpFrom(start);
     std::vector<double> latencies;
     for (const qint64 mark : marks) {
-        const auto onset = firstLoud(dump, static_cast<std::size_t>(mark - start), 0.02);
+        // Searched from 50 ms before the mark, so a burst that the mark missed shows as negative.
+        const qint64 at = mark - start;
+        const auto onset = firstLoud(dump, static_cast<std::size_t>(std::max<qint64>(0, at - 2400)), 0.02);
         ASSERT_TRUE(onset.has_value());
-        latencies.push_back(static_cast<double>(static_cast<qint64>(*onset) - (mark - start)) * 1000.0 / kRate);
+        latencies.push_back(static_cast<double>(static_cast<qint64>(*onset) - at) * 1000.0 / kRate);
     }
+    EXPECT_GE(latencies.front(), 0.0);
     std::sort(latencies.begin(), latencies.end());
     const double median = (latencies[14] + latencies[15]) / 2;
     std::printf("tap to sound over 30 taps: median %.1f ms, worst %.1f ms\n", median, latencies.back());
@@ -214,12 +217,15 @@ TEST_F(PadsOnHost, BadAndLongPicks)
         QObject::connect(&tick, &QTimer::timeout, [&]() {
             longestStallMs = std::max(longestStallMs, stall.restart());
         });
+        QElapsedTimer answered;
+        answered.start();
         stall.start();
         tick.start();
         const bool loaded = finish(pads->assignFile(2, folder.filePath(QString::fromUtf8(row.file)), QStringLiteral("new")), 60000);
         longestStallMs = std::max(longestStallMs, stall.restart());
         tick.stop();
-        std::printf("%s: loaded %d, longest event-loop stall %lld ms\n", row.file, loaded, static_cast<long long>(longestStallMs));
+        std::printf("%s: loaded %d after %lld ms, longest event-loop stall %lld ms\n", row.file, loaded,
+                    static_cast<long long>(answered.elapsed()), static_cast<long long>(longestStallMs));
         EXPECT_EQ(loaded, row.loads);
         EXPECT_LE(longestStallMs, 100);
         const app::SoundPad after = pads->state().pads[2];

@@ -46,7 +46,8 @@ QString DeckChip::iconName() const
 
 QSize DeckChip::sizeHint() const
 {
-    const int text = fontMetrics().horizontalAdvance(_label);
+    // A few pixels spare: the painted advance can round above the measured one.
+    const int text = fontMetrics().horizontalAdvance(_label) + 4;
     const int width = std::clamp(2 * kChipPadding + kChipIconSize + kChipGap + text, kMinimumWidth, kMaximumWidth);
     return {width + 2 * kChipGlow, kHeight + 2 * kChipGlow};
 }

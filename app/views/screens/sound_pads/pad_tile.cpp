@@ -28,9 +28,10 @@ QStringList tileLabelLines(const QString& text, const QFont& font, int width)
         if (!line.isValid())
             break;
         line.setLineWidth(width);
-        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
-        if (lines.size() == 2 && line.textStart() + line.textLength() < text.size())
-            lines.last() = QFontMetrics(font).elidedText(text.mid(line.textStart()), Qt::ElideRight, width);
+        const bool isLast = lines.size() == 1 && line.textStart() + line.textLength() < text.size();
+        // A word longer than the tile is wider than its line: it is cut too.
+        const QString shown = isLast ? text.mid(line.textStart()) : text.mid(line.textStart(), line.textLength()).trimmed();
+        lines.append(QFontMetrics(font).elidedText(shown, Qt::ElideRight, width));
     }
     layout.endLayout();
     return lines;
