@@ -11,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QProcess>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QTabWidget>
