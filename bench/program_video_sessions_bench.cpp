@@ -238,8 +238,6 @@ SessionsResult runSessions(std::size_t count, const QString& encoder, const vlm:
     for (std::size_t index = 0; index < count; ++index) {
         vlm::BroadcastSessionSettings settings;
         settings.channelId = "video" + std::to_string(count) + "-" + std::to_string(index);
-        settings.serverUrl = server.serverUrl();
-        settings.streamKey = settings.channelId;
         vlm::BroadcastSession::Callbacks callbacks;
         callbacks.onState = [&live, &phase, index](const std::string&, const std::string& state) {
             if (state == "LIVE") {
@@ -254,7 +252,9 @@ SessionsResult runSessions(std::size_t count, const QString& encoder, const vlm:
         callbacks.onPictureSent = [&log, index](const std::string&, const vlm::VideoFrame& picture) {
             log.noteSent(index, picture);
         };
-        sessions.push_back(std::make_unique<vlm::BroadcastSession>(settings, encoder, tone, callbacks));
+        sessions.push_back(std::make_unique<vlm::BroadcastSession>(
+            settings, vlm::readPublishTarget(server.serverUrl(), 1935, settings.channelId).value(), encoder, tone,
+            callbacks));
         sessions.back()->setVideo(pictureWidth, pictureHeight, pictureRate, 2500);
         sessions.back()->start();
     }

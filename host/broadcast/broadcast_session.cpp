@@ -6,9 +6,7 @@
 #include "encoder_output_reader.h"
 #include "encoder_process.h"
 #include "loopback_video_server.h"
-#include "publish_url.h"
 #include "reconnect_back_off.h"
-#include "server_host_port.h"
 #include "server_probe.h"
 
 #include <array>
@@ -57,12 +55,13 @@ bool writeAll(int descriptor, const char* bytes, std::size_t count)
 
 }  // namespace
 
-BroadcastSession::BroadcastSession(BroadcastSessionSettings settings, QString encoderPath, ProgramAudio& audio,
-                                   Callbacks callbacks)
+BroadcastSession::BroadcastSession(BroadcastSessionSettings settings, PublishTarget target, QString encoderPath,
+                                   ProgramAudio& audio, Callbacks callbacks)
     : _settings(std::move(settings)),
+      _target(std::move(target)),
       _encoderPath(std::move(encoderPath)),
       _callbacks(std::move(callbacks)),
-      _mask(_settings.serverUrl, _settings.streamKey),
+      _mask(_target.serverUrl, _target.streamKey),
       _hold(audio)
 {
 }
@@ -135,7 +134,7 @@ void BroadcastSession::onPcm(const std::int16_t* samples, std::uint32_t frames, 
 
 void BroadcastSession::runSupervisor()
 {
-    const ServerHostPort server = parseServerHostPort(buildServerUrl(_settings.serverUrl, _settings.port));
+    const ServerHostPort& server = _target.probe;
     int attempts = 0;
     // An encoder that fails the same way before any output, attempt after attempt, has settings
     // or a server that will not change by themselves: that error is reported once.
@@ -216,9 +215,7 @@ BroadcastSession::AttemptOutcome BroadcastSession::runAttempt()
 
     EncoderSettings encoder;
     encoder.encoderPath = _encoderPath;
-    encoder.serverUrl = _settings.serverUrl;
-    encoder.streamKey = _settings.streamKey;
-    encoder.port = _settings.port;
+    encoder.target = _target;
     encoder.audioBitrateKbps = _settings.bitrate;
     encoder.isStereo = _settings.isStereo;
     if (_videoFrames) {

@@ -4,6 +4,7 @@
 #include "audio/pcm_ring.h"
 #include "broadcast_session_settings.h"
 #include "child_process.h"
+#include "publish_target.h"
 #include "secret_mask.h"
 #include "video_frame.h"
 #include "video_frame_slot.h"
@@ -45,7 +46,8 @@ public:
     };
 
     // The audio is borrowed and must outlive the session.
-    BroadcastSession(BroadcastSessionSettings settings, QString encoderPath, ProgramAudio& audio, Callbacks callbacks);
+    BroadcastSession(BroadcastSessionSettings settings, PublishTarget target, QString encoderPath, ProgramAudio& audio,
+                     Callbacks callbacks);
     ~BroadcastSession();
 
     BroadcastSession(const BroadcastSession&) = delete;
@@ -107,6 +109,7 @@ private:
     void reportError(const std::string& message, const char* code);
 
     const BroadcastSessionSettings _settings;
+    const PublishTarget _target;
     const QString _encoderPath;
     const Callbacks _callbacks;
     const SecretMask _mask;

@@ -3,7 +3,6 @@
 #include "audio/engine/program_audio.h"
 #include "broadcast/broadcast_session.h"
 #include "broadcast/encoder_lookup.h"
-#include "broadcast/publish_url.h"
 #include "protocol/broadcast_protocol.h"
 
 #include <QDateTime>
@@ -31,13 +30,13 @@ BroadcastEventRecord errorRecord(const std::string& channelId, const std::string
 }
 
 // Why the encoder would refuse these settings on every attempt, or empty when it takes them.
-std::string encoderSettingsProblem(const BroadcastSessionSettings& settings)
+std::string encoderSettingsProblem(const BroadcastSessionSettings& settings, const PublishTarget& target)
 {
     if (settings.bitrate <= 0)
         return "Invalid bitrate: " + std::to_string(settings.bitrate) + " kbit/s (it must be above 0)";
     // 0 stands for the scheme's own port.
-    if (settings.port < 0 || settings.port > 65535)
-        return "Invalid port: " + std::to_string(settings.port) + " (it must be 1 to 65535)";
+    if (target.port < 0 || target.port > 65535)
+        return "Invalid port: " + std::to_string(target.port) + " (it must be 1 to 65535)";
     return {};
 }
 
@@ -58,7 +57,8 @@ Broadcaster::~Broadcaster()
     _sessions.clear();
 }
 
-void Broadcaster::start(const BroadcastSessionSettings& settings, const std::optional<ProgramVideoFormat>& video)
+void Broadcaster::start(const BroadcastSessionSettings& settings, const std::optional<PublishTarget>& target,
+                        const std::optional<ProgramVideoFormat>& video)
 {
     if (_encoderPath.isEmpty())
         _encoderPath = findEncoderPath();
@@ -66,12 +66,12 @@ void Broadcaster::start(const BroadcastSessionSettings& settings, const std::opt
         _reportStartFailure(settings.channelId, "ffmpeg not found next to the app or on PATH", "no-ffmpeg");
         return;
     }
-    if (!isSupportedServerUrl(settings.serverUrl)) {
+    if (!target) {
         _reportStartFailure(settings.channelId,
                             "Invalid server URL: only rtmp:// and rtmps:// addresses are accepted", "connect");
         return;
     }
-    if (const std::string problem = encoderSettingsProblem(settings); !problem.empty()) {
+    if (const std::string problem = encoderSettingsProblem(settings, *target); !problem.empty()) {
         _reportStartFailure(settings.channelId, problem, "connect");
         return;
     }
@@ -79,7 +79,7 @@ void Broadcaster::start(const BroadcastSessionSettings& settings, const std::opt
     // The old session's DISCONNECTED is queued before anything of the new one.
     stop(settings.channelId);
     const std::uint64_t serial = _nextSerial++;
-    std::unique_ptr<BroadcastSession> session = _makeSession(settings, serial);
+    std::unique_ptr<BroadcastSession> session = _makeSession(settings, *target, serial);
     if (video)
         session->setVideo(video->width, video->height, video->fps, video->bitrateKbps);
     session->start();
@@ -125,7 +125,7 @@ void Broadcaster::noteDelivered(const BroadcastEventRecord& record)
 }
 
 std::unique_ptr<BroadcastSession> Broadcaster::_makeSession(const BroadcastSessionSettings& settings,
-                                                            std::uint64_t serial)
+                                                            const PublishTarget& target, std::uint64_t serial)
 {
     using Kind = BroadcastEventRecord::Kind;
     BroadcastSession::Callbacks callbacks;
@@ -155,7 +155,7 @@ std::unique_ptr<BroadcastSession> Broadcaster::_makeSession(const BroadcastSessi
         record.timestampMs = QDateTime::currentMSecsSinceEpoch();
         _report(std::move(record));
     };
-    return std::make_unique<BroadcastSession>(settings, _encoderPath, _audio, std::move(callbacks));
+    return std::make_unique<BroadcastSession>(settings, target, _encoderPath, _audio, std::move(callbacks));
 }
 
 void Broadcaster::_reportStartFailure(const std::string& channelId, const std::string& message,

@@ -73,9 +73,7 @@ TEST(RealPublish, FullCommandLineReachesALoopbackServer)
 
     EncoderSettings settings;
     settings.encoderPath = encoderPath;
-    settings.serverUrl = "rtmp://127.0.0.1/live";
-    settings.port = port;
-    settings.streamKey = "key";
+    settings.target = readPublishTarget("rtmp://127.0.0.1/live", port, "key").value();
     settings.audioBitrateKbps = 128;
     settings.isVideoEnabled = true;
     settings.videoWidth = 64;
