@@ -5,12 +5,12 @@
 // either side of it. The figure is encoder CPU per encoded picture: a late picture is never
 // handed to the encoder, so CPU per second alone would make an overloaded run look cheaper.
 // A session whose encoder restarted, or that left LIVE, during the run counts as not live.
-#include "broadcast/broadcast_session.h"
-#include "broadcast/child_process.h"
-#include "broadcast/encoder_capabilities.h"
-#include "broadcast/encoder_command_line.h"
-#include "broadcast/encoder_lookup.h"
-#include "broadcast/video_frame.h"
+#include "broadcast/session/broadcast_session.h"
+#include "broadcast/encoder/child_process.h"
+#include "broadcast/encoder/encoder_capabilities.h"
+#include "broadcast/encoder/encoder_command_line.h"
+#include "broadcast/encoder/encoder_lookup.h"
+#include "broadcast/video/video_frame.h"
 #include "bench_support.h"
 #include "support/rtmp_server.h"
 
@@ -239,8 +239,8 @@ SessionsResult runSessions(std::size_t count, const QString& encoder, const vlm:
         vlm::BroadcastSessionSettings settings;
         settings.channelId = "video" + std::to_string(count) + "-" + std::to_string(index);
         vlm::BroadcastSession::Callbacks callbacks;
-        callbacks.onState = [&live, &phase, index](const std::string&, const std::string& state) {
-            if (state == "LIVE") {
+        callbacks.onState = [&live, &phase, index](const std::string&, vlm::BroadcastSession::State state) {
+            if (state == vlm::BroadcastSession::State::live) {
                 int before = 0;
                 if (phase[index].compare_exchange_strong(before, 1))
                     ++live;

@@ -86,9 +86,9 @@ bool EngineFormatConverter::append(const std::int16_t* samples, std::uint64_t fr
     while (end < surelyProduced
            && static_cast<std::uint64_t>(static_cast<double>(end) * _step) + 1 < _sourceFrames)
         ++end;
-    if (!produce(end, _sourceFrames - 1))
+    if (!_produce(end, _sourceFrames - 1))
         return false;
-    dropUsedSource();
+    _dropUsedSource();
     return true;
 }
 
@@ -98,7 +98,7 @@ bool EngineFormatConverter::finish()
         _output.clear();
         return false;
     }
-    if (!_isPassThrough && !produce(outputFramesFor(_sourceFrames, _sourceRate), _sourceFrames - 1)) {
+    if (!_isPassThrough && !_produce(outputFramesFor(_sourceFrames, _sourceRate), _sourceFrames - 1)) {
         _output.clear();
         return false;
     }
@@ -106,7 +106,7 @@ bool EngineFormatConverter::finish()
     return !_output.empty();
 }
 
-bool EngineFormatConverter::produce(std::uint64_t endFrame, std::uint64_t lastSourceFrame)
+bool EngineFormatConverter::_produce(std::uint64_t endFrame, std::uint64_t lastSourceFrame)
 {
     if (endFrame <= _outputFrames)
         return true;
@@ -140,7 +140,7 @@ bool EngineFormatConverter::produce(std::uint64_t endFrame, std::uint64_t lastSo
     return true;
 }
 
-void EngineFormatConverter::dropUsedSource()
+void EngineFormatConverter::_dropUsedSource()
 {
     const auto needed = std::min(static_cast<std::uint64_t>(static_cast<double>(_outputFrames) * _step),
                                  _sourceFrames - 1);

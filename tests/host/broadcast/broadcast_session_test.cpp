@@ -1,4 +1,4 @@
-#include "broadcast/broadcast_session.h"
+#include "broadcast/session/broadcast_session.h"
 #include "fake_audio_engine.h"
 #include "loopback_ports.h"
 #include "scripted_encoder.h"
@@ -376,7 +376,7 @@ TEST_P(StopInEveryState, EndsQuicklyAndGivesEverythingBack)
     EXPECT_LT(rig.timedStop(), 1.5);
     ASSERT_FALSE(rig.events.states().empty());
     EXPECT_EQ(rig.events.states().back(), "DISCONNECTED");
-    EXPECT_EQ(rig.session->state(), "DISCONNECTED");
+    EXPECT_EQ(rig.session->state(), BroadcastSession::State::disconnected);
     EXPECT_FALSE(rig.encoder.anyRunning());
     EXPECT_EQ(rig.engine.tapCount(), 0);
     EXPECT_EQ(rig.engine.micUsers(), 0);

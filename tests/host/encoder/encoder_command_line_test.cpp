@@ -1,6 +1,6 @@
 #include "fake_encoder.h"
 
-#include "broadcast/encoder_process.h"
+#include "broadcast/encoder/encoder_process.h"
 
 #include <QTemporaryDir>
 

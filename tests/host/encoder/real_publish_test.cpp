@@ -1,8 +1,8 @@
-#include "broadcast/child_process.h"
-#include "broadcast/encoder_lookup.h"
-#include "broadcast/encoder_output_line.h"
-#include "broadcast/encoder_output_reader.h"
-#include "broadcast/encoder_process.h"
+#include "broadcast/encoder/child_process.h"
+#include "broadcast/encoder/encoder_lookup.h"
+#include "broadcast/encoder/encoder_output_line.h"
+#include "broadcast/encoder/encoder_output_reader.h"
+#include "broadcast/encoder/encoder_process.h"
 
 #include <gtest/gtest.h>
 

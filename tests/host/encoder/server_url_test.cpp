@@ -1,6 +1,6 @@
-#include "broadcast/publish_target.h"
-#include "broadcast/publish_url.h"
-#include "broadcast/server_host_port.h"
+#include "broadcast/publish/publish_target.h"
+#include "broadcast/publish/publish_url.h"
+#include "broadcast/publish/server_host_port.h"
 
 #include <gtest/gtest.h>
 

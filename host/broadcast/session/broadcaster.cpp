@@ -1,8 +1,8 @@
 #include "broadcaster.h"
 
 #include "audio/engine/program_audio.h"
-#include "broadcast/broadcast_session.h"
-#include "broadcast/encoder_lookup.h"
+#include "broadcast_session.h"
+#include "broadcast/encoder/encoder_lookup.h"
 #include "protocol/broadcast_protocol.h"
 
 #include <QDateTime>
@@ -41,6 +41,26 @@ std::string encoderSettingsProblem(const BroadcastSessionSettings& settings, con
 }
 
 }  // namespace
+
+std::string stateText(BroadcastSession::State state)
+{
+    namespace broadcast = protocol::broadcast;
+    switch (state) {
+    case BroadcastSession::State::idle:
+        return broadcast::kIdle;
+    case BroadcastSession::State::connecting:
+        return broadcast::kConnecting;
+    case BroadcastSession::State::live:
+        return broadcast::kLive;
+    case BroadcastSession::State::reconnecting:
+        return broadcast::kReconnecting;
+    case BroadcastSession::State::error:
+        return broadcast::kError;
+    case BroadcastSession::State::disconnected:
+        return broadcast::kDisconnected;
+    }
+    return broadcast::kIdle;
+}
 
 Broadcaster::Broadcaster(ProgramAudio& audio, Report report)
     : _audio(audio), _report(std::move(report)), _encoderPath(findEncoderPath())
@@ -97,16 +117,16 @@ void Broadcaster::stop(const std::string& channelId)
 
 std::string Broadcaster::currentState() const
 {
-    namespace broadcast = protocol::broadcast;
-    std::string result = broadcast::kIdle;
+    using State = BroadcastSession::State;
+    State result = State::idle;
     for (const auto& [channelId, entry] : _sessions) {
-        const std::string state = entry.session->state();
-        if (state == broadcast::kLive)
-            return state;
-        if (state == broadcast::kConnecting || state == broadcast::kReconnecting)
-            result = broadcast::kConnecting;
+        const State state = entry.session->state();
+        if (state == State::live)
+            return stateText(state);
+        if (state == State::connecting || state == State::reconnecting)
+            result = State::connecting;
     }
-    return result;
+    return stateText(result);
 }
 
 void Broadcaster::offerPicture(const SharedVideoFrame& picture)
@@ -129,9 +149,9 @@ std::unique_ptr<BroadcastSession> Broadcaster::_makeSession(const BroadcastSessi
 {
     using Kind = BroadcastEventRecord::Kind;
     BroadcastSession::Callbacks callbacks;
-    callbacks.onState = [this, serial](const std::string& channelId, const std::string& state) {
+    callbacks.onState = [this, serial](const std::string& channelId, BroadcastSession::State state) {
         BroadcastEventRecord record = makeRecord(Kind::state, channelId, serial);
-        record.state = state;
+        record.state = stateText(state);
         _report(std::move(record));
     };
     callbacks.onStats = [this, serial](const std::string& channelId, std::int32_t bitrate, std::int64_t uptime,

@@ -2,7 +2,7 @@
 
 #include "encoder_capabilities.h"
 #include "encoder_command_line.h"
-#include "loopback_listener.h"
+#include "broadcast/video/loopback_listener.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "child_process.h"
-#include "publish_target.h"
-#include "unique_fd.h"
+#include "broadcast/publish/publish_target.h"
+#include "platform/unique_fd.h"
 
 #include <QString>
 

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "broadcast/broadcast_event_record.h"
-#include "broadcast/broadcast_session_settings.h"
-#include "broadcast/publish_target.h"
-#include "broadcast/video_frame.h"
+#include "broadcast/session/broadcast_session.h"
+#include "broadcast_session_settings.h"
+#include "broadcast/publish/publish_target.h"
+#include "broadcast/video/video_frame.h"
 
 #include <QString>
 
@@ -16,8 +17,10 @@
 
 namespace vlm {
 
-class BroadcastSession;
 class ProgramAudio;
+
+// The text of a session state, as the broadcast channel sends it.
+std::string stateText(BroadcastSession::State state);
 
 // The picture format that sessions started from now on also encode.
 struct ProgramVideoFormat {
