@@ -2,6 +2,7 @@
 
 #include "audio/decoding/decoded_audio.h"
 #include "audio/decoding/huge_page_advice.h"
+#include "audio/sample_rate.h"
 
 #include <algorithm>
 #include <new>
@@ -38,8 +39,8 @@ EngineFormatConverter::EngineFormatConverter(std::uint32_t sourceRate, std::uint
     : _sourceRate(sourceRate)
     , _sourceChannels(sourceChannels)
     , _outputChannels(outputChannels)
-    , _isPassThrough(sourceRate == engineSampleRate && sourceChannels == outputChannels)
-    , _step(static_cast<double>(sourceRate) / static_cast<double>(engineSampleRate))
+    , _isPassThrough(sourceRate == kEngineSampleRate && sourceChannels == outputChannels)
+    , _step(static_cast<double>(sourceRate) / static_cast<double>(kEngineSampleRate))
     , _output(output)
 {
     _output.clear();
@@ -48,7 +49,7 @@ EngineFormatConverter::EngineFormatConverter(std::uint32_t sourceRate, std::uint
 std::uint64_t EngineFormatConverter::outputFramesFor(std::uint64_t sourceFrames, std::uint32_t sourceRate)
 {
     return static_cast<std::uint64_t>(
-        static_cast<double>(sourceFrames) * static_cast<double>(engineSampleRate) / static_cast<double>(sourceRate)
+        static_cast<double>(sourceFrames) * static_cast<double>(kEngineSampleRate) / static_cast<double>(sourceRate)
         + 0.5);
 }
 

@@ -1,4 +1,5 @@
 #include "audio/devices/pulse_audio_stream.h"
+#include "audio/sample_rate.h"
 
 #include <pulse/context.h>
 #include <pulse/error.h>
@@ -11,7 +12,7 @@ namespace vlm {
 
 namespace {
 
-constexpr uint32_t kRate = 48000;
+constexpr uint32_t kRate = kEngineSampleRate;
 constexpr std::chrono::milliseconds kStreamReadyLimit{2000};
 // 20 ms of queued output refilled every 10 ms; capture fragments of 10 ms.
 constexpr uint32_t kRenderTargetBytes = kRate / 50 * 2 * sizeof(int16_t);

@@ -1,6 +1,7 @@
 #include "audio_engine.h"
 
 #include "audio/decoding/pcm_clip_loader.h"
+#include "audio/sample_rate.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -29,19 +30,9 @@ void storeClamped(std::atomic<float>& target, double value, float low, float hig
         target.store(*number < low ? low : std::min(*number, high));
 }
 
-// Seconds to a frame index, at least 0; huge values saturate instead of overflowing.
-std::optional<std::int64_t> framesOf(double seconds)
-{
-    if (!std::isfinite(seconds))
-        return std::nullopt;
-    const double frames = std::trunc(seconds * AudioEngine::kSampleRate);
-    constexpr double kLargest = 9.0e18;
-    return static_cast<std::int64_t>(std::clamp(frames, 0.0, kLargest));
-}
-
 double durationOf(const PcmClip& clip)
 {
-    return static_cast<double>(clip.frames) / AudioEngine::kSampleRate;
+    return static_cast<double>(clip.frames) / kEngineSampleRate;
 }
 
 }  // namespace
@@ -85,9 +76,7 @@ bool AudioEngine::installTrack(std::shared_ptr<const PcmClip> clip)
     if (!clip)
         return false;
     const double duration = durationOf(*clip);
-    _mainPlaying.store(false);
-    _mainClip.replace(std::move(clip), _blockGuard);
-    _mainSeekRequest.store(0);
+    _mainPlayer.install(std::move(clip), _blockGuard);
     _mainDuration.store(duration);
     if (onPosition)
         onPosition(0.0, duration);
@@ -96,25 +85,25 @@ bool AudioEngine::installTrack(std::shared_ptr<const PcmClip> clip)
 
 void AudioEngine::play()
 {
-    if (!_mainClip.owner())
+    if (!_mainPlayer.clip.owner())
         return;
     _isRestartAtEndWanted.store(true);
-    _mainPlaying.store(true);
+    _mainPlayer.playing.store(true);
     if (onPlaybackState)
         onPlaybackState(true);
 }
 
 void AudioEngine::pause()
 {
-    _mainPlaying.store(false);
+    _mainPlayer.playing.store(false);
     if (onPlaybackState)
         onPlaybackState(false);
 }
 
 void AudioEngine::stop()
 {
-    _mainPlaying.store(false);
-    _mainSeekRequest.store(0);
+    _mainPlayer.playing.store(false);
+    _mainPlayer.seekRequest.store(0);
     if (onPlaybackState)
         onPlaybackState(false);
     if (onPosition)
@@ -123,13 +112,12 @@ void AudioEngine::stop()
 
 void AudioEngine::seek(double seconds)
 {
-    if (const auto frame = framesOf(seconds))
-        _mainSeekRequest.store(*frame);
+    _mainPlayer.requestSeek(seconds);
 }
 
 void AudioEngine::setVolume(double volume)
 {
-    storeClamped(_mainVolume, volume, 0.0f, 1.0f);
+    storeClamped(_mainPlayer.volume, volume, 0.0f, 1.0f);
 }
 
 PlayerSlot* AudioEngine::_deckSlot(int deck)
@@ -152,9 +140,7 @@ bool AudioEngine::installDeck(int deck, std::shared_ptr<const PcmClip> clip)
     PlayerSlot* slot = _deckSlot(deck);
     if (!slot || !clip)
         return false;
-    slot->playing.store(false);
-    slot->clip.replace(std::move(clip), _blockGuard);
-    slot->seekRequest.store(0);
+    slot->install(std::move(clip), _blockGuard);
     _deckPositionSeconds[static_cast<std::size_t>(deck)].store(0.0);
     return true;
 }
@@ -176,8 +162,7 @@ void AudioEngine::deckSeek(int deck, double seconds)
     PlayerSlot* slot = _deckSlot(deck);
     if (!slot)
         return;
-    if (const auto frame = framesOf(seconds))
-        slot->seekRequest.store(*frame);
+    slot->requestSeek(seconds);
 }
 
 void AudioEngine::deckSetSpeed(int deck, double speed)
@@ -222,8 +207,7 @@ bool AudioEngine::installPad(int index, std::shared_ptr<const PcmClip> clip)
     PlayerSlot* slot = _padSlot(index);
     if (!slot || !clip)
         return false;
-    slot->playing.store(false);
-    slot->clip.replace(std::move(clip), _blockGuard);
+    slot->install(std::move(clip), _blockGuard);
     return true;
 }
 

@@ -7,12 +7,14 @@
 #include "audio/dsp/reverb.h"
 #include "audio/dsp/stereo_delay.h"
 #include "audio/dsp/three_band_eq.h"
-#include "audio/engine/microphone_ring.h"
 #include "audio/engine/pcm_tap_list.h"
+#include "audio/engine/player_slot.h"
 #include "audio/engine/program_audio.h"
 #include "audio/engine/program_bus.h"
 #include "audio/engine/render_block_guard.h"
 #include "audio/engine/render_shared.h"
+#include "audio/sample_ring.h"
+#include "audio/sample_rate.h"
 
 #include <array>
 #include <atomic>
@@ -23,18 +25,6 @@
 #include <vector>
 
 namespace vlm {
-
-// A deck or a pad: what the UI thread sets and the render thread plays.
-struct PlayerSlot {
-    RenderShared<PcmClip> clip;
-    std::atomic<bool> playing{false};
-    std::atomic<bool> looping{false};
-    std::atomic<float> volume{1.0f};
-    // -1: none; taken by the render thread with an exchange.
-    std::atomic<std::int64_t> seekRequest{-1};
-    // Render thread only, in frames.
-    double position = 0.0;
-};
 
 struct DeckState {
     double position = 0.0;
@@ -47,7 +37,6 @@ struct DeckState {
 // threads take no lock, except the callbacks' own work.
 class AudioEngine final : public ProgramAudio {
 public:
-    static constexpr int kSampleRate = 48000;
     // 16-bit samples to floats in [-1, 1).
     static constexpr float kSampleScale = 1.0f / 32768.0f;
     static constexpr int kDeckCount = 2;
@@ -142,14 +131,10 @@ private:
     PlayerSlot* _padSlot(int index);
 
     // Main player.
-    RenderShared<PcmClip> _mainClip;
-    std::atomic<bool> _mainPlaying{false};
-    std::atomic<float> _mainVolume{1.0f};
-    std::atomic<std::int64_t> _mainSeekRequest{-1};
+    PlayerSlot _mainPlayer;
     // Set by play: a clip found at its end starts again from its first frame, so a play
     // never leaves the player "playing" silence.
     std::atomic<bool> _isRestartAtEndWanted{false};
-    double _mainPosition = 0.0;
     std::atomic<double> _mainDuration{0.0};
     bool _endReported = false;
 
@@ -183,7 +168,9 @@ private:
     std::atomic<float> _micGain{1.0f};
     std::atomic<float> _micBoost{1.0f};
     MicrophoneFilter _microphoneFilter;
-    MicrophoneRing _micRing;
+    // One second of processed samples from the capture thread to the render thread; a full ring
+    // leaves out the newest.
+    SampleRing<float> _micRing{kEngineSampleRate};
     // Render thread: reading from the ring, as opposed to waiting for it to refill.
     bool _isMicrophonePrimed = false;
     float _micLevel = 0.0f;

@@ -4,6 +4,7 @@
 #include "audio/dsp/scoped_denormal_flush.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 
@@ -12,6 +13,8 @@ namespace vlm {
 namespace {
 
 constexpr std::uint32_t kMicrophoneReportFrames = 4800;
+// Processed samples wait here and go into the ring a run at a time.
+constexpr std::uint32_t kMicrophoneRunFrames = 256;
 
 }  // namespace
 
@@ -20,11 +23,16 @@ void AudioEngine::processMicBlock(const std::int16_t* samples, std::uint32_t fra
     const ScopedDenormalFlush flush;
     const float gain = _micGain.load() * _micBoost.load();
     float peak = 0.0f;
-    for (std::uint32_t i = 0; i < frames; ++i) {
-        const float filtered = _microphoneFilter.process(static_cast<float>(samples[i]) * kSampleScale);
-        const float sample = std::clamp(filtered * gain, -1.0f, 1.0f);
-        peak = std::max(peak, std::fabs(sample));
-        _micRing.push(sample);
+    std::array<float, kMicrophoneRunFrames> run{};
+    for (std::uint32_t done = 0; done < frames;) {
+        const std::uint32_t count = std::min(frames - done, kMicrophoneRunFrames);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const float filtered = _microphoneFilter.process(static_cast<float>(samples[done + i]) * kSampleScale);
+            run[i] = std::clamp(filtered * gain, -1.0f, 1.0f);
+            peak = std::max(peak, std::fabs(run[i]));
+        }
+        _micRing.push(run.data(), count);
+        done += count;
     }
     _micLevel = followLevel(_micLevel, peak);
     _micReportFrames = saturatingAdd(_micReportFrames, frames);

@@ -2,6 +2,7 @@
 
 #include "audio/dsp/scoped_denormal_flush.h"
 #include "audio/dsp/soft_clip.h"
+#include "audio/sample_rate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,30 +84,30 @@ void AudioEngine::_applyEffectParameters()
 
 void AudioEngine::_renderMainPlayer(std::uint32_t frames)
 {
-    const PcmClip* clip = _mainClip.get();
-    if (const std::int64_t seek = _mainSeekRequest.exchange(-1); seek >= 0) {
-        _mainPosition = static_cast<double>(seek);
+    const PcmClip* clip = _mainPlayer.clip.get();
+    if (const std::int64_t seek = _mainPlayer.seekRequest.exchange(-1); seek >= 0) {
+        _mainPlayer.position = static_cast<double>(seek);
         _endReported = false;
     }
     const std::int64_t frameCount = clip ? clip->frames : 0;
-    if (_isRestartAtEndWanted.exchange(false) && _mainPosition >= static_cast<double>(frameCount)) {
-        _mainPosition = 0.0;
+    if (_isRestartAtEndWanted.exchange(false) && _mainPlayer.position >= static_cast<double>(frameCount)) {
+        _mainPlayer.position = 0.0;
         _endReported = false;
     }
-    bool isPlaying = _mainPlaying.load();
-    const float volume = _mainVolume.load();
+    bool isPlaying = _mainPlayer.playing.load();
+    const float volume = _mainPlayer.volume.load();
     for (std::uint32_t i = 0; i < frames; ++i) {
         float left = 0.0f;
         float right = 0.0f;
         if (isPlaying && frameCount > 0) {
-            const auto k = static_cast<std::int64_t>(_mainPosition);
+            const auto k = static_cast<std::int64_t>(_mainPlayer.position);
             if (k < frameCount) {
                 left = clipSample(*clip, 2 * k) * volume;
                 right = clipSample(*clip, 2 * k + 1) * volume;
-                _mainPosition += 1.0;
+                _mainPlayer.position += 1.0;
             } else if (!_endReported) {
                 _endReported = true;
-                _mainPlaying.store(false);
+                _mainPlayer.playing.store(false);
                 isPlaying = false;
                 if (onPlaybackState)
                     onPlaybackState(false);
@@ -160,7 +161,7 @@ void AudioEngine::_renderDeck(int deck, float gain, std::uint32_t frames)
             slot.position += static_cast<double>(rate);
         }
     }
-    _deckPositionSeconds[index].store(slot.position / kSampleRate);
+    _deckPositionSeconds[index].store(slot.position / kEngineSampleRate);
 }
 
 void AudioEngine::_renderPad(PlayerSlot& pad, std::uint32_t frames)
@@ -224,7 +225,7 @@ void AudioEngine::reportPadState()
 void AudioEngine::_takeMicrophoneBlock(std::uint32_t frames)
 {
     // Drained in every block, whether or not anyone listens, so no stale sound builds up.
-    const std::uint32_t waiting = _micRing.backlog();
+    const std::size_t waiting = _micRing.backlog();
     if (waiting > saturatingAdd(frames, kMicrophoneLagLimit))
         _micRing.dropOldest(saturatingAdd(frames, kMicrophoneLagAfterResync));
     // After running dry the ring first refills by the margin, so that the jitter of the two
@@ -237,8 +238,10 @@ void AudioEngine::_takeMicrophoneBlock(std::uint32_t frames)
     }
     if (_micRing.backlog() < frames)
         _isMicrophonePrimed = false;
-    for (std::uint32_t i = 0; i < frames; ++i)
-        _microphoneBlock[i] = _micRing.pop();
+    const std::size_t taken = _micRing.pop(_microphoneBlock.data(), frames);
+    // A ring that ran dry gives silence for the rest of the block.
+    std::fill(_microphoneBlock.begin() + static_cast<std::ptrdiff_t>(taken),
+              _microphoneBlock.begin() + static_cast<std::ptrdiff_t>(frames), 0.0f);
 }
 
 void AudioEngine::_writeDeviceOutput(std::int16_t* samples, std::uint32_t frames)
@@ -281,7 +284,7 @@ void AudioEngine::_renderProgramBus(const TapList& taps, const std::int16_t* dev
     }
     for (const PcmTapEntry& entry : taps) {
         if (entry.tap)
-            entry.tap(_program.data(), frames, kSampleRate, 2);
+            entry.tap(_program.data(), frames, kEngineSampleRate, 2);
     }
 }
 
@@ -296,8 +299,8 @@ void AudioEngine::_reportLevelAndPosition(std::uint32_t frames)
     _positionReportFrames = saturatingAdd(_positionReportFrames, frames);
     if (_positionReportFrames >= kPositionReportFrames) {
         _positionReportFrames = 0;
-        if (_mainPlaying.load() && onPosition)
-            onPosition(_mainPosition / kSampleRate, _mainDuration.load());
+        if (_mainPlayer.playing.load() && onPosition)
+            onPosition(_mainPlayer.position / kEngineSampleRate, _mainDuration.load());
     }
 }
 
