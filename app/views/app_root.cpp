@@ -4,9 +4,13 @@
 #include "platform/broadcast_bridge.h"
 #include "platform/host_messenger.h"
 #include "viewmodels/studio_view_models.h"
+#include "views/screens/effects/effects_screen.h"
+#include "views/screens/effects/effects_texts.h"
 #include "views/screens/playlist/playlist_screen.h"
 #include "views/screens/radio/audio_broadcast_screen.h"
 #include "views/start/velmorant_app.h"
+#include "views/screens/sound_pads/sound_pad_texts.h"
+#include "views/screens/sound_pads/sound_pads_screen.h"
 
 #include <QCoreApplication>
 #include <QTabWidget>
@@ -19,8 +23,7 @@ AppRoot::AppRoot(const engine::ModuleContext& context) : QWidget(context.parent)
     // The bridges are process-wide and reach the host through this messenger.
     setHostMessenger(context.messenger);
     provideStudioViewModels(_providers);
-    // Nothing is made here: the role gate's first read makes the camera view model, and
-    // through it the broadcast view model.
+    createStartupViewModels(_providers);
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this]() { _providers.dispose(); });
 
     // The desktop start-up (window geometry, tray, close-to-tray) belongs here, before the
@@ -43,6 +46,10 @@ QWidget* AppRoot::_mainPage(QWidget* parent)
     tabs->addTab(playlist, AppLocalizations::copy(QStringLiteral("Playlist"), QStringLiteral("เพลย์ลิสต์")));
     auto* radio = new AudioBroadcastScreen(_providers, BroadcastBridge::instance(), tabs);
     tabs->addTab(radio, QStringLiteral("Radio"));
+    auto* pads = new SoundPadsScreen(_providers, tabs);
+    tabs->addTab(pads, SoundPadTexts::soundPads());
+    tabs->addTab(new EffectsScreen(_providers, tabs), EffectsTexts::effects());
+    radio->setOnOpenSoundPads([tabs, pads]() { tabs->setCurrentWidget(pads); });
     layout->addWidget(tabs);
     return page;
 }
