@@ -96,6 +96,7 @@ TEST_F(AppRootTest, ShowsThePlaylistScreenAndTheRadioTab)
 
 TEST_F(AppRootTest, TheRadioDecksEditButtonShowsTheSoundPadsTab)
 {
+    ASSERT_EQ(test::chooseMainRole(*root_), QString());
     auto* tabs = root_->findChild<QTabWidget*>(QStringLiteral("rootTabs"));
     ASSERT_NE(tabs, nullptr);
     auto* edit = root_->findChild<QPushButton*>(QStringLiteral("deckEdit"));
