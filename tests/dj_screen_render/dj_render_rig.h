@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -152,7 +153,8 @@ protected:
         ASSERT_TRUE(waitUntil([&]() { return screen->fileDialog() != nullptr && screen->fileDialog()->isVisible(); }));
         QFileDialog* dialog = screen->fileDialog();
         dialog->selectFile(path);
-        dialog->accept();
+        // Accept as its Open button does.
+        static_cast<QDialog*>(dialog)->accept();
     }
 
     void click(QWidget* widget)

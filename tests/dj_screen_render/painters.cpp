@@ -81,7 +81,9 @@ TEST(DjPainters, ACueAtThirtySecondsOfAHundredAndTwentyMarksAQuarter)
     ASSERT_TRUE(image.save(screenshotPath(QStringLiteral("waveform_cues"))));
     const QColor red = app::colorFromArgb(0xFFFF4757);
     EXPECT_TRUE(looksLike(image.pixelColor(kWidth / 4, 1), red));
-    EXPECT_TRUE(looksLike(image.pixelColor(kWidth / 4, kHeight - 2), red));
+    // The line runs down to the bottom (a 1.5 px line half-covers its pixel columns).
+    const QColor low = image.pixelColor(kWidth / 4, kHeight - 2);
+    EXPECT_GT(low.red(), low.green() + 60);
     EXPECT_FALSE(looksLike(image.pixelColor(kWidth / 4 + 8, 1), red));
     EXPECT_FALSE(looksLike(image.pixelColor(kWidth / 4 - 8, 1), red));
     // A cue past the end stands at the right edge.
@@ -92,7 +94,12 @@ TEST(DjPainters, ACueAtThirtySecondsOfAHundredAndTwentyMarksAQuarter)
 
 TEST(DjPainters, AQuarterOfTheTrackPutsTheNeedleAtThreeOClock)
 {
+    // On the screen's dark background, where the white needle shows.
     app::JogWheel wheel(app::DjColors::deckB());
+    QPalette dark = wheel.palette();
+    dark.setColor(QPalette::Window, QColor(0x12, 0x12, 0x2A));
+    wheel.setPalette(dark);
+    wheel.setAutoFillBackground(true);
     wheel.setValues(false, 0.25, true);
     const QImage image = wheel.grab().toImage();
     ASSERT_TRUE(image.save(screenshotPath(QStringLiteral("jog_quarter"))));

@@ -81,7 +81,9 @@ TEST_F(DjSavedSettings, AChangeReachesTheFileAfter300MsAndAtQuit)
     ASSERT_TRUE(waitUntil([&]() { return !savedOnDisk().is_null(); }, 1000));
     EXPECT_DOUBLE_EQ(savedOnDisk()["deckB"]["speed"].get<double>(), 1.25);
 
+    // Quit once the host has taken the change, before its save is due.
     panel(QStringLiteral("A"))->filterSlider()->slider()->setValue(300);
+    ASSERT_TRUE(waitUntil([&]() { return vm().state().deckA.filter == 0.3; }));
     stop();
     const auto saved = savedOnDisk();
     ASSERT_FALSE(saved.is_null());

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace vlm::test {
 namespace {
@@ -74,9 +75,10 @@ TEST_F(DjDecksOnTheHost, MixerSpeedPitchSyncAndFilterShapeTheRealSound)
         const char* name;
         std::function<void()> action;
         double frequencyA;
-        // Level of deck A's tone and of B's 660 Hz against each deck alone; below -40 means silent.
+        // Level of deck A's tone and of B's 660 Hz against each deck alone; below -40 means
+        // silent; none where A's tone is at 660 Hz too.
         double levelA;
-        double levelB;
+        std::optional<double> levelB;
         QString speedText;
     };
     const Row rows[] = {
@@ -90,7 +92,7 @@ TEST_F(DjDecksOnTheHost, MixerSpeedPitchSyncAndFilterShapeTheRealSound)
              crossfader->setValue(0);
              setSlider(deckA->speedSlider(), 2.0 / 3.0);
          },
-         660.0, 0.0, -99.0, QStringLiteral("1.50×")},
+         660.0, 0.0, std::nullopt, QStringLiteral("1.50×")},
         {"pitch +12 on A",
          [&]() {
              doubleClick(deckA->speedSlider()->slider());
@@ -118,14 +120,16 @@ TEST_F(DjDecksOnTheHost, MixerSpeedPitchSyncAndFilterShapeTheRealSound)
         const double levelA = decibels(levels[0] / aloneA[0]);
         const double levelB = decibels(levels[1] / aloneB[1]);
         std::printf("%-34s A %.1f Hz %+6.2f dB   B 660 Hz %+6.2f dB\n", row.name, row.frequencyA, levelA, levelB);
-        if (row.levelA < -40)
+        if (row.levelA < -40) {
             EXPECT_LT(levelA, -40.0);
-        else
+        } else {
             EXPECT_NEAR(levelA, row.levelA, 0.5);
-        if (row.levelB < -40)
+        }
+        if (row.levelB && *row.levelB < -40) {
             EXPECT_LT(levelB, -40.0);
-        else
-            EXPECT_NEAR(levelB, row.levelB, 0.5);
+        } else if (row.levelB) {
+            EXPECT_NEAR(levelB, *row.levelB, 0.5);
+        }
     }
     EXPECT_EQ(deckA->filterSlider()->valueLabel(), QStringLiteral("LP 100%"));
     EXPECT_NEAR(vm().state().deckA.speed, 1.0, 1e-9);
@@ -174,7 +178,8 @@ TEST_F(DjDecksOnTheHost, ADeckThatPlaysOutShowsPausedAndThePollStops)
     EXPECT_LT(pausedAfter, 3000 + 750);
     EXPECT_FALSE(jog->isSpinning());
     EXPECT_FALSE(panel(QStringLiteral("B"))->transport()->playButton()->isShowingPause());
-    EXPECT_EQ(panel(QStringLiteral("B"))->elapsedLabel()->text(), QStringLiteral("0:03"));
+    EXPECT_NEAR(vm().state().deckB.positionSec, 3.0, 0.02);
+    EXPECT_EQ(panel(QStringLiteral("B"))->remainingLabel()->text(), QStringLiteral("-0:00"));
     pumpEvents(2000);
     const std::size_t polls = callCount("deckGetState");
     pumpEvents(1000);
