@@ -7,6 +7,7 @@
 #include "platform/json_file_preferences.h"
 #include "viewmodels/audio_view_model.h"
 #include "viewmodels/broadcast_view_model.h"
+#include "viewmodels/dj/dj_view_model.h"
 #include "viewmodels/playlist_library_view_model.h"
 #include "viewmodels/settings_view_model.h"
 #include "views/screens/playlist/playlist_screen.h"
@@ -28,6 +29,8 @@ AppRoot::AppRoot(const engine::ModuleContext& context) : QWidget(context.parent)
     AudioViewModel::provide(_providers, AudioBridge::instance());
     SettingsViewModel::provide(_providers);
     BroadcastViewModel::provide(_providers, BroadcastBridge::instance());
+    // Made by the DJ screen's first read; no tab shows that screen yet.
+    DjViewModel::provide(_providers, AudioBridge::instance());
     // Made at start, as the camera view model will, so the saved sound settings reach the host.
     _providers.read<BroadcastViewModel>();
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this]() { _providers.dispose(); });

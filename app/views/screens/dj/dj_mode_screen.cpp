@@ -36,14 +36,23 @@ DjModeScreen::DjModeScreen(ProviderContainer& providers, QWidget* parent)
     : QWidget(parent), _providers(providers), _model(providers.read<DjViewModel>())
 {
     setObjectName(QStringLiteral("djModeScreen"));
+    // Its own dark look: light texts on the dark gradient, whatever the studio's theme.
+    QPalette dark = palette();
+    dark.setColor(QPalette::Window, QColor::fromRgba(DjColors::kBackgroundTop));
+    dark.setColor(QPalette::Base, QColor::fromRgba(DjColors::kBackgroundBottom));
+    dark.setColor(QPalette::Button, QColor::fromRgba(DjColors::kBackgroundTop));
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(role, Qt::white);
+    setPalette(dark);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, #djContent { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("djContent"));
     content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(12, 12, 12, 16);

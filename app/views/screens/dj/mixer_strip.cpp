@@ -186,6 +186,7 @@ QString BeatMatchHint::text() const
 MixerStrip::MixerStrip(QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("mixerStrip"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(6);
