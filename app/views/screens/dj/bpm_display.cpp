@@ -72,12 +72,11 @@ BpmDisplay::BpmDisplay(QColor accent, QWidget* parent) : QWidget(parent), _accen
     _label->setObjectName(QStringLiteral("bpmText"));
     layout->addWidget(_dot);
     layout->addWidget(_label);
-    _pulse.setStartValue(0.0);
-    _pulse.setEndValue(1.0);
-    _pulse.setDuration(500);
-    _pulse.setLoopCount(-1);
-    connect(&_pulse, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { _dot->setLook(_bpm > 0.0, _isPlaying, _accent, value.toDouble()); });
+    _pulse.setInterval(33);
+    connect(&_pulse, &QTimer::timeout, this, [this]() {
+        const double v = static_cast<double>(_beatClock.elapsed() % _pulseMs) / _pulseMs;
+        _dot->setLook(_bpm > 0.0, _isPlaying, _accent, v);
+    });
     setValues(0.0, false);
 }
 
@@ -101,7 +100,7 @@ void BpmDisplay::setValues(double bpm, bool isPlaying)
     _label->setStyleSheet(bpm > 0.0 ? QStringLiteral("color: white; font-weight: 600;")
                                     : QStringLiteral("color: rgba(255,255,255,0.45); font-weight: 600;"));
     _sync();
-    _dot->setLook(bpm > 0.0, isPlaying, _accent, _pulse.currentValue().toDouble());
+    _dot->setLook(bpm > 0.0, isPlaying, _accent, 0.0);
     update();
 }
 
@@ -109,13 +108,13 @@ void BpmDisplay::setValues(double bpm, bool isPlaying)
 void BpmDisplay::_sync()
 {
     if (_isPlaying && _bpm > 0.0) {
-        if (_pulse.state() != QAbstractAnimation::Running) {
-            _pulse.setDuration(beatMs(_bpm));
+        if (!_pulse.isActive()) {
+            _pulseMs = beatMs(_bpm);
+            _beatClock.start();
             _pulse.start();
         }
     } else {
         _pulse.stop();
-        _pulse.setCurrentTime(0);
     }
 }
 

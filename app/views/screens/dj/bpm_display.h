@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QColor>
-#include <QVariantAnimation>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 
 class QLabel;
@@ -37,8 +38,8 @@ public:
 
     QString text() const;
     // The length of one pulse in milliseconds (500 until a tempo is set).
-    int pulseMs() const { return _pulse.duration(); }
-    bool isPulsing() const { return _pulse.state() == QAbstractAnimation::Running; }
+    int pulseMs() const { return _pulseMs; }
+    bool isPulsing() const { return _pulse.isActive(); }
     // round(60000 / bpm) clamped to 200..2000.
     static int beatMs(double bpm);
 
@@ -53,7 +54,10 @@ private:
     bool _isPlaying = false;
     QLabel* _label = nullptr;
     BeatDot* _dot = nullptr;
-    QVariantAnimation _pulse;
+    // 30 steps a second: the dot is tiny, and each step repaints what lies beneath it.
+    QTimer _pulse;
+    QElapsedTimer _beatClock;
+    int _pulseMs = 500;
 };
 
 }  // namespace vlm::app

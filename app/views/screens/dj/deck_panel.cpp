@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -232,12 +233,12 @@ void DeckPanel::setValues(const DeckState& state, bool isActive, double otherBpm
     _bpm->setValues(state.bpm, state.isPlaying);
     if (hasTrack) {
         _title->setFullText(state.track->title);
-        _title->setStyleSheet(QStringLiteral("color: white; font-size: 15px; font-weight: 700;"));
+        ViewStyle::setCss(_title, QStringLiteral("color: white; font-size: 15px; font-weight: 700;"));
         const QString artist = state.track->artist.isEmpty() ? QStringLiteral("—") : state.track->artist;
         _subtitle->setText(artist + QStringLiteral("  ·  ") + FormatUtils::formatDuration(state.durationSec));
     } else {
         _title->setFullText(DjTexts::tapToLoad());
-        _title->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.4); font-size: 15px; font-weight: 700;"));
+        ViewStyle::setCss(_title, QStringLiteral("color: rgba(255,255,255,0.4); font-size: 15px; font-weight: 700;"));
         _subtitle->setText(QString());
     }
     _title->setToolTip(hasTrack ? state.track->title : QString());
@@ -291,9 +292,21 @@ void DeckPanel::mouseReleaseEvent(QMouseEvent* event)
         _onActivate();
 }
 
-void DeckPanel::paintEvent(QPaintEvent*)
+void DeckPanel::paintEvent(QPaintEvent* event)
 {
+    if (_card.size() != size() || _cardActive != _isActive) {
+        _card = QPixmap(size());
+        _card.fill(Qt::transparent);
+        QPainter canvas(&_card);
+        _paintCard(canvas);
+        _cardActive = _isActive;
+    }
     QPainter painter(this);
+    painter.drawPixmap(event->rect(), _card, event->rect());
+}
+
+void DeckPanel::_paintCard(QPainter& painter) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -4);
     if (_isActive) {

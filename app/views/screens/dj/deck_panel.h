@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QPixmap>
 
 #include <functional>
 
@@ -82,6 +83,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void _paintCard(QPainter& painter) const;
+
     QString _deck;
     QColor _accent;
     DjViewModel& _model;
@@ -105,6 +108,9 @@ private:
     DeckSlider* _filter = nullptr;
     HotCuePad* _cues = nullptr;
     QPushButton* _load = nullptr;
+    // The card, drawn once per size and look: the platter and beat dot repaint beneath them.
+    QPixmap _card;
+    bool _cardActive = false;
 };
 
 }  // namespace vlm::app

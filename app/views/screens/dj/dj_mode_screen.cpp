@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -49,7 +50,9 @@ DjModeScreen::DjModeScreen(ProviderContainer& providers, QWidget* parent)
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, #djContent { background: transparent; }"));
+    // Nothing between the gradient and the cards fills: no style sheet here either, whose
+    // painting would run for every platter step.
+    scroll->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("djContent"));
@@ -176,13 +179,18 @@ AudioTrack DjModeScreen::trackFromPickedFile(const QString& deck, const QString&
     return track;
 }
 
-void DjModeScreen::paintEvent(QPaintEvent*)
+void DjModeScreen::paintEvent(QPaintEvent* event)
 {
+    if (_background.size() != size()) {
+        _background = QPixmap(size());
+        QPainter canvas(&_background);
+        QLinearGradient gradient(0, 0, 0, height());
+        gradient.setColorAt(0, QColor::fromRgba(DjColors::kBackgroundTop));
+        gradient.setColorAt(1, QColor::fromRgba(DjColors::kBackgroundBottom));
+        canvas.fillRect(rect(), gradient);
+    }
     QPainter painter(this);
-    QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0, QColor::fromRgba(DjColors::kBackgroundTop));
-    gradient.setColorAt(1, QColor::fromRgba(DjColors::kBackgroundBottom));
-    painter.fillRect(rect(), gradient);
+    painter.drawPixmap(event->rect(), _background, event->rect());
 }
 
 }  // namespace vlm::app

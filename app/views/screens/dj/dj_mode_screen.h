@@ -3,6 +3,7 @@
 #include "models/audio_track.h"
 #include "util/provider_container.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -57,6 +58,8 @@ private:
     MixerStrip* _mixer = nullptr;
     QPointer<BottomSheet> _sheet;
     QPointer<QFileDialog> _fileDialog;
+    // The gradient, drawn once per size: the platters and beat dots repaint what lies beneath them.
+    QPixmap _background;
 };
 
 }  // namespace vlm::app

@@ -12,51 +12,11 @@ namespace vlm::app {
 
 namespace {
 
-constexpr int kJogHubSize = 56;
-
 QColor jogAlpha(QColor color, double alpha)
 {
     color.setAlphaF(static_cast<float>(alpha));
     return color;
 }
-
-// The white hub with the play or pause symbol.
-class JogHub : public QWidget {
-public:
-    explicit JogHub(QWidget* parent) : QWidget(parent)
-    {
-        setFixedSize(kJogHubSize, kJogHubSize);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-    void set(bool isPlaying, bool hasTrack, const QColor& accent)
-    {
-        if (isPlaying == _isPlaying && hasTrack == _hasTrack)
-            return;
-        _isPlaying = isPlaying;
-        _hasTrack = hasTrack;
-        _accent = accent;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::white);
-        painter.drawEllipse(rect());
-        const QColor color = _hasTrack ? _accent : QColor(0, 0, 0, 60);
-        const QPixmap icon = GlyphIcon::pixmap(_isPlaying ? GlyphIcon::Kind::pause : GlyphIcon::Kind::play, color, 34);
-        painter.drawPixmap((width() - 34) / 2, (height() - 34) / 2, icon);
-    }
-
-private:
-    bool _isPlaying = false;
-    bool _hasTrack = true;
-    QColor _accent;
-};
 
 }  // namespace
 
@@ -76,19 +36,22 @@ JogPlatter::JogPlatter(QColor accent, QWidget* parent) : QWidget(parent), _accen
 {
     setFixedSize(kDiameter, kDiameter);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    // The grooves are drawn once and turned with the platter.
     _grooves = QPixmap(kDiameter, kDiameter);
     _grooves.fill(Qt::transparent);
     QPainter painter(&_grooves);
     painter.setRenderHint(QPainter::Antialiasing);
     VinylGroovesPainter{QColor(255, 255, 255, qRound(255 * 0.07))}.paint(painter, QSizeF(kDiameter, kDiameter));
+    painter.end();
+    _drawDisc();
 }
 
-void JogPlatter::setPlaying(bool playing)
+void JogPlatter::setLook(bool isPlaying, bool hasTrack)
 {
-    if (playing == _isPlaying)
+    if (isPlaying == _isPlaying && hasTrack == _hasTrack)
         return;
-    _isPlaying = playing;
+    _isPlaying = isPlaying;
+    _hasTrack = hasTrack;
+    _drawDisc();
     update();
 }
 
@@ -98,11 +61,13 @@ void JogPlatter::setAngle(double turns)
     update();
 }
 
-void JogPlatter::paintEvent(QPaintEvent*)
+void JogPlatter::_drawDisc()
 {
-    QPainter painter(this);
+    _disc = QPixmap(kDiameter, kDiameter);
+    _disc.fill(Qt::transparent);
+    QPainter painter(&_disc);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPointF centre(width() / 2.0, height() / 2.0);
+    const QPointF centre(kDiameter / 2.0, kDiameter / 2.0);
     QRadialGradient gradient(centre, kDiameter / 2.0);
     if (_isPlaying) {
         gradient.setColorAt(0, jogAlpha(_accent, 0.9));
@@ -115,11 +80,34 @@ void JogPlatter::paintEvent(QPaintEvent*)
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(gradient);
-    painter.drawEllipse(rect());
+    painter.drawEllipse(QRectF(0, 0, kDiameter, kDiameter));
+    painter.end();
+
+    _hub = QPixmap(kHubSize, kHubSize);
+    _hub.fill(Qt::transparent);
+    QPainter hub(&_hub);
+    hub.setRenderHint(QPainter::Antialiasing);
+    hub.setPen(Qt::NoPen);
+    hub.setBrush(Qt::white);
+    hub.drawEllipse(QRectF(0, 0, kHubSize, kHubSize));
+    const QColor color = _hasTrack ? _accent : QColor(0, 0, 0, 60);
+    hub.drawPixmap((kHubSize - 34) / 2, (kHubSize - 34) / 2,
+                   GlyphIcon::pixmap(_isPlaying ? GlyphIcon::Kind::pause : GlyphIcon::Kind::play, color, 34));
+}
+
+void JogPlatter::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, _disc);
+    const QPointF centre(width() / 2.0, height() / 2.0);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(centre);
     painter.rotate(_turns * 360.0);
     painter.translate(-centre);
     painter.drawPixmap(0, 0, _grooves);
+    painter.restore();
+    painter.drawPixmap((kDiameter - kHubSize) / 2, (kDiameter - kHubSize) / 2, _hub);
 }
 
 JogWheel::JogWheel(QColor accent, QWidget* parent) : QWidget(parent), _accent(accent)
@@ -127,17 +115,12 @@ JogWheel::JogWheel(QColor accent, QWidget* parent) : QWidget(parent), _accent(ac
     setFixedSize(kSize, kSize);
     _platter = new JogPlatter(accent, this);
     _platter->move((kSize - JogPlatter::kDiameter) / 2, (kSize - JogPlatter::kDiameter) / 2);
-    auto* hub = new JogHub(this);
-    hub->move((kSize - kJogHubSize) / 2, (kSize - kJogHubSize) / 2);
-    hub->set(false, false, accent);
-    _hub = hub;
 
-    _spin.setStartValue(0.0);
-    _spin.setEndValue(1.0);
-    _spin.setDuration(kSpinMs);
-    _spin.setLoopCount(-1);
-    connect(&_spin, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { _platter->setAngle(value.toDouble()); });
+    _spin.setInterval(kSpinStepMs);
+    connect(&_spin, &QTimer::timeout, this, [this]() {
+        const double turns = _spinStartTurns + static_cast<double>(_spinClock.elapsed()) / kSpinMs;
+        _platter->setAngle(turns - std::floor(turns));
+    });
 
     _indeterminate.setStartValue(0.0);
     _indeterminate.setEndValue(1.0);
@@ -162,8 +145,7 @@ void JogWheel::setValues(bool isPlaying, double progress, bool hasTrack)
     _isPlaying = isPlaying;
     _progress = progress;
     _hasTrack = hasTrack;
-    static_cast<JogHub*>(_hub)->set(isPlaying, hasTrack, _accent);
-    _platter->setPlaying(isPlaying);
+    _platter->setLook(isPlaying, hasTrack);
     _syncSpin();
     if (progress > 0.0)
         _indeterminate.stop();
@@ -181,16 +163,13 @@ void JogWheel::setOnTap(std::function<void()> onTap)
 
 void JogWheel::_syncSpin()
 {
-    if (_isPlaying) {
-        if (_spin.state() == QAbstractAnimation::Paused) {
-            _spin.resume();
-        } else if (_spin.state() == QAbstractAnimation::Stopped) {
-            // Resume from where the platter stopped.
-            _spin.start();
-            _spin.setCurrentTime(static_cast<int>(_platter->angle() * kSpinMs) % kSpinMs);
-        }
-    } else if (_spin.state() == QAbstractAnimation::Running) {
-        _spin.pause();
+    if (_isPlaying && !_spin.isActive()) {
+        // Turn on from where the platter stopped.
+        _spinStartTurns = _platter->angle();
+        _spinClock.start();
+        _spin.start();
+    } else if (!_isPlaying && _spin.isActive()) {
+        _spin.stop();
     }
 }
 

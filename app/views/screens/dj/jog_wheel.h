@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -17,14 +19,15 @@ public:
     bool shouldRepaint(const VinylGroovesPainter& old) const { return color != old.color; }
 };
 
-// The spinning platter; only it repaints while the deck turns.
+// The spinning platter with the play hub on it; only it repaints while the deck turns.
 class JogPlatter : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kDiameter = 112;
+    static constexpr int kHubSize = 56;
 
     JogPlatter(QColor accent, QWidget* parent);
-    void setPlaying(bool playing);
+    void setLook(bool isPlaying, bool hasTrack);
     void setAngle(double turns);
     double angle() const { return _turns; }
 
@@ -32,10 +35,16 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void _drawDisc();
+
     QColor _accent;
     bool _isPlaying = false;
+    bool _hasTrack = false;
     double _turns = 0.0;
+    // Drawn once per look; a step only turns the grooves.
+    QPixmap _disc;
     QPixmap _grooves;
+    QPixmap _hub;
 };
 
 // The 140 px jog wheel: progress ring (turning endlessly at 0), platter spinning once per
@@ -45,6 +54,8 @@ class JogWheel : public QWidget {
 public:
     static constexpr int kSize = 140;
     static constexpr int kSpinMs = 7000;
+    // 30 steps a second turn the platter smoothly at a third of a degree per millisecond.
+    static constexpr int kSpinStepMs = 33;
 
     explicit JogWheel(QColor accent, QWidget* parent = nullptr);
 
@@ -52,7 +63,7 @@ public:
     // Absent: the wheel takes no taps.
     void setOnTap(std::function<void()> onTap);
 
-    bool isSpinning() const { return _spin.state() == QAbstractAnimation::Running; }
+    bool isSpinning() const { return _spin.isActive(); }
     JogPlatter* platter() const { return _platter; }
     // The needle's angle in radians from 3 o'clock, clockwise.
     static double needleAngle(double progress);
@@ -71,8 +82,9 @@ private:
     bool _hasTrack = false;
     std::function<void()> _onTap;
     JogPlatter* _platter = nullptr;
-    QWidget* _hub = nullptr;
-    QVariantAnimation _spin;
+    QTimer _spin;
+    QElapsedTimer _spinClock;
+    double _spinStartTurns = 0.0;
     QVariantAnimation _indeterminate;
     double _indeterminateTurns = 0.0;
 };

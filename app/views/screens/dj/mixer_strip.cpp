@@ -171,10 +171,14 @@ BeatMatchHint::BeatMatchHint(QWidget* parent) : QWidget(parent)
 void BeatMatchHint::setValues(double bpmA, double bpmB)
 {
     const bool matched = DjTexts::isMatched(bpmA, bpmB);
+    const QString text = matched ? DjTexts::matched() : DjTexts::bpmDelta(std::abs(bpmA - bpmB));
+    // Restyling on every poll would cost more than the whole screen's drawing.
+    if (text == _text->text() && !_icon->pixmap().isNull())
+        return;
     const QColor color = QColor::fromRgba(matched ? ViewStyle::kGreen : ViewStyle::kGrey);
     _icon->setPixmap(matched ? GlyphIcon::pixmap(GlyphIcon::Kind::check, color, 14)
                              : DjGlyphs::pixmap(DjGlyphs::Kind::compareArrows, color, 14));
-    _text->setText(matched ? DjTexts::matched() : DjTexts::bpmDelta(std::abs(bpmA - bpmB)));
+    _text->setText(text);
     _text->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; font-weight: 600;").arg(ViewStyle::css(color.rgba())));
 }
 
