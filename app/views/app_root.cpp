@@ -1,15 +1,9 @@
 #include "app_root.h"
 
 #include "l10n/app_localizations.h"
-#include "platform/audio_bridge.h"
 #include "platform/broadcast_bridge.h"
 #include "platform/host_messenger.h"
-#include "platform/json_file_preferences.h"
-#include "viewmodels/audio_view_model.h"
-#include "viewmodels/broadcast_view_model.h"
-#include "viewmodels/dj/dj_view_model.h"
-#include "viewmodels/playlist_library_view_model.h"
-#include "viewmodels/settings_view_model.h"
+#include "viewmodels/studio_view_models.h"
 #include "views/screens/playlist/playlist_screen.h"
 #include "views/screens/radio/audio_broadcast_screen.h"
 
@@ -23,16 +17,8 @@ AppRoot::AppRoot(const engine::ModuleContext& context) : QWidget(context.parent)
 {
     // The bridges are process-wide and reach the host through this messenger.
     setHostMessenger(context.messenger);
-    _providers.provide<Preferences>(
-        [](ProviderContainer&) { return std::make_unique<JsonFilePreferences>(JsonFilePreferences::defaultDirectory()); });
-    PlaylistLibraryViewModel::provide(_providers);
-    AudioViewModel::provide(_providers, AudioBridge::instance());
-    SettingsViewModel::provide(_providers);
-    BroadcastViewModel::provide(_providers, BroadcastBridge::instance());
-    // Made by the DJ screen's first read; no tab shows that screen yet.
-    DjViewModel::provide(_providers, AudioBridge::instance());
-    // Made at start, as the camera view model will, so the saved sound settings reach the host.
-    _providers.read<BroadcastViewModel>();
+    provideStudioViewModels(_providers);
+    createStartupViewModels(_providers);
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this]() { _providers.dispose(); });
 
     auto* layout = new QVBoxLayout(this);
