@@ -49,10 +49,12 @@ nlohmann::ordered_json deckSettingsJson(const DeckState& deck)
     return json;
 }
 
-bool deckLoadAnswered(const CallOutcome& outcome)
+// Only the host's own "no" refuses: without the native stack the call answers nothing,
+// and the deck takes the track as it always did.
+bool deckLoadRefused(const CallOutcome& outcome)
 {
     const bool* loaded = outcome.value.get<bool>();
-    return loaded && *loaded;
+    return loaded && !*loaded;
 }
 
 }  // namespace
@@ -179,7 +181,7 @@ QCoro::Task<void> DjViewModel::loadDeck(QString deck, AudioTrack track)
     const CallOutcome outcome = co_await _bridge.deckLoad(deck, track.filePath);
     if (!outcome.succeeded())
         co_return;
-    if (!deckLoadAnswered(outcome)) {
+    if (deckLoadRefused(outcome)) {
         // The host kept its old clip, so the deck keeps its track, cues and position.
         DjVmState next = state();
         next.unplayableFile = QFileInfo(track.filePath).fileName();

@@ -65,6 +65,20 @@ TEST(DjDecks, AFileTheHostCannotDecodeLeavesTheDeckAsItWas)
     EXPECT_FALSE(rig.state().unplayableFile.has_value());
 }
 
+TEST(DjDecks, WithoutTheNativeStackALoadStillTakesTheTrack)
+{
+    FakeHost host;
+    app::AudioBridge bridge(&host.appMessenger(), false);
+    app::MemoryPreferences preferences;
+    app::DjViewModel model(bridge, preferences);
+    finish(model.loadDeck(QStringLiteral("B"), app::AudioTrack{QStringLiteral("t"), QStringLiteral("T"), QString(),
+                                                               QStringLiteral("/m/t.mp3"), 0.0, 0.0}));
+    ASSERT_TRUE(model.state().deckB.track.has_value());
+    EXPECT_FALSE(model.state().unplayableFile.has_value());
+    EXPECT_TRUE(host.calls().empty());
+    model.dispose();
+}
+
 TEST(DjDecks, PausingKeepsThePolledPositionOrTheEstimate)
 {
     struct Case {

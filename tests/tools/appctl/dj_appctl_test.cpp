@@ -51,7 +51,8 @@ TEST(AppctlDj, DecksLoadPlayAndSaveThroughTheDriver)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("not a song\n");
     }
-    AppctlProcess appctl;
+    // On the real decks: without the test runner's mark the bridge uses the host.
+    AppctlProcess appctl({QStringLiteral("env"), QStringLiteral("-u"), QStringLiteral("VELMORANT_UNDER_TEST_RUNNER")});
     ASSERT_TRUE(appctl.isStarted());
     const Json initial = appctl.state("dj");
     ASSERT_TRUE(initial.is_object());
@@ -62,6 +63,7 @@ TEST(AppctlDj, DecksLoadPlayAndSaveThroughTheDriver)
     EXPECT_TRUE(appctl.call("dj", "togglePlay", {{"deck", "A"}}).contains("result"));
     appctl.send({{"wait", 700}});
     const Json playing = appctl.state("dj");
+    ASSERT_TRUE(playing["deckA"]["track"].is_object()) << playing.dump();
     EXPECT_EQ(playing["deckA"]["track"]["title"], "tone");
     EXPECT_EQ(playing["deckA"]["durationSec"], 2.0);
     EXPECT_GT(playing["deckA"]["positionSec"].get<double>(), 0.0);
