@@ -7,8 +7,10 @@
 #include "viewmodels/broadcast_view_model.h"
 #include "viewmodels/camera/local_camera_view_model.h"
 #include "viewmodels/dj/dj_view_model.h"
+#include "viewmodels/effects_view_model.h"
 #include "viewmodels/playlist_library_view_model.h"
 #include "viewmodels/settings_view_model.h"
+#include "viewmodels/sound_pad_view_model.h"
 
 namespace vlm::app {
 
@@ -21,6 +23,8 @@ void provideStudioViewModels(ProviderContainer& providers)
     SettingsViewModel::provide(providers);
     BroadcastViewModel::provide(providers, BroadcastBridge::instance());
     LocalCameraViewModel::provide(providers);
+    SoundPadViewModel::provide(providers, AudioBridge::instance());
+    EffectsViewModel::provide(providers, AudioBridge::instance());
     // Made by the first read of the DJ screen (or a driver); no tab shows that screen yet.
     DjViewModel::provide(providers, AudioBridge::instance());
 }
@@ -30,6 +34,8 @@ void createStartupViewModels(ProviderContainer& providers)
     // The camera view model makes the broadcast view model, so the saved sound settings
     // reach the host at start.
     providers.read<LocalCameraViewModel>();
+    // The saved effects reach the host before the Effects screen is ever opened.
+    providers.read<EffectsViewModel>();
 }
 
 }  // namespace vlm::app

@@ -4,8 +4,12 @@
 #include "platform/broadcast_bridge.h"
 #include "platform/host_messenger.h"
 #include "viewmodels/studio_view_models.h"
+#include "views/screens/effects/effects_screen.h"
+#include "views/screens/effects/effects_texts.h"
 #include "views/screens/playlist/playlist_screen.h"
 #include "views/screens/radio/audio_broadcast_screen.h"
+#include "views/screens/sound_pads/sound_pad_texts.h"
+#include "views/screens/sound_pads/sound_pads_screen.h"
 
 #include <QCoreApplication>
 #include <QTabWidget>
@@ -30,6 +34,10 @@ AppRoot::AppRoot(const engine::ModuleContext& context) : QWidget(context.parent)
     tabs->addTab(playlist, AppLocalizations::copy(QStringLiteral("Playlist"), QStringLiteral("เพลย์ลิสต์")));
     auto* radio = new AudioBroadcastScreen(_providers, BroadcastBridge::instance(), tabs);
     tabs->addTab(radio, QStringLiteral("Radio"));
+    auto* pads = new SoundPadsScreen(_providers, tabs);
+    tabs->addTab(pads, SoundPadTexts::soundPads());
+    tabs->addTab(new EffectsScreen(_providers, tabs), EffectsTexts::effects());
+    radio->setOnOpenSoundPads([tabs, pads]() { tabs->setCurrentWidget(pads); });
     layout->addWidget(tabs);
 }
 
