@@ -6,6 +6,7 @@
 #include "viewmodels/audio_view_model.h"
 #include "viewmodels/broadcast_view_model.h"
 #include "viewmodels/camera/local_camera_view_model.h"
+#include "viewmodels/dj/dj_view_model.h"
 #include "viewmodels/effects_view_model.h"
 #include "viewmodels/playlist_library_view_model.h"
 #include "viewmodels/settings_view_model.h"
@@ -24,6 +25,8 @@ void provideStudioViewModels(ProviderContainer& providers)
     LocalCameraViewModel::provide(providers);
     SoundPadViewModel::provide(providers, AudioBridge::instance());
     EffectsViewModel::provide(providers, AudioBridge::instance());
+    // Made by the first read of the DJ screen (or a driver); no tab shows that screen yet.
+    DjViewModel::provide(providers, AudioBridge::instance());
 }
 
 void createStartupViewModels(ProviderContainer& providers)

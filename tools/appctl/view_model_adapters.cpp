@@ -15,6 +15,7 @@ std::vector<std::unique_ptr<ViewModelAdapter>> makeViewModelAdapters()
     adapters.push_back(makeCameraAdapter());
     adapters.push_back(makeSoundPadAdapter());
     adapters.push_back(makeEffectsAdapter());
+    adapters.push_back(makeDjAdapter());
     return adapters;
 }
 

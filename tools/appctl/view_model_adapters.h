@@ -17,6 +17,7 @@ std::unique_ptr<ViewModelAdapter> makePlaylistsAdapter();
 std::unique_ptr<ViewModelAdapter> makeSettingsAdapter();
 std::unique_ptr<ViewModelAdapter> makeSoundPadAdapter();
 std::unique_ptr<ViewModelAdapter> makeEffectsAdapter();
+std::unique_ptr<ViewModelAdapter> makeDjAdapter();
 
 // A track argument in the track's own JSON form.
 app::AudioTrack audioTrackFrom(const Json& json);
