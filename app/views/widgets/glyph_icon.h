@@ -56,6 +56,9 @@ public:
         playScreen,
         facebook,
         gamepad,
+        videocamOff,
+        sensors,
+        brokenImage,
     };
 
     static QIcon icon(Kind kind, const QColor& color = QColor::fromRgba(ViewStyle::kText));
