@@ -201,7 +201,8 @@ void MjpegFrameSource::_teardown()
     if (QNetworkReply* reply = _reply.data()) {
         _reply = nullptr;
         reply->disconnect(this);
-        reply->abort();
+        if (reply->isRunning())
+            reply->abort();
         reply->deleteLater();
     }
 }
