@@ -1,6 +1,6 @@
 #pragma once
 
-#include "broadcast/broadcaster.h"
+#include "broadcast/session/broadcaster.h"
 #include "capture/screen_capturer.h"
 
 #include <QTimer>

@@ -152,7 +152,7 @@ ChildProcess::ChildProcess(ChildProcess&& other) noexcept
 ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept
 {
     if (this != &other) {
-        endAndReap();
+        _endAndReap();
         _processId = other._processId;
         _processFd = std::move(other._processFd);
         _exitStatus = other._exitStatus;
@@ -165,15 +165,15 @@ ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept
 
 ChildProcess::~ChildProcess()
 {
-    endAndReap();
+    _endAndReap();
 }
 
-void ChildProcess::endAndReap()
+void ChildProcess::_endAndReap()
 {
     if (_processId <= 0 || _exitStatus)
         return;
     terminate();
-    reap(0);
+    _reap(0);
 }
 
 bool ChildProcess::terminate() const
@@ -187,7 +187,7 @@ bool ChildProcess::terminate() const
     return ::kill(_processId, SIGKILL) == 0;
 }
 
-std::optional<ChildExitStatus> ChildProcess::reap(int options)
+std::optional<ChildExitStatus> ChildProcess::_reap(int options)
 {
     int waitStatus = 0;
     pid_t result = -1;
@@ -216,15 +216,15 @@ std::optional<ChildExitStatus> ChildProcess::waitForExit(std::chrono::millisecon
             pollfd request = {_processFd.get(), POLLIN, 0};
             const int ready = ::poll(&request, 1, static_cast<int>(std::max<std::int64_t>(remaining.count(), 0)));
             if (ready > 0)
-                return reap(0);
+                return _reap(0);
             if (ready == 0 || errno != EINTR)
-                return reap(WNOHANG);
+                return _reap(WNOHANG);
         }
     }
 
     // Without a process descriptor the only portable wait is to poll the child's state.
     while (true) {
-        if (reap(WNOHANG))
+        if (_reap(WNOHANG))
             return _exitStatus;
         if (std::chrono::steady_clock::now() >= deadline)
             return std::nullopt;

@@ -1,9 +1,8 @@
 #include "broadcaster.h"
 
 #include "audio/engine/program_audio.h"
-#include "broadcast/broadcast_session.h"
-#include "broadcast/encoder_lookup.h"
-#include "broadcast/publish_url.h"
+#include "broadcast_session.h"
+#include "broadcast/encoder/encoder_lookup.h"
 #include "protocol/broadcast_protocol.h"
 
 #include <QDateTime>
@@ -31,17 +30,37 @@ BroadcastEventRecord errorRecord(const std::string& channelId, const std::string
 }
 
 // Why the encoder would refuse these settings on every attempt, or empty when it takes them.
-std::string encoderSettingsProblem(const BroadcastSessionSettings& settings)
+std::string encoderSettingsProblem(const BroadcastSessionSettings& settings, const PublishTarget& target)
 {
     if (settings.bitrate <= 0)
         return "Invalid bitrate: " + std::to_string(settings.bitrate) + " kbit/s (it must be above 0)";
     // 0 stands for the scheme's own port.
-    if (settings.port < 0 || settings.port > 65535)
-        return "Invalid port: " + std::to_string(settings.port) + " (it must be 1 to 65535)";
+    if (target.port < 0 || target.port > 65535)
+        return "Invalid port: " + std::to_string(target.port) + " (it must be 1 to 65535)";
     return {};
 }
 
 }  // namespace
+
+std::string stateText(BroadcastSession::State state)
+{
+    namespace broadcast = protocol::broadcast;
+    switch (state) {
+    case BroadcastSession::State::idle:
+        return broadcast::kIdle;
+    case BroadcastSession::State::connecting:
+        return broadcast::kConnecting;
+    case BroadcastSession::State::live:
+        return broadcast::kLive;
+    case BroadcastSession::State::reconnecting:
+        return broadcast::kReconnecting;
+    case BroadcastSession::State::error:
+        return broadcast::kError;
+    case BroadcastSession::State::disconnected:
+        return broadcast::kDisconnected;
+    }
+    return broadcast::kIdle;
+}
 
 Broadcaster::Broadcaster(ProgramAudio& audio, Report report)
     : _audio(audio), _report(std::move(report)), _encoderPath(findEncoderPath())
@@ -58,7 +77,8 @@ Broadcaster::~Broadcaster()
     _sessions.clear();
 }
 
-void Broadcaster::start(const BroadcastSessionSettings& settings, const std::optional<ProgramVideoFormat>& video)
+void Broadcaster::start(const BroadcastSessionSettings& settings, const std::optional<PublishTarget>& target,
+                        const std::optional<ProgramVideoFormat>& video)
 {
     if (_encoderPath.isEmpty())
         _encoderPath = findEncoderPath();
@@ -66,12 +86,12 @@ void Broadcaster::start(const BroadcastSessionSettings& settings, const std::opt
         _reportStartFailure(settings.channelId, "ffmpeg not found next to the app or on PATH", "no-ffmpeg");
         return;
     }
-    if (!isSupportedServerUrl(settings.serverUrl)) {
+    if (!target) {
         _reportStartFailure(settings.channelId,
                             "Invalid server URL: only rtmp:// and rtmps:// addresses are accepted", "connect");
         return;
     }
-    if (const std::string problem = encoderSettingsProblem(settings); !problem.empty()) {
+    if (const std::string problem = encoderSettingsProblem(settings, *target); !problem.empty()) {
         _reportStartFailure(settings.channelId, problem, "connect");
         return;
     }
@@ -79,7 +99,7 @@ void Broadcaster::start(const BroadcastSessionSettings& settings, const std::opt
     // The old session's DISCONNECTED is queued before anything of the new one.
     stop(settings.channelId);
     const std::uint64_t serial = _nextSerial++;
-    std::unique_ptr<BroadcastSession> session = _makeSession(settings, serial);
+    std::unique_ptr<BroadcastSession> session = _makeSession(settings, *target, serial);
     if (video)
         session->setVideo(video->width, video->height, video->fps, video->bitrateKbps);
     session->start();
@@ -97,16 +117,16 @@ void Broadcaster::stop(const std::string& channelId)
 
 std::string Broadcaster::currentState() const
 {
-    namespace broadcast = protocol::broadcast;
-    std::string result = broadcast::kIdle;
+    using State = BroadcastSession::State;
+    State result = State::idle;
     for (const auto& [channelId, entry] : _sessions) {
-        const std::string state = entry.session->state();
-        if (state == broadcast::kLive)
-            return state;
-        if (state == broadcast::kConnecting || state == broadcast::kReconnecting)
-            result = broadcast::kConnecting;
+        const State state = entry.session->state();
+        if (state == State::live)
+            return stateText(state);
+        if (state == State::connecting || state == State::reconnecting)
+            result = State::connecting;
     }
-    return result;
+    return stateText(result);
 }
 
 void Broadcaster::offerPicture(const SharedVideoFrame& picture)
@@ -125,13 +145,13 @@ void Broadcaster::noteDelivered(const BroadcastEventRecord& record)
 }
 
 std::unique_ptr<BroadcastSession> Broadcaster::_makeSession(const BroadcastSessionSettings& settings,
-                                                            std::uint64_t serial)
+                                                            const PublishTarget& target, std::uint64_t serial)
 {
     using Kind = BroadcastEventRecord::Kind;
     BroadcastSession::Callbacks callbacks;
-    callbacks.onState = [this, serial](const std::string& channelId, const std::string& state) {
+    callbacks.onState = [this, serial](const std::string& channelId, BroadcastSession::State state) {
         BroadcastEventRecord record = makeRecord(Kind::state, channelId, serial);
-        record.state = state;
+        record.state = stateText(state);
         _report(std::move(record));
     };
     callbacks.onStats = [this, serial](const std::string& channelId, std::int32_t bitrate, std::int64_t uptime,
@@ -155,7 +175,7 @@ std::unique_ptr<BroadcastSession> Broadcaster::_makeSession(const BroadcastSessi
         record.timestampMs = QDateTime::currentMSecsSinceEpoch();
         _report(std::move(record));
     };
-    return std::make_unique<BroadcastSession>(settings, _encoderPath, _audio, std::move(callbacks));
+    return std::make_unique<BroadcastSession>(settings, target, _encoderPath, _audio, std::move(callbacks));
 }
 
 void Broadcaster::_reportStartFailure(const std::string& channelId, const std::string& message,

@@ -1,6 +1,6 @@
 #include "server_host_port.h"
 
-#include "leading_number.h"
+#include "broadcast/encoder/leading_number.h"
 #include "url_authority.h"
 
 #include <limits>

@@ -21,7 +21,11 @@ std::string buildServerUrl(std::string_view serverUrl, int port)
 
 std::string buildPublishUrl(std::string_view serverUrl, int port, std::string_view streamKey)
 {
-    std::string url = buildServerUrl(serverUrl, port);
+    return appendStreamKey(buildServerUrl(serverUrl, port), streamKey);
+}
+
+std::string appendStreamKey(std::string url, std::string_view streamKey)
+{
     if (!streamKey.empty()) {
         if (url.empty() || url.back() != '/')
             url += '/';

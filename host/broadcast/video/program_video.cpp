@@ -1,7 +1,7 @@
 #include "program_video.h"
 
-#include "broadcast/program_video_limits.h"
-#include "broadcast/video_frame.h"
+#include "program_video_limits.h"
+#include "video_frame.h"
 
 namespace vlm {
 

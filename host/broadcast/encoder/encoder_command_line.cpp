@@ -1,5 +1,7 @@
 #include "encoder_command_line.h"
 
+#include "audio/sample_rate.h"
+
 namespace vlm {
 
 std::vector<std::string> buildEncoderArguments(const EncoderCommand& command)
@@ -7,7 +9,7 @@ std::vector<std::string> buildEncoderArguments(const EncoderCommand& command)
     // The sound on standard input is always interleaved stereo; mono is asked of the output.
     std::vector<std::string> arguments = {
         command.encoderPath, "-hide_banner", "-loglevel", "info",
-        "-f", "s16le", "-ar", "48000", "-ac", "2", "-i", "pipe:0",
+        "-f", "s16le", "-ar", std::to_string(kEngineSampleRate), "-ac", "2", "-i", "pipe:0",
     };
 
     if (command.isVideoRequested && command.loopbackPort > 0) {

@@ -1,6 +1,6 @@
 #include "server_probe.h"
 
-#include "unique_fd.h"
+#include "platform/unique_fd.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -5,15 +5,12 @@
 
 namespace vlm {
 
-// The settings of one session, read from the arguments of "start" (fields named after the keys).
+// The settings of one session, read from the arguments of "start" (fields named after the keys);
+// where it publishes is its PublishTarget.
 struct BroadcastSessionSettings {
     std::string channelId;
     // Kept with the settings; the session does not use it.
     std::string channelName;
-    std::string serverUrl;
-    std::string streamKey;
-    // 0 or 1935: the URL's own or the default port.
-    std::int32_t port = 1935;
     // AAC bitrate in kbit/s, reported until the encoder reports its own.
     std::int32_t bitrate = 128;
     bool isStereo = true;

@@ -71,7 +71,7 @@ LoopbackVideoEnd LoopbackVideoServer::run()
     if (listenerFlags < 0 || ::fcntl(_listener, F_SETFL, listenerFlags | O_NONBLOCK) != 0)
         return LoopbackVideoEnd::noConnection;
 
-    UniqueFd connection = acceptEncoder();
+    UniqueFd connection = _acceptEncoder();
     if (!connection.isValid())
         return _isStopRequested.load() ? LoopbackVideoEnd::stopped : LoopbackVideoEnd::noConnection;
     // The encoder is the one reader: the listener stops listening at once, so no later
@@ -79,7 +79,7 @@ LoopbackVideoEnd LoopbackVideoServer::run()
     // stays open for its owner to close.
     ::shutdown(_listener, SHUT_RDWR);
 
-    serve(connection.get());
+    _serve(connection.get());
     ::shutdown(connection.get(), SHUT_RDWR);
     if (_wasConnectionLost && !_isStopRequested.load())
         return LoopbackVideoEnd::connectionLost;
@@ -87,7 +87,7 @@ LoopbackVideoEnd LoopbackVideoServer::run()
 }
 
 LoopbackVideoServer::WaitResult
-LoopbackVideoServer::waitFor(int descriptor, short events, Clock::time_point deadline) const
+LoopbackVideoServer::_waitFor(int descriptor, short events, Clock::time_point deadline) const
 {
     while (true) {
         pollfd watched[2] = {{descriptor, events, 0}, {_wakeEvent.get(), POLLIN, 0}};
@@ -109,11 +109,11 @@ LoopbackVideoServer::waitFor(int descriptor, short events, Clock::time_point dea
     }
 }
 
-UniqueFd LoopbackVideoServer::acceptEncoder()
+UniqueFd LoopbackVideoServer::_acceptEncoder()
 {
     const Clock::time_point deadline = Clock::now() + _timings.acceptTimeout;
     while (true) {
-        if (waitFor(_listener, POLLIN, deadline) != WaitResult::ready)
+        if (_waitFor(_listener, POLLIN, deadline) != WaitResult::ready)
             return UniqueFd();
         UniqueFd connection(::accept4(_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
         if (!connection.isValid()) {
@@ -127,7 +127,7 @@ UniqueFd LoopbackVideoServer::acceptEncoder()
     }
 }
 
-bool LoopbackVideoServer::sendPicture(int connection, const VideoFrame& picture)
+bool LoopbackVideoServer::_sendPicture(int connection, const VideoFrame& picture)
 {
     const std::uint8_t* data = picture.bytes().data();
     std::size_t remaining = picture.bytes().size();
@@ -145,7 +145,7 @@ bool LoopbackVideoServer::sendPicture(int connection, const VideoFrame& picture)
         if (sent < 0 && errno == EINTR)
             continue;
         if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            const WaitResult waited = waitFor(connection, POLLOUT, deadline);
+            const WaitResult waited = _waitFor(connection, POLLOUT, deadline);
             if (waited == WaitResult::ready)
                 continue;
             _wasConnectionLost = waited != WaitResult::stopped;
@@ -157,16 +157,16 @@ bool LoopbackVideoServer::sendPicture(int connection, const VideoFrame& picture)
     return true;
 }
 
-bool LoopbackVideoServer::sendAndReport(int connection, const VideoFrame& picture)
+bool LoopbackVideoServer::_sendAndReport(int connection, const VideoFrame& picture)
 {
-    if (!sendPicture(connection, picture))
+    if (!_sendPicture(connection, picture))
         return false;
     if (_onPictureSent)
         _onPictureSent(picture);
     return true;
 }
 
-void LoopbackVideoServer::serve(int connection)
+void LoopbackVideoServer::_serve(int connection)
 {
     SharedVideoFrame picture;
     SharedVideoFrame blackPicture;
@@ -184,11 +184,11 @@ void LoopbackVideoServer::serve(int connection)
                 blackPicture = VideoFrame::black(_frames.width(), _frames.height());
             if (!blackPicture)
                 return;
-            if (!sendAndReport(connection, *blackPicture))
+            if (!_sendAndReport(connection, *blackPicture))
                 return;
             continue;
         }
-        if (!sendAndReport(connection, *picture))
+        if (!_sendAndReport(connection, *picture))
             return;
     }
 }

@@ -2,8 +2,7 @@
 
 #include "encoder_capabilities.h"
 #include "encoder_command_line.h"
-#include "loopback_listener.h"
-#include "publish_url.h"
+#include "broadcast/video/loopback_listener.h"
 
 #include <QFile>
 
@@ -24,7 +23,7 @@ std::optional<EncoderProcess> spawnEncoder(const EncoderSettings& settings)
 
     EncoderCommand command;
     command.encoderPath = QFile::encodeName(settings.encoderPath).toStdString();
-    command.publishUrl = buildPublishUrl(settings.serverUrl, settings.port, settings.streamKey);
+    command.publishUrl = settings.target.publishUrl;
     command.audioBitrateKbps = settings.audioBitrateKbps;
     command.isStereo = settings.isStereo;
     command.isVideoRequested = settings.isVideoEnabled;

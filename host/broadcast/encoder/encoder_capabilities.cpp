@@ -1,7 +1,7 @@
 #include "encoder_capabilities.h"
 
 #include "child_process.h"
-#include "unique_fd.h"
+#include "platform/unique_fd.h"
 
 #include <array>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "unique_fd.h"
+#include "platform/unique_fd.h"
 
 #include <cstdint>
 #include <optional>

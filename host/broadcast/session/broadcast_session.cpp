@@ -2,13 +2,11 @@
 
 #include "audio/engine/program_audio.h"
 
-#include "encoder_output_line.h"
-#include "encoder_output_reader.h"
-#include "encoder_process.h"
-#include "loopback_video_server.h"
-#include "publish_url.h"
+#include "broadcast/encoder/encoder_output_line.h"
+#include "broadcast/encoder/encoder_output_reader.h"
+#include "broadcast/encoder/encoder_process.h"
+#include "broadcast/video/loopback_video_server.h"
 #include "reconnect_back_off.h"
-#include "server_host_port.h"
 #include "server_probe.h"
 
 #include <array>
@@ -57,12 +55,13 @@ bool writeAll(int descriptor, const char* bytes, std::size_t count)
 
 }  // namespace
 
-BroadcastSession::BroadcastSession(BroadcastSessionSettings settings, QString encoderPath, ProgramAudio& audio,
-                                   Callbacks callbacks)
+BroadcastSession::BroadcastSession(BroadcastSessionSettings settings, PublishTarget target, QString encoderPath,
+                                   ProgramAudio& audio, Callbacks callbacks)
     : _settings(std::move(settings)),
+      _target(std::move(target)),
       _encoderPath(std::move(encoderPath)),
       _callbacks(std::move(callbacks)),
-      _mask(_settings.serverUrl, _settings.streamKey),
+      _mask(_target.serverUrl, _target.streamKey),
       _hold(audio)
 {
 }
@@ -94,16 +93,16 @@ void BroadcastSession::start()
     _stopRequested = false;
     // The session also runs when the microphone cannot be opened.
     _hold.take([this](const std::int16_t* samples, std::uint32_t frames, std::uint32_t, std::uint32_t channels) {
-        onPcm(samples, frames, channels);
+        _onPcm(samples, frames, channels);
     });
-    _supervisor = std::thread([this] { runSupervisor(); });
+    _supervisor = std::thread([this] { _runSupervisor(); });
 }
 
 void BroadcastSession::requestStop()
 {
     if (_stopRequested.exchange(true))
         return;
-    terminateEncoder();
+    _terminateEncoder();
     _audioRing.wakeConsumer();
     std::lock_guard lock(_pauseMutex);
     _pauseWake.notify_all();
@@ -122,20 +121,20 @@ void BroadcastSession::releaseAudio()
     _hold.release();
 }
 
-std::string BroadcastSession::state() const
+BroadcastSession::State BroadcastSession::state() const
 {
     std::lock_guard lock(_stateMutex);
     return _state;
 }
 
-void BroadcastSession::onPcm(const std::int16_t* samples, std::uint32_t frames, std::uint32_t channels)
+void BroadcastSession::_onPcm(const std::int16_t* samples, std::uint32_t frames, std::uint32_t channels)
 {
     _audioRing.push(samples, static_cast<std::size_t>(frames) * channels);
 }
 
-void BroadcastSession::runSupervisor()
+void BroadcastSession::_runSupervisor()
 {
-    const ServerHostPort server = parseServerHostPort(buildServerUrl(_settings.serverUrl, _settings.port));
+    const ServerHostPort& server = _target.probe;
     int attempts = 0;
     // An encoder that fails the same way before any output, attempt after attempt, has settings
     // or a server that will not change by themselves: that error is reported once.
@@ -151,30 +150,30 @@ void BroadcastSession::runSupervisor()
         if (_stopRequested.load())
             break;
         if (!reachable) {
-            log("Server unreachable: " + server.host, "WARNING");
+            _log("Server unreachable: " + server.host, "WARNING");
             if (!mayRetry()) {
-                setState("ERROR");
-                reportError("Server unreachable", "unreachable");
+                _setState(State::error);
+                _reportError("Server unreachable", "unreachable");
                 break;
             }
-            setState("RECONNECTING");
+            _setState(State::reconnecting);
             ++attempts;
-            if (!pause(unreachableRetryPause))
+            if (!_pause(unreachableRetryPause))
                 break;
             continue;
         }
 
-        setState("CONNECTING");
-        const AttemptOutcome outcome = runAttempt();
+        _setState(State::connecting);
+        const AttemptOutcome outcome = _runAttempt();
         if (outcome.isFinal || _stopRequested.load())
             break;
 
         const bool hadOutput = _connected.load();
-        const std::string error = hadOutput ? std::string() : lastErrorText();
+        const std::string error = hadOutput ? std::string() : _lastErrorText();
         if (hadOutput || error != previousError) {
             isRepeatReported = false;
         } else if (!error.empty() && !isRepeatReported) {
-            reportError(error, "connect");
+            _reportError(error, "connect");
             isRepeatReported = true;
         }
         previousError = error;
@@ -183,42 +182,40 @@ void BroadcastSession::runSupervisor()
         // Only an encoder that ends by itself soon after going live was refused by the server;
         // one ended by a signal was crashed or killed here and reconnects like any other fault.
         if (outcome.wentLive && outcome.exitedByItself && now - outcome.liveSince < rejectedWithin) {
-            log("Stream rejected by server (dropped <5s)", "ERROR");
-            setState("ERROR");
-            reportError(takeLastError("Stream rejected by server"), "rejected");
+            _log("Stream rejected by server (dropped <5s)", "ERROR");
+            _setState(State::error);
+            _reportError(_takeLastError("Stream rejected by server"), "rejected");
             break;
         }
         if (outcome.wentLive && now - outcome.liveSince > stableAfter)
             attempts = 0;
         if (!mayRetry()) {
-            setState("ERROR");
-            const std::string message = takeLastError("Disconnected");
+            _setState(State::error);
+            const std::string message = _takeLastError("Disconnected");
             if (!isRepeatReported || message != previousError)
-                reportError(message, outcome.wentLive ? "disconnected" : "connect");
+                _reportError(message, outcome.wentLive ? "disconnected" : "connect");
             break;
         }
-        setState("RECONNECTING");
-        log("Reconnecting…", "WARNING");
+        _setState(State::reconnecting);
+        _log("Reconnecting…", "WARNING");
         ++attempts;
-        if (!pause(reconnectBackOff(attempts)))
+        if (!_pause(reconnectBackOff(attempts)))
             break;
     }
     _supervisorEnded = true;
-    setState("DISCONNECTED");
+    _setState(State::disconnected);
 }
 
-BroadcastSession::AttemptOutcome BroadcastSession::runAttempt()
+BroadcastSession::AttemptOutcome BroadcastSession::_runAttempt()
 {
     AttemptOutcome outcome;
     _connected = false;
     _codecUnavailable = false;
-    clearLastError();
+    _clearLastError();
 
     EncoderSettings encoder;
     encoder.encoderPath = _encoderPath;
-    encoder.serverUrl = _settings.serverUrl;
-    encoder.streamKey = _settings.streamKey;
-    encoder.port = _settings.port;
+    encoder.target = _target;
     encoder.audioBitrateKbps = _settings.bitrate;
     encoder.isStereo = _settings.isStereo;
     if (_videoFrames) {
@@ -230,9 +227,9 @@ BroadcastSession::AttemptOutcome BroadcastSession::runAttempt()
     }
     std::optional<EncoderProcess> spawned = spawnEncoder(encoder);
     if (!spawned) {
-        log("Failed to launch ffmpeg", "ERROR");
-        setState("ERROR");
-        reportError("Failed to launch ffmpeg", "spawn");
+        _log("Failed to launch ffmpeg", "ERROR");
+        _setState(State::error);
+        _reportError("Failed to launch ffmpeg", "spawn");
         outcome.isFinal = true;
         return outcome;
     }
@@ -249,13 +246,13 @@ BroadcastSession::AttemptOutcome BroadcastSession::runAttempt()
     }
     // A stop that came during the spawn found no process to end; end it here.
     if (_stopRequested.load())
-        terminateEncoder();
+        _terminateEncoder();
 
     _encoderRunning = true;
     const int stdinDescriptor = spawned->stdinPipe.get();
     const int outputDescriptor = spawned->outputPipe.get();
-    std::thread writer([this, stdinDescriptor] { runStdinWriter(stdinDescriptor); });
-    std::thread reader([this, outputDescriptor] { runStderrReader(outputDescriptor); });
+    std::thread writer([this, stdinDescriptor] { _runStdinWriter(stdinDescriptor); });
+    std::thread reader([this, outputDescriptor] { _runStderrReader(outputDescriptor); });
     // The pictures go to this attempt's encoder only: the server accepts no other process.
     std::optional<LoopbackVideoServer> videoServer;
     std::thread pictures;
@@ -268,10 +265,10 @@ BroadcastSession::AttemptOutcome BroadcastSession::runAttempt()
         pictures = std::thread([&videoServer] { videoServer->run(); });
     }
 
-    watchEncoder(spawned->process, outcome);
+    _watchEncoder(spawned->process, outcome);
 
     if (_stopRequested.load())
-        terminateEncoder();
+        _terminateEncoder();
     _encoderRunning = false;
     _audioRing.wakeConsumer();
     // The listener stays open until the server has returned; it closes with the encoder's ends.
@@ -293,20 +290,20 @@ BroadcastSession::AttemptOutcome BroadcastSession::runAttempt()
 
     if (!_stopRequested.load() && status) {
         outcome.exitedByItself = !status->wasSignalled() && !_terminatedByHost.load();
-        noteEncoderExit(*status);
+        _noteEncoderExit(*status);
     }
 
     // An encoder without the codec it was asked for fails the same way every time.
     if (!_stopRequested.load() && _codecUnavailable.load() && !outcome.wentLive) {
-        log("Failed to launch ffmpeg", "ERROR");
-        setState("ERROR");
-        reportError("Failed to launch ffmpeg: " + takeLastError("its encoder is unavailable"), "spawn");
+        _log("Failed to launch ffmpeg", "ERROR");
+        _setState(State::error);
+        _reportError("Failed to launch ffmpeg: " + _takeLastError("its encoder is unavailable"), "spawn");
         outcome.isFinal = true;
     }
     return outcome;
 }
 
-void BroadcastSession::watchEncoder(ChildProcess& process, AttemptOutcome& outcome)
+void BroadcastSession::_watchEncoder(ChildProcess& process, AttemptOutcome& outcome)
 {
     const Clock::time_point attemptStart = Clock::now();
     std::uint64_t lastDropped = _audioRing.dropped();
@@ -317,23 +314,23 @@ void BroadcastSession::watchEncoder(ChildProcess& process, AttemptOutcome& outco
         if (!outcome.wentLive && _connected.load()) {
             outcome.liveSince = Clock::now();
             outcome.wentLive = true;
-            setState("LIVE");
+            _setState(State::live);
         }
         const std::uint64_t dropped = _audioRing.dropped();
         if (dropped > lastDropped) {
             if (++stall == stallChecks) {
-                log("Encoder stalled (stream not draining) — reconnecting", "WARNING");
-                terminateEncoder();
+                _log("Encoder stalled (stream not draining) — reconnecting", "WARNING");
+                _terminateEncoder();
             }
         } else {
             stall = 0;
         }
         lastDropped = dropped;
-        reportStats(attemptStart);
+        _reportStats(attemptStart);
     }
 }
 
-void BroadcastSession::reportStats(Clock::time_point attemptStart)
+void BroadcastSession::_reportStats(Clock::time_point attemptStart)
 {
     if (!_callbacks.onStats)
         return;
@@ -344,7 +341,7 @@ void BroadcastSession::reportStats(Clock::time_point attemptStart)
                        encoderBytes != 0 ? encoderBytes : _stdinBytes.load());
 }
 
-void BroadcastSession::noteEncoderExit(const ChildExitStatus& status)
+void BroadcastSession::_noteEncoderExit(const ChildExitStatus& status)
 {
     // Our own terminations (for a stop or a stall) are not failures of the encoder.
     if (_terminatedByHost.load())
@@ -356,11 +353,11 @@ void BroadcastSession::noteEncoderExit(const ChildExitStatus& status)
         text = "ffmpeg exited with code " + std::to_string(static_cast<unsigned>(status.exitCode));
     if (text.empty())
         return;
-    log(text, "WARNING");
-    setLastErrorIfEmpty(text);
+    _log(text, "WARNING");
+    _setLastErrorIfEmpty(text);
 }
 
-void BroadcastSession::runStdinWriter(int descriptor)
+void BroadcastSession::_runStdinWriter(int descriptor)
 {
     std::array<std::int16_t, writeChunkSamples> buffer = {};
     while (!_stopRequested.load() && _encoderRunning.load()) {
@@ -376,7 +373,7 @@ void BroadcastSession::runStdinWriter(int descriptor)
     }
 }
 
-void BroadcastSession::runStderrReader(int descriptor)
+void BroadcastSession::_runStderrReader(int descriptor)
 {
     readEncoderOutput(descriptor, _stopRequested, [this](std::string_view line) {
         const EncoderOutputLine analysed = analyseEncoderLine(line);
@@ -405,13 +402,13 @@ void BroadcastSession::runStderrReader(int descriptor)
     });
 }
 
-bool BroadcastSession::pause(std::chrono::milliseconds duration)
+bool BroadcastSession::_pause(std::chrono::milliseconds duration)
 {
     std::unique_lock lock(_pauseMutex);
     return !_pauseWake.wait_for(lock, duration, [this] { return _stopRequested.load(); });
 }
 
-void BroadcastSession::terminateEncoder()
+void BroadcastSession::_terminateEncoder()
 {
     std::lock_guard lock(_processMutex);
     if (_currentProcess == nullptr)
@@ -420,7 +417,7 @@ void BroadcastSession::terminateEncoder()
     _currentProcess->terminate();
 }
 
-void BroadcastSession::setState(const std::string& state)
+void BroadcastSession::_setState(State state)
 {
     {
         std::lock_guard lock(_stateMutex);
@@ -432,7 +429,7 @@ void BroadcastSession::setState(const std::string& state)
         _callbacks.onState(_settings.channelId, state);
 }
 
-std::string BroadcastSession::takeLastError(const std::string& fallback)
+std::string BroadcastSession::_takeLastError(const std::string& fallback)
 {
     std::lock_guard lock(_lastErrorMutex);
     if (_lastError.empty())
@@ -440,32 +437,32 @@ std::string BroadcastSession::takeLastError(const std::string& fallback)
     return std::exchange(_lastError, {});
 }
 
-std::string BroadcastSession::lastErrorText()
+std::string BroadcastSession::_lastErrorText()
 {
     std::lock_guard lock(_lastErrorMutex);
     return _lastError;
 }
 
-void BroadcastSession::setLastErrorIfEmpty(const std::string& text)
+void BroadcastSession::_setLastErrorIfEmpty(const std::string& text)
 {
     std::lock_guard lock(_lastErrorMutex);
     if (_lastError.empty())
         _lastError = text;
 }
 
-void BroadcastSession::clearLastError()
+void BroadcastSession::_clearLastError()
 {
     std::lock_guard lock(_lastErrorMutex);
     _lastError.clear();
 }
 
-void BroadcastSession::log(const std::string& message, const char* severity)
+void BroadcastSession::_log(const std::string& message, const char* severity)
 {
     if (_callbacks.onLog)
         _callbacks.onLog(_settings.channelId, _mask.apply(message), severity);
 }
 
-void BroadcastSession::reportError(const std::string& message, const char* code)
+void BroadcastSession::_reportError(const std::string& message, const char* code)
 {
     if (_callbacks.onError)
         _callbacks.onError(_settings.channelId, _mask.apply(message), code);

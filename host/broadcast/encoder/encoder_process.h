@@ -1,7 +1,8 @@
 #pragma once
 
 #include "child_process.h"
-#include "unique_fd.h"
+#include "broadcast/publish/publish_target.h"
+#include "platform/unique_fd.h"
 
 #include <QString>
 
@@ -14,9 +15,7 @@ namespace vlm {
 // The inputs of one encoder start, taken from the calling session.
 struct EncoderSettings {
     QString encoderPath;
-    std::string serverUrl;
-    std::string streamKey;
-    int port = 0;
+    PublishTarget target;
     int audioBitrateKbps = 0;
     bool isStereo = true;
     bool isVideoEnabled = false;

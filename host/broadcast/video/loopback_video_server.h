@@ -1,6 +1,6 @@
 #pragma once
 
-#include "unique_fd.h"
+#include "platform/unique_fd.h"
 #include "video_frame_slot.h"
 
 #include <atomic>
@@ -62,11 +62,11 @@ public:
 private:
     enum class WaitResult { ready, timedOut, stopped, failed };
 
-    UniqueFd acceptEncoder();
-    WaitResult waitFor(int descriptor, short events, std::chrono::steady_clock::time_point deadline) const;
-    bool sendPicture(int connection, const VideoFrame& picture);
-    bool sendAndReport(int connection, const VideoFrame& picture);
-    void serve(int connection);
+    UniqueFd _acceptEncoder();
+    WaitResult _waitFor(int descriptor, short events, std::chrono::steady_clock::time_point deadline) const;
+    bool _sendPicture(int connection, const VideoFrame& picture);
+    bool _sendAndReport(int connection, const VideoFrame& picture);
+    void _serve(int connection);
 
     const int _listener;
     VideoFrameSlot& _frames;

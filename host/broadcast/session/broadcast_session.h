@@ -3,10 +3,11 @@
 #include "audio/engine/program_audio_hold.h"
 #include "audio/pcm_ring.h"
 #include "broadcast_session_settings.h"
-#include "child_process.h"
-#include "secret_mask.h"
-#include "video_frame.h"
-#include "video_frame_slot.h"
+#include "broadcast/encoder/child_process.h"
+#include "broadcast/publish/publish_target.h"
+#include "broadcast/publish/secret_mask.h"
+#include "broadcast/video/video_frame.h"
+#include "broadcast/video/video_frame_slot.h"
 
 #include <QString>
 
@@ -30,8 +31,10 @@ class ProgramAudio;
 // callbacks, with the stream key and URL credentials masked.
 class BroadcastSession {
 public:
+    enum class State { idle, connecting, live, reconnecting, error, disconnected };
+
     struct Callbacks {
-        std::function<void(const std::string& channelId, const std::string& state)> onState;
+        std::function<void(const std::string& channelId, State state)> onState;
         std::function<void(const std::string& channelId, std::int32_t bitrateKbps, std::int64_t uptimeMs,
                            std::int32_t droppedFrames, std::int64_t bytesSent)>
             onStats;
@@ -45,7 +48,8 @@ public:
     };
 
     // The audio is borrowed and must outlive the session.
-    BroadcastSession(BroadcastSessionSettings settings, QString encoderPath, ProgramAudio& audio, Callbacks callbacks);
+    BroadcastSession(BroadcastSessionSettings settings, PublishTarget target, QString encoderPath, ProgramAudio& audio,
+                     Callbacks callbacks);
     ~BroadcastSession();
 
     BroadcastSession(const BroadcastSession&) = delete;
@@ -68,14 +72,14 @@ public:
     // ended by itself.
     void releaseAudio();
 
-    std::string state() const;
+    State state() const;
     bool hasEnded() const { return _supervisorEnded.load(); }
 
 private:
     using Clock = std::chrono::steady_clock;
 
-    void onPcm(const std::int16_t* samples, std::uint32_t frames, std::uint32_t channels);
-    void runSupervisor();
+    void _onPcm(const std::int16_t* samples, std::uint32_t frames, std::uint32_t channels);
+    void _runSupervisor();
     struct AttemptOutcome {
         // A final error was reported: the run ends.
         bool isFinal = false;
@@ -88,25 +92,26 @@ private:
     // One connection attempt, from the spawn to the end of the encoder and its threads. The
     // threads of an attempt start and end here, so inputs that an attempt may add (a picture
     // server on its loopback listener) start and end beside them.
-    AttemptOutcome runAttempt();
-    void watchEncoder(ChildProcess& process, AttemptOutcome& outcome);
-    void runStdinWriter(int descriptor);
-    void runStderrReader(int descriptor);
-    void reportStats(Clock::time_point attemptStart);
-    void noteEncoderExit(const ChildExitStatus& status);
+    AttemptOutcome _runAttempt();
+    void _watchEncoder(ChildProcess& process, AttemptOutcome& outcome);
+    void _runStdinWriter(int descriptor);
+    void _runStderrReader(int descriptor);
+    void _reportStats(Clock::time_point attemptStart);
+    void _noteEncoderExit(const ChildExitStatus& status);
 
     // Sleeps unless stop is asked for; false when it was.
-    bool pause(std::chrono::milliseconds duration);
-    void terminateEncoder();
-    void setState(const std::string& state);
-    std::string takeLastError(const std::string& fallback);
-    std::string lastErrorText();
-    void setLastErrorIfEmpty(const std::string& text);
-    void clearLastError();
-    void log(const std::string& message, const char* severity);
-    void reportError(const std::string& message, const char* code);
+    bool _pause(std::chrono::milliseconds duration);
+    void _terminateEncoder();
+    void _setState(State state);
+    std::string _takeLastError(const std::string& fallback);
+    std::string _lastErrorText();
+    void _setLastErrorIfEmpty(const std::string& text);
+    void _clearLastError();
+    void _log(const std::string& message, const char* severity);
+    void _reportError(const std::string& message, const char* code);
 
     const BroadcastSessionSettings _settings;
+    const PublishTarget _target;
     const QString _encoderPath;
     const Callbacks _callbacks;
     const SecretMask _mask;
@@ -131,7 +136,7 @@ private:
     std::atomic<bool> _terminatedByHost{false};
 
     mutable std::mutex _stateMutex;
-    std::string _state = "IDLE";
+    State _state = State::idle;
 
     std::mutex _lastErrorMutex;
     std::string _lastError;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "broadcast/broadcast_event_record.h"
-#include "broadcast/broadcast_session_settings.h"
-#include "broadcast/video_frame.h"
+#include "broadcast/session/broadcast_session.h"
+#include "broadcast_session_settings.h"
+#include "broadcast/publish/publish_target.h"
+#include "broadcast/video/video_frame.h"
 
 #include <QString>
 
@@ -15,8 +17,10 @@
 
 namespace vlm {
 
-class BroadcastSession;
 class ProgramAudio;
+
+// The text of a session state, as the broadcast channel sends it.
+std::string stateText(BroadcastSession::State state);
 
 // The picture format that sessions started from now on also encode.
 struct ProgramVideoFormat {
@@ -41,9 +45,10 @@ public:
     Broadcaster(const Broadcaster&) = delete;
     Broadcaster& operator=(const Broadcaster&) = delete;
 
-    // UI thread. A start without an encoder or with an unsupported server reports an error and
-    // the ERROR state; otherwise it ends the channel's running session first.
-    void start(const BroadcastSessionSettings& settings, const std::optional<ProgramVideoFormat>& video);
+    // UI thread. A start without an encoder or without a target (its server URL was refused)
+    // reports an error and the ERROR state; otherwise it ends the channel's running session first.
+    void start(const BroadcastSessionSettings& settings, const std::optional<PublishTarget>& target,
+               const std::optional<ProgramVideoFormat>& video);
     void stop(const std::string& channelId);
     // LIVE when any session is live, CONNECTING when any is connecting or reconnecting, else IDLE.
     std::string currentState() const;
@@ -60,7 +65,8 @@ private:
         std::unique_ptr<BroadcastSession> session;
     };
 
-    std::unique_ptr<BroadcastSession> _makeSession(const BroadcastSessionSettings& settings, std::uint64_t serial);
+    std::unique_ptr<BroadcastSession> _makeSession(const BroadcastSessionSettings& settings,
+                                                   const PublishTarget& target, std::uint64_t serial);
     void _reportStartFailure(const std::string& channelId, const std::string& message, const std::string& code);
 
     ProgramAudio& _audio;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "unique_fd.h"
+#include "platform/unique_fd.h"
 
 #include <atomic>
 #include <chrono>
@@ -51,8 +51,8 @@ public:
 
 private:
     ChildProcess(pid_t processId, UniqueFd processFd);
-    void endAndReap();
-    std::optional<ChildExitStatus> reap(int options);
+    void _endAndReap();
+    std::optional<ChildExitStatus> _reap(int options);
 
     pid_t _processId = -1;
     UniqueFd _processFd;
