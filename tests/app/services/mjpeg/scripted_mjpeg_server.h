@@ -31,7 +31,7 @@ public:
             command << redirectUrl;
         if (!process.start(command))
             return false;
-        const int line = process.waitForLine([](const std::string& text) { return text.rfind("PORT ", 0) == 0; }, 5000);
+        const int line = process.waitForLine([](const std::string& text) { return text.rfind("PORT ", 0) == 0; }, 15000);
         if (line < 0)
             return false;
         port = static_cast<quint16>(std::stoi(process.lines()[static_cast<std::size_t>(line)].substr(5)));
