@@ -247,13 +247,14 @@ MethodTable AudioChannelHost::_makeMethodTable()
          [this, done](const EncodableMap& args, MethodResult& result) {
              const std::int32_t index = padArg(args);
              if (index < 0 || index >= AudioEngine::kPadCount) {
-                 done(result);
+                 result.success(EncodableValue(false));
                  return;
              }
+             // Answers whether the pad now holds the new sound; a file that cannot be
+             // decoded leaves the pad's old sound in place.
              _loadInBackground(kFirstPadTarget + index, argString(args, audio::kFilePath), result,
                                [this, index](std::shared_ptr<const PcmClip> clip) {
-                                   _engine.installPad(index, std::move(clip));
-                                   return EncodableValue();
+                                   return EncodableValue(_engine.installPad(index, std::move(clip)));
                                });
          }},
         {audio::kPadTrigger,
