@@ -19,6 +19,7 @@ std::int64_t LocalCameraViewModel::backOffDelayMs(int failuresBefore)
 
 QCoro::Task<> LocalCameraViewModel::_restartTransport()
 {
+    _publisherReconciler->scheduleReconcile();
     _restartTimer.stop();
     _countdownTimer.stop();
     _publish(state().copyWith({.transportReconnectInMs = 0}));
@@ -98,8 +99,16 @@ LocalCameraNode LocalCameraViewModel::_localSnapshot() const
     node.name = current.localNodeName;
     node.controlPort = kControlPort;
     node.cameras = current.localCameras;
-    node.activeCameraId = current.localActiveCameraId;
     node.isPaired = current.pairedControllerId.has_value();
+    // Only the paired Main learns where the camera streams.
+    const auto& streamUrl = _publisherReconciler->publishedStreamUrl();
+    for (LocalCameraSource& camera : node.cameras) {
+        if (camera.kind == LocalCameraSourceKind::deviceCamera)
+            camera.streamUrl = node.isPaired && streamUrl && camera.id == _publisherReconciler->publishedCameraId()
+                ? *streamUrl
+                : std::string();
+    }
+    node.activeCameraId = current.localActiveCameraId;
     node.pairedControllerId = current.pairedControllerId;
     node.pairedControllerName = current.pairedControllerName;
     node.previewEnabled = current.localPreviewEnabled;
@@ -119,6 +128,7 @@ void LocalCameraViewModel::_pushTransportSnapshot()
 
 void LocalCameraViewModel::_syncTransportSnapshot()
 {
+    _publisherReconciler->scheduleReconcile();
     _pushTransportSnapshot();
 }
 
@@ -133,10 +143,18 @@ void LocalCameraViewModel::reconcileAfterResume()
 {
     if (_disposed || state().role != LocalCameraRole::node)
         return;
+    _publisherReconciler->scheduleReconcile();
     if (!state().isTransportRunning)
         _restartTransport();
     else
         _pushTransportSnapshot();
+}
+
+void LocalCameraViewModel::nodeAppBackgrounded()
+{
+    if (_disposed || state().role != LocalCameraRole::node)
+        return;
+    _publisherReconciler->backgrounded();
 }
 
 }  // namespace vlm::app

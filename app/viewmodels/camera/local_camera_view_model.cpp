@@ -1,6 +1,8 @@
 #include "viewmodels/camera/local_camera_view_model.h"
 
 #include "models/camera/camera_text.h"
+#include "services/camera/camera_backend.h"
+#include "services/mjpeg/local_camera_mjpeg_publisher.h"
 #include "services/lan/local_camera_lan_service.h"
 #include "viewmodels/broadcast_view_model.h"
 #include "viewmodels/camera/quick_preset_rules.h"
@@ -62,6 +64,13 @@ LocalCameraViewModel::LocalCameraViewModel(LocalCameraTransport& transport, std:
         _environment.hostName = []() { return QSysInfo::machineHostName(); };
 
     setState(state().copyWith({.pairingCode = newPairingCode(), .nowMs = _now()}));
+    _publisher = std::make_unique<LocalCameraMjpegPublisher>(
+        _environment.cameraBackend != nullptr ? *_environment.cameraBackend : systemCameraBackend(),
+        [this]() { return _transport.primaryLanIpv4(); });
+    _publisherReconciler = std::make_unique<LocalCameraPublisherReconciler>(
+        *_publisher, LocalCameraPublisherReconciler::Hooks{[this]() -> const LocalCameraVmState& { return state(); },
+                                                           [this](const std::string& text) { _log(text); },
+                                                           [this]() { _pushTransportSnapshot(); }});
     _transportEvents = _transport.events().subscribe([this](const LocalCameraLanEvent& event) { _onTransportEvent(event); });
 
     _pruneTimer.setInterval(_environment.tickInterval);
@@ -290,6 +299,7 @@ void LocalCameraViewModel::dispose()
     _countdownTimer.stop();
     _transportEvents.cancel();
     _afterLoadQueue.clear();
+    _publisherReconciler->dispose();
     ++_transportGeneration;
     _transport.stop();
 }

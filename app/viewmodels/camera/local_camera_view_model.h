@@ -5,6 +5,7 @@
 #include "util/debouncer.h"
 #include "util/provider_container.h"
 #include "util/state_notifier.h"
+#include "viewmodels/camera/local_camera_publisher_reconciler.h"
 #include "viewmodels/camera/local_camera_store.h"
 #include "viewmodels/camera/local_camera_vm_state.h"
 
@@ -15,11 +16,15 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace vlm::app {
+
+class CameraBackend;
+class LocalCameraMjpegPublisher;
 
 // What the camera view model takes from its surroundings; tests replace the clocks.
 struct LocalCameraEnvironment {
@@ -29,6 +34,8 @@ struct LocalCameraEnvironment {
     std::function<std::int64_t()> wallMs;
     std::function<QString()> hostName;
     std::chrono::milliseconds tickInterval{3000};
+    // The cameras a node publishes from; the system's when none is given.
+    CameraBackend* cameraBackend = nullptr;
 };
 
 // A camera as the camera list's editor gives it.
@@ -85,6 +92,10 @@ public:
     QCoro::Task<> refreshDiscovery();
     QCoro::Task<> retryTransport();
     void reconcileAfterResume();
+    // The node's window was hidden or minimised: its camera stops streaming.
+    void nodeAppBackgrounded();
+    // The node's camera stream; its controller feeds the node's viewfinder.
+    LocalCameraMjpegPublisher& publisher() { return *_publisher; }
 
     // Writes a pending save at once, then stops every timer and the transport.
     void dispose();
@@ -146,6 +157,8 @@ private:
     std::vector<std::function<void()>> _afterLoadQueue;
     std::optional<std::int64_t> _lastControllerSeenMs;
     std::optional<std::int64_t> _noPeerSinceMs;
+    std::unique_ptr<LocalCameraMjpegPublisher> _publisher;
+    std::unique_ptr<LocalCameraPublisherReconciler> _publisherReconciler;
 };
 
 }  // namespace vlm::app

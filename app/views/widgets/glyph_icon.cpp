@@ -350,6 +350,23 @@ void draw(QPainter& painter, GlyphIcon::Kind kind, const QColor& color)
         painter.drawPolyline(QPolygonF({QPointF(20, 40), QPointF(8, 40), QPointF(8, 28)}));
         painter.drawLine(QPointF(8, 40), QPointF(21, 27));
         break;
+    case Kind::videocamOff:
+        painter.drawRoundedRect(QRectF(6, 14, 26, 20), 3, 3);
+        painter.drawPolygon(QPolygonF({QPointF(32, 22), QPointF(42, 15), QPointF(42, 33), QPointF(32, 26)}));
+        painter.drawLine(QPointF(6, 6), QPointF(42, 42));
+        break;
+    case Kind::sensors:
+        painter.drawEllipse(QPointF(24, 24), 3, 3);
+        painter.drawArc(QRectF(14, 14, 20, 20), -45 * 16, 90 * 16);
+        painter.drawArc(QRectF(14, 14, 20, 20), 135 * 16, 90 * 16);
+        painter.drawArc(QRectF(6, 6, 36, 36), -45 * 16, 90 * 16);
+        painter.drawArc(QRectF(6, 6, 36, 36), 135 * 16, 90 * 16);
+        break;
+    case Kind::brokenImage:
+        painter.drawPolyline(QPolygonF({QPointF(8, 26), QPointF(8, 8), QPointF(40, 8), QPointF(40, 22)}));
+        painter.drawPolyline(QPolygonF({QPointF(8, 32), QPointF(8, 40), QPointF(40, 40), QPointF(40, 28)}));
+        painter.drawPolyline(QPolygonF({QPointF(8, 26), QPointF(18, 20), QPointF(26, 28), QPointF(40, 22)}));
+        break;
     }
 }
 

@@ -71,6 +71,9 @@ public:
         chevronLeft,
         chevronRight,
         openInFull,
+        videocamOff,
+        sensors,
+        brokenImage,
     };
 
     static QIcon icon(Kind kind, const QColor& color = QColor::fromRgba(ViewStyle::kText));

@@ -1,0 +1,220 @@
+#include "services/mjpeg/mjpeg_frame_source.h"
+
+#include <QBuffer>
+#include <QHash>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vlm::app {
+
+namespace {
+
+constexpr qint64 kReplyBufferBytes = 1024 * 1024;
+
+bool isReadableStreamUrl(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty();
+}
+
+QImage decodeJpeg(const QByteArray& jpeg, int width)
+{
+    QBuffer buffer;
+    buffer.setData(jpeg);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    const QSize size = reader.size();
+    if (size.isValid() && size.width() > 0 && width > 0)
+        reader.setScaledSize(QSize(width, std::max(1, int(std::lround(double(size.height()) * width / size.width())))));
+    return reader.read();
+}
+
+}  // namespace
+
+MjpegFrameSource::MjpegFrameSource(QString url, QObject* parent)
+    : QObject(parent), _url(std::move(url)), _network(new QNetworkAccessManager(this))
+{
+    _decoderPool.setMaxThreadCount(1);
+    _retryTimer.setSingleShot(true);
+    _retryTimer.setInterval(kRetryDelayMs);
+    connect(&_retryTimer, &QTimer::timeout, this, &MjpegFrameSource::_connect);
+    _headTimer.setSingleShot(true);
+    _headTimer.setInterval(kHeadTimeoutMs);
+    connect(&_headTimer, &QTimer::timeout, this, &MjpegFrameSource::_scheduleRetry);
+    _silenceTimer.setSingleShot(true);
+    _silenceTimer.setInterval(kBodySilenceMs);
+    connect(&_silenceTimer, &QTimer::timeout, this, &MjpegFrameSource::_scheduleRetry);
+    QMetaObject::invokeMethod(this, &MjpegFrameSource::_connect, Qt::QueuedConnection);
+}
+
+MjpegFrameSource::~MjpegFrameSource()
+{
+    ++_generation;
+    _retryTimer.stop();
+    _teardown();
+    _decoderPool.waitForDone();
+}
+
+int MjpegFrameSource::decodeWidthFor(double logicalWidth, double devicePixelRatio)
+{
+    const double width = std::isfinite(logicalWidth) && logicalWidth > 0 ? logicalWidth : kDefaultDecodeWidth;
+    const double ratio = std::isfinite(devicePixelRatio) && devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    return int(std::lround(std::clamp(width * ratio, 64.0, 1280.0)));
+}
+
+void MjpegFrameSource::setDecodeWidth(const void* holder, int width)
+{
+    _decodeWidths[holder] = width;
+}
+
+void MjpegFrameSource::removeHolder(const void* holder)
+{
+    _decodeWidths.erase(holder);
+}
+
+int MjpegFrameSource::_decodeWidth() const
+{
+    int width = 0;
+    for (const auto& [holder, holderWidth] : _decodeWidths)
+        width = std::max(width, holderWidth);
+    return width > 0 ? width : kDefaultDecodeWidth;
+}
+
+void MjpegFrameSource::_connect()
+{
+    _retryTimer.stop();
+    const QUrl url(_url, QUrl::StrictMode);
+    if (!isReadableStreamUrl(url)) {
+        // An address that cannot be read stays failed: retrying could not change it.
+        _failed = !_hasFrame;
+        emit stateChanged();
+        return;
+    }
+    _teardown();
+    _extractor.reset();
+    QNetworkRequest request(url);
+    // A node's address must not lead the viewer to another host.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    QNetworkReply* reply = _network->get(request);
+    reply->setReadBufferSize(kReplyBufferBytes);
+    _reply = reply;
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply]() {
+        if (reply == _reply)
+            _onHead();
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply]() {
+        if (reply == _reply)
+            _onChunk();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply]() {
+        if (reply == _reply)
+            _scheduleRetry();
+    });
+    _headTimer.start();
+    emit attemptStarted();
+}
+
+void MjpegFrameSource::_onHead()
+{
+    _headTimer.stop();
+    const int status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 200) {
+        _scheduleRetry();
+        return;
+    }
+    _silenceTimer.start();
+}
+
+void MjpegFrameSource::_onChunk()
+{
+    if (_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
+        _reply->readAll();
+        return;
+    }
+    _silenceTimer.start();
+    const QList<QByteArray> frames = _extractor.addChunk(_reply->readAll());
+    if (_extractor.overflowed()) {
+        _scheduleRetry();
+        return;
+    }
+    if (!frames.isEmpty())
+        _decode(frames.back());
+}
+
+void MjpegFrameSource::_decode(QByteArray jpeg)
+{
+    if (_isDecoding) {
+        _pendingJpeg = std::move(jpeg);
+        return;
+    }
+    _isDecoding = true;
+    const int generation = _generation;
+    const int width = _decodeWidth();
+    _decoderPool.start([this, jpeg = std::move(jpeg), width, generation]() {
+        QImage picture = decodeJpeg(jpeg, width);
+        QMetaObject::invokeMethod(
+            this, [this, picture = std::move(picture), generation]() mutable { _onDecoded(std::move(picture), generation); },
+            Qt::QueuedConnection);
+    });
+}
+
+void MjpegFrameSource::_onDecoded(QImage picture, int generation)
+{
+    _isDecoding = false;
+    if (generation != _generation)
+        return;
+    if (picture.isNull()) {
+        _undecodable = true;
+    } else {
+        _picture = std::move(picture);
+        _hasFrame = true;
+        _undecodable = false;
+    }
+    _failed = false;
+    _reconnecting = false;
+    emit pictureChanged();
+    emit stateChanged();
+    if (!_pendingJpeg.isEmpty())
+        _decode(std::exchange(_pendingJpeg, {}));
+}
+
+void MjpegFrameSource::_scheduleRetry()
+{
+    _teardown();
+    _failed = !_hasFrame;
+    _reconnecting = _hasFrame;
+    emit stateChanged();
+    _retryTimer.start();
+}
+
+void MjpegFrameSource::_teardown()
+{
+    _headTimer.stop();
+    _silenceTimer.stop();
+    if (QNetworkReply* reply = _reply.data()) {
+        _reply = nullptr;
+        reply->disconnect(this);
+        if (reply->isRunning())
+            reply->abort();
+        reply->deleteLater();
+    }
+}
+
+std::shared_ptr<MjpegFrameSource> MjpegFrameSources::acquire(const QString& url)
+{
+    static QHash<QString, std::weak_ptr<MjpegFrameSource>> sources;
+    if (std::shared_ptr<MjpegFrameSource> existing = sources.value(url).lock())
+        return existing;
+    auto source = std::make_shared<MjpegFrameSource>(url);
+    sources.insert(url, source);
+    return source;
+}
+
+}  // namespace vlm::app

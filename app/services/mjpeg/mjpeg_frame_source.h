@@ -1,0 +1,95 @@
+#pragma once
+
+#include "services/mjpeg/jpeg_frame_extractor.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QThreadPool>
+#include <QTimer>
+#include <QUrl>
+
+#include <map>
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace vlm::app {
+
+// The picture of one MJPEG-over-HTTP address, shared by every view that shows it: one GET at a
+// time, whose head must arrive within 10 s and whose body may not fall silent for 5 s; any
+// failure (an error, a status other than 200, a redirect, the end of the body, a picture past
+// the extractor's cap) is retried 2 s later for as long as the source lives. The newest
+// complete JPEG is decoded on a worker at the widest size a holder asks for; the previous
+// picture stays until the new one is ready.
+class MjpegFrameSource : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kHeadTimeoutMs = 10000;
+    static constexpr int kBodySilenceMs = 5000;
+    static constexpr int kRetryDelayMs = 2000;
+    static constexpr int kDefaultDecodeWidth = 320;
+
+    explicit MjpegFrameSource(QString url, QObject* parent = nullptr);
+    ~MjpegFrameSource() override;
+
+    // The width a view decodes at: its logical width times the pixel ratio, kept within
+    // 64..1280; none or a non-positive width counts as 320.
+    static int decodeWidthFor(double logicalWidth, double devicePixelRatio);
+
+    const QString& url() const { return _url; }
+    const QImage& picture() const { return _picture; }
+    // No picture yet and an attempt failed (or the address cannot be read).
+    bool isFailed() const { return _failed; }
+    // The newest frame could not be decoded.
+    bool isUndecodable() const { return _undecodable; }
+    // A picture is shown and the connection to refresh it is lost.
+    bool isReconnecting() const { return _reconnecting; }
+    // Each holder asks for its width; the source decodes at the widest.
+    void setDecodeWidth(const void* holder, int width);
+    void removeHolder(const void* holder);
+
+signals:
+    void pictureChanged();
+    void stateChanged();
+    // One GET went out; tests and logs count attempts by it.
+    void attemptStarted();
+
+private:
+    void _connect();
+    void _scheduleRetry();
+    void _teardown();
+    void _onHead();
+    void _onChunk();
+    void _decode(QByteArray jpeg);
+    void _onDecoded(QImage picture, int generation);
+    int _decodeWidth() const;
+
+    QString _url;
+    QNetworkAccessManager* _network;
+    QPointer<QNetworkReply> _reply;
+    QTimer _retryTimer;
+    QTimer _headTimer;
+    QTimer _silenceTimer;
+    JpegFrameExtractor _extractor;
+    QImage _picture;
+    bool _hasFrame = false;
+    bool _failed = false;
+    bool _undecodable = false;
+    bool _reconnecting = false;
+    bool _isDecoding = false;
+    QByteArray _pendingJpeg;
+    int _generation = 0;
+    std::map<const void*, int> _decodeWidths;
+    // Last: destroyed first, so no decode outlives the source.
+    QThreadPool _decoderPool;
+};
+
+// One source per stream address for the whole process (D17: a program switch never reconnects).
+class MjpegFrameSources {
+public:
+    static std::shared_ptr<MjpegFrameSource> acquire(const QString& url);
+};
+
+}  // namespace vlm::app

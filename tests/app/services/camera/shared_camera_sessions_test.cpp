@@ -1,0 +1,106 @@
+#include "services/camera/shared_camera_sessions.h"
+
+#include "camera_log.h"
+#include "services/camera/synthetic_camera_backend.h"
+#include "services/camera/synthetic_frame_pattern.h"
+#include "support/wait_until.h"
+#include "views/widgets/camera/device_camera_preview_surface.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace vlm::app {
+namespace {
+
+class NoCameraBackend : public CameraBackend {
+public:
+    QList<CameraDeviceInfo> devices() override { return {}; }
+    std::unique_ptr<CameraStream> open(const CameraDeviceInfo&, QSize, QString&) override { return nullptr; }
+};
+
+TEST(SharedCameraSessions, TilesOfOneCameraShareOneOpenDevice)
+{
+    test::CameraLog log;
+    SyntheticCameraBackend backend;
+    SharedCameraSessions sessions(backend);
+    QWidget window;
+    window.resize(600, 200);
+    // Two tiles name the device, the third reaches it through its facing.
+    auto* first = new DeviceCameraPreviewSurface(QStringLiteral("synthetic-0"), QStringLiteral("none"), Qt::white,
+                                                 sessions, &window);
+    auto* second = new DeviceCameraPreviewSurface(QStringLiteral("synthetic-0"), QStringLiteral("none"), Qt::white,
+                                                  sessions, &window);
+    auto* third = new DeviceCameraPreviewSurface(QStringLiteral("Front"), QStringLiteral("none"), Qt::white, sessions,
+                                                 &window);
+    window.show();
+    ASSERT_TRUE(test::waitUntil([&]() { return third->session() != nullptr; }));
+    EXPECT_EQ(first->session(), second->session());
+    EXPECT_EQ(first->session(), third->session());
+    EXPECT_EQ(log.opens(), 1);
+    EXPECT_EQ(sessions.openSessionCount(), 1);
+    // Every tile draws the one camera's frames.
+    ASSERT_TRUE(test::waitUntil([&]() { return !first->session()->latestPicture().isNull(); }));
+    EXPECT_TRUE(SyntheticFramePattern::readFrameNumber(third->session()->latestPicture()).has_value());
+
+    delete first;
+    delete third;
+    EXPECT_EQ(log.closes(), 0);
+    EXPECT_NE(second->session(), nullptr);
+    delete second;
+    EXPECT_EQ(log.closes(), 1);
+    EXPECT_EQ(sessions.openSessionCount(), 0);
+}
+
+TEST(SharedCameraSessions, IdenticalWebcamsAreKeyedApartByDeviceId)
+{
+    test::CameraLog log;
+    SyntheticCameraBackend backend;
+    SharedCameraSessions sessions(backend);
+    auto front = sessions.acquire(QStringLiteral("synthetic-0"));
+    auto back = sessions.acquire(QStringLiteral("synthetic-1"));
+    ASSERT_TRUE(std::holds_alternative<CameraSession*>(front));
+    ASSERT_TRUE(std::holds_alternative<CameraSession*>(back));
+    EXPECT_NE(std::get<CameraSession*>(front), std::get<CameraSession*>(back));
+    EXPECT_EQ(log.opens(), 2);
+    sessions.release(std::get<CameraSession*>(front));
+    sessions.release(std::get<CameraSession*>(back));
+    EXPECT_EQ(log.closes(), 2);
+}
+
+TEST(SharedCameraSessions, TogglingATileQuicklyLeavesExactlyOneSession)
+{
+    test::CameraLog log;
+    SyntheticCameraBackend backend;
+    SharedCameraSessions sessions(backend);
+    DeviceCameraPreviewSurface tile(QStringLiteral("synthetic-1"), QStringLiteral("none"), Qt::white, sessions);
+    tile.show();
+    ASSERT_NE(tile.session(), nullptr);
+    for (int toggle = 0; toggle < 5; ++toggle) {
+        tile.setActive(false);
+        tile.setActive(true);
+    }
+    EXPECT_EQ(sessions.openSessionCount(), 1);
+    EXPECT_EQ(log.opens() - log.closes(), 1);
+    tile.hide();
+    EXPECT_EQ(log.opens() - log.closes(), 0);
+    EXPECT_EQ(tile.session(), nullptr);
+}
+
+TEST(SharedCameraSessions, NoCameraShowsTheTilesOwnWording)
+{
+    NoCameraBackend backend;
+    SharedCameraSessions sessions(backend);
+    const auto acquired = sessions.acquire(QString());
+    ASSERT_TRUE(std::holds_alternative<CameraAcquireError>(acquired));
+    EXPECT_EQ(std::get<CameraAcquireError>(acquired).code, QStringLiteral("noCameras"));
+    EXPECT_EQ(std::get<CameraAcquireError>(acquired).description, QStringLiteral("No cameras available"));
+
+    DeviceCameraPreviewSurface tile(QStringLiteral("front"), QStringLiteral("Camera unavailable here"), Qt::white,
+                                    sessions);
+    tile.show();
+    EXPECT_EQ(tile.shownError(), QStringLiteral("Camera unavailable here"));
+    EXPECT_EQ(tile.session(), nullptr);
+}
+
+}  // namespace
+}  // namespace vlm::app

@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""A scripted HTTP server for the MJPEG viewer's tests.
+
+Usage: scripted_mjpeg_server.py SCENARIO FRAME_DIR [REDIRECT_URL]
+Prints "PORT <n>" once listening, then "GET <path> <seconds since start>" per request.
+Frames are FRAME_DIR/0.jpg, 1.jpg, ... Scenarios:
+  notfound-then-stream  the first three requests get 404, later ones a stream of the frames
+  redirect              every request gets 302 to REDIRECT_URL
+  flood                 200, a JPEG start marker, then 50 MB without an end marker ("FLOOD-CUT <bytes>"
+                        when the viewer hangs up first, else "FLOOD-SENT")
+  stall                 the first request gets frame 0 and then silence; later ones stream frame 1
+"""
+import os
+import socket
+import sys
+import threading
+import time
+
+scenario, frame_dir = sys.argv[1], sys.argv[2]
+redirect_url = sys.argv[3] if len(sys.argv) > 3 else ""
+frames = []
+while os.path.exists(os.path.join(frame_dir, f"{len(frames)}.jpg")):
+    with open(os.path.join(frame_dir, f"{len(frames)}.jpg"), "rb") as f:
+        frames.append(f.read())
+start = time.monotonic()
+count_lock = threading.Lock()
+request_count = 0
+STREAM_HEAD = (b"HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=velmorantframe\r\n"
+               b"Cache-Control: no-cache\r\n\r\n\r\n")
+
+
+def part(jpeg):
+    return (b"--velmorantframe\r\nContent-Type: image/jpeg\r\nContent-Length: " + str(len(jpeg)).encode()
+            + b"\r\n\r\n" + jpeg + b"\r\n")
+
+
+def stream(conn, indices, seconds=30):
+    conn.sendall(STREAM_HEAD)
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        for index in indices:
+            conn.sendall(part(frames[index]))
+            time.sleep(0.1)
+
+
+def serve(conn):
+    global request_count
+    try:
+        head = b""
+        while b"\r\n\r\n" not in head:
+            chunk = conn.recv(4096)
+            if not chunk:
+                return
+            head += chunk
+        path = head.split(b" ")[1].decode()
+        with count_lock:
+            index = request_count
+            request_count += 1
+        print(f"GET {path} {time.monotonic() - start:.3f}", flush=True)
+        if scenario == "notfound-then-stream":
+            if index < 3:
+                conn.sendall(b"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
+            else:
+                stream(conn, range(len(frames)))
+        elif scenario == "redirect":
+            conn.sendall(b"HTTP/1.1 302 Found\r\nLocation: " + redirect_url.encode()
+                         + b"\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
+        elif scenario == "flood":
+            conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=velmorantframe\r\n\r\n"
+                         b"\r\n--velmorantframe\r\nContent-Type: image/jpeg\r\n\r\n\xff\xd8")
+            block = b"\x00" * 65536
+            sent = 0
+            try:
+                for _ in range(50 * 16):
+                    conn.sendall(block)
+                    sent += len(block)
+            except OSError:
+                print(f"FLOOD-CUT {sent}", flush=True)
+                return
+            print("FLOOD-SENT", flush=True)
+            time.sleep(30)
+        elif scenario == "stall":
+            if index == 0:
+                conn.sendall(STREAM_HEAD + part(frames[0]))
+                time.sleep(60)
+            else:
+                stream(conn, [1])
+    except OSError:
+        pass
+    finally:
+        conn.close()
+
+
+listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+listener.bind(("127.0.0.1", 0))
+listener.listen(16)
+print(f"PORT {listener.getsockname()[1]}", flush=True)
+while True:
+    connection, _ = listener.accept()
+    threading.Thread(target=serve, args=(connection,), daemon=True).start()
