@@ -5,11 +5,13 @@
 #include "platform/audio_bridge.h"
 #include "platform/broadcast_bridge.h"
 #include "platform/memory_preferences.h"
+#include "platform/recording_bridge.h"
 #include "support/wait_until.h"
 #include "util/provider_container.h"
 #include "viewmodels/audio_view_model.h"
 #include "viewmodels/broadcast_view_model.h"
 #include "viewmodels/playlist_library_view_model.h"
+#include "viewmodels/recording_view_model.h"
 #include "views/screens/radio/audio_broadcast_screen.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +46,8 @@ protected:
         providers.provide<BroadcastViewModel>([this](ProviderContainer&) {
             return std::make_unique<BroadcastViewModel>(broadcastBridge, preferences, []() { return true; });
         });
+        providers.provide<RecordingViewModel>(
+            [this](ProviderContainer&) { return std::make_unique<RecordingViewModel>(recordingBridge); });
         broadcast();
         // The six sound settings of the load.
         ASSERT_TRUE(test::waitUntil([this]() { return host.calls().size() >= 6; }));
@@ -115,6 +119,7 @@ protected:
     MemoryPreferences preferences;
     AudioBridge audioBridge{&host.appMessenger(), true};
     BroadcastBridge broadcastBridge{&host.appMessenger(), true};
+    RecordingBridge recordingBridge{&host.appMessenger(), true};
     qint64 meterClockMs = 0;
     ProviderContainer providers;
     std::unique_ptr<AudioBroadcastScreen> screen;

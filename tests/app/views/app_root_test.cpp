@@ -70,13 +70,15 @@ TEST_F(AppRootTest, DestroyingTheRootFlushesPendingSaves)
     EXPECT_EQ(savedDraft(), QStringLiteral("closing"));
 }
 
-TEST_F(AppRootTest, ShowsThePlaylistScreenAndTheRadioTab)
+TEST_F(AppRootTest, ShowsThePlaylistScreenTheRadioTabAndTheRecordingsTab)
 {
-    const auto* tabs = root_->findChild<QTabWidget*>(QStringLiteral("rootTabs"));
+    auto* tabs = root_->findChild<QTabWidget*>(QStringLiteral("rootTabs"));
     ASSERT_NE(tabs, nullptr);
-    ASSERT_EQ(tabs->count(), 2);
+    ASSERT_EQ(tabs->count(), 3);
     EXPECT_EQ(tabs->widget(0)->objectName(), QStringLiteral("playlistScreen"));
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("Radio"));
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("Recordings"));
+    EXPECT_EQ(tabs->widget(2)->objectName(), QStringLiteral("recordingsScreen"));
 }
 
 }  // namespace

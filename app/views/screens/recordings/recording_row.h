@@ -1,0 +1,66 @@
+#pragma once
+
+#include "models/recorded_file.h"
+
+#include <QWidget>
+
+class QLabel;
+class QToolButton;
+
+namespace vlm::app {
+
+class ElidedLabel;
+class PopupMenu;
+class ScrubBar;
+
+struct RecordingRowValues {
+    RecordedFile file;
+    bool isPreviewFile = false;
+    bool isPlaying = false;
+    bool canPlay = true;
+    // The file the running recording writes: it cannot be renamed or deleted.
+    bool isBeingRecorded = false;
+    qint64 positionMs = 0;
+    qint64 lengthMs = 0;
+};
+
+// One saved recording: play control, name and facts, a menu (share, rename, delete), and
+// for the previewed file a scrub bar under it.
+class RecordingRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit RecordingRow(QWidget* parent = nullptr);
+
+    void setValues(const RecordingRowValues& values);
+    const RecordingRowValues& values() const { return _values; }
+
+    QToolButton* playButton() const { return _play; }
+    QToolButton* menuButton() const { return _menuButton; }
+    ScrubBar* scrubBar() const { return _scrub; }
+    QString metaText() const;
+    // Opens the menu (share, rename, a divider, delete); returned for tests.
+    PopupMenu* openMenu();
+
+signals:
+    void playRequested(const RecordedFile& file);
+    void shareRequested(const RecordedFile& file);
+    void renameRequested(const RecordedFile& file);
+    void deleteRequested(const RecordedFile& file);
+    void seekRequested(double seconds);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    RecordingRowValues _values;
+    QToolButton* _play = nullptr;
+    ElidedLabel* _name = nullptr;
+    QLabel* _kind = nullptr;
+    QLabel* _size = nullptr;
+    QLabel* _date = nullptr;
+    QToolButton* _menuButton = nullptr;
+    ScrubBar* _scrub = nullptr;
+    bool _shown = false;
+};
+
+}  // namespace vlm::app
