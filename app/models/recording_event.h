@@ -11,7 +11,7 @@ namespace vlm::app {
 struct RecordingStateChanged {
     bool isRecording = false;
     // The file a starting recording writes, when the host names it.
-    std::optional<std::string> filePath;
+    std::optional<std::string> filePath = std::nullopt;
     bool operator==(const RecordingStateChanged&) const = default;
 };
 

@@ -49,6 +49,8 @@ protected:
         providers.provide<RecordingViewModel>(
             [this](ProviderContainer&) { return std::make_unique<RecordingViewModel>(recordingBridge); });
         broadcast();
+        // Made before the page, as the studio's root does, so its listing is not the page's call.
+        providers.read<RecordingViewModel>();
         // The six sound settings of the load.
         ASSERT_TRUE(test::waitUntil([this]() { return host.calls().size() >= 6; }));
         test::pumpEvents(20);

@@ -53,6 +53,7 @@ protected:
         providers.provide<RecordingViewModel>([this](ProviderContainer&) {
             return std::make_unique<RecordingViewModel>(recordingBridge, [this]() { return settingsStarted; });
         });
+        host.setDefaultSuccess("micPreviewStart", engine::EncodableValue(true));
         providers.read<BroadcastViewModel>();
         test::pumpEvents(30);
     }

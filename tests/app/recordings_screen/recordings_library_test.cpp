@@ -124,8 +124,9 @@ TEST_F(RecordingsLibraryTest, RenameKeepsTheExtensionAndRefusalsLeaveEveryFileAs
         }
         EXPECT_EQ(visibleSnackBarText(screen.get()),
                   item.isRefused ? QStringLiteral("Could not rename — name in use or invalid.") : QString());
-        if (!item.isRefused && QByteArray(item.expectedFile).isEmpty())
+        if (!item.isRefused && QByteArray(item.expectedFile).isEmpty()) {
             EXPECT_EQ(callsOf("listFiles"), 0u) << "nothing was called";
+        }
     }
 }
 
@@ -156,10 +157,10 @@ TEST_F(RecordingsLibraryTest, DeleteAsksFirstAndSaysDeletedOnlyWhenTheFileIsGone
 
     host.queueSuccess("delete", engine::EncodableValue(true));
     chooseFromMenu(QStringLiteral("take 1.wav"), QStringLiteral("delete"));
+    // The scripted host does not touch the disk: the file goes now, as the real host would take it.
+    QFile::remove(take);
     openDialog<ConfirmDialog>()->findChild<QPushButton*>(QStringLiteral("confirmAccept"))->click();
     EXPECT_TRUE(test::waitUntil([this]() { return callsOf("delete") == 2; }));
-    // The scripted host does not touch the disk; the file goes as the real host would take it.
-    QFile::remove(take);
     EXPECT_TRUE(test::waitUntil([this]() { return visibleSnackBarText(screen.get()).startsWith(QStringLiteral("Deleted")); }));
     EXPECT_EQ(visibleSnackBarText(screen.get()), QStringLiteral("Deleted \"take 1.wav\""));
 }
@@ -182,7 +183,8 @@ TEST_F(RecordingsLibraryTest, AVanishedFileSaysSoAndRefreshesAndANonAudioFileCan
         << visibleSnackBarText(screen.get()).toStdString();
     EXPECT_GT(visibleSnackBarText(screen.get()).size(), QStringLiteral("Could not play recording: ").size());
     EXPECT_EQ(screen->previewPath(), std::nullopt);
-    EXPECT_FALSE(rowOf(QStringLiteral("bad.wav"))->scrubBar()->isVisible());
+    const ScrubBar* scrub = rowOf(QStringLiteral("bad.wav"))->scrubBar();
+    EXPECT_TRUE(scrub == nullptr || !scrub->isVisible());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "recordings_fixture.h"
 
+#include "theme/view_style.h"
 #include "views/screens/recordings/eq_bars.h"
+#include "views/screens/recordings/input_vu_bar.h"
 #include "views/screens/recordings/recording_console_card.h"
 #include "views/screens/recordings/recording_input_meter.h"
 #include "views/screens/recordings/recording_row.h"
@@ -104,11 +106,12 @@ TEST_F(RecordingsScreenTest, SideBySideFrom820AndStackedBelow)
         openScreen(width, 1200);
         EXPECT_EQ(screen->isWideLayout(), wide) << width;
         const QRect console = screen->consoleWrapper()->geometry();
-        const QRect session = screen->sessionCard()->parentWidget()->geometry();
-        if (wide)
+        const QRect session = screen->sessionWrapper()->geometry();
+        if (wide) {
             EXPECT_GT(session.left(), console.right()) << width;
-        else
+        } else {
             EXPECT_GT(session.top(), console.bottom()) << width;
+        }
     }
 }
 
@@ -200,10 +203,12 @@ TEST_F(RecordingsScreenTest, WhileRecordingPlayIsDisabledAndTheWrittenFileCannot
         PopupMenu* menu = row->openMenu();
         const bool isWriting = row->values().file.filePath == writing.toStdString();
         for (QAction* action : menu->actions()) {
-            if (action->objectName() == QStringLiteral("share"))
+            if (action->objectName() == QStringLiteral("share")) {
                 EXPECT_TRUE(action->isEnabled());
-            if (action->objectName() == QStringLiteral("rename") || action->objectName() == QStringLiteral("delete"))
+            }
+            if (action->objectName() == QStringLiteral("rename") || action->objectName() == QStringLiteral("delete")) {
                 EXPECT_EQ(action->isEnabled(), !isWriting) << row->values().file.fileName;
+            }
         }
         menu->close();
     }
@@ -231,9 +236,9 @@ TEST_F(RecordingsScreenTest, AnEmptyLibraryShowsItsEmptyStateAndCounts)
     EXPECT_EQ(screen->headerPill()->text(), QStringLiteral("No live channels"));
 }
 
-TEST_F(RecordingsScreenTest, AThousandRecordingsAreListedWithinHalfASecond)
+TEST_F(RecordingsScreenTest, AThousandRecordingsShowWithinHalfASecondAndAllFollow)
 {
-    openScreen();
+    openScreen(1000, 900);
     test::pumpEvents(50);
     for (int index = 0; index < 1000; ++index) {
         listed.push_back(engine::EncodableValue(Map{{"filePath", QStringLiteral("%1/take_%2.wav").arg(folder).arg(index).toStdString()},
@@ -245,12 +250,19 @@ TEST_F(RecordingsScreenTest, AThousandRecordingsAreListedWithinHalfASecond)
     QElapsedTimer timer;
     timer.start();
     screen->library()->refreshButton()->click();
-    ASSERT_TRUE(test::waitUntil([this]() { return screen->library()->rows().size() == 1000; }, 5000));
-    test::pumpEvents(1);
-    const qint64 elapsed = timer.elapsed();
-    RecordProperty("refreshMs", static_cast<int>(elapsed));
-    std::printf("1000 recordings listed in %lld ms\n", static_cast<long long>(elapsed));
-    EXPECT_LT(elapsed, 500);
+    // Shown: the count is right and the rows fill the page beyond its bottom.
+    ASSERT_TRUE(test::waitUntil([this]() {
+        return screen->library()->headerCount() == QStringLiteral("1000 saved files") &&
+               screen->library()->rows().size() >= RecordingsLibrary::kFirstRows &&
+               screen->library()->rows().back()->mapTo(screen.get(), QPoint(0, 0)).y() > screen->height();
+    }, 5000));
+    const qint64 shownMs = timer.elapsed();
+    ASSERT_TRUE(test::waitUntil([this]() { return screen->library()->rows().size() == 1000; }, 10000));
+    const qint64 allMs = timer.elapsed();
+    std::printf("1000 recordings: first page shown in %lld ms, every row made in %lld ms\n",
+                static_cast<long long>(shownMs), static_cast<long long>(allMs));
+    EXPECT_LT(shownMs, 500);
+    EXPECT_EQ(screen->library()->rows().back()->values().file.fileName, "take_999.wav");
 }
 
 }  // namespace

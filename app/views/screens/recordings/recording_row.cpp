@@ -5,16 +5,18 @@
 #include "scrub_bar.h"
 #include "theme/view_style.h"
 #include "util/format_utils.h"
-#include "views/widgets/elided_label.h"
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/popup_menu.h"
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace vlm::app {
 
@@ -22,13 +24,15 @@ namespace {
 
 constexpr int kPlaySize = 40;
 
-QLabel* tinyMeta(QWidget* parent, const QString& objectName)
+// Drawn once per look and shared by every row.
+const QIcon& cachedIcon(GlyphIcon::Kind kind, QRgb color, qreal opacity)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(objectName);
-    label->setFont(ViewStyle::scaled(label->font(), 0.82));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(ViewStyle::css(ViewStyle::kGrey)));
-    return label;
+    static std::map<std::tuple<int, QRgb, int>, QIcon> icons;
+    const auto key = std::make_tuple(static_cast<int>(kind), color, static_cast<int>(opacity * 100));
+    auto found = icons.find(key);
+    if (found == icons.end())
+        found = icons.emplace(key, GlyphIcon::icon(kind, ViewStyle::color(color, opacity))).first;
+    return found->second;
 }
 
 }  // namespace
@@ -36,9 +40,11 @@ QLabel* tinyMeta(QWidget* parent, const QString& objectName)
 RecordingRow::RecordingRow(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("recordingRow"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(12, 10, 8, 10);
-    outer->setSpacing(4);
+    _nameFont = ViewStyle::scaled(font(), 1.0, QFont::Bold);
+    _metaFont = ViewStyle::scaled(font(), 0.82);
+    _outer = new QVBoxLayout(this);
+    _outer->setContentsMargins(12, 10, 8, 10);
+    _outer->setSpacing(4);
     auto* line = new QHBoxLayout();
     line->setSpacing(10);
     _play = new QToolButton(this);
@@ -48,51 +54,24 @@ RecordingRow::RecordingRow(QWidget* parent) : QWidget(parent)
     _play->setAutoRaise(true);
     connect(_play, &QToolButton::clicked, this, [this]() { emit playRequested(_values.file); });
     line->addWidget(_play);
-    auto* texts = new QVBoxLayout();
-    texts->setSpacing(2);
-    _name = new ElidedLabel(this);
-    _name->setObjectName(QStringLiteral("recordingName"));
-    _name->setFont(ViewStyle::scaled(_name->font(), 1.0, QFont::Bold));
-    texts->addWidget(_name);
-    auto* meta = new QHBoxLayout();
-    meta->setSpacing(12);
-    _kind = tinyMeta(this, QStringLiteral("recordingKind"));
-    _kind->setText(AppLocalizations::copy(QStringLiteral("Recorded mix"), QStringLiteral("Mix ที่อัดไว้")));
-    _size = tinyMeta(this, QStringLiteral("recordingSize"));
-    _date = tinyMeta(this, QStringLiteral("recordingDate"));
-    meta->addWidget(_kind);
-    meta->addWidget(_size);
-    meta->addWidget(_date);
-    meta->addStretch(1);
-    texts->addLayout(meta);
-    line->addLayout(texts, 1);
+    // The name and the facts are painted between the two buttons.
+    line->addStretch(1);
     _menuButton = new QToolButton(this);
     _menuButton->setObjectName(QStringLiteral("recordingMenu"));
     _menuButton->setAutoRaise(true);
-    _menuButton->setIcon(GlyphIcon::icon(GlyphIcon::Kind::more, ViewStyle::color(ViewStyle::kGrey)));
+    _menuButton->setIcon(cachedIcon(GlyphIcon::Kind::more, ViewStyle::kGrey, 1.0));
     connect(_menuButton, &QToolButton::clicked, this, [this]() { openMenu(); });
     line->addWidget(_menuButton);
-    outer->addLayout(line);
-    _scrub = new ScrubBar(this);
-    // Under the name: the play control's width and the gap.
-    _scrub->setContentsMargins(kPlaySize + 10, 0, 8, 0);
-    connect(_scrub, &ScrubBar::seekRequested, this, &RecordingRow::seekRequested);
-    outer->addWidget(_scrub);
-    _scrub->hide();
+    _outer->addLayout(line);
 }
 
 void RecordingRow::setValues(const RecordingRowValues& values)
 {
-    const bool first = !_shown;
-    _shown = true;
-    const bool previewChanged = first || values.isPreviewFile != _values.isPreviewFile;
     _values = values;
-    _name->setFullText(QString::fromStdString(values.file.fileName));
-    _size->setText(FormatUtils::formatFileSize(values.file.sizeBytes));
-    _date->setText(RecordingsTexts::recordedAt(values.file.createdAtMs));
-    const QRgb playColor = ViewStyle::kPurple;
-    _play->setIcon(GlyphIcon::icon(values.isPlaying ? GlyphIcon::Kind::pause : GlyphIcon::Kind::play,
-                                   ViewStyle::color(values.canPlay ? playColor : ViewStyle::kGrey, values.canPlay ? 1.0 : 0.35)));
+    _meta = {AppLocalizations::copy(QStringLiteral("Recorded mix"), QStringLiteral("Mix ที่อัดไว้")),
+             FormatUtils::formatFileSize(values.file.sizeBytes), RecordingsTexts::recordedAt(values.file.createdAtMs)};
+    _play->setIcon(cachedIcon(values.isPlaying ? GlyphIcon::Kind::pause : GlyphIcon::Kind::play,
+                              values.canPlay ? ViewStyle::kPurple : ViewStyle::kGrey, values.canPlay ? 1.0 : 0.35));
     _play->setEnabled(values.canPlay);
     if (!values.canPlay)
         _play->setToolTip(AppLocalizations::copy(QStringLiteral("Stop recording to listen"), QStringLiteral("หยุดอัดก่อนเปิดฟัง")));
@@ -100,16 +79,25 @@ void RecordingRow::setValues(const RecordingRowValues& values)
         _play->setToolTip(AppLocalizations::copy(QStringLiteral("Pause preview"), QStringLiteral("พักการฟัง")));
     else
         _play->setToolTip(AppLocalizations::copy(QStringLiteral("Listen"), QStringLiteral("เปิดฟัง")));
-    _scrub->setVisible(values.isPreviewFile);
-    if (values.isPreviewFile)
-        _scrub->setValues(values.positionMs, values.lengthMs, true);
-    if (previewChanged)
-        update();
+    // Only the previewed row has a scrub bar; it is made when first needed.
+    if (values.isPreviewFile && !_scrub) {
+        _scrub = new ScrubBar(this);
+        // Under the name: the play control's width and the gap.
+        _scrub->setContentsMargins(kPlaySize + 10, 0, 8, 0);
+        connect(_scrub, &ScrubBar::seekRequested, this, &RecordingRow::seekRequested);
+        _outer->addWidget(_scrub);
+    }
+    if (_scrub) {
+        _scrub->setVisible(values.isPreviewFile);
+        if (values.isPreviewFile)
+            _scrub->setValues(values.positionMs, values.lengthMs, true);
+    }
+    update();
 }
 
 QString RecordingRow::metaText() const
 {
-    return _kind->text() + QLatin1Char(' ') + _size->text() + QLatin1Char(' ') + _date->text();
+    return _meta.join(QLatin1Char(' '));
 }
 
 PopupMenu* RecordingRow::openMenu()
@@ -141,6 +129,28 @@ void RecordingRow::paintEvent(QPaintEvent*)
     painter.setPen(QPen(ViewStyle::color(ViewStyle::kGrey, 0.15), 1));
     painter.setBrush(_values.isPreviewFile ? ViewStyle::color(ViewStyle::kPurple, 0.06) : QColor(Qt::white));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+
+    const int left = _play->geometry().right() + 10;
+    const int right = _menuButton->geometry().left() - 8;
+    const int top = _play->geometry().top();
+    if (right <= left)
+        return;
+    painter.setFont(_nameFont);
+    painter.setPen(ViewStyle::color(ViewStyle::kText));
+    const QFontMetrics nameMetrics(_nameFont);
+    const QString name = nameMetrics.elidedText(QString::fromStdString(_values.file.fileName), Qt::ElideRight, right - left);
+    painter.drawText(QRect(left, top, right - left, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, name);
+    painter.setFont(_metaFont);
+    painter.setPen(ViewStyle::color(ViewStyle::kGrey));
+    const QFontMetrics metaMetrics(_metaFont);
+    int x = left;
+    for (const QString& item : _meta) {
+        const QString text = metaMetrics.elidedText(item, Qt::ElideRight, std::max(0, right - x));
+        painter.drawText(QRect(x, top + nameMetrics.height() + 2, right - x, metaMetrics.height()), Qt::AlignLeft, text);
+        x += metaMetrics.horizontalAdvance(text) + 12;
+        if (x >= right)
+            break;
+    }
 }
 
 }  // namespace vlm::app

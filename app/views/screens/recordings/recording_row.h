@@ -2,14 +2,15 @@
 
 #include "models/recorded_file.h"
 
+#include <QFont>
+#include <QStringList>
 #include <QWidget>
 
-class QLabel;
 class QToolButton;
+class QVBoxLayout;
 
 namespace vlm::app {
 
-class ElidedLabel;
 class PopupMenu;
 class ScrubBar;
 
@@ -36,6 +37,7 @@ public:
 
     QToolButton* playButton() const { return _play; }
     QToolButton* menuButton() const { return _menuButton; }
+    // None until the row is first previewed.
     ScrubBar* scrubBar() const { return _scrub; }
     QString metaText() const;
     // Opens the menu (share, rename, a divider, delete); returned for tests.
@@ -54,13 +56,13 @@ protected:
 private:
     RecordingRowValues _values;
     QToolButton* _play = nullptr;
-    ElidedLabel* _name = nullptr;
-    QLabel* _kind = nullptr;
-    QLabel* _size = nullptr;
-    QLabel* _date = nullptr;
+    // Rows come by the thousand: the name and the facts are painted, not child widgets.
+    QFont _nameFont;
+    QFont _metaFont;
+    QStringList _meta;
     QToolButton* _menuButton = nullptr;
     ScrubBar* _scrub = nullptr;
-    bool _shown = false;
+    QVBoxLayout* _outer = nullptr;
 };
 
 }  // namespace vlm::app

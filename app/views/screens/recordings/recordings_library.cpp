@@ -10,7 +10,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vlm::app {
 
@@ -74,6 +77,7 @@ RecordingsLibrary::RecordingsLibrary(QWidget* parent) : QWidget(parent)
 
 void RecordingsLibrary::setRows(const std::vector<RecordingRowValues>& rows)
 {
+    _wanted = rows;
     _count->setText(RecordingsTexts::savedFiles(static_cast<qsizetype>(rows.size())));
     _empty->setVisible(rows.empty());
     while (_rows.size() > static_cast<qsizetype>(rows.size())) {
@@ -82,18 +86,36 @@ void RecordingsLibrary::setRows(const std::vector<RecordingRowValues>& rows)
         row->hide();
         row->deleteLater();
     }
-    while (_rows.size() < static_cast<qsizetype>(rows.size())) {
+    for (qsizetype index = 0; index < _rows.size(); ++index)
+        _rows[index]->setValues(rows[static_cast<std::size_t>(index)]);
+    _addRows(kFirstRows);
+}
+
+void RecordingsLibrary::_addRows(qsizetype count)
+{
+    const auto wanted = static_cast<qsizetype>(_wanted.size());
+    const qsizetype until = std::min(wanted, _rows.size() + count);
+    while (_rows.size() < until) {
         auto* row = new RecordingRow(this);
         connect(row, &RecordingRow::playRequested, this, &RecordingsLibrary::playRequested);
         connect(row, &RecordingRow::shareRequested, this, &RecordingsLibrary::shareRequested);
         connect(row, &RecordingRow::renameRequested, this, &RecordingsLibrary::renameRequested);
         connect(row, &RecordingRow::deleteRequested, this, &RecordingsLibrary::deleteRequested);
         connect(row, &RecordingRow::seekRequested, this, &RecordingsLibrary::seekRequested);
+        row->setValues(_wanted[static_cast<std::size_t>(_rows.size())]);
         _rowsLayout->addWidget(row);
         _rows.append(row);
     }
-    for (std::size_t index = 0; index < rows.size(); ++index)
-        _rows[static_cast<qsizetype>(index)]->setValues(rows[index]);
+    // A long list grows over the next turns of the event loop, each after a frame's time so
+    // that layout and painting come first: the first screenful shows at once and the window
+    // stays responsive.
+    if (_rows.size() < wanted && !_isGrowing) {
+        _isGrowing = true;
+        QTimer::singleShot(kTurnPauseMs, this, [this]() {
+            _isGrowing = false;
+            _addRows(kRowsPerTurn);
+        });
+    }
 }
 
 QString RecordingsLibrary::headerCount() const

@@ -17,10 +17,16 @@ namespace vlm::app {
 class RecordingsLibrary : public QWidget {
     Q_OBJECT
 public:
+    // Rows made at once (more than a screenful), then per later turn of the event loop.
+    static constexpr qsizetype kFirstRows = 30;
+    static constexpr qsizetype kRowsPerTurn = 150;
+    static constexpr int kTurnPauseMs = 16;
+
     explicit RecordingsLibrary(QWidget* parent = nullptr);
 
     void setRows(const std::vector<RecordingRowValues>& rows);
 
+    // The rows made so far, in list order; a long list is complete a few turns later.
     QList<RecordingRow*> rows() const { return _rows; }
     QString headerCount() const;
     QWidget* emptyState() const { return _empty; }
@@ -35,6 +41,10 @@ signals:
     void seekRequested(double seconds);
 
 private:
+    void _addRows(qsizetype count);
+
+    std::vector<RecordingRowValues> _wanted;
+    bool _isGrowing = false;
     QLabel* _count = nullptr;
     QPushButton* _refresh = nullptr;
     QWidget* _empty = nullptr;

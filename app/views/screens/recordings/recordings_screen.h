@@ -47,6 +47,7 @@ public:
     RecordingConsoleCard* consoleCard() const { return _console; }
     CardStyle* consoleWrapper() const { return _consoleWrapper; }
     SessionCard* sessionCard() const { return _session; }
+    CardStyle* sessionWrapper() const { return _sessionWrapper; }
     RecordingsLibrary* library() const { return _library; }
     StatusPill* headerPill() const { return _headerPill; }
 
