@@ -70,6 +70,9 @@ RecordingsScreen::RecordingsScreen(ProviderContainer& providers, AudioTransportB
 
 RecordingsScreen::~RecordingsScreen()
 {
+    // The player reports its stop on the way out, when the view models may be gone already.
+    disconnect(_player, nullptr, this, nullptr);
+    delete _player;
     // Open dialogs answer "no" after the page is gone, so that their flows end.
     for (auto* dialog : findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly)) {
         dialog->setParent(nullptr);
