@@ -4,13 +4,7 @@
 #include "platform/audio_bridge.h"
 #include "platform/broadcast_bridge.h"
 #include "platform/host_messenger.h"
-#include "platform/json_file_preferences.h"
-#include "platform/recording_bridge.h"
-#include "viewmodels/audio_view_model.h"
-#include "viewmodels/broadcast_view_model.h"
-#include "viewmodels/playlist_library_view_model.h"
-#include "viewmodels/recording_view_model.h"
-#include "viewmodels/settings_view_model.h"
+#include "viewmodels/studio_view_models.h"
 #include "views/screens/playlist/playlist_screen.h"
 #include "views/screens/radio/audio_broadcast_screen.h"
 #include "views/screens/recordings/recordings_screen.h"
@@ -25,15 +19,8 @@ AppRoot::AppRoot(const engine::ModuleContext& context) : QWidget(context.parent)
 {
     // The bridges are process-wide and reach the host through this messenger.
     setHostMessenger(context.messenger);
-    _providers.provide<Preferences>(
-        [](ProviderContainer&) { return std::make_unique<JsonFilePreferences>(JsonFilePreferences::defaultDirectory()); });
-    PlaylistLibraryViewModel::provide(_providers);
-    AudioViewModel::provide(_providers, AudioBridge::instance());
-    SettingsViewModel::provide(_providers);
-    BroadcastViewModel::provide(_providers, BroadcastBridge::instance());
-    RecordingViewModel::provide(_providers, RecordingBridge::instance());
-    // Made at start, as the camera view model will, so the saved sound settings reach the host.
-    _providers.read<BroadcastViewModel>();
+    provideStudioViewModels(_providers);
+    createStartupViewModels(_providers);
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this]() { _providers.dispose(); });
 
     auto* layout = new QVBoxLayout(this);

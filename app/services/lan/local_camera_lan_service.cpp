@@ -121,6 +121,11 @@ QCoro::Task<std::optional<QString>> LocalCameraLanService::primaryLanIpv4()
     co_return ranked.isEmpty() ? std::nullopt : std::optional<QString>(ranked.first());
 }
 
+void LocalCameraLanService::sendPing(QString address, quint16 port)
+{
+    _sendJson(LanMessages::ping(_localNodeId), address, port, false);
+}
+
 QCoro::Task<std::optional<QString>> LocalCameraLanService::sendPairRequest(QString controllerId,
                                                                            QString controllerName,
                                                                            LocalCameraNode node, QString pairingCode)

@@ -24,6 +24,8 @@ public:
     virtual void updateSnapshot(std::optional<LocalCameraNode> node) = 0;
     virtual QCoro::Task<> requestDiscovery() = 0;
     virtual QCoro::Task<std::optional<QString>> primaryLanIpv4() = 0;
+    // A Main's ping to a node it knows; send errors are ignored.
+    virtual void sendPing(QString address, quint16 port) = 0;
 
     virtual QCoro::Task<std::optional<QString>> sendPairRequest(QString controllerId, QString controllerName,
                                                                 LocalCameraNode node, QString pairingCode) = 0;

@@ -146,9 +146,69 @@ double rms(const std::vector<std::int16_t>& dump, double from, double to)
     return count == 0 ? 0.0 : std::sqrt(sum / static_cast<double>(count));
 }
 
-double seconds(const Json& line)
+// The amplitude of one frequency on the left side through a Hann window, so that a neighbouring
+// tone does not leak into a short frame.
+double windowedAmplitude(const std::vector<std::int16_t>& dump, double from, double to, double frequency)
 {
-    return line["t"].get<int>() / 1000.0;
+    const auto first = static_cast<std::size_t>(from * 48000) * 2;
+    const auto last = std::min(dump.size(), static_cast<std::size_t>(to * 48000) * 2);
+    if (last <= first + 2)
+        return 0.0;
+    const double count = static_cast<double>((last - first) / 2);
+    double real = 0.0;
+    double imaginary = 0.0;
+    double weights = 0.0;
+    for (std::size_t i = first, n = 0; i < last; i += 2, ++n) {
+        const double weight = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(n) / count);
+        const double phase = 2.0 * std::numbers::pi * frequency * static_cast<double>(n) / 48000.0;
+        real += weight * dump[i] / 32768.0 * std::cos(phase);
+        imaginary += weight * dump[i] / 32768.0 * std::sin(phase);
+        weights += weight;
+    }
+    return 2.0 * std::hypot(real, imaginary) / weights;
+}
+
+// The dump as the sequence of sounds it holds, told apart by `name` over 50 ms frames. Under load
+// the null device drops time, so where a change lands in the dump is not where its reply's time
+// says; the order of the sounds and their lasting are what the engine must get right. Runs
+// shorter than 150 ms (a change landing, a frame named "") are left out and neighbours merged, and
+// so is the silence before the first sound, whose length depends on when the device opened.
+template <typename Name>
+std::vector<std::string> soundSequence(const std::vector<std::int16_t>& dump, const std::string& silence, Name name)
+{
+    constexpr double kFrame = 0.05;
+    constexpr int kShortestRun = 3;
+    std::vector<std::pair<std::string, int>> runs;
+    for (int frame = 0; (frame + 1) * kFrame * 48000 * 2 <= static_cast<double>(dump.size()); ++frame) {
+        const std::string named = name(frame * kFrame, (frame + 1) * kFrame);
+        if (!runs.empty() && runs.back().first == named)
+            ++runs.back().second;
+        else
+            runs.emplace_back(named, 1);
+    }
+    std::vector<std::string> sequence;
+    for (const auto& [named, length] : runs) {
+        const bool leadingSilence = sequence.empty() && named == silence;
+        if (length >= kShortestRun && !named.empty() && !leadingSilence && (sequence.empty() || sequence.back() != named))
+            sequence.push_back(named);
+    }
+    return sequence;
+}
+
+// "off" (below `silent`), "full" or "half" (of `full`, equal-power) for one tone in a frame; ""
+// when it is none of them.
+std::string toneLevel(const std::vector<std::int16_t>& dump, double from, double to, double frequency, double full,
+                      double silent)
+{
+    const double measured = windowedAmplitude(dump, from, to, frequency);
+    if (measured < silent)
+        return "off";
+    const auto near = [measured](double expected) { return std::abs(20.0 * std::log10(measured / expected)) < 1.0; };
+    if (near(full))
+        return "full";
+    if (near(full * std::sqrt(0.5)))
+        return "half";
+    return "";
 }
 
 std::vector<int> intervals(const std::vector<Json>& events)
@@ -216,9 +276,13 @@ TEST_F(AudioHostctl, PauseSeekAndStopMoveThePlayer)
         states.push_back(event["data"]["isPlaying"].get<bool>());
     EXPECT_EQ(states, (std::vector<bool>{true, false, true, false, true, false}));
     EXPECT_TRUE(result.events("trackComplete").empty());
-    // While paused, no sound; after the seek to 2.5 s the positions report from there.
-    const double paused = result.reply("pause")["t"].get<int>() / 1000.0;
-    EXPECT_LT(amplitude(result.dump, paused + 0.1, paused + 0.25, 440.0), 0.001);
+    // While paused, no sound: the tone, silence, the tone again after the seek, silence after the stop.
+    const auto sounds = soundSequence(result.dump, "off", [&](double from, double to) {
+        const std::string level = toneLevel(result.dump, from, to, 440.0, 0.3, 0.001);
+        return level == "half" ? std::string() : level;
+    });
+    EXPECT_EQ(sounds, (std::vector<std::string>{"full", "off", "full", "off"}));
+    // After the seek to 2.5 s the positions report from there.
     bool sawSeekPosition = false;
     for (const auto& event : result.events("position")) {
         const double position = event["data"]["position"];
@@ -286,36 +350,24 @@ TEST_F(AudioHostctl, CrossfaderSpeedAndPitchShapeTheDecks)
     ASSERT_EQ(result.exitCode, 0);
     EXPECT_NEAR(result.reply("deckGetState")["result"]["duration"].get<double>(), 4.0, 1e-6);
 
-    struct Window {
-        const char* method;
-        int occurrence;
-        std::vector<std::pair<double, double>> tones;  // frequency, expected amplitude (0: absent)
-    };
-    const double half = 0.3 * std::sqrt(0.5);
-    const Window windows[] = {
-        {"deckPlay", 2, {{440.0, 0.3}, {660.0, 0.0}}},
-        {"deckCrossfade", 2, {{440.0, half}, {660.0, half}}},
-        {"deckCrossfade", 3, {{440.0, 0.0}, {660.0, 0.3}}},
-        {"deckSetPitch", 1, {{660.0, 0.3}, {330.0, 0.0}}},
-        {"deckSetPitch", 2, {{330.0, 0.3}, {660.0, 0.0}}},
-        {"deckSetFilter", 1, {{330.0, 0.0}}},
-    };
-    for (const Window& window : windows) {
-        int seen = 0;
-        double at = -1.0;
-        for (const auto& line : result.lines) {
-            if (line.contains("reply") && line["method"] == window.method && ++seen == window.occurrence)
-                at = seconds(line);
+    // Each sound named by the levels of deck A's 440 Hz, deck B's 660 Hz and B at half rate (330 Hz).
+    const auto sounds = soundSequence(result.dump, "440:off 660:off 330:off", [&](double from, double to) {
+        std::string named;
+        for (const double frequency : {440.0, 660.0, 330.0}) {
+            const std::string level = toneLevel(result.dump, from, to, frequency, 0.3, 0.01);
+            if (level.empty())
+                return std::string();
+            named += (named.empty() ? "" : " ") + std::to_string(static_cast<int>(frequency)) + ":" + level;
         }
-        ASSERT_GE(at, 0.0) << window.method;
-        for (const auto& [frequency, expected] : window.tones) {
-            const double measured = amplitude(result.dump, at + 0.12, at + 0.32, frequency);
-            if (expected > 0.0)
-                EXPECT_NEAR(20.0 * std::log10(measured / expected), 0.0, 1.0) << window.method << " " << frequency;
-            else
-                EXPECT_LT(measured, 0.01) << window.method << " " << frequency;
-        }
-    }
+        return named;
+    });
+    EXPECT_EQ(sounds, (std::vector<std::string>{
+                          "440:full 660:off 330:off",   // crossfader on A
+                          "440:half 660:half 330:off",  // centred: equal power
+                          "440:off 660:full 330:off",   // on B; half speed an octave up plays at the same pitch
+                          "440:off 660:off 330:full",   // pitch back to 0: half speed sounds an octave down
+                          "440:off 660:off 330:off",    // the sweep filter near its top takes it away
+                      }));
 }
 
 TEST_F(AudioHostctl, PadStatesFollowPadsAndLoopingPadsDoNotEnd)

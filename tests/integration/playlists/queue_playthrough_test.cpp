@@ -63,6 +63,8 @@ protected:
         return result;
     }
 
+    std::size_t playCalls() const { return hosts.messenger.callsOf(app::AudioBridge::kMethodChannel, "play").size(); }
+
     QTemporaryDir folder;
     std::vector<app::AudioTrack> tracks;
     InProcessHosts hosts;
@@ -77,7 +79,10 @@ TEST_F(QueuePlaythrough, PlaysEachTrackOnceAndEndsOnTheLastWithLoopOff)
     auto& queue = start("off");
     queue.playTrack(0);
     ASSERT_TRUE(waitUntil([&]() { return queue.state().isPlaying; }, 3000));
-    ASSERT_TRUE(waitUntil([&]() { return queue.state().currentTrackIndex == 2 && queue.state().isPlaying; }, 8000));
+    // The third play call comes after the second track's own end has been reported, so the next
+    // stop seen is the last track's.
+    ASSERT_TRUE(waitUntil([&]() { return playCalls() == 3 && queue.state().isPlaying; }, 8000));
+    EXPECT_EQ(queue.state().currentTrackIndex, 2);
     ASSERT_TRUE(waitUntil([&]() { return !queue.state().isPlaying; }, 4000));
     pumpEvents(600);
     EXPECT_EQ(loads(), (std::vector<std::string>{"a.wav", "b.wav", "c.wav"}));

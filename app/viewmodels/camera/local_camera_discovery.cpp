@@ -1,0 +1,303 @@
+// What the camera view model does with the LAN's events and its 3 s tick: nodes heard by a
+// Main, their ages, the selection and program kept off lost nodes, and the connectivity flags.
+#include "viewmodels/camera/local_camera_view_model.h"
+
+#include "models/camera/camera_text.h"
+#include "services/lan/lan_message_reader.h"
+#include "viewmodels/camera/quick_preset_rules.h"
+
+#include <QHostAddress>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace vlm::app {
+
+namespace {
+
+bool hasToken(const LocalCameraNode& node)
+{
+    return node.pairToken && !node.pairToken->empty();
+}
+
+template <class... Handlers>
+struct Overloaded : Handlers... {
+    using Handlers::operator()...;
+};
+
+}  // namespace
+
+void LocalCameraViewModel::_onTransportEvent(const LocalCameraLanEvent& event)
+{
+    if (_disposed)
+        return;
+    std::visit(Overloaded{
+                   [this](const LocalCameraTransportError& error) { _onTransportError(error); },
+                   [this](const LocalCameraSweepDiagnostic& diagnostic) { _log(diagnostic.text.toStdString()); },
+                   [this](const LocalCameraNodeSeen& seen) { _handleNodeSeen(seen.node); },
+                   [this](const LocalCameraControllerSeen& seen) { _handleControllerSeen(seen); },
+                   // Pairing, commands and node status are handled by the pairing side.
+                   [](const auto&) {},
+               },
+               event);
+}
+
+void LocalCameraViewModel::_onTransportError(const LocalCameraTransportError& error)
+{
+    const bool wasRunning = state().isTransportRunning;
+    _publish(state().copyWith({.isTransportRunning = false, .lastError = error.message.toStdString()}));
+    _log(error.message.toStdString());
+    if (wasRunning)
+        _scheduleTransportRestart(_transportGeneration);
+}
+
+bool LocalCameraViewModel::_isLocalMainNodeId(const std::optional<std::string>& id) const
+{
+    return id && !id->empty() && *id == state().localNodeId;
+}
+
+void LocalCameraViewModel::_handleNodeSeen(LocalCameraNode node)
+{
+    const LocalCameraVmState& current = state();
+    if (current.role != LocalCameraRole::main || node.id.empty() || node.id == current.localNodeId)
+        return;
+    // Ages are measured on this device's own clock from the moment the hello is handled.
+    node.lastSeenMs = _now();
+    // Shown as plain text, never longer than the LAN's name limit.
+    node.name = LanMessageReader::cutNetworkName(node.name);
+    if (node.pairedControllerName)
+        node.pairedControllerName = LanMessageReader::cutNetworkName(*node.pairedControllerName);
+    for (LocalCameraSource& camera : node.cameras)
+        camera.name = LanMessageReader::cutNetworkName(camera.name);
+
+    const LocalCameraNode* known = current.remoteNodes.find(node.id);
+    // Anyone can send a hello with a paired node's id: only a token-verified node status
+    // may move a paired node, so a hello from elsewhere is not that node speaking.
+    if (known && hasToken(*known) && known->address != node.address)
+        return;
+    const bool reportsNoController = !node.pairedControllerId || node.pairedControllerId->empty();
+    const bool isPairedToThisMain = node.pairedControllerId == current.localNodeId
+        || (known && known->pairedControllerId == current.localNodeId && reportsNoController);
+    // A hello never carries a token: the one this Main holds is the only one.
+    std::optional<std::string> token;
+    if (isPairedToThisMain && known && hasToken(*known))
+        token = known->pairToken;
+    node.isPaired = isPairedToThisMain && token.has_value();
+    node.pairToken = token;
+    node.pairedControllerId = isPairedToThisMain ? std::optional<std::string>(current.localNodeId) : std::nullopt;
+    node.pairedControllerName = isPairedToThisMain ? std::optional<std::string>(current.localNodeName) : std::nullopt;
+    _upsertRemoteNode(node);
+}
+
+void LocalCameraViewModel::_handleControllerSeen(const LocalCameraControllerSeen& seen)
+{
+    if (state().role == LocalCameraRole::node && seen.controllerId.toStdString() != state().localNodeId)
+        _lastControllerSeenMs = _now();
+}
+
+namespace {
+
+// The node as a save writes it.
+LocalCameraNode savedForm(LocalCameraNode node)
+{
+    node.isPaired = false;
+    node.previewEnabled = false;
+    node.liveEnabled = false;
+    node.lastSeenMs = 0;
+    return node;
+}
+
+// Slots compare by identity elsewhere; here what they hold decides.
+bool holdTheSame(const std::vector<LocalCameraQuickPreset>& a, const std::vector<LocalCameraQuickPreset>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& left, const auto& right) {
+        return left.index == right.index && left.nodeId == right.nodeId && left.cameraId == right.cameraId;
+    });
+}
+
+}  // namespace
+
+void LocalCameraViewModel::_upsertRemoteNode(const LocalCameraNode& node)
+{
+    const LocalCameraVmState& current = state();
+    RemoteNodeMap nodes = current.remoteNodes;
+    const LocalCameraNode* known = current.remoteNodes.find(node.id);
+    bool changesSaved = !known || savedForm(*known) != savedForm(node);
+    nodes.upsert(node);
+    if (!known) {
+        // Unpaired nodes beyond the limit: the one heard longest ago goes first.
+        const auto unpairedCount = [&nodes]() {
+            return static_cast<std::size_t>(
+                std::count_if(nodes.begin(), nodes.end(), [](const auto& entry) { return !hasToken(entry); }));
+        };
+        while (unpairedCount() > kUnpairedNodeLimit) {
+            const LocalCameraNode* oldest = nullptr;
+            for (const LocalCameraNode& entry : nodes) {
+                if (!hasToken(entry) && entry.id != node.id && (!oldest || entry.lastSeenMs < oldest->lastSeenMs))
+                    oldest = &entry;
+            }
+            if (!oldest)
+                break;
+            nodes.erase(std::string(oldest->id));
+        }
+    }
+    std::optional<std::string> selection = current.selectedNodeId;
+    if (!(selection && nodes.contains(*selection)) && !_isLocalMainNodeId(selection))
+        selection = node.id;
+    const bool keepsProgram = !current.programNodeId || _isLocalMainNodeId(current.programNodeId)
+        || nodes.contains(*current.programNodeId);
+    const auto quickPresets = _sanitized(current, _now(), nodes);
+    changesSaved = changesSaved || selection != current.selectedNodeId || !holdTheSame(quickPresets, current.quickPresets);
+    _publish(current.copyWith({
+        .remoteNodes = nodes,
+        .selectedNodeId = selection,
+        .programNodeId = keepsProgram ? current.programNodeId : std::nullopt,
+        .programCameraId = keepsProgram ? current.programCameraId : std::nullopt,
+        .quickPresets = quickPresets,
+    }));
+    // A hello that changes nothing saved must not rewrite the preferences file.
+    if (changesSaved)
+        _persist();
+}
+
+std::vector<LocalCameraQuickPreset> LocalCameraViewModel::_sanitized(const LocalCameraVmState& current,
+                                                                     std::int64_t atMs,
+                                                                     const RemoteNodeMap& nodes) const
+{
+    return sanitizeQuickPresets(current.localCameras, current.localNodeId, atMs, current.quickPresets, nodes);
+}
+
+void LocalCameraViewModel::_clearPairingState(const std::optional<std::string>& nodeId)
+{
+    if (_disposed)
+        return;
+    std::set<std::string> pending = state().pendingPairingNodeIds;
+    const bool changes = nodeId ? pending.erase(*nodeId) > 0 : !pending.empty();
+    if (!nodeId)
+        pending.clear();
+    if (changes)
+        _publish(state().copyWith({.pendingPairingNodeIds = std::move(pending)}));
+}
+
+void LocalCameraViewModel::_pruneStaleNodes()
+{
+    if (_disposed)
+        return;
+    _reconcileConnectivityHint();
+    const std::int64_t now = _now();
+    const LocalCameraVmState& current = state();
+    if (current.role != LocalCameraRole::main || current.remoteNodes.empty()) {
+        _clearPairingState();
+        return;
+    }
+    for (const LocalCameraNode& node : current.remoteNodes) {
+        if (!node.id.empty() && node.id == current.localNodeId)
+            continue;
+        const QString address = QString::fromStdString(node.address);
+        if (!address.isEmpty() && !QHostAddress(address).isNull())
+            _transport.sendPing(address, static_cast<quint16>(node.controlPort));
+    }
+    if (!current.isTransportRunning)
+        return;
+
+    std::set<std::string> lostIds;
+    for (const LocalCameraNode& node : current.remoteNodes) {
+        if (now - node.lastSeenMs > kLostAgeMs)
+            lostIds.insert(node.id);
+    }
+    for (const std::string& id : lostIds)
+        _clearPairingState(id);
+
+    const LocalCameraVmState& cleared = state();
+    RemoteNodeMap nodes = cleared.remoteNodes;
+    bool hasChanged = false;
+    for (const std::string& id : lostIds) {
+        LocalCameraNode* node = nodes.findMutable(id);
+        if (!node)
+            continue;
+        if (!hasToken(*node)) {
+            nodes.erase(id);
+            hasChanged = true;
+        } else if (node->previewEnabled || node->liveEnabled) {
+            node->previewEnabled = false;
+            node->liveEnabled = false;
+            hasChanged = true;
+        }
+    }
+    const bool hasCrossed = std::any_of(nodes.begin(), nodes.end(), [&](const LocalCameraNode& node) {
+        return isNodeFresh(node, now) != isNodeFresh(node, cleared.nowMs);
+    });
+    const auto isStillThere = [&](const std::optional<std::string>& id) {
+        return _isLocalMainNodeId(id) || (id && nodes.contains(*id) && !lostIds.count(*id));
+    };
+    std::optional<std::string> selection = cleared.selectedNodeId;
+    if (!isStillThere(selection)) {
+        selection.reset();
+        for (const LocalCameraNode& node : nodes) {
+            if (!lostIds.count(node.id)) {
+                selection = node.id;
+                break;
+            }
+        }
+    }
+    const bool keepsProgram = !cleared.programNodeId || isStillThere(cleared.programNodeId);
+    if (!hasChanged && !hasCrossed && selection == cleared.selectedNodeId && keepsProgram)
+        return;
+
+    std::set<std::string> pending = cleared.pendingPairingNodeIds;
+    for (const std::string& id : lostIds)
+        pending.erase(id);
+    _publish(cleared.copyWith({
+        .remoteNodes = nodes,
+        .selectedNodeId = selection,
+        .programNodeId = keepsProgram ? cleared.programNodeId : std::nullopt,
+        .programCameraId = keepsProgram ? cleared.programCameraId : std::nullopt,
+        .pendingPairingNodeIds = pending,
+        .quickPresets = _sanitized(cleared, now, nodes),
+        .nowMs = now,
+    }));
+    if (hasChanged)
+        _persist();
+}
+
+void LocalCameraViewModel::_reconcileConnectivityHint()
+{
+    const LocalCameraVmState& current = state();
+    const std::int64_t now = _now();
+    const bool isControllerRecent = _lastControllerSeenMs && now - *_lastControllerSeenMs < kFreshAgeMs;
+    bool hasPeer = true;
+    if (current.role == LocalCameraRole::node) {
+        hasPeer = current.pairedControllerId.has_value() || isControllerRecent;
+    } else if (current.role == LocalCameraRole::main) {
+        hasPeer = std::any_of(current.remoteNodes.begin(), current.remoteNodes.end(),
+                              [&](const auto& node) { return node.id != current.localNodeId; });
+    }
+    bool isHintVisible = false;
+    if (!current.isTransportRunning || current.role == LocalCameraRole::off || hasPeer) {
+        _noPeerSinceMs.reset();
+    } else {
+        if (!_noPeerSinceMs)
+            _noPeerSinceMs = now;
+        isHintVisible = now - *_noPeerSinceMs >= kNoPeerHintDelayMs;
+    }
+    const bool isSeenUnpaired =
+        current.role == LocalCameraRole::node && isControllerRecent && !current.pairedControllerId.has_value();
+    if (isHintVisible != current.connectivityHintVisible || isSeenUnpaired != current.controllerSeenUnpaired)
+        _publish(current.copyWith({.connectivityHintVisible = isHintVisible, .controllerSeenUnpaired = isSeenUnpaired}));
+}
+
+QCoro::Task<> LocalCameraViewModel::refreshDiscovery()
+{
+    if (_disposed || state().role != LocalCameraRole::main)
+        co_return;
+    if (!state().isTransportRunning) {
+        _log("Cannot refresh discovery: transport is offline.");
+        co_return;
+    }
+    QPointer<LocalCameraViewModel> self(this);
+    co_await _transport.requestDiscovery();
+    if (self && !_disposed)
+        _log("Discovery ping sent.");
+}
+
+}  // namespace vlm::app

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "platform/preferences.h"
+#include "services/lan/local_camera_transport.h"
+#include "util/debouncer.h"
+#include "util/provider_container.h"
+#include "util/state_notifier.h"
+#include "viewmodels/camera/local_camera_store.h"
+#include "viewmodels/camera/local_camera_vm_state.h"
+
+#include <QString>
+#include <QTimer>
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vlm::app {
+
+// What the camera view model takes from its surroundings; tests replace the clocks.
+struct LocalCameraEnvironment {
+    // Ages and deadlines: a clock that wall-clock steps do not move.
+    std::function<std::int64_t()> monotonicMs;
+    // Only for times that are saved.
+    std::function<std::int64_t()> wallMs;
+    std::function<QString()> hostName;
+    std::chrono::milliseconds tickInterval{3000};
+};
+
+// A camera as the camera list's editor gives it.
+struct LocalCameraFields {
+    std::string name;
+    LocalCameraSourceKind kind = LocalCameraSourceKind::deviceCamera;
+    std::string streamUrl;
+    std::string deviceId;
+    std::string resolution;
+    int fps = 30;
+    std::optional<std::string> id;
+};
+
+// The state holder of the camera network and the program scene: loads and saves the
+// `local_camera.*` keys, runs the LAN transport in the chosen role (restarting it with a
+// back-off), tracks the nodes a Main hears with their ages, and keeps the selection and the
+// program off nodes that are gone. Everything runs on the UI thread; it never throws to its
+// callers: refusals and failures become lines of its log.
+class LocalCameraViewModel : public StateNotifier<LocalCameraVmState> {
+    Q_OBJECT
+public:
+    static constexpr std::size_t kLogLimit = 40;
+    static constexpr std::int64_t kFreshAgeMs = 10000;
+    static constexpr std::int64_t kLostAgeMs = 30000;
+    static constexpr std::int64_t kNoPeerHintDelayMs = 12000;
+    static constexpr int kControlPort = 47500;
+    static constexpr std::int64_t kBackOffCapMs = 30000;
+    // Random hellos must not grow the node list (and its saves) without end.
+    static constexpr std::size_t kUnpairedNodeLimit = 64;
+
+    // Starts loading the saved state at once, without waiting; the transport stays down
+    // until a role is chosen.
+    LocalCameraViewModel(LocalCameraTransport& transport, std::function<void(bool)> micCallback,
+                         Preferences& preferences, LocalCameraEnvironment environment = {}, QObject* parent = nullptr);
+    ~LocalCameraViewModel() override;
+
+    // Registers the transport and the view model; making the view model makes the broadcast
+    // view model, whose microphone switch it is given.
+    static void provide(ProviderContainer& providers);
+
+    // A new six-digit code (100000 to 999999) from the system's secure random source.
+    static std::string newPairingCode();
+    // The host name, unless it is empty or a localhost name.
+    static std::string defaultNodeName(const QString& hostName);
+    // 1 s doubled once per earlier failure in a row, at most 30 s.
+    static std::int64_t backOffDelayMs(int failuresBefore);
+
+    bool isLoaded() const { return _loaded; }
+
+    QCoro::Task<> setRole(LocalCameraRole role);
+    void selectLocalCamera(std::string cameraId);
+    void addOrUpdateLocalCamera(LocalCameraFields fields);
+    void removeLocalCamera(std::string cameraId);
+    QCoro::Task<> refreshDiscovery();
+    QCoro::Task<> retryTransport();
+    void reconcileAfterResume();
+
+    // Writes a pending save at once, then stops every timer and the transport.
+    void dispose();
+
+private:
+    // Load and save.
+    void _load();
+    void _afterLoad(std::function<void()> action);
+    void _persist();
+    void _flushPersist(std::optional<LocalCameraVmState> state = std::nullopt);
+    void _log(const std::string& text);
+    void _publish(LocalCameraVmState next);
+    LocalCameraSource _newDefaultDeviceCamera() const;
+
+    // Transport.
+    QCoro::Task<> _restartTransport();
+    QCoro::Task<> _startTransport(int generation);
+    void _scheduleTransportRestart(int generation);
+    QCoro::Task<> _refreshLocalAddress();
+    LocalCameraNode _localSnapshot() const;
+    void _pushTransportSnapshot();
+    void _syncTransportSnapshot();
+
+    // Discovery and liveness.
+    void _onTransportEvent(const LocalCameraLanEvent& event);
+    void _onTransportError(const LocalCameraTransportError& error);
+    void _handleNodeSeen(LocalCameraNode node);
+    void _handleControllerSeen(const LocalCameraControllerSeen& seen);
+    void _upsertRemoteNode(const LocalCameraNode& node);
+    void _pruneStaleNodes();
+    void _reconcileConnectivityHint();
+    void _clearPairingState(const std::optional<std::string>& nodeId = std::nullopt);
+    std::vector<LocalCameraQuickPreset> _sanitized(const LocalCameraVmState& state, std::int64_t atMs,
+                                                   const RemoteNodeMap& nodes) const;
+
+    // Role.
+    void _clearLocalPairingContext();
+    bool _isLocalMainNodeId(const std::optional<std::string>& id) const;
+
+    std::int64_t _now() const { return _environment.monotonicMs(); }
+
+    LocalCameraTransport& _transport;
+    std::function<void(bool)> _micCallback;
+    Preferences& _preferences;
+    LocalCameraStore _store;
+    LocalCameraEnvironment _environment;
+    EventSubscription _transportEvents;
+    Debouncer _saveTimer;
+    QTimer _pruneTimer;
+    QTimer _restartTimer;
+    QTimer _countdownTimer;
+    std::int64_t _countdownRemainingMs = 0;
+    int _restartCount = 0;
+    // The generation the pending restart and countdown belong to.
+    int _restartGeneration = 0;
+    int _transportGeneration = 0;
+    bool _loaded = false;
+    bool _disposed = false;
+    std::vector<std::function<void()>> _afterLoadQueue;
+    std::optional<std::int64_t> _lastControllerSeenMs;
+    std::optional<std::int64_t> _noPeerSinceMs;
+};
+
+}  // namespace vlm::app

@@ -1,0 +1,178 @@
+#pragma once
+
+#include "platform/memory_preferences.h"
+#include "services/lan/local_camera_transport.h"
+#include "viewmodels/camera/local_camera_view_model.h"
+
+#include "support/wait_until.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vlm::app::test {
+
+// A transport that records what the view model asks of it; its start fails while failure
+// holds a text.
+class RecordingTransport : public LocalCameraTransport {
+public:
+    EventStream<LocalCameraLanEvent>& events() override { return stream; }
+
+    QCoro::Task<std::optional<QString>> start(QString localNodeId, LocalCameraRole role,
+                                              std::optional<LocalCameraNode> node) override
+    {
+        starts.push_back(role);
+        startTimesMs.push_back(clock.elapsed());
+        startNodeIds.push_back(localNodeId);
+        // QCoro moves a returned lvalue: hand it a copy.
+        if (failure)
+            co_return std::optional<QString>(failure);
+        runningRole = role;
+        snapshot = node;
+        co_return std::nullopt;
+    }
+    QCoro::Task<> stop() override
+    {
+        ++stops;
+        runningRole.reset();
+        co_return;
+    }
+    void updateSnapshot(std::optional<LocalCameraNode> node) override
+    {
+        snapshot = node;
+        ++snapshotUpdates;
+    }
+    QCoro::Task<> requestDiscovery() override
+    {
+        ++discoveries;
+        co_return;
+    }
+    QCoro::Task<std::optional<QString>> primaryLanIpv4() override { co_return std::optional<QString>(address); }
+    void sendPing(QString address, quint16 port) override { pings.push_back(address + ":" + QString::number(port)); }
+    QCoro::Task<std::optional<QString>> sendPairRequest(QString, QString, LocalCameraNode, QString) override
+    {
+        co_return std::nullopt;
+    }
+    QCoro::Task<std::optional<QString>> sendPairResponse(QString, quint16, QString, bool, QString, QString,
+                                                         LocalCameraNode) override
+    {
+        co_return std::nullopt;
+    }
+    QCoro::Task<std::optional<QString>> sendCommand(LocalCameraNode, QString, QString, LocalCameraRemoteCommand,
+                                                    std::optional<QString>, std::optional<bool>) override
+    {
+        co_return std::nullopt;
+    }
+    QCoro::Task<std::optional<QString>> sendNodeStatus(QString, quint16, QString, QString, LocalCameraNode) override
+    {
+        co_return std::nullopt;
+    }
+
+    EventStream<LocalCameraLanEvent> stream{"test/lan"};
+    std::optional<QString> failure;
+    std::optional<QString> address = QStringLiteral("10.77.0.1");
+    std::vector<LocalCameraRole> starts;
+    std::vector<qint64> startTimesMs;
+    QElapsedTimer clock = []() {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    std::vector<QString> startNodeIds;
+    std::optional<LocalCameraRole> runningRole;
+    std::optional<LocalCameraNode> snapshot;
+    int stops = 0;
+    int snapshotUpdates = 0;
+    int discoveries = 0;
+    std::vector<QString> pings;
+};
+
+// Preferences in memory that count the writes of each key.
+class CountingPreferences : public MemoryPreferences {
+public:
+    bool setString(const QString& key, const QString& value) override
+    {
+        ++writes[key];
+        return MemoryPreferences::setString(key, value);
+    }
+    bool setBool(const QString& key, bool value) override
+    {
+        ++writes[key];
+        return MemoryPreferences::setBool(key, value);
+    }
+    bool remove(const QString& key) override
+    {
+        ++writes[key];
+        return MemoryPreferences::remove(key);
+    }
+    std::map<QString, int> writes;
+};
+
+// A camera view model on a recording transport, with clocks the test moves and a fast tick.
+struct CameraFixture {
+    explicit CameraFixture(Preferences* store = nullptr) : preferences(store ? *store : ownPreferences) {}
+
+    void create()
+    {
+        LocalCameraEnvironment environment;
+        environment.monotonicMs = [this]() { return monotonicMs; };
+        environment.wallMs = [this]() { return wallMs; };
+        environment.hostName = [this]() { return hostName; };
+        environment.tickInterval = std::chrono::milliseconds(20);
+        viewModel = std::make_unique<LocalCameraViewModel>(
+            transport, [this](bool enabled) { micCalls.push_back(enabled); }, preferences, environment);
+    }
+
+    // Creates the view model and runs the event loop until its saved state is in.
+    void createLoaded()
+    {
+        create();
+        ASSERT_TRUE(vlm::test::waitUntil([this]() { return viewModel->isLoaded(); })) << "the load did not finish";
+    }
+
+    const LocalCameraVmState& state() const { return viewModel->state(); }
+
+    void hello(LocalCameraNode node) { transport.stream.publish(LocalCameraNodeSeen{std::move(node)}); }
+
+    // Lets the fast tick run a few times.
+    void tick() { vlm::test::pumpEvents(80); }
+
+    CountingPreferences ownPreferences;
+    Preferences& preferences;
+    RecordingTransport transport;
+    std::int64_t monotonicMs = 5'000'000;
+    std::int64_t wallMs = 1'765'000'000'000;
+    QString hostName = QStringLiteral("studio-pc");
+    std::vector<bool> micCalls;
+    std::unique_ptr<LocalCameraViewModel> viewModel;
+};
+
+inline LocalCameraNode heardNode(const std::string& id, const std::string& address = "10.77.0.2")
+{
+    LocalCameraNode node;
+    node.id = id;
+    node.name = id + " desk";
+    node.address = address;
+    LocalCameraSource camera;
+    camera.id = id + "-cam";
+    camera.name = "Front";
+    camera.kind = LocalCameraSourceKind::deviceCamera;
+    node.cameras.push_back(camera);
+    node.activeCameraId = camera.id;
+    return node;
+}
+
+inline bool isUuidV4(const std::string& text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+    return pattern.match(QString::fromStdString(text)).hasMatch();
+}
+
+}  // namespace vlm::app::test

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "support/line_process.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace vlm::test {
+
+// velmorant-appctl as a child process with its own preferences folder and home, on the null
+// audio device, optionally run through a prefix (such as ip netns exec NAME).
+class AppctlProcess {
+public:
+    using Json = nlohmann::json;
+
+    explicit AppctlProcess(const QStringList& prefix = {});
+
+    bool isStarted() const { return _isStarted; }
+    QString configDir() const { return _folder.path() + "/config"; }
+    QString preferencesPath() const { return configDir() + "/preferences.json"; }
+
+    void send(const Json& line);
+    // The index of the first output line from fromIndex on that satisfies the predicate, or -1.
+    int waitFor(const std::function<bool(const Json&)>& predicate, int timeoutMs, int fromIndex = 0);
+    // Asks for a view model's state and waits for it; null when none came.
+    Json state(const std::string& viewModel, int timeoutMs = 5000);
+    // Runs an operation and waits for its result line; the line, or null on time-out.
+    Json call(const std::string& viewModel, const std::string& operation, const Json& arguments = Json::object(),
+              int timeoutMs = 10000);
+    std::vector<Json> output();
+    LineProcess& process() { return _process; }
+
+private:
+    QTemporaryDir _folder;
+    LineProcess _process;
+    bool _isStarted = false;
+};
+
+}  // namespace vlm::test

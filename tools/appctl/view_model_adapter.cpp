@@ -1,0 +1,52 @@
+#include "view_model_adapter.h"
+
+namespace vlm::appctl {
+
+ViewModelAdapter::~ViewModelAdapter() = default;
+
+void ViewModelAdapter::addOperation(const std::string& name, Operation operation)
+{
+    _operations[name] = std::move(operation);
+}
+
+void ViewModelAdapter::addSyncOperation(const std::string& name,
+                                        std::function<Json(const OperationArguments&)> operation)
+{
+    addOperation(name, [operation = std::move(operation)](const OperationArguments& arguments) -> QCoro::Task<Json> {
+        co_return operation(arguments);
+    });
+}
+
+QCoro::Task<Json> ViewModelAdapter::call(const std::string& operation, const OperationArguments& arguments)
+{
+    const auto found = _operations.find(operation);
+    if (found == _operations.end())
+        throw OperationError("no operation " + operation + " on " + name());
+    return found->second(arguments);
+}
+
+std::vector<std::string> ViewModelAdapter::logLines(const Json&) const
+{
+    return {};
+}
+
+StateReport ViewModelAdapter::takeChanges()
+{
+    const Json current = state();
+    StateReport report;
+    for (const auto& [field, value] : current.items()) {
+        if (!_lastState.is_object() || !_lastState.contains(field) || _lastState.at(field) != value)
+            report.changedFields.push_back(field);
+    }
+    // Logs keep their newest lines: the new ones follow the longest run the two share.
+    const std::vector<std::string> before = _lastState.is_object() ? logLines(_lastState) : std::vector<std::string>{};
+    const std::vector<std::string> after = logLines(current);
+    std::size_t shared = std::min(before.size(), after.size());
+    while (shared > 0 && !std::equal(before.end() - static_cast<std::ptrdiff_t>(shared), before.end(), after.begin()))
+        --shared;
+    report.newLogLines.assign(after.begin() + static_cast<std::ptrdiff_t>(shared), after.end());
+    _lastState = current;
+    return report;
+}
+
+}  // namespace vlm::appctl

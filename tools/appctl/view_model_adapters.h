@@ -1,0 +1,26 @@
+#pragma once
+
+#include "view_model_adapter.h"
+
+#include "models/audio_track.h"
+#include "platform/channel_client.h"
+
+#include <memory>
+
+namespace vlm::appctl {
+
+// One factory per adapter file; makeViewModelAdapters() lists them all.
+std::unique_ptr<ViewModelAdapter> makeCameraAdapter();
+std::unique_ptr<ViewModelAdapter> makeBroadcastAdapter();
+std::unique_ptr<ViewModelAdapter> makeAudioAdapter();
+std::unique_ptr<ViewModelAdapter> makePlaylistsAdapter();
+std::unique_ptr<ViewModelAdapter> makeSettingsAdapter();
+std::unique_ptr<ViewModelAdapter> makeRecordingAdapter();
+
+// A track argument in the track's own JSON form.
+app::AudioTrack audioTrackFrom(const Json& json);
+
+// An operation's answer from the host: its value, or an OperationError with its failure.
+Json outcomeResult(const app::CallOutcome& outcome);
+
+}  // namespace vlm::appctl
