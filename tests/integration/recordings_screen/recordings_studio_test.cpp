@@ -17,6 +17,9 @@
 #include "views/widgets/text_prompt_dialog.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QDBusConnection>
+#include <QUrl>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +78,11 @@ protected:
         environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
         environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
         environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        if (qEnvironmentVariableIsSet("RECORDINGS_TEST_BUS")) {
+            environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), qEnvironmentVariable("RECORDINGS_TEST_BUS"));
+            environment.insert(QStringLiteral("PATH"),
+                               qEnvironmentVariable("RECORDINGS_TEST_STUBS") + QLatin1Char(':') + qEnvironmentVariable("PATH"));
+        }
         environment.remove(QStringLiteral("VELMORANT_UNDER_TEST_RUNNER"));
         QProcess child;
         child.setProcessEnvironment(environment);
@@ -157,6 +165,37 @@ TEST_F(RecordingsStudio, AStartThatCannotCreateTheFileShowsTheHintAndKeepsThePre
     QString output;
     EXPECT_EQ(runChild(QStringLiteral("RefusedStart"), QStringLiteral("en"), home.path(), &output), 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+}
+
+TEST_F(RecordingsStudio, ShareShowsTheFileOrItsFolderAndSettingsStartTheSoundSettings)
+{
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral("Documents/Recordings"));
+    ASSERT_TRUE(QFile::copy(tone, home.path() + QStringLiteral("/Documents/Recordings/take.wav")));
+    // Stand-ins for the desktop's programs: each notes how it was started.
+    const QString stubs = work.filePath(QStringLiteral("stubs"));
+    QDir().mkpath(stubs);
+    for (const QString name : {QStringLiteral("xdg-open"), QStringLiteral("pavucontrol")}) {
+        QFile stub(stubs + QLatin1Char('/') + name);
+        ASSERT_TRUE(stub.open(QIODevice::WriteOnly));
+        stub.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> \"%1/%2.args\"\n").arg(stubs, name).toUtf8());
+        stub.close();
+        stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // A session bus of this test's own.
+    QProcess bus;
+    bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                              QStringLiteral("--print-address=1")});
+    ASSERT_TRUE(bus.waitForStarted(5000));
+    ASSERT_TRUE(waitUntil([&]() { return bus.canReadLine(); }, 5000));
+    const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+    qputenv("RECORDINGS_TEST_BUS", address.toUtf8());
+    qputenv("RECORDINGS_TEST_STUBS", stubs.toUtf8());
+    QString output;
+    EXPECT_EQ(runChild(QStringLiteral("Substitutes"), QStringLiteral("en"), home.path(), &output), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    bus.kill();
+    bus.waitForFinished();
 }
 
 // --- The scenarios, run only inside the child process. ---
@@ -387,5 +426,83 @@ TEST(RecordingsStudioChild, DISABLED_RefusedStart)
     ASSERT_TRUE(studio.session.screenshot(QStringLiteral("recordings-refused-start-en.png")));
 }
 
+// A file manager on the session bus that prints the items it is asked to show.
+class FakeFileManager : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+public slots:
+    void ShowItems(const QStringList& uris, const QString& startupId)
+    {
+        Q_UNUSED(startupId);
+        std::printf("SHOWN %s\n", qPrintable(uris.join(QLatin1Char(' '))));
+        std::fflush(stdout);
+    }
+};
+
+TEST(RecordingsStudioChild, DISABLED_FakeFileManager)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    ASSERT_TRUE(bus.isConnected());
+    FakeFileManager manager;
+    ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &manager, QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+    std::printf("READY\n");
+    std::fflush(stdout);
+    pumpEvents(60000);
+}
+
+TEST(RecordingsStudioChild, DISABLED_Substitutes)
+{
+    const QString stubs = qEnvironmentVariable("PATH").section(QLatin1Char(':'), 0, 0);
+    Studio studio;
+    ASSERT_TRUE(studio.open()) << studio.session.error.toStdString();
+    auto& recording = studio.session.find<app::AppRoot>(QString())->providers().read<app::RecordingViewModel>();
+    studio.tabs->setCurrentWidget(studio.screen);
+    ASSERT_TRUE(waitUntil([&]() { return studio.screen->library()->rows().size() == 1; }, 5000));
+    const QString path = QString::fromStdString(studio.screen->library()->rows().first()->values().file.filePath);
+    const QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+
+    // No file manager on the bus: the folder opens instead.
+    chooseFromMenu(studio.screen->library()->rows().first(), QStringLiteral("share"));
+    ASSERT_TRUE(waitUntil([&]() { return !snackText(*studio.screen).isEmpty(); }, 8000));
+    EXPECT_EQ(snackText(*studio.screen), QStringLiteral("Opened its folder; its location is on the clipboard."));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), uri);
+    QFile opened(stubs + QStringLiteral("/xdg-open.args"));
+    ASSERT_TRUE(waitUntil([&]() { return opened.exists(); }, 5000));
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(opened.readAll()).trimmed(), QUrl::fromLocalFile(QFileInfo(path).absolutePath()).toString());
+    app::SnackBar::removeAll(studio.screen);
+
+    // With one, it is asked to show the file.
+    QProcess manager;
+    manager.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_also_run_disabled_tests"),
+                                                            QStringLiteral("--gtest_filter=RecordingsStudioChild.DISABLED_FakeFileManager")});
+    QByteArray heard;
+    ASSERT_TRUE(waitUntil([&]() {
+        heard += manager.readAllStandardOutput();
+        return heard.contains("READY");
+    }, 10000)) << heard.toStdString();
+    QGuiApplication::clipboard()->clear();
+    chooseFromMenu(studio.screen->library()->rows().first(), QStringLiteral("share"));
+    ASSERT_TRUE(waitUntil([&]() { return !snackText(*studio.screen).isEmpty(); }, 8000));
+    EXPECT_EQ(snackText(*studio.screen), QStringLiteral("Shown in the file manager; its location is on the clipboard."));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), uri);
+    ASSERT_TRUE(waitUntil([&]() {
+        heard += manager.readAllStandardOutput();
+        return heard.contains("SHOWN");
+    }, 5000));
+    EXPECT_TRUE(heard.contains(("SHOWN " + uri).toUtf8())) << heard.toStdString();
+    manager.kill();
+    manager.waitForFinished();
+
+    // The sound settings: the first one installed starts; with none, the page says where to look.
+    EXPECT_TRUE(recording.openPermissionSettings());
+    EXPECT_TRUE(waitUntil([&]() { return QFile::exists(stubs + QStringLiteral("/pavucontrol.args")); }, 5000));
+    qputenv("PATH", "/nonexistent");
+    EXPECT_FALSE(recording.openPermissionSettings());
+}
+
 }  // namespace
 }  // namespace vlm::test
+
+#include "recordings_studio_test.moc"
