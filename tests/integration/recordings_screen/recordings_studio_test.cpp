@@ -34,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace vlm::test {
 namespace {
 
@@ -198,6 +200,22 @@ TEST_F(RecordingsStudio, ShareShowsTheFileOrItsFolderAndSettingsStartTheSoundSet
     bus.waitForFinished();
 }
 
+TEST_F(RecordingsStudio, AFullDiskShowsTheHostsErrorOnceAndTheConsoleIsReadyAgain)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a tiny tmpfs needs root";
+    QTemporaryDir home;
+    const QString folder = home.path() + QStringLiteral("/Documents/Recordings");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                          QStringLiteral("size=64k"), QStringLiteral("tmpfs"), folder}),
+              0);
+    QString output;
+    EXPECT_EQ(runChild(QStringLiteral("FullDisk"), QStringLiteral("en"), home.path(), &output), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    QProcess::execute(QStringLiteral("umount"), {folder});
+}
+
 // --- The scenarios, run only inside the child process. ---
 
 template <class Dialog>
@@ -326,10 +344,14 @@ TEST(RecordingsStudioChild, DISABLED_EnglishSession)
     recorder.waitForFinished();
     std::printf("MONITOR %s\n", qPrintable(monitor));
 
-    // Rename, then delete through the real host.
+    // Rename a file under preview: the preview stops first. Then delete through the real host.
+    row->playButton()->click();
+    ASSERT_TRUE(waitUntil([&]() { return studio.screen->isPreviewPlaying(); }, 10000));
     chooseFromMenu(row, QStringLiteral("rename"));
     auto* prompt = visibleDialog<app::TextPromptDialog>(studio.session.window);
     ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(studio.screen->previewPath(), std::nullopt);
+    EXPECT_FALSE(studio.screen->isPreviewPlaying());
     prompt->field()->setText(QStringLiteral(" take 1 "));
     prompt->findChild<QPushButton*>(QStringLiteral("promptOk"))->click();
     const QString renamed = documents + QStringLiteral("/Recordings/take 1.wav");
@@ -424,6 +446,31 @@ TEST(RecordingsStudioChild, DISABLED_RefusedStart)
     EXPECT_TRUE(app::AudioBridge::instance().isMicPreviewActive());
     EXPECT_FALSE(app::AudioBridge::instance().isMicPreviewSuspended());
     ASSERT_TRUE(studio.session.screenshot(QStringLiteral("recordings-refused-start-en.png")));
+}
+
+TEST(RecordingsStudioChild, DISABLED_FullDisk)
+{
+    QProcess player;
+    player.start(QStringLiteral("paplay"), {QStringLiteral("--device=mic"), qEnvironmentVariable("TONE_WAV")});
+    ASSERT_TRUE(player.waitForStarted(5000));
+    Studio studio;
+    ASSERT_TRUE(studio.open()) << studio.session.error.toStdString();
+    auto& recording = studio.session.find<app::AppRoot>(QString())->providers().read<app::RecordingViewModel>();
+    studio.tabs->setCurrentWidget(studio.screen);
+    studio.screen->consoleCard()->recordButton()->click();
+    ASSERT_TRUE(waitUntil([&]() { return snackText(*studio.screen).startsWith(QStringLiteral("Recording write failed")); }, 15000))
+        << snackText(*studio.screen).toStdString();
+    ASSERT_TRUE(waitUntil([&]() { return !recording.state().isRecording; }, 5000));
+    EXPECT_EQ(recording.state().lastError, std::nullopt) << "shown once, then cleared";
+    int bars = 0;
+    for (auto* bar : studio.screen->findChildren<app::SnackBar*>())
+        bars += bar->isVisible() ? 1 : 0;
+    EXPECT_EQ(bars, 1);
+    EXPECT_EQ(studio.screen->consoleCard()->recordButton()->text(), QStringLiteral("Start recording"));
+    EXPECT_EQ(studio.screen->consoleCard()->elapsedLabel()->text(), QStringLiteral("0:00"));
+    ASSERT_TRUE(studio.session.screenshot(QStringLiteral("recordings-full-disk-en.png")));
+    player.kill();
+    player.waitForFinished();
 }
 
 // A file manager on the session bus that prints the items it is asked to show.

@@ -55,6 +55,8 @@ PreviewPlayer::~PreviewPlayer()
 QCoro::Task<std::optional<QString>> PreviewPlayer::play(QString filePath)
 {
     QPointer<PreviewPlayer> self(this);
+    // The same file again is loaded anew: a source that does not change reports nothing.
+    _player->setSource(QUrl());
     _isLoading = true;
     _settledError.clear();
     _player->setSource(QUrl::fromLocalFile(filePath));
