@@ -135,8 +135,14 @@ TEST_F(RecordingsStudio, RecordsTheMicrophoneToneThenPreviewsRenamesAndDeletesIt
     EXPECT_EQ(runText(QStringLiteral("soxi"), {QStringLiteral("-r"), kept}).trimmed(), QStringLiteral("48000"));
     EXPECT_EQ(runText(QStringLiteral("soxi"), {QStringLiteral("-c"), kept}).trimmed(), QStringLiteral("2"));
     EXPECT_EQ(runText(QStringLiteral("soxi"), {QStringLiteral("-b"), kept}).trimmed(), QStringLiteral("16"));
+    // At least the 3 s waited once the host reported the recording, at most the time from the
+    // click on Start to the stop's report (a loaded machine delivers both late).
     const double seconds = runText(QStringLiteral("soxi"), {QStringLiteral("-D"), kept}).toDouble();
-    EXPECT_NEAR(seconds, 3.0, 0.2);
+    const auto span = QRegularExpression(QStringLiteral("SPAN ([0-9.]+)")).match(output);
+    ASSERT_TRUE(span.hasMatch()) << output.toStdString();
+    std::printf("recorded %.3f s, %s s from the click on Start to the stop's report\n", seconds, qPrintable(span.captured(1)));
+    EXPECT_GE(seconds, 2.95);
+    EXPECT_LE(seconds, span.captured(1).toDouble() + 0.05);
     EXPECT_GT(toneRms({kept}), 0.02) << "the tone played into the microphone is in the file";
 
     const auto heard = QRegularExpression(QStringLiteral("MONITOR (\\S+)")).match(output);
@@ -296,6 +302,8 @@ TEST(RecordingsStudioChild, DISABLED_EnglishSession)
     EXPECT_FALSE(studio.screen->isWideLayout());
     ASSERT_TRUE(studio.session.screenshot(QStringLiteral("recordings-819-idle-en.png")));
 
+    QElapsedTimer sinceClick;
+    sinceClick.start();
     console->recordButton()->click();
     ASSERT_TRUE(waitUntil([&]() { return recording.state().isRecording; }, 5000));
     QElapsedTimer recorded;
@@ -309,6 +317,7 @@ TEST(RecordingsStudioChild, DISABLED_EnglishSession)
     ASSERT_TRUE(waitUntil([&]() { return recorded.elapsed() >= 3000; }, 8000));
     console->recordButton()->click();
     ASSERT_TRUE(waitUntil([&]() { return !recording.state().isRecording; }, 5000));
+    std::printf("SPAN %.3f\n", sinceClick.elapsed() / 1000.0);
     player.kill();
     player.waitForFinished();
     ASSERT_TRUE(waitUntil([&]() { return studio.screen->library()->rows().size() == 1; }, 5000));
@@ -468,6 +477,10 @@ TEST(RecordingsStudioChild, DISABLED_FullDisk)
     EXPECT_EQ(bars, 1);
     EXPECT_EQ(studio.screen->consoleCard()->recordButton()->text(), QStringLiteral("Start recording"));
     EXPECT_EQ(studio.screen->consoleCard()->elapsedLabel()->text(), QStringLiteral("0:00"));
+    // The meter comes back: the preview this page suspended runs again.
+    EXPECT_TRUE(waitUntil([&]() { return app::AudioBridge::instance().isMicPreviewActive() &&
+                                         !app::AudioBridge::instance().isMicPreviewSuspended(); }, 5000));
+    EXPECT_TRUE(waitUntil([&]() { return studio.screen->consoleCard()->meter()->chipText() == QStringLiteral("SIGNAL"); }, 10000));
     ASSERT_TRUE(studio.session.screenshot(QStringLiteral("recordings-full-disk-en.png")));
     player.kill();
     player.waitForFinished();

@@ -199,6 +199,12 @@ std::pair<double, double> RecordingsScreen::meterLevels(bool isRecording, double
 void RecordingsScreen::_onRecordingChanged()
 {
     const RecordingVmState& state = _recording.state();
+    // A recording this page started that ends by itself (a write error) gives the
+    // microphone preview back, as a stop from here does.
+    if (_suspendedForRecording && !state.isRecording && _rendered && _rendered->isRecording) {
+        _suspendedForRecording = false;
+        launch(_audioBridge.resumeMicPreviewAfterExclusiveInput());
+    }
     if (state.lastError)
         _showPendingError();
     // Level events only move the meter.
@@ -333,13 +339,18 @@ QCoro::Task<void> RecordingsScreen::_toggleRecording(bool wasRecording)
         if (!self)
             co_return;
     }
-    if (!wasRecording)
+    if (!wasRecording) {
+        _suspendedForRecording = true;
         co_await audio.suspendMicPreviewForExclusiveInput();
+    }
     if (!viewModel)
         co_return;
     const bool answer = co_await viewModel->toggle();
-    if (wasRecording || !answer)
+    if (wasRecording || !answer) {
+        if (self)
+            self->_suspendedForRecording = false;
         co_await audio.resumeMicPreviewAfterExclusiveInput();
+    }
 }
 
 }  // namespace vlm::app

@@ -91,6 +91,8 @@ private:
     qint64 _positionMs = 0;
     qint64 _durationMs = 0;
     bool _holdsMicPreview = false;
+    // The preview is suspended for a recording this page started.
+    bool _suspendedForRecording = false;
     bool _wide = false;
     bool _layoutApplied = false;
     std::optional<RecordingVmState> _rendered;
