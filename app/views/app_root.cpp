@@ -5,9 +5,13 @@
 #include "platform/broadcast_bridge.h"
 #include "platform/host_messenger.h"
 #include "viewmodels/studio_view_models.h"
+#include "views/screens/effects/effects_screen.h"
+#include "views/screens/effects/effects_texts.h"
 #include "views/screens/playlist/playlist_screen.h"
 #include "views/screens/radio/audio_broadcast_screen.h"
 #include "views/screens/recordings/recordings_screen.h"
+#include "views/screens/sound_pads/sound_pad_texts.h"
+#include "views/screens/sound_pads/sound_pads_screen.h"
 
 #include <QCoreApplication>
 #include <QTabWidget>
@@ -25,7 +29,7 @@ AppRoot::AppRoot(const engine::ModuleContext& context) : QWidget(context.parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    // Until the desktop shell exists: the playlist, Radio and recordings screens.
+    // Until the desktop shell exists: the playlist, Radio, sound pads, effects and recordings screens.
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("rootTabs"));
     auto* playlist = new PlaylistScreen(_providers, tabs);
@@ -33,6 +37,10 @@ AppRoot::AppRoot(const engine::ModuleContext& context) : QWidget(context.parent)
     auto* radio = new AudioBroadcastScreen(_providers, BroadcastBridge::instance(), tabs,
                                            [tabs]() { tabs->setCurrentWidget(tabs->findChild<RecordingsScreen*>()); });
     tabs->addTab(radio, QStringLiteral("Radio"));
+    auto* pads = new SoundPadsScreen(_providers, tabs);
+    tabs->addTab(pads, SoundPadTexts::soundPads());
+    tabs->addTab(new EffectsScreen(_providers, tabs), EffectsTexts::effects());
+    radio->setOnOpenSoundPads([tabs, pads]() { tabs->setCurrentWidget(pads); });
     tabs->addTab(new RecordingsScreen(_providers, AudioBridge::instance(), tabs),
                  AppLocalizations::copy(QStringLiteral("Recordings"), QStringLiteral("ไฟล์อัดเสียง")));
     layout->addWidget(tabs);

@@ -14,6 +14,8 @@ std::vector<std::unique_ptr<ViewModelAdapter>> makeViewModelAdapters()
     adapters.push_back(makeBroadcastAdapter());
     adapters.push_back(makeCameraAdapter());
     adapters.push_back(makeRecordingAdapter());
+    adapters.push_back(makeSoundPadAdapter());
+    adapters.push_back(makeEffectsAdapter());
     return adapters;
 }
 

@@ -88,6 +88,47 @@ void draw(QPainter& painter, GlyphIcon::Kind kind, const QColor& color)
         painter.drawLine(QPointF(28, 38), QPointF(28, 18));
         painter.drawLine(QPointF(36, 38), QPointF(36, 26));
         break;
+    case Kind::padGrid:
+        for (int row = 0; row < 2; ++row) {
+            for (int column = 0; column < 2; ++column)
+                painter.drawRoundedRect(QRectF(9 + column * 17, 9 + row * 17, 13, 13), 2, 2);
+        }
+        break;
+    case Kind::repeat:
+    case Kind::repeatOne: {
+        painter.drawLine(QPointF(12, 22), QPointF(12, 16));
+        painter.drawLine(QPointF(12, 16), QPointF(36, 16));
+        painter.drawLine(QPointF(36, 26), QPointF(36, 32));
+        painter.drawLine(QPointF(36, 32), QPointF(12, 32));
+        painter.setBrush(color);
+        painter.drawPolygon(QPolygonF({QPointF(33, 10), QPointF(40, 16), QPointF(33, 22)}));
+        painter.drawPolygon(QPolygonF({QPointF(15, 26), QPointF(8, 32), QPointF(15, 38)}));
+        if (kind == Kind::repeatOne) {
+            painter.setPen(QPen(color, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.drawLine(QPointF(22, 21), QPointF(25, 19));
+            painter.drawLine(QPointF(25, 19), QPointF(25, 29));
+        }
+        break;
+    }
+    case Kind::folder:
+    case Kind::folderOff:
+        painter.drawPolyline(QPolygonF({QPointF(8, 14), QPointF(19, 14), QPointF(23, 18), QPointF(40, 18),
+                                        QPointF(40, 36), QPointF(8, 36), QPointF(8, 14)}));
+        if (kind == Kind::folderOff)
+            painter.drawLine(QPointF(6, 8), QPointF(42, 42));
+        break;
+    case Kind::restart:
+        painter.drawArc(QRectF(11, 11, 26, 26), 100 * 16, 300 * 16);
+        painter.setBrush(color);
+        painter.drawPolygon(QPolygonF({QPointF(15, 6), QPointF(23, 12), QPointF(14, 16)}));
+        break;
+    case Kind::surround:
+        painter.drawEllipse(QPointF(24, 24), 4, 4);
+        painter.drawArc(QRectF(12, 12, 24, 24), 120 * 16, 120 * 16);
+        painter.drawArc(QRectF(12, 12, 24, 24), -60 * 16, 120 * 16);
+        painter.drawArc(QRectF(5, 5, 38, 38), 125 * 16, 110 * 16);
+        painter.drawArc(QRectF(5, 5, 38, 38), -55 * 16, 110 * 16);
+        break;
     case Kind::pausedCircle:
         painter.drawEllipse(QPointF(24, 24), 17, 17);
         painter.drawLine(QPointF(20, 17), QPointF(20, 31));

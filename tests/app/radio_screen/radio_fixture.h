@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/fake_audio_bridge.h"
 #include "support/fake_host.h"
 #include "l10n/app_localizations.h"
 #include "platform/audio_bridge.h"
@@ -12,6 +13,7 @@
 #include "viewmodels/broadcast_view_model.h"
 #include "viewmodels/playlist_library_view_model.h"
 #include "viewmodels/recording_view_model.h"
+#include "viewmodels/sound_pad_view_model.h"
 #include "views/screens/radio/audio_broadcast_screen.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +50,12 @@ protected:
         });
         providers.provide<RecordingViewModel>(
             [this](ProviderContainer&) { return std::make_unique<RecordingViewModel>(recordingBridge); });
+        // The pad deck's calls go to a bridge of their own, so the host sees only the page's.
+        providers.provide<SoundPadViewModel>([this, folder](ProviderContainer&) {
+            SoundPadEnvironment environment = SoundPadEnvironment::standard();
+            environment.documentsDirectory = [folder]() { return std::optional(folder); };
+            return std::make_unique<SoundPadViewModel>(padBridge, preferences, environment);
+        });
         broadcast();
         // Made before the page, as the studio's root does, so its listing is not the page's call.
         providers.read<RecordingViewModel>();
@@ -120,6 +128,7 @@ protected:
     test::FakeHost host;
     MemoryPreferences preferences;
     AudioBridge audioBridge{&host.appMessenger(), true};
+    test::FakeAudioBridge padBridge;
     BroadcastBridge broadcastBridge{&host.appMessenger(), true};
     RecordingBridge recordingBridge{&host.appMessenger(), true};
     qint64 meterClockMs = 0;

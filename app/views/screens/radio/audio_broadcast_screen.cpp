@@ -24,6 +24,7 @@
 #include "views/widgets/confirm_dialog.h"
 #include "views/widgets/launch_task.h"
 #include "views/screens/playlist/music_card.h"
+#include "views/screens/sound_pads/sound_pad_deck.h"
 #include "views/widgets/snack_bar.h"
 #include "views/widgets/text_prompt_dialog.h"
 
@@ -98,6 +99,11 @@ void AudioBroadcastScreen::setVideoOutReader(std::function<bool()> readVideoOut)
     _readVideoOut = std::move(readVideoOut);
 }
 
+void AudioBroadcastScreen::setOnOpenSoundPads(std::function<void()> onOpenSoundPads)
+{
+    _padDeck->setOnOpenSoundPads(std::move(onOpenSoundPads));
+}
+
 bool AudioBroadcastScreen::_isMounted() const
 {
     return !_closing;
@@ -170,7 +176,8 @@ void AudioBroadcastScreen::_buildWidgets()
     _levelsWrapper = _card(_levels);
     _list->addWidget(_levelsWrapper);
     // The player card sits here in the one-column layout (placed by applyLayout).
-    // The sound-pad deck follows here once it exists, before the recorder card.
+    _padDeck = new SoundPadDeck(_providers);
+    _list->addWidget(SoundPadDeck::inCard(_padDeck, this));
     _list->addWidget(_card(new RecordingControlCard(_providers.read<RecordingViewModel>(), _onOpenRecordings)));
     _list->addWidget(_card(_logs));
     _list->addSpacing(kEndSpace);
