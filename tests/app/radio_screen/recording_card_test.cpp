@@ -2,6 +2,7 @@
 
 #include "views/screens/radio/logs_card.h"
 #include "views/screens/radio/recording_control_card.h"
+#include "views/screens/sound_pads/sound_pad_deck.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -19,7 +20,7 @@ protected:
     }
 };
 
-TEST_F(RecordingCardTest, StandsBetweenThePlayerAndTheLogInBothLayouts)
+TEST_F(RecordingCardTest, StandsBetweenThePadDeckAndTheLogInBothLayouts)
 {
     for (const int width : {1000, 899}) {
         openScreen(width);
@@ -27,6 +28,9 @@ TEST_F(RecordingCardTest, StandsBetweenThePlayerAndTheLogInBothLayouts)
         const auto card = order.indexOf(find<RecordingControlCard>(QStringLiteral("recordingControlCard")));
         ASSERT_GE(card, 0) << width;
         EXPECT_EQ(order.indexOf(screen->logsCard()), card + 1) << width;
+        ASSERT_GE(card, 1) << width;
+        EXPECT_TRUE(order[card - 1] == screen->padDeck() || order[card - 1]->isAncestorOf(screen->padDeck()))
+            << width << ": the pad deck comes right before the recorder";
         EXPECT_LT(order.indexOf(screen->levelsCard()), card) << width;
     }
 }
