@@ -50,6 +50,8 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // Debian's default media backend has no decoders here; the recordings preview needs one.
+    qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VELMORANT"));
     QApplication::setApplicationVersion(QStringLiteral(VELMORANT_DISPLAY_VERSION));

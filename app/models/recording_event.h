@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -9,6 +10,8 @@ namespace vlm::app {
 
 struct RecordingStateChanged {
     bool isRecording = false;
+    // The file a starting recording writes, when the host names it.
+    std::optional<std::string> filePath = std::nullopt;
     bool operator==(const RecordingStateChanged&) const = default;
 };
 

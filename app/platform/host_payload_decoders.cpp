@@ -76,7 +76,8 @@ Decoded<RecordingEvent> decodeRecordingEvent(PayloadMap map)
     const auto type = map.text(kEventType);
     RecordingEvent::Variant event = UnknownRecordingEvent{};
     if (type == recording::kStateEvent) {
-        event = RecordingStateChanged{map.requiredBoolean(recording::kIsRecording)};
+        const bool isRecording = map.requiredBoolean(recording::kIsRecording);
+        event = RecordingStateChanged{isRecording, map.text(recording::kFilePath)};
     } else if (type == recording::kElapsedEvent) {
         event = RecordingElapsed{map.requiredInteger(recording::kSeconds)};
     } else if (type == recording::kLevelEvent) {

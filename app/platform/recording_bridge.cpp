@@ -47,8 +47,16 @@ QString RecordingBridge::recordingsDir() const
 
 EventStream<RecordingEvent>& RecordingBridge::events()
 {
-    if (!_events)
+    if (!_events) {
         _events = makeHostEventStream<RecordingEvent>(_messenger, _nativeStackReady, kEventChannel, &decodeRecordingEvent);
+        _writingWatch = _events->subscribe([this](const RecordingEvent& event) {
+            if (const auto* state = event.as<RecordingStateChanged>()) {
+                _writingFilePath.reset();
+                if (state->isRecording && state->filePath)
+                    _writingFilePath = QString::fromStdString(*state->filePath);
+            }
+        });
+    }
     return *_events;
 }
 
@@ -84,16 +92,24 @@ QCoro::Task<CallOutcome> RecordingBridge::stop()
 
 QCoro::Task<std::vector<RecordedFile>> RecordingBridge::listFiles()
 {
+    auto files = co_await fetchFiles();
+    co_return files.value_or(std::vector<RecordedFile>{});
+}
+
+QCoro::Task<std::optional<std::vector<RecordedFile>>> RecordingBridge::fetchFiles()
+{
     if (!_nativeStackReady)
         co_return RecordingFiles::list(recordingsDir());
     auto outcome = co_await _client.invoke(recording::kListFiles);
     std::vector<RecordedFile> files;
-    if (!outcome.succeeded() || outcome.value.isNull())
+    if (!outcome.succeeded())
+        co_return std::nullopt;
+    if (outcome.value.isNull())
         co_return files;
     const auto* entries = outcome.value.get<EncodableList>();
     if (!entries) {
         _client.reportBadReply(recording::kListFiles, "Expected a list, got " + PayloadMap::kindName(outcome.value));
-        co_return files;
+        co_return std::nullopt;
     }
     // One unreadable entry fails the whole listing.
     for (const auto& entry : *entries) {
@@ -101,7 +117,7 @@ QCoro::Task<std::vector<RecordedFile>> RecordingBridge::listFiles()
         auto file = map.value ? decodeRecordedFile(std::move(*map.value)) : Decoded<RecordedFile>::failure(*map.error);
         if (!file.value) {
             _client.reportBadReply(recording::kListFiles, file.error->message);
-            co_return std::vector<RecordedFile>{};
+            co_return std::nullopt;
         }
         files.push_back(std::move(*file.value));
     }
@@ -151,6 +167,9 @@ std::optional<QString> RecordingBridge::rename(const QString& filePath, const QS
         return std::nullopt;
     // Only regular files directly inside the recordings folder are renamed.
     if (!RecordingFiles::isRecordingInFolder(filePath, recordingsDir()))
+        return std::nullopt;
+    events();
+    if (_writingFilePath && RecordingFiles::isSameFile(filePath, *_writingFilePath))
         return std::nullopt;
     const int slash = filePath.lastIndexOf(QLatin1Char('/'));
     const QString folder = slash < 0 ? QString() : filePath.left(slash);

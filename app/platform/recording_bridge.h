@@ -36,9 +36,12 @@ public:
     QCoro::Task<bool> start();
     QCoro::Task<CallOutcome> stop();
     QCoro::Task<std::vector<RecordedFile>> listFiles();
+    // As listFiles, but none when the call failed or its answer could not be read.
+    QCoro::Task<std::optional<std::vector<RecordedFile>>> fetchFiles();
     // Fails (NOT_DELETED) when the host answers that the file was not deleted.
     QCoro::Task<CallOutcome> deleteFile(QString filePath);
-    // The new path, the same path when nothing changes, or none when refused.
+    // The new path, the same path when nothing changes, or none when refused (also for the
+    // file a recording is writing).
     std::optional<QString> rename(const QString& filePath, const QString& newName);
     bool isSupported() const { return true; }
 
@@ -54,6 +57,9 @@ private:
     QString _recordingsFolder;
     ChannelClient _client;
     std::unique_ptr<EventStream<RecordingEvent>> _events;
+    EventSubscription _writingWatch;
+    // The file the running recording writes, as the host's state event named it.
+    std::optional<QString> _writingFilePath;
     std::unique_ptr<RecordingFallback> _fallback;
 };
 

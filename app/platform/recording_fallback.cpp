@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <array>
@@ -66,7 +67,8 @@ bool RecordingFallback::start()
         return false;
     }
     _startTime = now;
-    _events.publish(RecordingEvent(RecordingStateChanged{true}));
+    _writingFilePath = QFileInfo(file).absoluteFilePath();
+    _events.publish(RecordingEvent(RecordingStateChanged{true, _writingFilePath.toStdString()}));
     _events.publish(RecordingEvent(RecordingElapsed{0}));
     _elapsedTimer.start();
     return true;
@@ -75,6 +77,7 @@ bool RecordingFallback::start()
 void RecordingFallback::stop()
 {
     _startTime.reset();
+    _writingFilePath.clear();
     _elapsedTimer.stop();
     _events.publish(RecordingEvent(RecordingStateChanged{false}));
     _events.publish(RecordingEvent(RecordingLevelChanged{0.0, 0.0}));
@@ -83,7 +86,8 @@ void RecordingFallback::stop()
 
 bool RecordingFallback::deleteFile(const QString& path)
 {
-    const bool isDeleted = RecordingFiles::isRecordingInFolder(path, _recordingsFolder) && QFile::remove(path);
+    const bool isWriting = !_writingFilePath.isEmpty() && RecordingFiles::isSameFile(path, _writingFilePath);
+    const bool isDeleted = !isWriting && RecordingFiles::isRecordingInFolder(path, _recordingsFolder) && QFile::remove(path);
     _events.publish(RecordingEvent(RecordingFilesChanged{}));
     return isDeleted;
 }

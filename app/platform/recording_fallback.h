@@ -21,7 +21,7 @@ public:
 
     bool start();
     void stop();
-    // True when the file was removed.
+    // True when the file was removed; the file being recorded never is.
     bool deleteFile(const QString& path);
 
 private:
@@ -31,6 +31,7 @@ private:
     EventStream<RecordingEvent>& _events;
     QString _recordingsFolder;
     std::optional<QDateTime> _startTime;
+    QString _writingFilePath;
     QTimer _elapsedTimer;
 };
 

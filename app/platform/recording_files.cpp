@@ -1,6 +1,7 @@
 #include "platform/recording_files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vlm::app {
@@ -26,6 +28,16 @@ QString RecordingFiles::unusedRecordingPath(const QString& folder, const QDateTi
     for (int suffix = 2; QFileInfo::exists(path); ++suffix)
         path = folder + QLatin1Char('/') + stem + QLatin1Char('_') + QString::number(suffix) + QStringLiteral(".wav");
     return path;
+}
+
+bool RecordingFiles::isSameFile(const QString& first, const QString& second)
+{
+    struct stat firstStatus {};
+    struct stat secondStatus {};
+    if (::stat(QFile::encodeName(first).constData(), &firstStatus) != 0 ||
+        ::stat(QFile::encodeName(second).constData(), &secondStatus) != 0)
+        return false;
+    return firstStatus.st_dev == secondStatus.st_dev && firstStatus.st_ino == secondStatus.st_ino;
 }
 
 bool RecordingFiles::isRecordingInFolder(const QString& path, const QString& folder)

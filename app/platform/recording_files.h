@@ -22,6 +22,8 @@ public:
     static QString unusedRecordingPath(const QString& folder, const QDateTime& localTime);
 
     static bool isRecordingInFolder(const QString& path, const QString& folder);
+    // Both paths name one existing file (same device and inode), however they are spelt.
+    static bool isSameFile(const QString& first, const QString& second);
     // Never replaces an existing target, even when another process creates it meanwhile.
     static RenameResult renameWithoutReplacing(const QString& from, const QString& to, QString* errorText);
     // Plain audio files directly in the folder, newest first.

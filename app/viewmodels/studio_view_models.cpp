@@ -3,12 +3,14 @@
 #include "platform/audio_bridge.h"
 #include "platform/broadcast_bridge.h"
 #include "platform/json_file_preferences.h"
+#include "platform/recording_bridge.h"
 #include "viewmodels/audio_view_model.h"
 #include "viewmodels/broadcast_view_model.h"
 #include "viewmodels/camera/local_camera_view_model.h"
 #include "viewmodels/dj/dj_view_model.h"
 #include "viewmodels/effects_view_model.h"
 #include "viewmodels/playlist_library_view_model.h"
+#include "viewmodels/recording_view_model.h"
 #include "viewmodels/settings_view_model.h"
 #include "viewmodels/sound_pad_view_model.h"
 
@@ -23,6 +25,7 @@ void provideStudioViewModels(ProviderContainer& providers)
     SettingsViewModel::provide(providers);
     BroadcastViewModel::provide(providers, BroadcastBridge::instance());
     LocalCameraViewModel::provide(providers);
+    RecordingViewModel::provide(providers, RecordingBridge::instance());
     SoundPadViewModel::provide(providers, AudioBridge::instance());
     EffectsViewModel::provide(providers, AudioBridge::instance());
     // Made by the first read of the DJ screen (or a driver); no tab shows that screen yet.

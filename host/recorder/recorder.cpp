@@ -6,6 +6,9 @@
 #include "audio/sample_rate.h"
 
 #include <QDateTime>
+#include <QFile>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,12 +30,22 @@ constexpr std::uint64_t kHeaderRefreshFrames = 240000;
 // when no block comes (no render device).
 constexpr auto kLongestWait = std::chrono::milliseconds(100);
 
-RecorderEventRecord stateRecord(bool isRecording)
+RecorderEventRecord stateRecord(bool isRecording, const QString& filePath = {})
 {
     RecorderEventRecord record;
     record.kind = RecorderEventKind::state;
     record.isRecording = isRecording;
+    record.filePath = filePath.toStdString();
     return record;
+}
+
+std::optional<FileIdentity> identityOf(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
 RecorderEventRecord elapsedRecord(std::int32_t seconds)
@@ -77,9 +90,11 @@ bool Recorder::start()
     if (folder.isEmpty()) {
         return false;
     }
-    if (openNewRecording(_wavWriter, folder, QDateTime::currentDateTime(), kSampleRate, kChannels).isEmpty()) {
+    const QString filePath = openNewRecording(_wavWriter, folder, QDateTime::currentDateTime(), kSampleRate, kChannels);
+    if (filePath.isEmpty()) {
         return false;
     }
+    _writingFile = identityOf(filePath);
     // No tap and no writer use the previous ring any more.
     _ring = std::make_unique<PcmRing>();
     _framesWritten.store(0);
@@ -92,7 +107,7 @@ bool Recorder::start()
     });
     _writer = std::thread(&Recorder::_writerLoop, this, _recordingNumber);
 
-    _report(stateRecord(true));
+    _report(stateRecord(true, filePath));
     _report(elapsedRecord(0));
     return true;
 }
@@ -107,6 +122,7 @@ void Recorder::stop()
         _writer.join();
     }
     _hold.release();
+    _writingFile.reset();
     _report(stateRecord(false));
     _report(levelRecord(0.0, 0.0));
     _report(filesChangedRecord());
@@ -192,6 +208,11 @@ void Recorder::stopAfterWriteFailure()
     if (_failedRecordingNumber.load() == _recordingNumber) {
         stop();
     }
+}
+
+std::optional<FileIdentity> Recorder::writingFile() const
+{
+    return _writingFile;
 }
 
 void Recorder::reportFilesChanged()

@@ -3,12 +3,14 @@
 #include "audio/engine/program_audio_hold.h"
 #include "audio/pcm_ring.h"
 #include "recorder_event_record.h"
+#include "recording_deletion.h"
 #include "wav_writer.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace vlm {
@@ -39,6 +41,8 @@ public:
     void stopAfterWriteFailure();
     // UI thread: the folder's files changed (a deletion).
     void reportFilesChanged();
+    // UI thread: the file the running recording writes; none while idle.
+    std::optional<FileIdentity> writingFile() const;
 
 private:
     void _writerLoop(std::uint64_t recordingNumber);
@@ -53,6 +57,7 @@ private:
     std::atomic<std::uint64_t> _framesWritten{0};
     // Counts starts, so that a failure reported late never stops a later recording.
     std::uint64_t _recordingNumber = 0;
+    std::optional<FileIdentity> _writingFile;
     std::atomic<std::uint64_t> _failedRecordingNumber{0};
 };
 

@@ -13,8 +13,13 @@ std::optional<EncodableMap> recorderEventMap(const RecorderEventRecord& record)
     namespace recording = protocol::recording;
     using protocol::kEventType;
     switch (record.kind) {
-    case RecorderEventKind::state:
-        return EncodableMap{{kEventType, recording::kStateEvent}, {recording::kIsRecording, record.isRecording}};
+    case RecorderEventKind::state: {
+        EncodableMap map{{kEventType, recording::kStateEvent}, {recording::kIsRecording, record.isRecording}};
+        if (record.isRecording && !record.filePath.empty()) {
+            map.set(EncodableValue(std::string(recording::kFilePath)), EncodableValue(record.filePath));
+        }
+        return map;
+    }
     case RecorderEventKind::elapsed:
         return EncodableMap{{kEventType, recording::kElapsedEvent}, {recording::kSeconds, record.seconds}};
     case RecorderEventKind::level:

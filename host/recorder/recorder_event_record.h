@@ -26,6 +26,8 @@ struct RecorderEventRecord {
     double left = 0.0;
     double right = 0.0;
     std::string message;
+    // The file a recording that starts writes (a state record only).
+    std::string filePath;
 };
 
 // The event map of the record's kind; nothing for a kind this channel does not know.

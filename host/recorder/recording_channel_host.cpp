@@ -59,7 +59,7 @@ MethodTable RecordingChannelHost::_makeMethodTable()
         {recording::kDelete,
          [this](const EncodableMap& args, MethodResult& result) {
              const QString path = QString::fromUtf8(QByteArray::fromStdString(argString(args, recording::kFilePath)));
-             const bool isDeleted = !path.isEmpty() && deleteRecording(path);
+             const bool isDeleted = !path.isEmpty() && deleteRecording(path, _recorder.writingFile());
              _recorder.reportFilesChanged();
              // The caller learns whether the file is gone, so a refusal is not taken for success.
              result.success(isDeleted);

@@ -14,7 +14,7 @@
 
 namespace vlm {
 
-bool deleteRecordingIn(const QString& folder, const QString& path)
+bool deleteRecordingIn(const QString& folder, const QString& path, std::optional<FileIdentity> kept)
 {
     if (folder.isEmpty() || path.isEmpty() || !QDir::isAbsolutePath(path) || QDir::cleanPath(path) != path) {
         return false;
@@ -46,7 +46,8 @@ bool deleteRecordingIn(const QString& folder, const QString& path)
             isRecording = isRecordingFileAt(folderDescriptor, name, encodedName.constData(), status);
         }
     }
-    if (isRecording) {
+    const FileIdentity target{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+    if (isRecording && kept != target) {
         // Without AT_REMOVEDIR a folder is refused, and a link would lose only its own name.
         isRemoved = ::unlinkat(folderDescriptor, encodedName.constData(), 0) == 0;
     }
@@ -54,9 +55,9 @@ bool deleteRecordingIn(const QString& folder, const QString& path)
     return isRemoved;
 }
 
-bool deleteRecording(const QString& path)
+bool deleteRecording(const QString& path, std::optional<FileIdentity> kept)
 {
-    return deleteRecordingIn(recordingsFolder(), path);
+    return deleteRecordingIn(recordingsFolder(), path, kept);
 }
 
 }  // namespace vlm

@@ -15,6 +15,7 @@ std::unique_ptr<ViewModelAdapter> makeBroadcastAdapter();
 std::unique_ptr<ViewModelAdapter> makeAudioAdapter();
 std::unique_ptr<ViewModelAdapter> makePlaylistsAdapter();
 std::unique_ptr<ViewModelAdapter> makeSettingsAdapter();
+std::unique_ptr<ViewModelAdapter> makeRecordingAdapter();
 std::unique_ptr<ViewModelAdapter> makeSoundPadAdapter();
 std::unique_ptr<ViewModelAdapter> makeEffectsAdapter();
 std::unique_ptr<ViewModelAdapter> makeDjAdapter();

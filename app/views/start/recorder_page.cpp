@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "page_stack.h"
+#include "platform/audio_bridge.h"
 #include "theme/app_theme.h"
 #include "theme/view_style.h"
 #include "views/screens/recordings/recordings_screen.h"
@@ -46,7 +47,7 @@ RecorderPage::RecorderPage(ProviderContainer& providers, const AppLocalizations&
     ViewStyle::setCss(_title, QStringLiteral("color: %1;").arg(ViewStyle::css(AppTheme::kOnSurface)));
     row->addWidget(_title, 1);
     column->addWidget(bar);
-    column->addWidget(new RecordingsScreen(providers, this), 1);
+    column->addWidget(new RecordingsScreen(providers, AudioBridge::instance(), this), 1);
 
     connect(_back, &QToolButton::clicked, this, [this]() {
         if (PageStack* navigator = PageStack::nearest(parentWidget()))

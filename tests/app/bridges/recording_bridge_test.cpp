@@ -228,7 +228,11 @@ TEST_F(RecordingFallbackTest, RecordsAWavFileWithTheSameEventsAsTheHost)
     EXPECT_TRUE(finish(bridge.start()));
     EXPECT_TRUE(finish(bridge.start()));
     ASSERT_EQ(recorder.items.size(), 2u);
-    EXPECT_EQ(recorder.items[0], RecordingStreamItem(RecordingEvent(RecordingStateChanged{true})));
+    const auto* started = std::get_if<RecordingEvent>(&recorder.items[0]);
+    ASSERT_NE(started, nullptr);
+    ASSERT_NE(started->as<RecordingStateChanged>(), nullptr);
+    EXPECT_TRUE(started->as<RecordingStateChanged>()->isRecording);
+    const std::optional<std::string> writingPath = started->as<RecordingStateChanged>()->filePath;
     EXPECT_EQ(recorder.items[1], RecordingStreamItem(RecordingEvent(RecordingElapsed{0})));
 
     EXPECT_TRUE(finish(bridge.stop()).succeeded());
@@ -240,6 +244,7 @@ TEST_F(RecordingFallbackTest, RecordsAWavFileWithTheSameEventsAsTheHost)
     writeFile(folder + "/notes.txt", "not audio");
     const auto files = finish(bridge.listFiles());
     ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(writingPath, files[0].filePath);
     EXPECT_TRUE(QString::fromStdString(files[0].fileName).startsWith("velmorant_"));
     EXPECT_EQ(files[0].sizeBytes, 44);
     QFile wav(QString::fromStdString(files[0].filePath));
@@ -263,6 +268,22 @@ TEST_F(RecordingFallbackTest, DeletesOnlyRecordingsAndAlwaysReportsTheListChange
     EXPECT_TRUE(QFileInfo::exists(outside));
     EXPECT_FALSE(QFileInfo::exists(inside));
     EXPECT_EQ(recorder.items.size(), 2u);
+}
+
+TEST_F(RecordingFallbackTest, TheFileBeingRecordedIsNeitherDeletedNorRenamedUntilTheStop)
+{
+    EXPECT_TRUE(finish(bridge.start()));
+    const auto files = finish(bridge.listFiles());
+    ASSERT_EQ(files.size(), 1u);
+    const QString writing = QString::fromStdString(files[0].filePath);
+    EXPECT_FALSE(finish(bridge.deleteFile(writing)).succeeded());
+    EXPECT_EQ(bridge.rename(writing, "kept"), std::nullopt);
+    EXPECT_TRUE(QFileInfo::exists(writing));
+
+    EXPECT_TRUE(finish(bridge.stop()).succeeded());
+    EXPECT_EQ(bridge.rename(writing, "kept"), std::optional<QString>(folder + "/kept.wav"));
+    EXPECT_TRUE(finish(bridge.deleteFile(folder + "/kept.wav")).succeeded());
+    EXPECT_FALSE(QFileInfo::exists(folder + "/kept.wav"));
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include "platform/audio_bridge.h"
 #include "platform/broadcast_bridge.h"
 #include "platform/memory_preferences.h"
+#include "platform/recording_bridge.h"
 #include "support/wait_until.h"
 #include "util/provider_container.h"
 #include "viewmodels/audio_view_model.h"
 #include "viewmodels/broadcast_view_model.h"
 #include "viewmodels/playlist_library_view_model.h"
+#include "viewmodels/recording_view_model.h"
 #include "viewmodels/sound_pad_view_model.h"
 #include "views/screens/radio/audio_broadcast_screen.h"
 
@@ -46,6 +48,8 @@ protected:
         providers.provide<BroadcastViewModel>([this](ProviderContainer&) {
             return std::make_unique<BroadcastViewModel>(broadcastBridge, preferences, []() { return true; });
         });
+        providers.provide<RecordingViewModel>(
+            [this](ProviderContainer&) { return std::make_unique<RecordingViewModel>(recordingBridge); });
         // The pad deck's calls go to a bridge of their own, so the host sees only the page's.
         providers.provide<SoundPadViewModel>([this, folder](ProviderContainer&) {
             SoundPadEnvironment environment = SoundPadEnvironment::standard();
@@ -53,6 +57,8 @@ protected:
             return std::make_unique<SoundPadViewModel>(padBridge, preferences, environment);
         });
         broadcast();
+        // Made before the page, as the studio's root does, so its listing is not the page's call.
+        providers.read<RecordingViewModel>();
         // The six sound settings of the load.
         ASSERT_TRUE(test::waitUntil([this]() { return host.calls().size() >= 6; }));
         test::pumpEvents(20);
@@ -124,6 +130,7 @@ protected:
     AudioBridge audioBridge{&host.appMessenger(), true};
     test::FakeAudioBridge padBridge;
     BroadcastBridge broadcastBridge{&host.appMessenger(), true};
+    RecordingBridge recordingBridge{&host.appMessenger(), true};
     qint64 meterClockMs = 0;
     ProviderContainer providers;
     std::unique_ptr<AudioBroadcastScreen> screen;

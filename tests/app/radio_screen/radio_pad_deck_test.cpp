@@ -24,7 +24,9 @@ TEST_F(RadioPadDeckTest, TheDeckFollowsTheLevelsOrThePlayerCardAndPrecedesTheLog
         const QWidget* before = width >= AudioBroadcastScreen::kWideLayoutWidth ? static_cast<QWidget*>(page.levelsCard())
                                                                                 : static_cast<QWidget*>(page.musicCard());
         EXPECT_EQ(order.indexOf(const_cast<QWidget*>(before)), deck - 1);
-        EXPECT_EQ(order.indexOf(page.logsCard()), deck + 1);
+        // The recorder card stands between the deck and the log.
+        EXPECT_EQ(order.indexOf(page.findChild<QWidget*>(QStringLiteral("recordingControlCard"))), deck + 1);
+        EXPECT_EQ(order.indexOf(page.logsCard()), deck + 2);
     }
 }
 

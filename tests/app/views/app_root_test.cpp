@@ -80,18 +80,20 @@ TEST_F(AppRootTest, DestroyingTheRootFlushesPendingSaves)
     EXPECT_EQ(savedDraft(), QStringLiteral("closing"));
 }
 
-TEST_F(AppRootTest, ShowsThePlaylistScreenAndTheRadioTab)
+TEST_F(AppRootTest, ShowsThePlaylistScreenAndTheRadioSoundPadsEffectsAndRecordingsTabs)
 {
     ASSERT_EQ(test::chooseMainRole(*root_), QString());
     const auto* tabs = root_->findChild<QTabWidget*>(QStringLiteral("rootTabs"));
     ASSERT_NE(tabs, nullptr);
-    ASSERT_EQ(tabs->count(), 4);
+    ASSERT_EQ(tabs->count(), 5);
     EXPECT_EQ(tabs->widget(0)->objectName(), QStringLiteral("playlistScreen"));
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("Radio"));
     EXPECT_EQ(tabs->tabText(2), QStringLiteral("Sound Pads"));
     EXPECT_EQ(tabs->widget(2)->objectName(), QStringLiteral("soundPadsScreen"));
     EXPECT_EQ(tabs->tabText(3), QStringLiteral("Effects"));
     EXPECT_EQ(tabs->widget(3)->objectName(), QStringLiteral("effectsScreen"));
+    EXPECT_EQ(tabs->tabText(4), QStringLiteral("Recordings"));
+    EXPECT_EQ(tabs->widget(4)->objectName(), QStringLiteral("recordingsScreen"));
 }
 
 TEST_F(AppRootTest, TheRadioDecksEditButtonShowsTheSoundPadsTab)

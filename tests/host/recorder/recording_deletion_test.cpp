@@ -15,6 +15,9 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
 
 namespace vlm {
 namespace {
@@ -157,6 +160,36 @@ TEST(RecordingDeletionOfTheUser, ActsOnTheUsersRecordingsFolderOnly)
     EXPECT_TRUE(entryExists(home.path() + "/victim.wav"));
     EXPECT_TRUE(deleteRecording(folder + "/take.wav"));
     EXPECT_FALSE(entryExists(folder + "/take.wav"));
+}
+
+}  // namespace
+}  // namespace vlm
+
+namespace vlm {
+namespace {
+
+std::optional<FileIdentity> identityOf(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+TEST_F(RecordingDeletion, TheKeptFileStaysUnderEveryNameThatReachesIt)
+{
+    const std::optional<FileIdentity> kept = identityOf(folder + "/keep.wav");
+    ASSERT_TRUE(kept.has_value());
+    // A second name for the same file: a hard link inside the folder.
+    ASSERT_EQ(::link(QFile::encodeName(folder + "/keep.wav").constData(), QFile::encodeName(folder + "/alias.wav").constData()), 0);
+    EXPECT_FALSE(deleteRecordingIn(folder, folder + "/keep.wav", kept));
+    EXPECT_FALSE(deleteRecordingIn(folder, folder + "/alias.wav", kept));
+    EXPECT_TRUE(entryExists(folder + "/keep.wav"));
+    EXPECT_TRUE(entryExists(folder + "/alias.wav"));
+
+    ASSERT_TRUE(testing::makeFile(folder, "other.wav", 10, 0));
+    EXPECT_TRUE(deleteRecordingIn(folder, folder + "/other.wav", kept)) << "only the kept file is protected";
+    EXPECT_TRUE(deleteRecordingIn(folder, folder + "/keep.wav", std::nullopt));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "platform/audio_bridge.h"
 #include "platform/broadcast_bridge.h"
 #include "platform/memory_preferences.h"
+#include "platform/recording_bridge.h"
 #include "support/in_process_hosts.h"
 #include "support/rtmp_server.h"
 #include "support/wait_until.h"
@@ -9,6 +10,7 @@
 #include "viewmodels/audio_view_model.h"
 #include "viewmodels/broadcast_view_model.h"
 #include "viewmodels/playlist_library_view_model.h"
+#include "viewmodels/recording_view_model.h"
 #include "viewmodels/sound_pad_view_model.h"
 #include "views/screens/radio/audio_broadcast_screen.h"
 #include "views/screens/radio/broadcast_control_card.h"
@@ -54,6 +56,8 @@ protected:
             environment.documentsDirectory = [folder]() { return std::optional(folder); };
             return std::make_unique<AudioViewModel>(audioBridge, preferences, [](const QString&, double) {}, environment);
         });
+        providers.provide<RecordingViewModel>(
+            [this](ProviderContainer&) { return std::make_unique<RecordingViewModel>(recordingBridge); });
         providers.provide<BroadcastViewModel>([this](ProviderContainer&) {
             return std::make_unique<BroadcastViewModel>(broadcastBridge, preferences, [this]() { return autoReconnect; });
         });
@@ -159,6 +163,7 @@ protected:
     test::InProcessHosts hosts;
     AudioBridge audioBridge{&hosts.appMessenger(), true};
     BroadcastBridge broadcastBridge{&hosts.appMessenger(), true};
+    RecordingBridge recordingBridge{&hosts.appMessenger(), true};
     MemoryPreferences preferences;
     bool autoReconnect = true;
     ProviderContainer providers;

@@ -62,7 +62,10 @@ TEST_F(RecordingSession, StartWaitStopGivesTheEventSequenceAndAWellFormedFileOfT
         }
     }
     ASSERT_GE(events.size(), 8u);
-    EXPECT_EQ(events[0], (Json{{"type", "state"}, {"isRecording", true}}));
+    // The start names the file it writes.
+    const Json startState = events[0];
+    EXPECT_EQ(startState.value("type", ""), "state");
+    EXPECT_EQ(startState.value("isRecording", false), true);
     const auto end = events.end();
     EXPECT_EQ(*(end - 3), (Json{{"type", "state"}, {"isRecording", false}}));
     EXPECT_EQ(*(end - 2), (Json{{"type", "level"}, {"left", 0.0}, {"right", 0.0}}));
@@ -108,6 +111,7 @@ TEST_F(RecordingSession, StartWaitStopGivesTheEventSequenceAndAWellFormedFileOfT
     ASSERT_EQ((*listing)["result"].size(), 1u);
     EXPECT_EQ((*listing)["result"][0]["fileName"], name.toStdString());
     EXPECT_EQ((*listing)["result"][0]["filePath"], files[0].toStdString());
+    EXPECT_EQ(startState.value("filePath", ""), files[0].toStdString());
 
     const QByteArray file = readFileBytes(files[0]);
     EXPECT_TRUE(isCompleteRecording(file)) << file.left(44).toHex().toStdString() << " size " << file.size();
@@ -145,7 +149,9 @@ TEST_F(RecordingSession, RepeatedStartAndIdleStopAreQuiet)
     const auto count = [&events](const Json& wanted) {
         return std::count(events.begin(), events.end(), wanted);
     };
-    EXPECT_EQ(count(Json{{"type", "state"}, {"isRecording", true}}), 1);
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const Json& event) { return event.value("type", "") == "state" && event.value("isRecording", false); }),
+              1);
     EXPECT_EQ(count(Json{{"type", "state"}, {"isRecording", false}}), 1);
     EXPECT_EQ(count(Json{{"type", "filesChanged"}}), 1);
     // Start's own elapsed 0 and the writer's first pass: one start, two of them.
@@ -176,6 +182,42 @@ TEST_F(RecordingSession, TwoRecordingsWithinOneSecondGiveTwoCompleteFiles)
         EXPECT_GT(toneAmplitude(samples, 0, samples.size() / 4, samples.size() / 2, kToneFrequency), 0.1)
             << path.toStdString();
     }
+}
+
+TEST_F(RecordingSession, TheFileBeingWrittenIsNotDeletedAndKeepsItsWholeLength)
+{
+    HostctlProcess host(_home.path(), _tone);
+    ASSERT_TRUE(host.isStarted());
+    host.call("recording", "start");
+    ASSERT_TRUE(host.waitForReply("start", 10000));
+    host.send(wait(1000));
+    host.call("recording", "listFiles");
+    ASSERT_TRUE(host.waitForReply("listFiles", 10000));
+    const Json* listing = replyOf(host.lines(), "listFiles");
+    ASSERT_NE(listing, nullptr);
+    ASSERT_EQ((*listing)["result"].size(), 1u);
+    const std::string writing = (*listing)["result"][0]["filePath"];
+    // By its listed path, and by another spelling of it.
+    const QString folder = QFileInfo(QString::fromStdString(writing)).absolutePath();
+    const std::string respelt = (folder + QStringLiteral("/./") + QFileInfo(QString::fromStdString(writing)).fileName()).toStdString();
+    host.send(call("delete", {{"filePath", writing}}));
+    host.send(call("delete", {{"filePath", respelt}}));
+    for (const auto& line : {wait(1500), call("stop"), wait(300)})
+        host.send(line);
+    ASSERT_EQ(host.finish(30000), 0) << host.standardError().toStdString();
+    const auto& lines = host.lines();
+    ASSERT_NE(replyOf(lines, "delete", 1), nullptr);
+    EXPECT_EQ((*replyOf(lines, "delete", 1))["result"], false);
+    EXPECT_EQ((*replyOf(lines, "delete", 2))["result"], false);
+
+    const QString path = QString::fromStdString(writing);
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_TRUE(isCompleteRecording(readFileBytes(path)));
+    const double span =
+        ((*replyOf(lines, "stop"))["t"].get<double>() - (*replyOf(lines, "start"))["t"].get<double>()) / 1000.0;
+    const auto duration = runTool(QStringLiteral("soxi"), {QStringLiteral("-D"), path});
+    ASSERT_TRUE(duration.hasRun) << duration.text.toStdString();
+    EXPECT_NEAR(duration.text.toDouble(), span, 0.15) << "span " << span;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "util/rtmp_blob_parser.h"
 #include "viewmodels/audio_view_model.h"
 #include "viewmodels/broadcast_view_model.h"
+#include "viewmodels/recording_view_model.h"
 #include "views/screens/radio/advanced_config_card.h"
 #include "views/screens/radio/audio_source_card.h"
 #include "views/screens/radio/broadcast_control_card.h"
@@ -17,6 +18,7 @@
 #include "views/screens/radio/logs_card.h"
 #include "views/screens/radio/paste_setup_dialog.h"
 #include "views/screens/radio/radio_style.h"
+#include "views/screens/radio/recording_control_card.h"
 #include "views/screens/radio/secret_mask.h"
 #include "views/widgets/card_style.h"
 #include "views/widgets/confirm_dialog.h"
@@ -57,9 +59,11 @@ QScrollArea* scrollColumn(QWidget* parent, QVBoxLayout** column)
 
 }  // namespace
 
-AudioBroadcastScreen::AudioBroadcastScreen(ProviderContainer& providers, BroadcastBridge& bridge, QWidget* parent)
+AudioBroadcastScreen::AudioBroadcastScreen(ProviderContainer& providers, BroadcastBridge& bridge, QWidget* parent,
+                                           std::function<void()> onOpenRecordings)
     : QWidget(parent),
       _providers(providers),
+      _onOpenRecordings(std::move(onOpenRecordings)),
       _bridge(bridge),
       _broadcast(providers.read<BroadcastViewModel>()),
       _audio(providers.read<AudioViewModel>())
@@ -174,7 +178,7 @@ void AudioBroadcastScreen::_buildWidgets()
     // The player card sits here in the one-column layout (placed by applyLayout).
     _padDeck = new SoundPadDeck(_providers);
     _list->addWidget(SoundPadDeck::inCard(_padDeck, this));
-    // The recorder card follows here once it exists.
+    _list->addWidget(_card(new RecordingControlCard(_providers.read<RecordingViewModel>(), _onOpenRecordings)));
     _list->addWidget(_card(_logs));
     _list->addSpacing(kEndSpace);
     _list->addStretch(1);

@@ -43,7 +43,9 @@ public:
     static constexpr int kEndSpace = 96;
 
     // The program bridge is used directly for the program-video and screen-capture calls.
-    AudioBroadcastScreen(ProviderContainer& providers, BroadcastBridge& bridge, QWidget* parent = nullptr);
+    // onOpenRecordings switches to the recordings page; the recorder card's count calls it.
+    AudioBroadcastScreen(ProviderContainer& providers, BroadcastBridge& bridge, QWidget* parent = nullptr,
+                         std::function<void()> onOpenRecordings = {});
     ~AudioBroadcastScreen() override;
 
     // Whether the program's video out is switched on; off until the camera state exists.
@@ -90,6 +92,7 @@ private:
     bool _isMounted() const;
 
     ProviderContainer& _providers;
+    std::function<void()> _onOpenRecordings;
     BroadcastBridge& _bridge;
     BroadcastViewModel& _broadcast;
     AudioViewModel& _audio;

@@ -1,0 +1,78 @@
+#include "radio_fixture.h"
+
+#include "views/screens/radio/logs_card.h"
+#include "views/screens/radio/recording_control_card.h"
+#include "views/screens/sound_pads/sound_pad_deck.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace vlm::app::testing {
+namespace {
+
+class RecordingCardTest : public RadioScreenFixture {
+protected:
+    void sendRecording(Map event)
+    {
+        host.sendEvent(RecordingBridge::kEventChannel, engine::EncodableValue(std::move(event)));
+        test::pumpEvents(10);
+    }
+};
+
+TEST_F(RecordingCardTest, StandsBetweenThePadDeckAndTheLogInBothLayouts)
+{
+    for (const int width : {1000, 899}) {
+        openScreen(width);
+        const QList<QWidget*> order = screen->cardOrder();
+        const auto card = order.indexOf(find<RecordingControlCard>(QStringLiteral("recordingControlCard")));
+        ASSERT_GE(card, 0) << width;
+        EXPECT_EQ(order.indexOf(screen->logsCard()), card + 1) << width;
+        ASSERT_GE(card, 1) << width;
+        EXPECT_TRUE(order[card - 1] == screen->padDeck() || order[card - 1]->isAncestorOf(screen->padDeck()))
+            << width << ": the pad deck comes right before the recorder";
+        EXPECT_LT(order.indexOf(screen->levelsCard()), card) << width;
+    }
+}
+
+TEST_F(RecordingCardTest, RecordsAndStopsThroughTheViewModelAndShowsTimeCountAndError)
+{
+    bool opened = false;
+    screen = std::make_unique<AudioBroadcastScreen>(providers, broadcastBridge, nullptr, [&opened]() { opened = true; });
+    screen->resize(1000, 1400);
+    screen->show();
+    test::pumpEvents(30);
+    auto* card = find<RecordingControlCard>(QStringLiteral("recordingControlCard"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->recordButton()->text(), QStringLiteral("Tap to record"));
+    EXPECT_FALSE(card->elapsedLabel()->isVisible());
+    EXPECT_FALSE(card->countButton()->isVisible());
+
+    host.queueSuccess("start", engine::EncodableValue(true));
+    click(card->recordButton());
+    EXPECT_EQ(methods(), std::vector<std::string>{"start"});
+    sendRecording(Map{{"type", "state"}, {"isRecording", true}});
+    sendRecording(Map{{"type", "elapsed"}, {"seconds", 65}});
+    EXPECT_EQ(card->recordButton()->text(), QStringLiteral("Stop"));
+    EXPECT_TRUE(card->elapsedLabel()->isVisible());
+    EXPECT_EQ(card->elapsedLabel()->text(), QStringLiteral("1:05"));
+
+    host.setDefaultSuccess("listFiles", engine::EncodableValue(engine::EncodableList{engine::EncodableValue(
+                                             Map{{"filePath", "/r/a.wav"}, {"fileName", "a.wav"}, {"sizeBytes", 44}, {"createdAtMs", 1}})}));
+    click(card->recordButton());
+    sendRecording(Map{{"type", "state"}, {"isRecording", false}});
+    EXPECT_TRUE(test::waitUntil([card]() { return card->countButton()->isVisible(); }));
+    EXPECT_EQ(card->countButton()->text(), QStringLiteral("1"));
+    EXPECT_FALSE(card->elapsedLabel()->isVisible());
+    click(card->countButton());
+    EXPECT_TRUE(opened);
+
+    host.queueSuccess("start", engine::EncodableValue(false));
+    click(card->recordButton());
+    EXPECT_TRUE(test::waitUntil([card]() { return card->errorLabel()->isVisible(); }));
+    EXPECT_EQ(card->errorLabel()->text(), QStringLiteral("Failed to start recording — mic in use?"));
+    EXPECT_EQ(card->recordButton()->text(), QStringLiteral("Tap to record"));
+}
+
+}  // namespace
+}  // namespace vlm::app::testing
