@@ -10,14 +10,6 @@
 
 namespace vlm::app {
 
-// Removes an in-flight key on every way out of a remote operation; named, as coroutine frames
-// hold it.
-struct RemoteCommandInFlight {
-    std::set<std::string>& keys;
-    std::string key;
-    ~RemoteCommandInFlight() { keys.erase(key); }
-};
-
 namespace {
 
 std::string inFlightKey(const std::string& nodeId, bool value)
@@ -49,22 +41,25 @@ const LocalCameraNode* LocalCameraViewModel::_controllablePairedNode(const std::
     return node && node->isPaired ? node : nullptr;
 }
 
-QCoro::Task<bool> LocalCameraViewModel::_sendRemoteCommandSafe(LocalCameraRemoteCommand command, std::string action,
-                                                               LocalCameraNode node, std::optional<std::string> cameraId,
+QCoro::Task<bool> LocalCameraViewModel::_sendRemoteCommandSafe(LocalCameraRemoteCommand command, const char* action,
+                                                               LocalCameraNode node, std::string cameraId,
                                                                std::optional<bool> enabled)
 {
     // The local main node's marker is no token: nothing of it goes on the wire.
     if (node.id == state().localNodeId || !node.hasPairToken())
         co_return false;
     QPointer<LocalCameraViewModel> self(this);
-    const std::optional<QString> error = co_await _transport.sendCommand(
-        node, QString::fromStdString(state().localNodeId), QString::fromStdString(*node.pairToken), command,
-        cameraId ? std::optional<QString>(QString::fromStdString(*cameraId)) : std::nullopt, enabled);
+    // Named values only across the await: no temporaries live in the suspended expression.
+    const QString controllerId = QString::fromStdString(state().localNodeId);
+    const QString token = QString::fromStdString(*node.pairToken);
+    const std::optional<QString> camera =
+        cameraId.empty() ? std::nullopt : std::optional<QString>(QString::fromStdString(cameraId));
+    const std::optional<QString> error = co_await _transport.sendCommand(node, controllerId, token, command, camera, enabled);
     if (!self || _disposed)
         co_return false;
     if (!error)
         co_return true;
-    _log("Cannot " + action + " " + node.name + ": " + error->toStdString());
+    _log("Cannot " + std::string(action) + " " + node.name + ": " + error->toStdString());
     _publish(state().copyWith({.lastError = error->toStdString()}));
     if (state().isTransportRunning)
         _scheduleTransportRestart(_transportGeneration);
@@ -166,23 +161,32 @@ QCoro::Task<> LocalCameraViewModel::setRemotePreview(std::string nodeId, bool en
     if (!_previewInFlight.insert(key).second)
         co_return;
     QPointer<LocalCameraViewModel> self(this);
-    RemoteCommandInFlight guard{_previewInFlight, key};
     RemoteNodeMap nodes = state().remoteNodes;
+    const RemoteNodeMap others = nodes;
     if (enabled) {
-        for (const LocalCameraNode& other : state().remoteNodes) {
+        for (const LocalCameraNode& other : others) {
             if (other.id == nodeId || !other.previewEnabled || !_canSendRemoteCommand(other))
                 continue;
             if (!co_await _sendRemoteCommandSafe(LocalCameraRemoteCommand::setPreview, "stop preview on", other,
-                                                 std::nullopt, false))
-                co_return;
+                                                 std::string(), false))
+                {
+                    _previewInFlight.erase(key);
+                    co_return;
+                }
             nodes.findMutable(other.id)->previewEnabled = false;
         }
     }
-    if (!co_await _sendRemoteCommandSafe(LocalCameraRemoteCommand::setPreview, "set preview for", node, std::nullopt,
+    if (!co_await _sendRemoteCommandSafe(LocalCameraRemoteCommand::setPreview, "set preview for", node, std::string(),
                                          enabled))
-        co_return;
+        {
+            _previewInFlight.erase(key);
+            co_return;
+        }
     if (!self)
-        co_return;
+        {
+            _previewInFlight.erase(key);
+            co_return;
+        }
     if (LocalCameraNode* target = nodes.findMutable(nodeId))
         target->previewEnabled = enabled;
     const LocalCameraVmState& after = state();
@@ -191,6 +195,7 @@ QCoro::Task<> LocalCameraViewModel::setRemotePreview(std::string nodeId, bool en
         .remoteNodes = nodes,
         .selectedNodeId = nodeId,
     }));
+    _previewInFlight.erase(key);
 }
 
 QCoro::Task<> LocalCameraViewModel::setRemoteLive(std::string nodeId, bool enabled)
@@ -230,34 +235,48 @@ QCoro::Task<> LocalCameraViewModel::setRemoteLive(std::string nodeId, bool enabl
     if (!_liveInFlight.insert(key).second)
         co_return;
     QPointer<LocalCameraViewModel> self(this);
-    RemoteCommandInFlight guard{_liveInFlight, key};
     const RemoteNodeMap start = state().remoteNodes;
     RemoteNodeMap nodes = start;
     if (enabled) {
         for (const LocalCameraNode& other : start) {
             if (other.id == nodeId || !other.liveEnabled || !other.isPaired || !_canSendRemoteCommand(other))
                 continue;
-            if (!co_await _sendRemoteCommandSafe(LocalCameraRemoteCommand::setLive, "stop live on", other, std::nullopt,
+            if (!co_await _sendRemoteCommandSafe(LocalCameraRemoteCommand::setLive, "stop live on", other, std::string(),
                                                  false))
-                co_return;
+                {
+                    _liveInFlight.erase(key);
+                    co_return;
+                }
             nodes.findMutable(other.id)->liveEnabled = false;
         }
         for (const LocalCameraNode& other : start) {
             if (other.id == nodeId || !other.previewEnabled || !_canSendRemoteCommand(other))
                 continue;
             if (!co_await _sendRemoteCommandSafe(LocalCameraRemoteCommand::setPreview, "stop preview on", other,
-                                                 std::nullopt, false))
-                co_return;
+                                                 std::string(), false))
+                {
+                    _liveInFlight.erase(key);
+                    co_return;
+                }
             nodes.findMutable(other.id)->previewEnabled = false;
         }
     }
-    if (!co_await _sendRemoteCommandSafe(LocalCameraRemoteCommand::setLive, "set live for", node, std::nullopt, enabled))
-        co_return;
+    if (!co_await _sendRemoteCommandSafe(LocalCameraRemoteCommand::setLive, "set live for", node, std::string(), enabled))
+        {
+            _liveInFlight.erase(key);
+            co_return;
+        }
     if (!self)
-        co_return;
+        {
+            _liveInFlight.erase(key);
+            co_return;
+        }
     LocalCameraNode* target = nodes.findMutable(nodeId);
     if (!target)
-        co_return;
+        {
+            _liveInFlight.erase(key);
+            co_return;
+        }
     target->liveEnabled = enabled;
     if (enabled)
         target->previewEnabled = true;
@@ -273,6 +292,7 @@ QCoro::Task<> LocalCameraViewModel::setRemoteLive(std::string nodeId, bool enabl
         .programCameraId = enabled ? (active ? std::optional<std::string>(active->id) : std::nullopt)
                                    : (leavesProgram ? std::nullopt : after.programCameraId),
     }));
+    _liveInFlight.erase(key);
 }
 
 QCoro::Task<> LocalCameraViewModel::setRemoteMic(std::string nodeId, bool enabled)
@@ -304,16 +324,22 @@ QCoro::Task<> LocalCameraViewModel::setRemoteMic(std::string nodeId, bool enable
     if (!_micInFlight.insert(key).second)
         co_return;
     QPointer<LocalCameraViewModel> self(this);
-    RemoteCommandInFlight guard{_micInFlight, key};
-    if (!co_await _sendRemoteCommandSafe(LocalCameraRemoteCommand::setMic, "set mic for", node, std::nullopt, enabled))
-        co_return;
+    if (!co_await _sendRemoteCommandSafe(LocalCameraRemoteCommand::setMic, "set mic for", node, std::string(), enabled))
+        {
+            _micInFlight.erase(key);
+            co_return;
+        }
     if (!self)
-        co_return;
+        {
+            _micInFlight.erase(key);
+            co_return;
+        }
     RemoteNodeMap nodes = state().remoteNodes;
     if (LocalCameraNode* target = nodes.findMutable(nodeId))
         target->micEnabled = enabled;
     _publish(state().copyWith({.remoteNodes = nodes, .selectedNodeId = nodeId}));
     _persist();
+    _micInFlight.erase(key);
 }
 
 QCoro::Task<> LocalCameraViewModel::setRemoteCameraOff(std::string nodeId)
@@ -338,7 +364,7 @@ QCoro::Task<> LocalCameraViewModel::setRemoteCameraOff(std::string nodeId)
     }
     QPointer<LocalCameraViewModel> self(this);
     if (!co_await _sendRemoteCommandSafe(LocalCameraRemoteCommand::setCameraOff, "turn camera off on", node,
-                                         std::nullopt, true))
+                                         std::string(), true))
         co_return;
     if (!self)
         co_return;
@@ -361,12 +387,12 @@ QCoro::Task<> LocalCameraViewModel::unpairRemoteNode(std::string nodeId)
     QPointer<LocalCameraViewModel> self(this);
     if (state().isTransportRunning && _canSendRemoteCommand(node)) {
         if (node.previewEnabled)
-            co_await _sendRemoteCommandSafe(LocalCameraRemoteCommand::setPreview, "stop preview on", node, std::nullopt,
+            co_await _sendRemoteCommandSafe(LocalCameraRemoteCommand::setPreview, "stop preview on", node, std::string(),
                                             false);
         if (self && node.liveEnabled)
-            co_await _sendRemoteCommandSafe(LocalCameraRemoteCommand::setLive, "stop live on", node, std::nullopt, false);
+            co_await _sendRemoteCommandSafe(LocalCameraRemoteCommand::setLive, "stop live on", node, std::string(), false);
         if (self && node.micEnabled)
-            co_await _sendRemoteCommandSafe(LocalCameraRemoteCommand::setMic, "stop mic on", node, std::nullopt, false);
+            co_await _sendRemoteCommandSafe(LocalCameraRemoteCommand::setMic, "stop mic on", node, std::string(), false);
         if (self)
             co_await _sendRemoteCommandSafe(LocalCameraRemoteCommand::unpair, "unpair", node);
     }
@@ -401,12 +427,13 @@ QCoro::Task<> LocalCameraViewModel::_setLocalMainPreview(bool enabled)
         co_return;
     QPointer<LocalCameraViewModel> self(this);
     RemoteNodeMap nodes = state().remoteNodes;
+    const RemoteNodeMap others = nodes;
     if (enabled) {
-        for (const LocalCameraNode& other : state().remoteNodes) {
+        for (const LocalCameraNode& other : others) {
             if (!other.previewEnabled || !_canSendRemoteCommand(other))
                 continue;
             if (!co_await _sendRemoteCommandSafe(LocalCameraRemoteCommand::setPreview, "stop preview on", other,
-                                                 std::nullopt, false))
+                                                 std::string(), false))
                 co_return;
             nodes.findMutable(other.id)->previewEnabled = false;
         }
@@ -433,19 +460,20 @@ QCoro::Task<> LocalCameraViewModel::_setLocalMainLive(bool enabled)
     }
     QPointer<LocalCameraViewModel> self(this);
     RemoteNodeMap nodes = state().remoteNodes;
+    const RemoteNodeMap others = nodes;
     if (enabled) {
-        for (const LocalCameraNode& other : state().remoteNodes) {
+        for (const LocalCameraNode& other : others) {
             if (!other.isPaired || !_isFresh(other) || !other.hasPairToken())
                 continue;
             if (other.liveEnabled) {
                 if (!co_await _sendRemoteCommandSafe(LocalCameraRemoteCommand::setLive, "stop live on", other,
-                                                     std::nullopt, false))
+                                                     std::string(), false))
                     co_return;
                 nodes.findMutable(other.id)->liveEnabled = false;
             }
             if (other.previewEnabled) {
                 if (!co_await _sendRemoteCommandSafe(LocalCameraRemoteCommand::setPreview, "stop preview on", other,
-                                                     std::nullopt, false))
+                                                     std::string(), false))
                     co_return;
                 nodes.findMutable(other.id)->previewEnabled = false;
             }

@@ -177,8 +177,8 @@ private:
     void _handleNodeStatus(const LocalCameraNodeStatusReceived& status);
     QCoro::Task<> _sendNodeStatusSafe();
     void _notifyLocalMicIfChanged(bool wasEnabled);
-    QCoro::Task<bool> _sendRemoteCommandSafe(LocalCameraRemoteCommand command, std::string action,
-                                             LocalCameraNode node, std::optional<std::string> cameraId = std::nullopt,
+    QCoro::Task<bool> _sendRemoteCommandSafe(LocalCameraRemoteCommand command, const char* action,
+                                             LocalCameraNode node, std::string cameraId = {},
                                              std::optional<bool> enabled = std::nullopt);
     bool _canSendRemoteCommand(const LocalCameraNode& node) const;
     bool _isFresh(const LocalCameraNode& node) const;

@@ -187,7 +187,9 @@ TEST(CameraPairingNamespaces, AttacksFromAThirdHostFail)
         const Json after = waitForState(main, [&](const Json& s) { return s["remoteNodes"][setup.nodeId]["isPaired"] == true; });
         ASSERT_TRUE(after["remoteNodes"][setup.nodeId]["isPaired"].get<bool>());
         main.call("camera", "setRemoteMic", {{"nodeId", setup.nodeId}, {"enabled", true}});
-        EXPECT_TRUE(waitForState(node, [](const Json& s) { return s["localMicEnabled"] == true; })["localMicEnabled"]);
+        const Json obeyed = waitForState(node, [](const Json& s) { return s["localMicEnabled"] == true; });
+        EXPECT_TRUE(obeyed["localMicEnabled"].get<bool>())
+            << obeyed["logs"].dump() << "\n" << main.state("camera")["logs"].dump();
     }
     {
         SCOPED_TRACE("an unrequested pair response is ignored");

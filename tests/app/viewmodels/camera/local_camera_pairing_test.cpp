@@ -129,8 +129,7 @@ TEST(LocalCameraMainPairing, AnAcceptedAnswerPairsSelectsAndStartsThePreview)
     EXPECT_EQ(fixture.state().selectedNodeId, "node-p");
     EXPECT_TRUE(logged(fixture.state(), "Paired with node-p desk."));
     ASSERT_TRUE(waitUntil([&]() { return fixture.node("node-p")->previewEnabled; }))
-        << testing::PrintToString(fixture.state().logs) << fixture.transport.commands.size() << " paired "
-        << fixture.node("node-p")->isPaired << " fresh " << (fixture.monotonicMs - fixture.node("node-p")->lastSeenMs);
+        << testing::PrintToString(fixture.state().logs);
     // The node and the Main's own default camera.
     EXPECT_EQ(fixture.state().pairedNodeCount(), 2);
 }
