@@ -3,7 +3,7 @@
 // Pieces shared by the broadcast benches: a tone fed to the sessions' sound taps, and the CPU
 // time of this program and of its ffmpeg children read from /proc.
 #include "audio/engine/program_audio.h"
-#include "broadcast/broadcast_session.h"
+#include "broadcast/session/broadcast_session.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "broadcast/loopback_listener.h"
-#include "broadcast/loopback_video_server.h"
-#include "broadcast/video_frame.h"
-#include "broadcast/video_frame_slot.h"
+#include "broadcast/video/loopback_listener.h"
+#include "broadcast/video/loopback_video_server.h"
+#include "broadcast/video/video_frame.h"
+#include "broadcast/video/video_frame_slot.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,12 +5,12 @@
 // either side of it. The figure is encoder CPU per encoded picture: a late picture is never
 // handed to the encoder, so CPU per second alone would make an overloaded run look cheaper.
 // A session whose encoder restarted, or that left LIVE, during the run counts as not live.
-#include "broadcast/broadcast_session.h"
-#include "broadcast/child_process.h"
-#include "broadcast/encoder_capabilities.h"
-#include "broadcast/encoder_command_line.h"
-#include "broadcast/encoder_lookup.h"
-#include "broadcast/video_frame.h"
+#include "broadcast/session/broadcast_session.h"
+#include "broadcast/encoder/child_process.h"
+#include "broadcast/encoder/encoder_capabilities.h"
+#include "broadcast/encoder/encoder_command_line.h"
+#include "broadcast/encoder/encoder_lookup.h"
+#include "broadcast/video/video_frame.h"
 #include "bench_support.h"
 #include "support/rtmp_server.h"
 
@@ -238,11 +238,9 @@ SessionsResult runSessions(std::size_t count, const QString& encoder, const vlm:
     for (std::size_t index = 0; index < count; ++index) {
         vlm::BroadcastSessionSettings settings;
         settings.channelId = "video" + std::to_string(count) + "-" + std::to_string(index);
-        settings.serverUrl = server.serverUrl();
-        settings.streamKey = settings.channelId;
         vlm::BroadcastSession::Callbacks callbacks;
-        callbacks.onState = [&live, &phase, index](const std::string&, const std::string& state) {
-            if (state == "LIVE") {
+        callbacks.onState = [&live, &phase, index](const std::string&, vlm::BroadcastSession::State state) {
+            if (state == vlm::BroadcastSession::State::live) {
                 int before = 0;
                 if (phase[index].compare_exchange_strong(before, 1))
                     ++live;
@@ -254,7 +252,9 @@ SessionsResult runSessions(std::size_t count, const QString& encoder, const vlm:
         callbacks.onPictureSent = [&log, index](const std::string&, const vlm::VideoFrame& picture) {
             log.noteSent(index, picture);
         };
-        sessions.push_back(std::make_unique<vlm::BroadcastSession>(settings, encoder, tone, callbacks));
+        sessions.push_back(std::make_unique<vlm::BroadcastSession>(
+            settings, vlm::readPublishTarget(server.serverUrl(), 1935, settings.channelId).value(), encoder, tone,
+            callbacks));
         sessions.back()->setVideo(pictureWidth, pictureHeight, pictureRate, 2500);
         sessions.back()->start();
     }

@@ -156,8 +156,12 @@ QCoro::Task<DeckPlayback> AudioBridge::deckGetState(QString deck)
 QCoro::Task<CallOutcome> AudioBridge::padLoad(int index, QString filePath)
 {
     if (!_nativeStackReady)
-        fallback().padLoad(index, filePath);
-    return _invokeVoid(audio::kPadLoad, EncodableMap{{audio::kIndex, std::int32_t{index}}, {audio::kFilePath, encodeText(filePath)}});
+        co_return CallOutcome{EncodableValue(fallback().padLoad(index, filePath)), std::nullopt};
+    EncodableMap arguments{{audio::kIndex, std::int32_t{index}}, {audio::kFilePath, encodeText(filePath)}};
+    auto outcome = co_await _client.invoke(audio::kPadLoad, std::move(arguments));
+    if (outcome.succeeded() && !outcome.value.get<bool>())
+        _client.reportBadReply(audio::kPadLoad, "the answer is not a bool");
+    co_return outcome;
 }
 
 QCoro::Task<CallOutcome> AudioBridge::padTrigger(int index)

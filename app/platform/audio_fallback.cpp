@@ -58,13 +58,14 @@ void AudioFallback::seek(double positionSeconds)
     emitPosition();
 }
 
-void AudioFallback::padLoad(int index, const QString& filePath)
+bool AudioFallback::padLoad(int index, const QString& filePath)
 {
     if (!isExistingFile(filePath))
-        return;
+        return false;
     _padPaths[index] = filePath;
     if (_playingPads.count(index))
         padStop(index);
+    return true;
 }
 
 void AudioFallback::padTrigger(int index)

@@ -24,7 +24,8 @@ public:
     void stop();
     void seek(double positionSeconds);
 
-    void padLoad(int index, const QString& filePath);
+    // False when there is no file at the path: the pad keeps what it held.
+    bool padLoad(int index, const QString& filePath);
     void padTrigger(int index);
     void padStop(int index);
 

@@ -36,6 +36,8 @@ public:
     virtual QCoro::Task<CallOutcome> deckCrossfade(double position) = 0;
     virtual QCoro::Task<DeckPlayback> deckGetState(QString deck) = 0;
 
+    // The outcome's value is true when the pad now holds the file's sound; on false the pad
+    // keeps the sound it had (see padHoldsSound).
     virtual QCoro::Task<CallOutcome> padLoad(int index, QString filePath) = 0;
     virtual QCoro::Task<CallOutcome> padTrigger(int index) = 0;
     virtual QCoro::Task<CallOutcome> padStop(int index) = 0;
@@ -55,5 +57,12 @@ public:
     virtual QCoro::Task<void> suspendMicPreviewForExclusiveInput() = 0;
     virtual QCoro::Task<bool> resumeMicPreviewAfterExclusiveInput() = 0;
 };
+
+// Whether a padLoad outcome says the pad now holds the new sound.
+inline bool padHoldsSound(const CallOutcome& outcome)
+{
+    const auto* held = outcome.value.get<bool>();
+    return outcome.succeeded() && held && *held;
+}
 
 }  // namespace vlm::app

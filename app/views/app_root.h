@@ -19,6 +19,9 @@ public:
     ProviderContainer& providers();
 
 private:
+    // The Main role's page until the desktop shell exists: the tab page.
+    QWidget* _mainPage(QWidget* parent);
+
     ProviderContainer _providers;
 };
 

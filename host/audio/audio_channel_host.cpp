@@ -71,9 +71,9 @@ AudioChannelHost::AudioChannelHost(engine::BinaryMessenger& messenger, AudioEngi
     : _drainSignal([this] { drainEvents(); })
     , _engine(engine)
     , _loader(std::make_unique<BackgroundClipLoader>())
-    , _methods(makeMethodTable())
+    , _methods(_makeMethodTable())
 {
-    installEngineCallbacks();
+    _installEngineCallbacks();
     _channels = std::make_unique<ChannelPairHost>(
         messenger, protocol::kAudioMethods, protocol::kAudioEvents,
         [this](const engine::MethodCall& call, engine::MethodResult& result) { _methods.dispatch(call, result); });
@@ -86,7 +86,7 @@ AudioChannelHost::~AudioChannelHost()
     _channels.reset();
 }
 
-void AudioChannelHost::installEngineCallbacks()
+void AudioChannelHost::_installEngineCallbacks()
 {
     // The render and capture threads call most of these: each writes one fixed-size record.
     AudioEngine& engine = _engine;
@@ -160,7 +160,7 @@ void AudioChannelHost::_loadInBackground(int target, const std::string& path, Me
     });
 }
 
-MethodTable AudioChannelHost::makeMethodTable()
+MethodTable AudioChannelHost::_makeMethodTable()
 {
     namespace audio = protocol::audio;
     AudioEngine& engine = _engine;
@@ -247,13 +247,14 @@ MethodTable AudioChannelHost::makeMethodTable()
          [this, done](const EncodableMap& args, MethodResult& result) {
              const std::int32_t index = padArg(args);
              if (index < 0 || index >= AudioEngine::kPadCount) {
-                 done(result);
+                 result.success(EncodableValue(false));
                  return;
              }
+             // Answers whether the pad now holds the new sound; a file that cannot be
+             // decoded leaves the pad's old sound in place.
              _loadInBackground(kFirstPadTarget + index, argString(args, audio::kFilePath), result,
                                [this, index](std::shared_ptr<const PcmClip> clip) {
-                                   _engine.installPad(index, std::move(clip));
-                                   return EncodableValue();
+                                   return EncodableValue(_engine.installPad(index, std::move(clip)));
                                });
          }},
         {audio::kPadTrigger,
@@ -279,10 +280,10 @@ MethodTable AudioChannelHost::makeMethodTable()
         {audio::kMicEnable,
          [this](const EncodableMap& args, MethodResult& result) {
              if (argBool(args, audio::kEnabled, false)) {
-                 result.success(takeMicrophone());
+                 result.success(_takeMicrophone());
                  return;
              }
-             releaseMicrophone();
+             _releaseMicrophone();
              result.success(true);
          }},
         {audio::kMicSetGain,
@@ -291,10 +292,10 @@ MethodTable AudioChannelHost::makeMethodTable()
              done(result);
          }},
         {audio::kMicPreviewStart,
-         [this](const EncodableMap&, MethodResult& result) { result.success(takeMicrophone()); }},
+         [this](const EncodableMap&, MethodResult& result) { result.success(_takeMicrophone()); }},
         {audio::kMicPreviewStop,
          [this, done](const EncodableMap&, MethodResult& result) {
-             releaseMicrophone();
+             _releaseMicrophone();
              done(result);
          }},
         {audio::kSetEqBass, effect(&MixerControls::setEqBass)},
@@ -307,7 +308,7 @@ MethodTable AudioChannelHost::makeMethodTable()
     };
 }
 
-bool AudioChannelHost::takeMicrophone()
+bool AudioChannelHost::_takeMicrophone()
 {
     if (!_engine.micEnable(true))
         return false;
@@ -315,7 +316,7 @@ bool AudioChannelHost::takeMicrophone()
     return true;
 }
 
-void AudioChannelHost::releaseMicrophone()
+void AudioChannelHost::_releaseMicrophone()
 {
     // A stop beyond this channel's own starts would take away another owner's microphone.
     if (_microphoneUses == 0)

@@ -32,10 +32,10 @@ public:
     void drainEvents();
 
 private:
-    MethodTable makeMethodTable();
-    bool takeMicrophone();
-    void releaseMicrophone();
-    void installEngineCallbacks();
+    MethodTable _makeMethodTable();
+    bool _takeMicrophone();
+    void _releaseMicrophone();
+    void _installEngineCallbacks();
     // Decodes on a worker, then answers `result` on the UI thread with what `install` gives
     // for the clip (an empty one when the decode failed or a later load of `target` came).
     void _loadInBackground(int target, const std::string& path, engine::MethodResult& result,

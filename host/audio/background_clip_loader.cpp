@@ -37,7 +37,7 @@ void BackgroundClipLoader::load(int target, const std::string& path, Done done)
     _workers.start([this, target, load, path] {
         auto clip = loadPcmClip(path, &load->cancelled);
         QMetaObject::invokeMethod(
-            &_receiver, [this, target, load, clip = std::move(clip)]() mutable { finish(target, load, std::move(clip)); },
+            &_receiver, [this, target, load, clip = std::move(clip)]() mutable { _finish(target, load, std::move(clip)); },
             Qt::QueuedConnection);
     });
     // Answered last, so that whatever the answer sets off finds the newer load in place.
@@ -47,7 +47,7 @@ void BackgroundClipLoader::load(int target, const std::string& path, Done done)
     }
 }
 
-void BackgroundClipLoader::finish(int target, const std::shared_ptr<Load>& load, std::shared_ptr<const PcmClip> clip)
+void BackgroundClipLoader::_finish(int target, const std::shared_ptr<Load>& load, std::shared_ptr<const PcmClip> clip)
 {
     // A superseded load was answered when the newer one came.
     if (load->cancelled.load())

@@ -38,7 +38,7 @@ private:
         Done done;
     };
 
-    void finish(int target, const std::shared_ptr<Load>& load, std::shared_ptr<const PcmClip> clip);
+    void _finish(int target, const std::shared_ptr<Load>& load, std::shared_ptr<const PcmClip> clip);
 
     // Receives the finished loads on the UI thread; what is still posted to it when the
     // loader goes is dropped with it.

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "audio/data_signal.h"
+#include "audio/sample_rate.h"
+#include "audio/sample_ring.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 namespace vlm {
 
@@ -16,11 +17,11 @@ namespace vlm {
 // a push arrives.
 class PcmRing {
 public:
-    // One slot always stays free, so the ring holds 384000 samples: 4.0 s of 48 kHz stereo.
-    static constexpr std::size_t slotCount = 384001;
+    // One slot always stays free, so the ring holds 4.0 s of stereo.
+    static constexpr std::size_t slotCount = std::size_t{4} * 2 * kEngineSampleRate + 1;
     static constexpr std::size_t capacity = slotCount - 1;
 
-    PcmRing();
+    PcmRing() = default;
 
     PcmRing(const PcmRing&) = delete;
     PcmRing& operator=(const PcmRing&) = delete;
@@ -42,10 +43,7 @@ public:
     std::uint64_t dropped() const { return _dropped.load(std::memory_order_relaxed); }
 
 private:
-    std::unique_ptr<std::int16_t[]> _slots;
-    // Each index sits on its own cache line so that the two threads do not share one.
-    alignas(64) std::atomic<std::uint64_t> _writeIndex{0};
-    alignas(64) std::atomic<std::uint64_t> _readIndex{0};
+    SampleRing<std::int16_t> _samples{slotCount};
     alignas(64) std::atomic<std::uint64_t> _dropped{0};
     DataSignal _pushed;
 };

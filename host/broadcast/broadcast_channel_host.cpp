@@ -14,18 +14,6 @@ using engine::MethodResult;
 
 namespace {
 
-std::string trimmed(const std::string& text)
-{
-    const auto isBlank = [](unsigned char character) { return character <= ' ' || character == 0x7F; };
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && isBlank(static_cast<unsigned char>(text[first])))
-        ++first;
-    while (last > first && isBlank(static_cast<unsigned char>(text[last - 1])))
-        --last;
-    return text.substr(first, last - first);
-}
-
 // A number for a mixer setting; NaN and infinities are not passed on.
 std::optional<double> finiteArg(const EncodableMap& args, const char* key, double fallback)
 {
@@ -49,14 +37,17 @@ BroadcastSessionSettings readSettings(const EncodableMap& args)
     if (settings.channelId.empty())
         settings.channelId = "default";
     settings.channelName = argString(args, broadcast::kChannelName);
-    settings.serverUrl = trimmed(argString(args, broadcast::kServerUrl));
-    settings.streamKey = trimmed(argString(args, broadcast::kStreamKey));
-    settings.port = argInt(args, broadcast::kPort, 1935);
     settings.bitrate = argInt(args, broadcast::kBitrate, 128);
     settings.isStereo = argBool(args, broadcast::kIsStereo, true);
     settings.autoReconnect = argBool(args, broadcast::kAutoReconnect, true);
     settings.maxReconnectAttempts = argInt(args, broadcast::kMaxReconnectAttempts, 0);
     return settings;
+}
+
+std::optional<PublishTarget> readTarget(const EncodableMap& args)
+{
+    return readPublishTarget(argString(args, broadcast::kServerUrl), argInt(args, broadcast::kPort, 1935),
+                             argString(args, broadcast::kStreamKey));
 }
 
 ProgramVideoFormat readVideoFormat(const EncodableMap& args)
@@ -101,7 +92,9 @@ MethodTable BroadcastChannelHost::_makeMethodTable()
     MixerControls& mixer = _audio;
     return MethodTable{
         {broadcast::kStart,
-         plain([this](const EncodableMap& args) { _broadcaster.start(readSettings(args), _programVideo.format()); })},
+         plain([this](const EncodableMap& args) {
+             _broadcaster.start(readSettings(args), readTarget(args), _programVideo.format());
+         })},
         {broadcast::kStop,
          plain([this](const EncodableMap& args) { _broadcaster.stop(argString(args, broadcast::kChannelId)); })},
         {broadcast::kCurrentState,

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "broadcast/broadcast_event_record.h"
-#include "broadcast/broadcaster.h"
-#include "broadcast/program_video.h"
+#include "broadcast/session/broadcaster.h"
+#include "broadcast/video/program_video.h"
 #include "serving/channel_pair_host.h"
 #include "serving/host_event_queue.h"
 #include "serving/method_table.h"

@@ -3,6 +3,8 @@
 #include "recording_file_name.h"
 #include "recordings_folder.h"
 
+#include "audio/sample_rate.h"
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -14,7 +16,7 @@ namespace vlm {
 
 namespace {
 
-constexpr std::uint32_t kSampleRate = 48000;
+constexpr std::uint32_t kSampleRate = kEngineSampleRate;
 constexpr std::uint16_t kChannels = 2;
 constexpr std::size_t kChunkSamples = 8192;
 constexpr std::uint64_t kLevelFrames = 4800;

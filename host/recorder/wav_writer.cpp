@@ -93,9 +93,9 @@ bool WavWriter::open(const QString& path, std::uint32_t sampleRate, std::uint16_
         return false;
     }
     // The header goes in by position, so the samples start after it explicitly.
-    if (!writeHeader() || ::lseek(_descriptor, static_cast<off_t>(headerSize), SEEK_SET) < 0) {
+    if (!_writeHeader() || ::lseek(_descriptor, static_cast<off_t>(headerSize), SEEK_SET) < 0) {
         _errorNumber = errno;
-        closeDescriptor();
+        _closeDescriptor();
         ::unlink(encodedPath.constData());
         return false;
     }
@@ -125,7 +125,7 @@ bool WavWriter::write(const std::int16_t* samples, std::size_t count)
             }
         }
         done += piece;
-        if (_buffer.size() == bufferCapacity && !flushBuffer()) {
+        if (_buffer.size() == bufferCapacity && !_flushBuffer()) {
             return false;
         }
     }
@@ -134,12 +134,12 @@ bool WavWriter::write(const std::int16_t* samples, std::size_t count)
 
 bool WavWriter::refreshHeader()
 {
-    if (!isOpen() || hasFailed() || !flushBuffer()) {
+    if (!isOpen() || hasFailed() || !_flushBuffer()) {
         return false;
     }
     _hasSizes = true;
-    if (!writeHeader()) {
-        fail(errno);
+    if (!_writeHeader()) {
+        _fail(errno);
         return false;
     }
     return true;
@@ -171,7 +171,7 @@ QString WavWriter::errorText() const
     return QString::fromStdString(std::error_code(_errorNumber, std::generic_category()).message());
 }
 
-bool WavWriter::flushBuffer()
+bool WavWriter::_flushBuffer()
 {
     std::size_t written = 0;
     while (written < _buffer.size()) {
@@ -181,7 +181,7 @@ bool WavWriter::flushBuffer()
         }
         if (result <= 0) {
             _fileDataBytes += written;
-            fail(result < 0 ? errno : EIO);
+            _fail(result < 0 ? errno : EIO);
             return false;
         }
         written += static_cast<std::size_t>(result);
@@ -191,7 +191,7 @@ bool WavWriter::flushBuffer()
     return true;
 }
 
-bool WavWriter::writeHeader()
+bool WavWriter::_writeHeader()
 {
     auto bytes = header(_fileDataBytes, _sampleRate, _channels);
     if (!_hasSizes) {
@@ -216,7 +216,7 @@ bool WavWriter::writeHeader()
     return true;
 }
 
-void WavWriter::fail(int errorNumber)
+void WavWriter::_fail(int errorNumber)
 {
     _errorNumber = errorNumber;
     _buffer.clear();
@@ -228,10 +228,10 @@ void WavWriter::fail(int errorNumber)
         _fileDataBytes = wholeFrames;
     }
     _hasSizes = true;
-    writeHeader();
+    _writeHeader();
 }
 
-void WavWriter::closeDescriptor()
+void WavWriter::_closeDescriptor()
 {
     ::close(_descriptor);
     _descriptor = -1;

@@ -46,10 +46,10 @@ public:
                                                        std::uint16_t channels);
 
 private:
-    bool flushBuffer();
-    bool writeHeader();
-    void fail(int errorNumber);
-    void closeDescriptor();
+    bool _flushBuffer();
+    bool _writeHeader();
+    void _fail(int errorNumber);
+    void _closeDescriptor();
 
     int _descriptor = -1;
     int _errorNumber = 0;

@@ -13,6 +13,8 @@ std::vector<std::unique_ptr<ViewModelAdapter>> makeViewModelAdapters()
     adapters.push_back(makeAudioAdapter());
     adapters.push_back(makeBroadcastAdapter());
     adapters.push_back(makeCameraAdapter());
+    adapters.push_back(makeSoundPadAdapter());
+    adapters.push_back(makeEffectsAdapter());
     return adapters;
 }
 

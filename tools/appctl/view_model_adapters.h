@@ -15,6 +15,8 @@ std::unique_ptr<ViewModelAdapter> makeBroadcastAdapter();
 std::unique_ptr<ViewModelAdapter> makeAudioAdapter();
 std::unique_ptr<ViewModelAdapter> makePlaylistsAdapter();
 std::unique_ptr<ViewModelAdapter> makeSettingsAdapter();
+std::unique_ptr<ViewModelAdapter> makeSoundPadAdapter();
+std::unique_ptr<ViewModelAdapter> makeEffectsAdapter();
 
 // A track argument in the track's own JSON form.
 app::AudioTrack audioTrackFrom(const Json& json);

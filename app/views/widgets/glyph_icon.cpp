@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace vlm::app {
 
 namespace {
@@ -87,6 +89,47 @@ void draw(QPainter& painter, GlyphIcon::Kind kind, const QColor& color)
         painter.drawLine(QPointF(20, 38), QPointF(20, 10));
         painter.drawLine(QPointF(28, 38), QPointF(28, 18));
         painter.drawLine(QPointF(36, 38), QPointF(36, 26));
+        break;
+    case Kind::padGrid:
+        for (int row = 0; row < 2; ++row) {
+            for (int column = 0; column < 2; ++column)
+                painter.drawRoundedRect(QRectF(9 + column * 17, 9 + row * 17, 13, 13), 2, 2);
+        }
+        break;
+    case Kind::repeat:
+    case Kind::repeatOne: {
+        painter.drawLine(QPointF(12, 22), QPointF(12, 16));
+        painter.drawLine(QPointF(12, 16), QPointF(36, 16));
+        painter.drawLine(QPointF(36, 26), QPointF(36, 32));
+        painter.drawLine(QPointF(36, 32), QPointF(12, 32));
+        painter.setBrush(color);
+        painter.drawPolygon(QPolygonF({QPointF(33, 10), QPointF(40, 16), QPointF(33, 22)}));
+        painter.drawPolygon(QPolygonF({QPointF(15, 26), QPointF(8, 32), QPointF(15, 38)}));
+        if (kind == Kind::repeatOne) {
+            painter.setPen(QPen(color, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.drawLine(QPointF(22, 21), QPointF(25, 19));
+            painter.drawLine(QPointF(25, 19), QPointF(25, 29));
+        }
+        break;
+    }
+    case Kind::folder:
+    case Kind::folderOff:
+        painter.drawPolyline(QPolygonF({QPointF(8, 14), QPointF(19, 14), QPointF(23, 18), QPointF(40, 18),
+                                        QPointF(40, 36), QPointF(8, 36), QPointF(8, 14)}));
+        if (kind == Kind::folderOff)
+            painter.drawLine(QPointF(6, 8), QPointF(42, 42));
+        break;
+    case Kind::restart:
+        painter.drawArc(QRectF(11, 11, 26, 26), 100 * 16, 300 * 16);
+        painter.setBrush(color);
+        painter.drawPolygon(QPolygonF({QPointF(15, 6), QPointF(23, 12), QPointF(14, 16)}));
+        break;
+    case Kind::surround:
+        painter.drawEllipse(QPointF(24, 24), 4, 4);
+        painter.drawArc(QRectF(12, 12, 24, 24), 120 * 16, 120 * 16);
+        painter.drawArc(QRectF(12, 12, 24, 24), -60 * 16, 120 * 16);
+        painter.drawArc(QRectF(5, 5, 38, 38), 125 * 16, 110 * 16);
+        painter.drawArc(QRectF(5, 5, 38, 38), -55 * 16, 110 * 16);
         break;
     case Kind::pausedCircle:
         painter.drawEllipse(QPointF(24, 24), 17, 17);
@@ -259,6 +302,53 @@ void draw(QPainter& painter, GlyphIcon::Kind kind, const QColor& color)
         painter.drawLine(QPointF(10, 25), QPointF(18, 25));
         painter.drawPoint(QPointF(31, 22));
         painter.drawPoint(QPointF(35, 28));
+        break;
+    case Kind::liveTv:
+        painter.drawRoundedRect(QRectF(6, 14, 36, 26), 4, 4);
+        painter.drawPolyline(QPolygonF({QPointF(16, 6), QPointF(24, 14), QPointF(32, 6)}));
+        painter.setBrush(color);
+        painter.drawPolygon(QPolygonF({QPointF(21, 21), QPointF(29, 27), QPointF(21, 33)}));
+        break;
+    case Kind::radio:
+        painter.drawRoundedRect(QRectF(6, 16, 36, 26), 4, 4);
+        painter.drawLine(QPointF(10, 16), QPointF(36, 6));
+        painter.drawEllipse(QPointF(17, 29), 5, 5);
+        painter.drawLine(QPointF(28, 24), QPointF(37, 24));
+        painter.drawLine(QPointF(28, 32), QPointF(37, 32));
+        break;
+    case Kind::dashboard:
+        painter.drawRoundedRect(QRectF(6, 6, 15, 19), 2, 2);
+        painter.drawRoundedRect(QRectF(27, 6, 15, 11), 2, 2);
+        painter.drawRoundedRect(QRectF(6, 31, 15, 11), 2, 2);
+        painter.drawLine(QPointF(34.5, 25), QPointF(34.5, 42));
+        painter.drawLine(QPointF(26, 33.5), QPointF(43, 33.5));
+        break;
+    case Kind::settings: {
+        for (int tooth = 0; tooth < 8; ++tooth) {
+            const qreal angle = tooth * M_PI / 4;
+            painter.drawLine(QPointF(24 + 13 * std::cos(angle), 24 + 13 * std::sin(angle)),
+                             QPointF(24 + 18 * std::cos(angle), 24 + 18 * std::sin(angle)));
+        }
+        painter.drawEllipse(QPointF(24, 24), 13, 13);
+        painter.drawEllipse(QPointF(24, 24), 5, 5);
+        break;
+    }
+    case Kind::desktop:
+        painter.drawRoundedRect(QRectF(5, 8, 38, 25), 3, 3);
+        painter.drawLine(QPointF(24, 33), QPointF(24, 40));
+        painter.drawLine(QPointF(15, 40), QPointF(33, 40));
+        break;
+    case Kind::chevronLeft:
+        painter.drawPolyline(QPolygonF({QPointF(29, 12), QPointF(17, 24), QPointF(29, 36)}));
+        break;
+    case Kind::chevronRight:
+        painter.drawPolyline(QPolygonF({QPointF(19, 12), QPointF(31, 24), QPointF(19, 36)}));
+        break;
+    case Kind::openInFull:
+        painter.drawPolyline(QPolygonF({QPointF(28, 8), QPointF(40, 8), QPointF(40, 20)}));
+        painter.drawLine(QPointF(40, 8), QPointF(27, 21));
+        painter.drawPolyline(QPolygonF({QPointF(20, 40), QPointF(8, 40), QPointF(8, 28)}));
+        painter.drawLine(QPointF(8, 40), QPointF(21, 27));
         break;
     }
 }

@@ -25,6 +25,13 @@ public:
         musicLibrary,
         note,
         equalizer,
+        padGrid,
+        repeat,
+        repeatOne,
+        folder,
+        folderOff,
+        restart,
+        surround,
         pausedCircle,
         back,
         clearQueue,
@@ -56,6 +63,14 @@ public:
         playScreen,
         facebook,
         gamepad,
+        liveTv,
+        radio,
+        dashboard,
+        settings,
+        desktop,
+        chevronLeft,
+        chevronRight,
+        openInFull,
     };
 
     static QIcon icon(Kind kind, const QColor& color = QColor::fromRgba(ViewStyle::kText));

@@ -118,7 +118,12 @@ bool decodeFirstAudioStream(const std::string& path, DecodedSampleSink& sink, co
     if (!packet || !frame)
         return false;
 
-    SampleGatherer gatherer(sink, estimatedSeconds(*format, *audio));
+    // A stated length past the cap would be decoded up to the cap (gigabytes of sound) and
+    // then refused; the container's length is bounded by the file's size, so refuse it now.
+    const double statedSeconds = estimatedSeconds(*format, *audio);
+    if (statedSeconds > static_cast<double>(maximumClipSeconds))
+        return false;
+    SampleGatherer gatherer(sink, statedSeconds);
     while (true) {
         if (cancelled && cancelled->load(std::memory_order_relaxed))
             return false;

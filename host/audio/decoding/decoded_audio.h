@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audio/sample_rate.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -17,8 +19,7 @@ struct DecodedAudio {
 // load holds the decoded file beside it, so anything longer is refused instead of
 // exhausting memory.
 inline constexpr std::int64_t maximumClipSeconds = 3 * 60 * 60;
-inline constexpr std::int64_t engineSampleRate = 48000;
-inline constexpr std::int64_t maximumClipFrames = maximumClipSeconds * engineSampleRate;
+inline constexpr std::int64_t maximumClipFrames = maximumClipSeconds * kEngineSampleRate;
 // The decoded file may not hold more samples than the longest stereo clip.
 inline constexpr std::int64_t maximumDecodedSamples = maximumClipFrames * 2;
 

@@ -2,6 +2,7 @@
 
 #include "audio/decoding/decoded_audio.h"
 #include "audio/decoding/huge_page_advice.h"
+#include "audio/sample_rate.h"
 
 #include <algorithm>
 #include <new>
@@ -38,8 +39,8 @@ EngineFormatConverter::EngineFormatConverter(std::uint32_t sourceRate, std::uint
     : _sourceRate(sourceRate)
     , _sourceChannels(sourceChannels)
     , _outputChannels(outputChannels)
-    , _isPassThrough(sourceRate == engineSampleRate && sourceChannels == outputChannels)
-    , _step(static_cast<double>(sourceRate) / static_cast<double>(engineSampleRate))
+    , _isPassThrough(sourceRate == kEngineSampleRate && sourceChannels == outputChannels)
+    , _step(static_cast<double>(sourceRate) / static_cast<double>(kEngineSampleRate))
     , _output(output)
 {
     _output.clear();
@@ -48,7 +49,7 @@ EngineFormatConverter::EngineFormatConverter(std::uint32_t sourceRate, std::uint
 std::uint64_t EngineFormatConverter::outputFramesFor(std::uint64_t sourceFrames, std::uint32_t sourceRate)
 {
     return static_cast<std::uint64_t>(
-        static_cast<double>(sourceFrames) * static_cast<double>(engineSampleRate) / static_cast<double>(sourceRate)
+        static_cast<double>(sourceFrames) * static_cast<double>(kEngineSampleRate) / static_cast<double>(sourceRate)
         + 0.5);
 }
 
@@ -86,9 +87,9 @@ bool EngineFormatConverter::append(const std::int16_t* samples, std::uint64_t fr
     while (end < surelyProduced
            && static_cast<std::uint64_t>(static_cast<double>(end) * _step) + 1 < _sourceFrames)
         ++end;
-    if (!produce(end, _sourceFrames - 1))
+    if (!_produce(end, _sourceFrames - 1))
         return false;
-    dropUsedSource();
+    _dropUsedSource();
     return true;
 }
 
@@ -98,7 +99,7 @@ bool EngineFormatConverter::finish()
         _output.clear();
         return false;
     }
-    if (!_isPassThrough && !produce(outputFramesFor(_sourceFrames, _sourceRate), _sourceFrames - 1)) {
+    if (!_isPassThrough && !_produce(outputFramesFor(_sourceFrames, _sourceRate), _sourceFrames - 1)) {
         _output.clear();
         return false;
     }
@@ -106,7 +107,7 @@ bool EngineFormatConverter::finish()
     return !_output.empty();
 }
 
-bool EngineFormatConverter::produce(std::uint64_t endFrame, std::uint64_t lastSourceFrame)
+bool EngineFormatConverter::_produce(std::uint64_t endFrame, std::uint64_t lastSourceFrame)
 {
     if (endFrame <= _outputFrames)
         return true;
@@ -140,7 +141,7 @@ bool EngineFormatConverter::produce(std::uint64_t endFrame, std::uint64_t lastSo
     return true;
 }
 
-void EngineFormatConverter::dropUsedSource()
+void EngineFormatConverter::_dropUsedSource()
 {
     const auto needed = std::min(static_cast<std::uint64_t>(static_cast<double>(_outputFrames) * _step),
                                  _sourceFrames - 1);

@@ -31,8 +31,8 @@ public:
     static std::uint64_t outputFramesFor(std::uint64_t sourceFrames, std::uint32_t sourceRate);
 
 private:
-    bool produce(std::uint64_t endFrame, std::uint64_t lastSourceFrame);
-    void dropUsedSource();
+    bool _produce(std::uint64_t endFrame, std::uint64_t lastSourceFrame);
+    void _dropUsedSource();
 
     const std::uint32_t _sourceRate;
     const std::uint32_t _sourceChannels;

@@ -2,6 +2,7 @@
 
 #include "audio/decoding/audio_file_reader.h"
 #include "audio/decoding/engine_format_converter.h"
+#include "audio/sample_rate.h"
 
 #include <new>
 #include <optional>
@@ -22,7 +23,7 @@ public:
     {
         _converter.emplace(sampleRate, channels, kClipChannels, _output);
         // A little over the stated length, so that the clip rarely has to move while it grows.
-        const double frames = (estimatedSeconds * 1.02 + 1.0) * static_cast<double>(engineSampleRate);
+        const double frames = (estimatedSeconds * 1.02 + 1.0) * static_cast<double>(kEngineSampleRate);
         return _converter->reserveFrames(static_cast<std::uint64_t>(frames));
     }
 

@@ -28,21 +28,21 @@ SampleGatherer::SampleGatherer(DecodedSampleSink& sink, double estimatedSeconds)
 
 bool SampleGatherer::append(const AVFrame& frame)
 {
-    if (!_resampler && !fixFormat(frame))
+    if (!_resampler && !_fixFormat(frame))
         return false;
-    if (!matchesInput(frame) && !configure(frame))
+    if (!_matchesInput(frame) && !_configure(frame))
         return false;
-    return convert(const_cast<const std::uint8_t**>(frame.extended_data), frame.nb_samples);
+    return _convert(const_cast<const std::uint8_t**>(frame.extended_data), frame.nb_samples);
 }
 
 bool SampleGatherer::finish()
 {
     if (!_resampler || swr_get_delay(_resampler.get(), _sampleRate) == 0)
         return true;
-    return convert(nullptr, 0);
+    return _convert(nullptr, 0);
 }
 
-bool SampleGatherer::fixFormat(const AVFrame& frame)
+bool SampleGatherer::_fixFormat(const AVFrame& frame)
 {
     if (frame.sample_rate <= 0 || frame.ch_layout.nb_channels <= 0)
         return false;
@@ -53,16 +53,16 @@ bool SampleGatherer::fixFormat(const AVFrame& frame)
     _channels = static_cast<std::uint32_t>(frame.ch_layout.nb_channels);
     if (!_sink.begin(_sampleRate, _channels, _estimatedSeconds))
         return false;
-    return configure(frame);
+    return _configure(frame);
 }
 
-bool SampleGatherer::matchesInput(const AVFrame& frame) const
+bool SampleGatherer::_matchesInput(const AVFrame& frame) const
 {
     return frame.format == _inputFormat && frame.sample_rate == _inputRate && _inputLayout
         && av_channel_layout_compare(&frame.ch_layout, &_inputLayout->value) == 0;
 }
 
-bool SampleGatherer::configure(const AVFrame& frame)
+bool SampleGatherer::_configure(const AVFrame& frame)
 {
     if (frame.sample_rate <= 0 || frame.ch_layout.nb_channels <= 0)
         return false;
@@ -86,7 +86,7 @@ bool SampleGatherer::configure(const AVFrame& frame)
     return static_cast<bool>(_inputLayout);
 }
 
-bool SampleGatherer::convert(const std::uint8_t** input, int inputFrames)
+bool SampleGatherer::_convert(const std::uint8_t** input, int inputFrames)
 {
     const int room = swr_get_out_samples(_resampler.get(), inputFrames);
     if (room < 0)

@@ -27,10 +27,10 @@ public:
     std::uint64_t framesGathered() const { return _framesGathered; }
 
 private:
-    bool fixFormat(const AVFrame& frame);
-    bool matchesInput(const AVFrame& frame) const;
-    bool configure(const AVFrame& frame);
-    bool convert(const std::uint8_t** input, int inputFrames);
+    bool _fixFormat(const AVFrame& frame);
+    bool _matchesInput(const AVFrame& frame) const;
+    bool _configure(const AVFrame& frame);
+    bool _convert(const std::uint8_t** input, int inputFrames);
 
     DecodedSampleSink& _sink;
     double _estimatedSeconds = 0.0;

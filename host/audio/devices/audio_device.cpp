@@ -41,7 +41,7 @@ AudioDevice::~AudioDevice()
 
 bool AudioDevice::start(DeviceCallback callback)
 {
-    if (running.load()) {
+    if (_running.load()) {
         return true;
     }
     if (_thread.joinable()) {
@@ -49,12 +49,12 @@ bool AudioDevice::start(DeviceCallback callback)
     }
     _callback = std::move(callback);
     auto signal = std::make_shared<StartSignal>();
-    opened.store(false);
-    running.store(true);
+    _opened.store(false);
+    _running.store(true);
     try {
-        _thread = std::thread(&AudioDevice::threadMain, this, signal);
+        _thread = std::thread(&AudioDevice::_threadMain, this, signal);
     } catch (const std::system_error&) {
-        running.store(false);
+        _running.store(false);
         return false;
     }
     bool isSignalled = false;
@@ -62,8 +62,8 @@ bool AudioDevice::start(DeviceCallback callback)
         std::unique_lock lock(signal->mutex);
         isSignalled = signal->changed.wait_for(lock, kStartLimit, [&signal] { return signal->isSignalled; });
     }
-    if (!isSignalled || !opened.load()) {
-        running.store(false);
+    if (!isSignalled || !_opened.load()) {
+        _running.store(false);
         _thread.join();
         return false;
     }
@@ -72,36 +72,36 @@ bool AudioDevice::start(DeviceCallback callback)
 
 void AudioDevice::stop()
 {
-    running.store(false);
+    _running.store(false);
     if (_thread.joinable()) {
         _thread.join();
     }
 }
 
-void AudioDevice::threadMain(std::shared_ptr<StartSignal> signal)
+void AudioDevice::_threadMain(std::shared_ptr<StartSignal> signal)
 {
-    raisePriority();
+    _raisePriority();
     bool hasOpened = false;
-    while (running.load()) {
-        StreamOpening opening = openStream(!hasOpened);
+    while (_running.load()) {
+        StreamOpening opening = _openStream(!hasOpened);
         if (!opening.stream) {
-            opened.store(false);
+            _opened.store(false);
             if (!hasOpened) {
                 std::fprintf(stderr, "velmorant: cannot open the %s: %s\n", directionName(_direction),
                              opening.error.c_str());
                 break;
             }
-            sleepWhileRunning(kRetryDelay);
+            _sleepWhileRunning(kRetryDelay);
             continue;
         }
         if (hasOpened) {
             std::fprintf(stderr, "velmorant: the %s is open again\n", directionName(_direction));
         } else {
             hasOpened = true;
-            opened.store(true);
-            signalStart(*signal);
+            _opened.store(true);
+            _signalStart(*signal);
         }
-        while (running.load()) {
+        while (_running.load()) {
             if (opening.stream->exchange(_callback, kWaitLimit) == StreamStatus::failed) {
                 std::fprintf(stderr, "velmorant: the %s failed (%s); reopening\n", directionName(_direction),
                              opening.stream->failure().c_str());
@@ -109,18 +109,18 @@ void AudioDevice::threadMain(std::shared_ptr<StartSignal> signal)
             }
         }
         opening.stream.reset();
-        sleepWhileRunning(kReopenDelay);
+        _sleepWhileRunning(kReopenDelay);
     }
-    signalStart(*signal);
+    _signalStart(*signal);
 }
 
-StreamOpening AudioDevice::openStream(bool isFirstOpen)
+StreamOpening AudioDevice::_openStream(bool isFirstOpen)
 {
     if (_choice == AudioBackendChoice::null || (!isFirstOpen && _backend.load() == AudioBackend::null)) {
         _backend.store(AudioBackend::null);
         return NullAudioStream::open(_direction);
     }
-    StreamOpening opening = PulseAudioStream::open(_direction, running);
+    StreamOpening opening = PulseAudioStream::open(_direction, _running);
     if (opening.stream || _choice == AudioBackendChoice::pulse || opening.hasServerAnswered || !isFirstOpen) {
         _backend.store(AudioBackend::pulse);
         return opening;
@@ -131,16 +131,16 @@ StreamOpening AudioDevice::openStream(bool isFirstOpen)
     return NullAudioStream::open(_direction);
 }
 
-void AudioDevice::sleepWhileRunning(std::chrono::milliseconds duration) const
+void AudioDevice::_sleepWhileRunning(std::chrono::milliseconds duration) const
 {
     const auto deadline = std::chrono::steady_clock::now() + duration;
-    while (running.load() && std::chrono::steady_clock::now() < deadline) {
+    while (_running.load() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
             kSleepSlice, deadline - std::chrono::steady_clock::now()));
     }
 }
 
-void AudioDevice::signalStart(StartSignal& signal)
+void AudioDevice::_signalStart(StartSignal& signal)
 {
     std::lock_guard lock(signal.mutex);
     signal.isSignalled = true;
@@ -148,7 +148,7 @@ void AudioDevice::signalStart(StartSignal& signal)
 }
 
 // Real-time scheduling where the system grants it; otherwise the thread keeps normal priority.
-void AudioDevice::raisePriority()
+void AudioDevice::_raisePriority()
 {
     sched_param parameters{};
     parameters.sched_priority = kRealTimePriority;

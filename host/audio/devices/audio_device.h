@@ -40,18 +40,18 @@ private:
         bool isSignalled = false;
     };
 
-    void threadMain(std::shared_ptr<StartSignal> signal);
-    StreamOpening openStream(bool isFirstOpen);
-    void sleepWhileRunning(std::chrono::milliseconds duration) const;
-    static void signalStart(StartSignal& signal);
-    static void raisePriority();
+    void _threadMain(std::shared_ptr<StartSignal> signal);
+    StreamOpening _openStream(bool isFirstOpen);
+    void _sleepWhileRunning(std::chrono::milliseconds duration) const;
+    static void _signalStart(StartSignal& signal);
+    static void _raisePriority();
 
     const DeviceDirection _direction;
     const AudioBackendChoice _choice;
     DeviceCallback _callback;
     std::thread _thread;
-    std::atomic<bool> running{false};
-    std::atomic<bool> opened{false};
+    std::atomic<bool> _running{false};
+    std::atomic<bool> _opened{false};
     std::atomic<AudioBackend> _backend{AudioBackend::pulse};
 };
 

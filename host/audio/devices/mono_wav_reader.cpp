@@ -1,6 +1,7 @@
 #include "audio/devices/mono_wav_reader.h"
 
 #include "audio/decoding/audio_file_reader.h"
+#include "audio/sample_rate.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -10,7 +11,7 @@ namespace vlm {
 
 namespace {
 
-constexpr uint32_t kTargetRate = 48000;
+constexpr uint32_t kTargetRate = kEngineSampleRate;
 constexpr uint64_t kLargestFile = 256ull * 1024 * 1024;
 constexpr uint64_t kLongestResult = uint64_t{kTargetRate} * 600;
 

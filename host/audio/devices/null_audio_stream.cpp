@@ -45,9 +45,9 @@ StreamOpening NullAudioStream::open(DeviceDirection direction)
     StreamOpening opening;
     auto stream = std::make_unique<NullAudioStream>(direction);
     if (direction == DeviceDirection::render) {
-        stream->openOutputFile(std::getenv("VELMORANT_NULL_OUT"));
+        stream->_openOutputFile(std::getenv("VELMORANT_NULL_OUT"));
     } else {
-        stream->loadMicrophone(std::getenv("VELMORANT_NULL_MIC"));
+        stream->_loadMicrophone(std::getenv("VELMORANT_NULL_MIC"));
     }
     opening.hasServerAnswered = true;
     opening.stream = std::move(stream);
@@ -68,7 +68,7 @@ NullAudioStream::~NullAudioStream()
     }
 }
 
-void NullAudioStream::openOutputFile(const char* path)
+void NullAudioStream::_openOutputFile(const char* path)
 {
     if (path == nullptr || *path == '\0') {
         return;
@@ -80,7 +80,7 @@ void NullAudioStream::openOutputFile(const char* path)
     }
 }
 
-void NullAudioStream::loadMicrophone(const char* path)
+void NullAudioStream::_loadMicrophone(const char* path)
 {
     if (path == nullptr || *path == '\0') {
         return;
@@ -116,9 +116,9 @@ StreamStatus NullAudioStream::exchange(const DeviceCallback& callback, std::chro
         if (callback) {
             callback(_block.data(), kBlockFrames);
         }
-        appendToOutputFile();
+        _appendToOutputFile();
     } else {
-        fillFromMicrophone();
+        _fillFromMicrophone();
         if (callback) {
             callback(_block.data(), kBlockFrames);
         }
@@ -126,7 +126,7 @@ StreamStatus NullAudioStream::exchange(const DeviceCallback& callback, std::chro
     return StreamStatus::exchanged;
 }
 
-void NullAudioStream::fillFromMicrophone()
+void NullAudioStream::_fillFromMicrophone()
 {
     if (_microphone.empty()) {
         std::fill(_block.begin(), _block.end(), int16_t{0});
@@ -141,7 +141,7 @@ void NullAudioStream::fillFromMicrophone()
     }
 }
 
-void NullAudioStream::appendToOutputFile()
+void NullAudioStream::_appendToOutputFile()
 {
     if (_outputFile < 0) {
         return;

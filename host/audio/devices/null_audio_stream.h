@@ -26,10 +26,10 @@ public:
     std::string failure() const override;
 
 private:
-    void openOutputFile(const char* path);
-    void loadMicrophone(const char* path);
-    void fillFromMicrophone();
-    void appendToOutputFile();
+    void _openOutputFile(const char* path);
+    void _loadMicrophone(const char* path);
+    void _fillFromMicrophone();
+    void _appendToOutputFile();
 
     const DeviceDirection _direction;
     std::vector<int16_t> _block;

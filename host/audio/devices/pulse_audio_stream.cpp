@@ -1,4 +1,5 @@
 #include "audio/devices/pulse_audio_stream.h"
+#include "audio/sample_rate.h"
 
 #include <pulse/context.h>
 #include <pulse/error.h>
@@ -11,7 +12,7 @@ namespace vlm {
 
 namespace {
 
-constexpr uint32_t kRate = 48000;
+constexpr uint32_t kRate = kEngineSampleRate;
 constexpr std::chrono::milliseconds kStreamReadyLimit{2000};
 // 20 ms of queued output refilled every 10 ms; capture fragments of 10 ms.
 constexpr uint32_t kRenderTargetBytes = kRate / 50 * 2 * sizeof(int16_t);
@@ -36,7 +37,7 @@ StreamOpening PulseAudioStream::open(DeviceDirection direction, const std::atomi
         return opening;
     }
     opening.hasServerAnswered = true;
-    opening.error = stream->openStream(keepGoing);
+    opening.error = stream->_openStream(keepGoing);
     if (opening.error.empty()) {
         opening.stream = std::move(stream);
     }
@@ -57,7 +58,7 @@ PulseAudioStream::~PulseAudioStream()
     }
 }
 
-std::string PulseAudioStream::openStream(const std::atomic<bool>& keepGoing)
+std::string PulseAudioStream::_openStream(const std::atomic<bool>& keepGoing)
 {
     const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, static_cast<uint8_t>(channelCount(_direction))};
     const bool isRender = _direction == DeviceDirection::render;
@@ -94,14 +95,14 @@ std::string PulseAudioStream::openStream(const std::atomic<bool>& keepGoing)
     if (!isReady || pa_stream_get_state(_stream) != PA_STREAM_READY) {
         return "the stream did not start: " + _connection.lastError();
     }
-    if (isRender && !prefillSilence()) {
+    if (isRender && !_prefillSilence()) {
         return "cannot prefill the stream: " + _connection.lastError();
     }
     return {};
 }
 
 // Queues silence first, so the first blocks of the callback do not start with an underrun.
-bool PulseAudioStream::prefillSilence()
+bool PulseAudioStream::_prefillSilence()
 {
     const size_t writable = pa_stream_writable_size(_stream);
     if (writable == static_cast<size_t>(-1)) {
@@ -120,7 +121,7 @@ bool PulseAudioStream::prefillSilence()
     return pa_stream_write(_stream, data, bytes, nullptr, 0, PA_SEEK_RELATIVE) >= 0;
 }
 
-bool PulseAudioStream::isAlive() const
+bool PulseAudioStream::_isAlive() const
 {
     return _connection.isReady() && pa_stream_get_state(_stream) == PA_STREAM_READY;
 }
@@ -128,13 +129,13 @@ bool PulseAudioStream::isAlive() const
 StreamStatus PulseAudioStream::exchange(const DeviceCallback& callback, std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    return _direction == DeviceDirection::render ? render(callback, deadline) : capture(callback, deadline);
+    return _direction == DeviceDirection::render ? _render(callback, deadline) : _capture(callback, deadline);
 }
 
-StreamStatus PulseAudioStream::render(const DeviceCallback& callback, std::chrono::steady_clock::time_point deadline)
+StreamStatus PulseAudioStream::_render(const DeviceCallback& callback, std::chrono::steady_clock::time_point deadline)
 {
     for (;;) {
-        if (!isAlive()) {
+        if (!_isAlive()) {
             _failure = "the output stream or the server went away";
             return StreamStatus::failed;
         }
@@ -176,10 +177,10 @@ StreamStatus PulseAudioStream::render(const DeviceCallback& callback, std::chron
     }
 }
 
-StreamStatus PulseAudioStream::capture(const DeviceCallback& callback, std::chrono::steady_clock::time_point deadline)
+StreamStatus PulseAudioStream::_capture(const DeviceCallback& callback, std::chrono::steady_clock::time_point deadline)
 {
     for (;;) {
-        if (!isAlive()) {
+        if (!_isAlive()) {
             _failure = "the microphone stream or the server went away";
             return StreamStatus::failed;
         }
@@ -191,7 +192,7 @@ StreamStatus PulseAudioStream::capture(const DeviceCallback& callback, std::chro
         }
         if (bytes > 0) {
             const size_t count = bytes / sizeof(int16_t);
-            deliverCaptured(callback, static_cast<const int16_t*>(data), count);
+            _deliverCaptured(callback, static_cast<const int16_t*>(data), count);
             pa_stream_drop(_stream);
             return StreamStatus::exchanged;
         }
@@ -205,7 +206,7 @@ StreamStatus PulseAudioStream::capture(const DeviceCallback& callback, std::chro
 }
 
 // A null pointer is a hole in the recording: it reaches the callback as zeros of the same length.
-void PulseAudioStream::deliverCaptured(const DeviceCallback& callback, const int16_t* samples, size_t count)
+void PulseAudioStream::_deliverCaptured(const DeviceCallback& callback, const int16_t* samples, size_t count)
 {
     if (!callback) {
         return;

@@ -24,12 +24,12 @@ public:
     std::string failure() const override;
 
 private:
-    std::string openStream(const std::atomic<bool>& keepGoing);
-    bool isAlive() const;
-    bool prefillSilence();
-    StreamStatus render(const DeviceCallback& callback, std::chrono::steady_clock::time_point deadline);
-    StreamStatus capture(const DeviceCallback& callback, std::chrono::steady_clock::time_point deadline);
-    void deliverCaptured(const DeviceCallback& callback, const int16_t* samples, size_t count);
+    std::string _openStream(const std::atomic<bool>& keepGoing);
+    bool _isAlive() const;
+    bool _prefillSilence();
+    StreamStatus _render(const DeviceCallback& callback, std::chrono::steady_clock::time_point deadline);
+    StreamStatus _capture(const DeviceCallback& callback, std::chrono::steady_clock::time_point deadline);
+    void _deliverCaptured(const DeviceCallback& callback, const int16_t* samples, size_t count);
 
     const DeviceDirection _direction;
     PulseConnection _connection;

@@ -1,5 +1,7 @@
 #include "deck_filter.h"
 
+#include "audio/sample_rate.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -29,12 +31,12 @@ void DeckFilter::set(float knob)
     _bypassed = false;
     if (value < 0.5f) {
         const float cutoff = 200.0f * std::pow(90.0f, 2.0f * value);
-        setLowPass(_left, sampleRate, cutoff, kQ);
-        setLowPass(_right, sampleRate, cutoff, kQ);
+        setLowPass(_left, kEngineSampleRate, cutoff, kQ);
+        setLowPass(_right, kEngineSampleRate, cutoff, kQ);
     } else {
         const float cutoff = 30.0f * std::pow(200.0f, 2.0f * (value - 0.5f));
-        setHighPass(_left, sampleRate, cutoff, kQ);
-        setHighPass(_right, sampleRate, cutoff, kQ);
+        setHighPass(_left, kEngineSampleRate, cutoff, kQ);
+        setHighPass(_right, kEngineSampleRate, cutoff, kQ);
     }
 }
 

@@ -8,7 +8,6 @@ namespace vlm {
 // bypasses to a high-pass (above the middle).
 class DeckFilter {
 public:
-    static constexpr float sampleRate = 48000.0f;
 
     // Knob 0..1 (clamped); a value that is not finite is ignored.
     void set(float knob);

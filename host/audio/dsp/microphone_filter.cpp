@@ -1,5 +1,7 @@
 #include "microphone_filter.h"
 
+#include "audio/sample_rate.h"
+
 namespace vlm {
 
 namespace {
@@ -14,8 +16,8 @@ constexpr float kPresenceQ = 0.9f;
 
 MicrophoneFilter::MicrophoneFilter()
 {
-    setHighPass(_highPass, sampleRate, kHighPassFrequency, kHighPassQ);
-    setPeaking(_presence, sampleRate, kPresenceFrequency, kPresenceGainDb, kPresenceQ);
+    setHighPass(_highPass, kEngineSampleRate, kHighPassFrequency, kHighPassQ);
+    setPeaking(_presence, kEngineSampleRate, kPresenceFrequency, kPresenceGainDb, kPresenceQ);
 }
 
 }  // namespace vlm

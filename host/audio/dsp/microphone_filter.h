@@ -8,7 +8,6 @@ namespace vlm {
 // presence lift at 3200 Hz. Set once at construction, never changed.
 class MicrophoneFilter {
 public:
-    static constexpr float sampleRate = 48000.0f;
 
     MicrophoneFilter();
 

@@ -1,6 +1,7 @@
 #include "reverb.h"
 
 #include "audio/dsp/sample_guard.h"
+#include "audio/sample_rate.h"
 
 namespace vlm {
 
@@ -18,7 +19,7 @@ constexpr float kSilentWet = 0.0001f;
 
 std::vector<float> bufferFor(float tuning)
 {
-    const float length = tuning * Reverb::sampleRate / kTuningRate;
+    const float length = tuning * kEngineSampleRate / kTuningRate;
     return std::vector<float>(static_cast<std::size_t>(length), 0.0f);
 }
 

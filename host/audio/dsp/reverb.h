@@ -9,7 +9,6 @@ namespace vlm {
 // with mono and adding one wet signal to both channels.
 class Reverb {
 public:
-    static constexpr float sampleRate = 48000.0f;
     static constexpr int combCount = 4;
     static constexpr int allPassCount = 2;
 

@@ -31,7 +31,7 @@ void StereoDelay::set(float timeMs, float feedback, float mix)
     }
     _bypassed = false;
     // Compared before the conversion so that a huge time cannot overflow the integer.
-    const float samples = timeMs * 0.001f * sampleRate;
+    const float samples = timeMs * 0.001f * kEngineSampleRate;
     _delay = samples > static_cast<float>(lineLength) ? lineLength - 1
                                                       : std::max(1, static_cast<int>(samples));
     _feedback = std::clamp(feedback, 0.0f, kLargestFeedback);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audio/sample_rate.h"
+
 #include <vector>
 
 namespace vlm {
@@ -8,8 +10,8 @@ namespace vlm {
 // level and the echo is added on top.
 class StereoDelay {
 public:
-    static constexpr float sampleRate = 48000.0f;
-    static constexpr int lineLength = 48000;
+    // One second of delay.
+    static constexpr int lineLength = kEngineSampleRate;
 
     StereoDelay();
 

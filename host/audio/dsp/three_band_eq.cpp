@@ -1,5 +1,7 @@
 #include "three_band_eq.h"
 
+#include "audio/sample_rate.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -24,16 +26,16 @@ void ThreeBandEq::set(float bass, float mid, float treble)
 {
     // Left and right receive the same coefficients and keep their own states.
     if (std::isfinite(bass)) {
-        setLowShelf(_lowShelfLeft, sampleRate, kBassFrequency, gainDbOf(bass));
-        setLowShelf(_lowShelfRight, sampleRate, kBassFrequency, gainDbOf(bass));
+        setLowShelf(_lowShelfLeft, kEngineSampleRate, kBassFrequency, gainDbOf(bass));
+        setLowShelf(_lowShelfRight, kEngineSampleRate, kBassFrequency, gainDbOf(bass));
     }
     if (std::isfinite(mid)) {
-        setPeaking(_peakLeft, sampleRate, kMidFrequency, gainDbOf(mid), kMidQ);
-        setPeaking(_peakRight, sampleRate, kMidFrequency, gainDbOf(mid), kMidQ);
+        setPeaking(_peakLeft, kEngineSampleRate, kMidFrequency, gainDbOf(mid), kMidQ);
+        setPeaking(_peakRight, kEngineSampleRate, kMidFrequency, gainDbOf(mid), kMidQ);
     }
     if (std::isfinite(treble)) {
-        setHighShelf(_highShelfLeft, sampleRate, kTrebleFrequency, gainDbOf(treble));
-        setHighShelf(_highShelfRight, sampleRate, kTrebleFrequency, gainDbOf(treble));
+        setHighShelf(_highShelfLeft, kEngineSampleRate, kTrebleFrequency, gainDbOf(treble));
+        setHighShelf(_highShelfRight, kEngineSampleRate, kTrebleFrequency, gainDbOf(treble));
     }
 }
 

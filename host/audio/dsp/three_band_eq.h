@@ -8,7 +8,6 @@ namespace vlm {
 // 10 kHz, each -12..+12 dB, with separate sections for left and right.
 class ThreeBandEq {
 public:
-    static constexpr float sampleRate = 48000.0f;
 
     // Each value is -1..1 (clamped); a value that is not finite leaves its band as it was.
     void set(float bass, float mid, float treble);

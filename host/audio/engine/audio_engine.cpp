@@ -1,6 +1,7 @@
 #include "audio_engine.h"
 
 #include "audio/decoding/pcm_clip_loader.h"
+#include "audio/sample_rate.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -29,50 +30,40 @@ void storeClamped(std::atomic<float>& target, double value, float low, float hig
         target.store(*number < low ? low : std::min(*number, high));
 }
 
-// Seconds to a frame index, at least 0; huge values saturate instead of overflowing.
-std::optional<std::int64_t> framesOf(double seconds)
-{
-    if (!std::isfinite(seconds))
-        return std::nullopt;
-    const double frames = std::trunc(seconds * AudioEngine::kSampleRate);
-    constexpr double kLargest = 9.0e18;
-    return static_cast<std::int64_t>(std::clamp(frames, 0.0, kLargest));
-}
-
 double durationOf(const PcmClip& clip)
 {
-    return static_cast<double>(clip.frames) / AudioEngine::kSampleRate;
+    return static_cast<double>(clip.frames) / kEngineSampleRate;
 }
 
 }  // namespace
 
 AudioEngine::AudioEngine()
-    : renderDevice(DeviceDirection::render)
-    , captureDevice(DeviceDirection::capture)
+    : _renderDevice(DeviceDirection::render)
+    , _captureDevice(DeviceDirection::capture)
 {
     for (auto& filter : _deckFilters)
         filter.set(0.5f);
     _eq.set(0.0f, 0.0f, 0.0f);
-    growScratch(kPreparedFrames);
+    _growScratch(kPreparedFrames);
     _playingPads.reserve(kPadCount);
 }
 
 AudioEngine::~AudioEngine()
 {
-    captureDevice.stop();
-    renderDevice.stop();
-    renderStarted.store(false);
+    _captureDevice.stop();
+    _renderDevice.stop();
+    _renderStarted.store(false);
 }
 
 bool AudioEngine::startRenderDevice()
 {
     _isRenderWanted = true;
-    if (renderStarted.load())
+    if (_renderStarted.load())
         return true;
-    renderStarted.store(renderDevice.start([this](std::int16_t* samples, std::uint32_t frames) {
+    _renderStarted.store(_renderDevice.start([this](std::int16_t* samples, std::uint32_t frames) {
         renderBlock(samples, frames);
     }));
-    return renderStarted.load();
+    return _renderStarted.load();
 }
 
 bool AudioEngine::loadTrack(const std::string& path)
@@ -85,10 +76,8 @@ bool AudioEngine::installTrack(std::shared_ptr<const PcmClip> clip)
     if (!clip)
         return false;
     const double duration = durationOf(*clip);
-    mainPlaying.store(false);
-    mainClip.replace(std::move(clip), _blockGuard);
-    mainSeekRequest.store(0);
-    mainDuration.store(duration);
+    _mainPlayer.install(std::move(clip), _blockGuard);
+    _mainDuration.store(duration);
     if (onPosition)
         onPosition(0.0, duration);
     return true;
@@ -96,111 +85,107 @@ bool AudioEngine::installTrack(std::shared_ptr<const PcmClip> clip)
 
 void AudioEngine::play()
 {
-    if (!mainClip.owner())
+    if (!_mainPlayer.clip.owner())
         return;
     _isRestartAtEndWanted.store(true);
-    mainPlaying.store(true);
+    _mainPlayer.playing.store(true);
     if (onPlaybackState)
         onPlaybackState(true);
 }
 
 void AudioEngine::pause()
 {
-    mainPlaying.store(false);
+    _mainPlayer.playing.store(false);
     if (onPlaybackState)
         onPlaybackState(false);
 }
 
 void AudioEngine::stop()
 {
-    mainPlaying.store(false);
-    mainSeekRequest.store(0);
+    _mainPlayer.playing.store(false);
+    _mainPlayer.seekRequest.store(0);
     if (onPlaybackState)
         onPlaybackState(false);
     if (onPosition)
-        onPosition(0.0, mainDuration.load());
+        onPosition(0.0, _mainDuration.load());
 }
 
 void AudioEngine::seek(double seconds)
 {
-    if (const auto frame = framesOf(seconds))
-        mainSeekRequest.store(*frame);
+    _mainPlayer.requestSeek(seconds);
 }
 
 void AudioEngine::setVolume(double volume)
 {
-    storeClamped(mainVolume, volume, 0.0f, 1.0f);
+    storeClamped(_mainPlayer.volume, volume, 0.0f, 1.0f);
 }
 
-PlayerSlot* AudioEngine::deckSlot(int deck)
+PlayerSlot* AudioEngine::_deckSlot(int deck)
 {
-    return deck >= 0 && deck < kDeckCount ? &decks[static_cast<std::size_t>(deck)] : nullptr;
+    return deck >= 0 && deck < kDeckCount ? &_decks[static_cast<std::size_t>(deck)] : nullptr;
 }
 
-PlayerSlot* AudioEngine::padSlot(int index)
+PlayerSlot* AudioEngine::_padSlot(int index)
 {
-    return index >= 0 && index < kPadCount ? &pads[static_cast<std::size_t>(index)] : nullptr;
+    return index >= 0 && index < kPadCount ? &_pads[static_cast<std::size_t>(index)] : nullptr;
 }
 
 bool AudioEngine::deckLoad(int deck, const std::string& path)
 {
-    return deckSlot(deck) && installDeck(deck, loadPcmClip(path));
+    return _deckSlot(deck) && installDeck(deck, loadPcmClip(path));
 }
 
 bool AudioEngine::installDeck(int deck, std::shared_ptr<const PcmClip> clip)
 {
-    PlayerSlot* slot = deckSlot(deck);
+    PlayerSlot* slot = _deckSlot(deck);
     if (!slot || !clip)
         return false;
-    slot->playing.store(false);
-    slot->clip.replace(std::move(clip), _blockGuard);
-    slot->seekRequest.store(0);
-    deckPositionSeconds[static_cast<std::size_t>(deck)].store(0.0);
+    slot->install(std::move(clip), _blockGuard);
+    _deckPositionSeconds[static_cast<std::size_t>(deck)].store(0.0);
     return true;
 }
 
 void AudioEngine::deckPlay(int deck)
 {
-    if (PlayerSlot* slot = deckSlot(deck); slot && slot->clip.owner())
+    if (PlayerSlot* slot = _deckSlot(deck); slot && slot->clip.owner())
         slot->playing.store(true);
 }
 
 void AudioEngine::deckPause(int deck)
 {
-    if (PlayerSlot* slot = deckSlot(deck))
+    if (PlayerSlot* slot = _deckSlot(deck))
         slot->playing.store(false);
 }
 
 void AudioEngine::deckSeek(int deck, double seconds)
 {
-    PlayerSlot* slot = deckSlot(deck);
+    PlayerSlot* slot = _deckSlot(deck);
     if (!slot)
         return;
-    if (const auto frame = framesOf(seconds))
-        slot->seekRequest.store(*frame);
+    slot->requestSeek(seconds);
 }
 
 void AudioEngine::deckSetSpeed(int deck, double speed)
 {
-    if (deckSlot(deck))
-        storeClamped(deckSpeed[static_cast<std::size_t>(deck)], speed, 0.25f, 4.0f);
+    if (_deckSlot(deck))
+        storeClamped(_deckSpeed[static_cast<std::size_t>(deck)], speed, 0.25f, 4.0f);
 }
 
 void AudioEngine::deckSetPitch(int deck, double semitones)
 {
-    if (deckSlot(deck))
-        storeClamped(deckPitch[static_cast<std::size_t>(deck)], semitones, -12.0f, 12.0f);
+    if (_deckSlot(deck))
+        storeClamped(_deckPitch[static_cast<std::size_t>(deck)], semitones, -12.0f, 12.0f);
 }
 
 void AudioEngine::deckSetFilter(int deck, double value)
 {
-    if (deckSlot(deck))
-        storeClamped(deckFilterValue[static_cast<std::size_t>(deck)], value, 0.0f, 1.0f);
+    if (_deckSlot(deck))
+        storeClamped(_deckFilterValue[static_cast<std::size_t>(deck)], value, 0.0f, 1.0f);
 }
 
 void AudioEngine::setCrossfader(double position)
 {
-    storeClamped(crossfader, position, 0.0f, 1.0f);
+    storeClamped(_crossfader, position, 0.0f, 1.0f);
 }
 
 DeckState AudioEngine::deckGetState(int deck) const
@@ -208,28 +193,27 @@ DeckState AudioEngine::deckGetState(int deck) const
     if (deck < 0 || deck >= kDeckCount)
         return {};
     const auto index = static_cast<std::size_t>(deck);
-    const auto& clip = decks[index].clip.owner();
-    return {deckPositionSeconds[index].load(), clip ? durationOf(*clip) : 0.0};
+    const auto& clip = _decks[index].clip.owner();
+    return {_deckPositionSeconds[index].load(), clip ? durationOf(*clip) : 0.0};
 }
 
 bool AudioEngine::padLoad(int index, const std::string& path)
 {
-    return padSlot(index) && installPad(index, loadPcmClip(path));
+    return _padSlot(index) && installPad(index, loadPcmClip(path));
 }
 
 bool AudioEngine::installPad(int index, std::shared_ptr<const PcmClip> clip)
 {
-    PlayerSlot* slot = padSlot(index);
+    PlayerSlot* slot = _padSlot(index);
     if (!slot || !clip)
         return false;
-    slot->playing.store(false);
-    slot->clip.replace(std::move(clip), _blockGuard);
+    slot->install(std::move(clip), _blockGuard);
     return true;
 }
 
 void AudioEngine::padTrigger(int index)
 {
-    PlayerSlot* slot = padSlot(index);
+    PlayerSlot* slot = _padSlot(index);
     if (!slot || !slot->clip.owner())
         return;
     slot->seekRequest.store(0);
@@ -238,93 +222,93 @@ void AudioEngine::padTrigger(int index)
 
 void AudioEngine::padStop(int index)
 {
-    if (PlayerSlot* slot = padSlot(index))
+    if (PlayerSlot* slot = _padSlot(index))
         slot->playing.store(false);
 }
 
 void AudioEngine::padSetVolume(int index, double volume)
 {
-    if (PlayerSlot* slot = padSlot(index))
+    if (PlayerSlot* slot = _padSlot(index))
         storeClamped(slot->volume, volume, 0.0f, 1.0f);
 }
 
 void AudioEngine::padSetLooping(int index, bool looping)
 {
-    if (PlayerSlot* slot = padSlot(index))
+    if (PlayerSlot* slot = _padSlot(index))
         slot->looping.store(looping);
 }
 
 void AudioEngine::setEqBass(double value)
 {
-    storeClamped(eqBass, value, -1.0f, 1.0f);
+    storeClamped(_eqBass, value, -1.0f, 1.0f);
 }
 
 void AudioEngine::setEqMid(double value)
 {
-    storeClamped(eqMid, value, -1.0f, 1.0f);
+    storeClamped(_eqMid, value, -1.0f, 1.0f);
 }
 
 void AudioEngine::setEqTreble(double value)
 {
-    storeClamped(eqTreble, value, -1.0f, 1.0f);
+    storeClamped(_eqTreble, value, -1.0f, 1.0f);
 }
 
 void AudioEngine::setReverbMix(double value)
 {
-    storeClamped(reverbMix, value, 0.0f, 1.0f);
+    storeClamped(_reverbMix, value, 0.0f, 1.0f);
 }
 
 void AudioEngine::setDelayTime(double milliseconds)
 {
-    storeClamped(delayTime, milliseconds, 0.0f, 1000.0f);
+    storeClamped(_delayTime, milliseconds, 0.0f, 1000.0f);
 }
 
 void AudioEngine::setDelayFeedback(double value)
 {
-    storeClamped(delayFeedback, value, 0.0f, 0.95f);
+    storeClamped(_delayFeedback, value, 0.0f, 0.95f);
 }
 
 void AudioEngine::setDelayMix(double value)
 {
-    storeClamped(delayMix, value, 0.0f, 1.0f);
+    storeClamped(_delayMix, value, 0.0f, 1.0f);
 }
 
 void AudioEngine::setMicGain(double gain)
 {
-    storeClamped(micGain, gain, 0.0f, 4.0f);
+    storeClamped(_micGain, gain, 0.0f, 4.0f);
 }
 
 void AudioEngine::setMicBoost(double boost)
 {
-    storeClamped(micBoost, boost, 1.0f, 8.0f);
+    storeClamped(_micBoost, boost, 1.0f, 8.0f);
 }
 
 void AudioEngine::setMicMuted(bool muted)
 {
-    micMuted.store(muted);
+    _micMuted.store(muted);
 }
 
 void AudioEngine::setProgramSource(unsigned int source)
 {
-    programSource.store(source <= 2 ? static_cast<ProgramSource>(source) : ProgramSource::mixed);
+    _programSource.store(source <= 2 ? static_cast<ProgramSource>(source) : ProgramSource::mixed);
 }
 
 void AudioEngine::setPlaylistVolume(double volume)
 {
-    storeClamped(playlistVolume, volume, 0.0f, 1.0f);
+    storeClamped(_playlistVolume, volume, 0.0f, 1.0f);
 }
 
 void AudioEngine::setSidechain(bool enabled, double amount)
 {
-    sidechainEnabled.store(enabled);
-    storeClamped(sidechainAmount, amount, 0.0f, 1.0f);
+    _sidechainEnabled.store(enabled);
+    storeClamped(_sidechainAmount, amount, 0.0f, 1.0f);
 }
 
 int AudioEngine::addPcmTap(PcmTap tap)
 {
     // A render device that could not open at start-up gets another chance when someone
     // needs the program bus.
-    if (_isRenderWanted && !renderStarted.load())
+    if (_isRenderWanted && !_renderStarted.load())
         startRenderDevice();
     return _taps.add(std::move(tap), _blockGuard);
 }

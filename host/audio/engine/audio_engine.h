@@ -7,12 +7,14 @@
 #include "audio/dsp/reverb.h"
 #include "audio/dsp/stereo_delay.h"
 #include "audio/dsp/three_band_eq.h"
-#include "audio/engine/microphone_ring.h"
 #include "audio/engine/pcm_tap_list.h"
+#include "audio/engine/player_slot.h"
 #include "audio/engine/program_audio.h"
 #include "audio/engine/program_bus.h"
 #include "audio/engine/render_block_guard.h"
 #include "audio/engine/render_shared.h"
+#include "audio/sample_ring.h"
+#include "audio/sample_rate.h"
 
 #include <array>
 #include <atomic>
@@ -23,18 +25,6 @@
 #include <vector>
 
 namespace vlm {
-
-// A deck or a pad: what the UI thread sets and the render thread plays.
-struct PlayerSlot {
-    RenderShared<PcmClip> clip;
-    std::atomic<bool> playing{false};
-    std::atomic<bool> looping{false};
-    std::atomic<float> volume{1.0f};
-    // -1: none; taken by the render thread with an exchange.
-    std::atomic<std::int64_t> seekRequest{-1};
-    // Render thread only, in frames.
-    double position = 0.0;
-};
 
 struct DeckState {
     double position = 0.0;
@@ -47,7 +37,6 @@ struct DeckState {
 // threads take no lock, except the callbacks' own work.
 class AudioEngine final : public ProgramAudio {
 public:
-    static constexpr int kSampleRate = 48000;
     // 16-bit samples to floats in [-1, 1).
     static constexpr float kSampleScale = 1.0f / 32768.0f;
     static constexpr int kDeckCount = 2;
@@ -129,48 +118,44 @@ public:
     int micUsers() const { return _micUsers; }
 
 private:
-    void renderMainPlayer(std::uint32_t frames);
-    void renderDeck(int deck, float gain, std::uint32_t frames);
-    void renderPad(PlayerSlot& pad, std::uint32_t frames);
-    void takeMicrophoneBlock(std::uint32_t frames);
-    void writeDeviceOutput(std::int16_t* samples, std::uint32_t frames);
-    void renderProgramBus(const TapList& taps, const std::int16_t* deviceOutput, std::uint32_t frames);
-    void reportLevelAndPosition(std::uint32_t frames);
-    void applyEffectParameters();
-    void growScratch(std::uint32_t frames);
-    PlayerSlot* deckSlot(int deck);
-    PlayerSlot* padSlot(int index);
+    void _renderMainPlayer(std::uint32_t frames);
+    void _renderDeck(int deck, float gain, std::uint32_t frames);
+    void _renderPad(PlayerSlot& pad, std::uint32_t frames);
+    void _takeMicrophoneBlock(std::uint32_t frames);
+    void _writeDeviceOutput(std::int16_t* samples, std::uint32_t frames);
+    void _renderProgramBus(const TapList& taps, const std::int16_t* deviceOutput, std::uint32_t frames);
+    void _reportLevelAndPosition(std::uint32_t frames);
+    void _applyEffectParameters();
+    void _growScratch(std::uint32_t frames);
+    PlayerSlot* _deckSlot(int deck);
+    PlayerSlot* _padSlot(int index);
 
     // Main player.
-    RenderShared<PcmClip> mainClip;
-    std::atomic<bool> mainPlaying{false};
-    std::atomic<float> mainVolume{1.0f};
-    std::atomic<std::int64_t> mainSeekRequest{-1};
+    PlayerSlot _mainPlayer;
     // Set by play: a clip found at its end starts again from its first frame, so a play
     // never leaves the player "playing" silence.
     std::atomic<bool> _isRestartAtEndWanted{false};
-    double mainPosition = 0.0;
-    std::atomic<double> mainDuration{0.0};
-    bool endReported = false;
+    std::atomic<double> _mainDuration{0.0};
+    bool _endReported = false;
 
-    std::array<PlayerSlot, kDeckCount> decks;
-    std::array<PlayerSlot, kPadCount> pads;
+    std::array<PlayerSlot, kDeckCount> _decks;
+    std::array<PlayerSlot, kPadCount> _pads;
 
-    std::array<std::atomic<float>, kDeckCount> deckSpeed{1.0f, 1.0f};
-    std::array<std::atomic<float>, kDeckCount> deckPitch{0.0f, 0.0f};
-    std::array<std::atomic<float>, kDeckCount> deckFilterValue{0.5f, 0.5f};
-    std::atomic<float> crossfader{0.5f};
-    std::array<std::atomic<double>, kDeckCount> deckPositionSeconds{0.0, 0.0};
+    std::array<std::atomic<float>, kDeckCount> _deckSpeed{1.0f, 1.0f};
+    std::array<std::atomic<float>, kDeckCount> _deckPitch{0.0f, 0.0f};
+    std::array<std::atomic<float>, kDeckCount> _deckFilterValue{0.5f, 0.5f};
+    std::atomic<float> _crossfader{0.5f};
+    std::array<std::atomic<double>, kDeckCount> _deckPositionSeconds{0.0, 0.0};
     std::array<DeckFilter, kDeckCount> _deckFilters;
     std::array<float, kDeckCount> _appliedDeckFilter{-2.0f, -2.0f};
 
-    std::atomic<float> eqBass{0.0f};
-    std::atomic<float> eqMid{0.0f};
-    std::atomic<float> eqTreble{0.0f};
-    std::atomic<float> reverbMix{0.0f};
-    std::atomic<float> delayTime{0.0f};
-    std::atomic<float> delayFeedback{0.0f};
-    std::atomic<float> delayMix{0.0f};
+    std::atomic<float> _eqBass{0.0f};
+    std::atomic<float> _eqMid{0.0f};
+    std::atomic<float> _eqTreble{0.0f};
+    std::atomic<float> _reverbMix{0.0f};
+    std::atomic<float> _delayTime{0.0f};
+    std::atomic<float> _delayFeedback{0.0f};
+    std::atomic<float> _delayMix{0.0f};
     std::array<float, 3> _appliedEq{99.0f, 99.0f, 99.0f};
     std::array<float, 3> _appliedDelay{-1.0f, -1.0f, -1.0f};
     ThreeBandEq _eq;
@@ -178,22 +163,24 @@ private:
     StereoDelay _delay;
 
     // Microphone.
-    std::atomic<bool> micActive{false};
-    std::atomic<bool> micMuted{false};
-    std::atomic<float> micGain{1.0f};
-    std::atomic<float> micBoost{1.0f};
+    std::atomic<bool> _micActive{false};
+    std::atomic<bool> _micMuted{false};
+    std::atomic<float> _micGain{1.0f};
+    std::atomic<float> _micBoost{1.0f};
     MicrophoneFilter _microphoneFilter;
-    MicrophoneRing micRing;
+    // One second of processed samples from the capture thread to the render thread; a full ring
+    // leaves out the newest.
+    SampleRing<float> _micRing{kEngineSampleRate};
     // Render thread: reading from the ring, as opposed to waiting for it to refill.
     bool _isMicrophonePrimed = false;
-    float micLevel = 0.0f;
+    float _micLevel = 0.0f;
     std::uint32_t _micReportFrames = 0;
     int _micUsers = 0;
 
-    std::atomic<ProgramSource> programSource{ProgramSource::mixed};
-    std::atomic<float> playlistVolume{1.0f};
-    std::atomic<bool> sidechainEnabled{false};
-    std::atomic<float> sidechainAmount{0.0f};
+    std::atomic<ProgramSource> _programSource{ProgramSource::mixed};
+    std::atomic<float> _playlistVolume{1.0f};
+    std::atomic<bool> _sidechainEnabled{false};
+    std::atomic<float> _sidechainAmount{0.0f};
 
     RenderBlockGuard _blockGuard;
     PcmTapList _taps;
@@ -204,17 +191,17 @@ private:
     std::vector<float> _microphoneBlock;
     std::vector<std::int16_t> _program;
     std::vector<int> _playingPads;
-    float levelLeft = 0.0f;
-    float levelRight = 0.0f;
+    float _levelLeft = 0.0f;
+    float _levelRight = 0.0f;
     std::uint32_t _levelReportFrames = 0;
     std::uint32_t _positionReportFrames = 0;
     std::int32_t _reportedPadSet = -1;
 
-    std::atomic<bool> renderStarted{false};
+    std::atomic<bool> _renderStarted{false};
     // UI thread: the owner asked for the render device.
     bool _isRenderWanted = false;
-    AudioDevice renderDevice;
-    AudioDevice captureDevice;
+    AudioDevice _renderDevice;
+    AudioDevice _captureDevice;
 };
 
 }  // namespace vlm

@@ -4,6 +4,7 @@
 #include "audio/dsp/scoped_denormal_flush.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 
@@ -12,26 +13,33 @@ namespace vlm {
 namespace {
 
 constexpr std::uint32_t kMicrophoneReportFrames = 4800;
+// Processed samples wait here and go into the ring a run at a time.
+constexpr std::uint32_t kMicrophoneRunFrames = 256;
 
 }  // namespace
 
 void AudioEngine::processMicBlock(const std::int16_t* samples, std::uint32_t frames)
 {
     const ScopedDenormalFlush flush;
-    const float gain = micGain.load() * micBoost.load();
+    const float gain = _micGain.load() * _micBoost.load();
     float peak = 0.0f;
-    for (std::uint32_t i = 0; i < frames; ++i) {
-        const float filtered = _microphoneFilter.process(static_cast<float>(samples[i]) * kSampleScale);
-        const float sample = std::clamp(filtered * gain, -1.0f, 1.0f);
-        peak = std::max(peak, std::fabs(sample));
-        micRing.push(sample);
+    std::array<float, kMicrophoneRunFrames> run{};
+    for (std::uint32_t done = 0; done < frames;) {
+        const std::uint32_t count = std::min(frames - done, kMicrophoneRunFrames);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const float filtered = _microphoneFilter.process(static_cast<float>(samples[done + i]) * kSampleScale);
+            run[i] = std::clamp(filtered * gain, -1.0f, 1.0f);
+            peak = std::max(peak, std::fabs(run[i]));
+        }
+        _micRing.push(run.data(), count);
+        done += count;
     }
-    micLevel = followLevel(micLevel, peak);
+    _micLevel = followLevel(_micLevel, peak);
     _micReportFrames = saturatingAdd(_micReportFrames, frames);
     if (_micReportFrames >= kMicrophoneReportFrames) {
         _micReportFrames = 0;
         if (onMicVu)
-            onMicVu(micLevel);
+            onMicVu(_micLevel);
     }
 }
 
@@ -44,15 +52,15 @@ bool AudioEngine::micEnable(bool enabled)
                 ++_micUsers;
             return true;
         }
-        if (!captureDevice.start([this](std::int16_t* samples, std::uint32_t frames) {
+        if (!_captureDevice.start([this](std::int16_t* samples, std::uint32_t frames) {
                 processMicBlock(samples, frames);
             }))
             return false;
-        micActive.store(true);
+        _micActive.store(true);
         if (onInputDevice) {
             // Named after the backend the capture just opened: asking the environment again could
             // try a sound server the capture already found missing.
-            const AudioBackendChoice backend = captureDevice.backend() == AudioBackend::null ? AudioBackendChoice::null
+            const AudioBackendChoice backend = _captureDevice.backend() == AudioBackend::null ? AudioBackendChoice::null
                                                                                              : AudioBackendChoice::pulse;
             const std::string name = defaultInputDeviceName(backend);
             onInputDevice(name.empty() ? std::string("Microphone") : name, false);
@@ -63,8 +71,8 @@ bool AudioEngine::micEnable(bool enabled)
     if (_micUsers == 0)
         return true;
     if (--_micUsers == 0) {
-        captureDevice.stop();
-        micActive.store(false);
+        _captureDevice.stop();
+        _micActive.store(false);
         if (onMicVu)
             onMicVu(0.0);
     }

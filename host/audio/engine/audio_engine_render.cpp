@@ -2,6 +2,7 @@
 
 #include "audio/dsp/scoped_denormal_flush.h"
 #include "audio/dsp/soft_clip.h"
+#include "audio/sample_rate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +31,7 @@ float clipSample(const PcmClip& clip, std::int64_t index)
 
 }  // namespace
 
-void AudioEngine::growScratch(std::uint32_t frames)
+void AudioEngine::_growScratch(std::uint32_t frames)
 {
     if (frames <= _musicLeft.size())
         return;
@@ -44,69 +45,69 @@ void AudioEngine::renderBlock(std::int16_t* samples, std::uint32_t frames)
 {
     const ScopedDenormalFlush flush;
     _blockGuard.enterBlock();
-    growScratch(frames);
+    _growScratch(frames);
     std::fill_n(_musicLeft.begin(), frames, 0.0f);
     std::fill_n(_musicRight.begin(), frames, 0.0f);
 
-    applyEffectParameters();
-    renderMainPlayer(frames);
-    const float fader = crossfader.load();
-    renderDeck(0, std::sqrt(1.0f - fader), frames);
-    renderDeck(1, std::sqrt(fader), frames);
-    for (auto& pad : pads) {
+    _applyEffectParameters();
+    _renderMainPlayer(frames);
+    const float fader = _crossfader.load();
+    _renderDeck(0, std::sqrt(1.0f - fader), frames);
+    _renderDeck(1, std::sqrt(fader), frames);
+    for (auto& pad : _pads) {
         if (pad.playing.load())
-            renderPad(pad, frames);
+            _renderPad(pad, frames);
     }
     reportPadState();
-    takeMicrophoneBlock(frames);
-    writeDeviceOutput(samples, frames);
+    _takeMicrophoneBlock(frames);
+    _writeDeviceOutput(samples, frames);
     if (const TapList* taps = _taps.current(); taps && !taps->empty())
-        renderProgramBus(*taps, samples, frames);
-    reportLevelAndPosition(frames);
+        _renderProgramBus(*taps, samples, frames);
+    _reportLevelAndPosition(frames);
     _blockGuard.leaveBlock();
 }
 
-void AudioEngine::applyEffectParameters()
+void AudioEngine::_applyEffectParameters()
 {
-    const std::array<float, 3> eq{eqBass.load(), eqMid.load(), eqTreble.load()};
+    const std::array<float, 3> eq{_eqBass.load(), _eqMid.load(), _eqTreble.load()};
     if (eq != _appliedEq) {
         _eq.set(eq[0], eq[1], eq[2]);
         _appliedEq = eq;
     }
-    _reverb.wet = std::clamp(reverbMix.load(), 0.0f, 1.0f);
-    const std::array<float, 3> delay{delayTime.load(), delayFeedback.load(), delayMix.load()};
+    _reverb.wet = std::clamp(_reverbMix.load(), 0.0f, 1.0f);
+    const std::array<float, 3> delay{_delayTime.load(), _delayFeedback.load(), _delayMix.load()};
     if (delay != _appliedDelay) {
         _delay.set(delay[0], delay[1], delay[2]);
         _appliedDelay = delay;
     }
 }
 
-void AudioEngine::renderMainPlayer(std::uint32_t frames)
+void AudioEngine::_renderMainPlayer(std::uint32_t frames)
 {
-    const PcmClip* clip = mainClip.get();
-    if (const std::int64_t seek = mainSeekRequest.exchange(-1); seek >= 0) {
-        mainPosition = static_cast<double>(seek);
-        endReported = false;
+    const PcmClip* clip = _mainPlayer.clip.get();
+    if (const std::int64_t seek = _mainPlayer.seekRequest.exchange(-1); seek >= 0) {
+        _mainPlayer.position = static_cast<double>(seek);
+        _endReported = false;
     }
     const std::int64_t frameCount = clip ? clip->frames : 0;
-    if (_isRestartAtEndWanted.exchange(false) && mainPosition >= static_cast<double>(frameCount)) {
-        mainPosition = 0.0;
-        endReported = false;
+    if (_isRestartAtEndWanted.exchange(false) && _mainPlayer.position >= static_cast<double>(frameCount)) {
+        _mainPlayer.position = 0.0;
+        _endReported = false;
     }
-    bool isPlaying = mainPlaying.load();
-    const float volume = mainVolume.load();
+    bool isPlaying = _mainPlayer.playing.load();
+    const float volume = _mainPlayer.volume.load();
     for (std::uint32_t i = 0; i < frames; ++i) {
         float left = 0.0f;
         float right = 0.0f;
         if (isPlaying && frameCount > 0) {
-            const auto k = static_cast<std::int64_t>(mainPosition);
+            const auto k = static_cast<std::int64_t>(_mainPlayer.position);
             if (k < frameCount) {
                 left = clipSample(*clip, 2 * k) * volume;
                 right = clipSample(*clip, 2 * k + 1) * volume;
-                mainPosition += 1.0;
-            } else if (!endReported) {
-                endReported = true;
-                mainPlaying.store(false);
+                _mainPlayer.position += 1.0;
+            } else if (!_endReported) {
+                _endReported = true;
+                _mainPlayer.playing.store(false);
                 isPlaying = false;
                 if (onPlaybackState)
                     onPlaybackState(false);
@@ -123,12 +124,12 @@ void AudioEngine::renderMainPlayer(std::uint32_t frames)
     }
 }
 
-void AudioEngine::renderDeck(int deck, float gain, std::uint32_t frames)
+void AudioEngine::_renderDeck(int deck, float gain, std::uint32_t frames)
 {
     const auto index = static_cast<std::size_t>(deck);
-    PlayerSlot& slot = decks[index];
+    PlayerSlot& slot = _decks[index];
     DeckFilter& filter = _deckFilters[index];
-    if (const float value = deckFilterValue[index].load(); value != _appliedDeckFilter[index]) {
+    if (const float value = _deckFilterValue[index].load(); value != _appliedDeckFilter[index]) {
         filter.set(value);
         _appliedDeckFilter[index] = value;
     }
@@ -138,7 +139,7 @@ void AudioEngine::renderDeck(int deck, float gain, std::uint32_t frames)
     if (const std::int64_t seek = slot.seekRequest.exchange(-1); seek >= 0)
         slot.position = static_cast<double>(std::min(seek, frameCount));
     const bool isPlaying = slot.playing.load();
-    const float rate = deckSpeed[index].load() * std::exp2(deckPitch[index].load() / 12.0f);
+    const float rate = _deckSpeed[index].load() * std::exp2(_deckPitch[index].load() / 12.0f);
     if (isPlaying && frameCount >= 2) {
         for (std::uint32_t i = 0; i < frames; ++i) {
             const auto k = static_cast<std::int64_t>(slot.position);
@@ -160,10 +161,10 @@ void AudioEngine::renderDeck(int deck, float gain, std::uint32_t frames)
             slot.position += static_cast<double>(rate);
         }
     }
-    deckPositionSeconds[index].store(slot.position / kSampleRate);
+    _deckPositionSeconds[index].store(slot.position / kEngineSampleRate);
 }
 
-void AudioEngine::renderPad(PlayerSlot& pad, std::uint32_t frames)
+void AudioEngine::_renderPad(PlayerSlot& pad, std::uint32_t frames)
 {
     const PcmClip* clip = pad.clip.get();
     if (const std::int64_t seek = pad.seekRequest.exchange(-1); seek >= 0)
@@ -204,7 +205,7 @@ void AudioEngine::reportPadState()
 {
     std::int32_t playingSet = 0;
     for (int index = 0; index < kPadCount; ++index) {
-        if (pads[static_cast<std::size_t>(index)].playing.load())
+        if (_pads[static_cast<std::size_t>(index)].playing.load())
             playingSet |= std::int32_t{1} << index;
     }
     if (playingSet == _reportedPadSet)
@@ -221,12 +222,12 @@ void AudioEngine::reportPadState()
     onPadState(_playingPads);
 }
 
-void AudioEngine::takeMicrophoneBlock(std::uint32_t frames)
+void AudioEngine::_takeMicrophoneBlock(std::uint32_t frames)
 {
     // Drained in every block, whether or not anyone listens, so no stale sound builds up.
-    const std::uint32_t waiting = micRing.backlog();
+    const std::size_t waiting = _micRing.backlog();
     if (waiting > saturatingAdd(frames, kMicrophoneLagLimit))
-        micRing.dropOldest(saturatingAdd(frames, kMicrophoneLagAfterResync));
+        _micRing.dropOldest(saturatingAdd(frames, kMicrophoneLagAfterResync));
     // After running dry the ring first refills by the margin, so that the jitter of the two
     // device threads does not punch a gap into every other block.
     if (!_isMicrophonePrimed && waiting >= saturatingAdd(frames, kMicrophoneLagAfterResync))
@@ -235,13 +236,15 @@ void AudioEngine::takeMicrophoneBlock(std::uint32_t frames)
         std::fill_n(_microphoneBlock.begin(), frames, 0.0f);
         return;
     }
-    if (micRing.backlog() < frames)
+    if (_micRing.backlog() < frames)
         _isMicrophonePrimed = false;
-    for (std::uint32_t i = 0; i < frames; ++i)
-        _microphoneBlock[i] = micRing.pop();
+    const std::size_t taken = _micRing.pop(_microphoneBlock.data(), frames);
+    // A ring that ran dry gives silence for the rest of the block.
+    std::fill(_microphoneBlock.begin() + static_cast<std::ptrdiff_t>(taken),
+              _microphoneBlock.begin() + static_cast<std::ptrdiff_t>(frames), 0.0f);
 }
 
-void AudioEngine::writeDeviceOutput(std::int16_t* samples, std::uint32_t frames)
+void AudioEngine::_writeDeviceOutput(std::int16_t* samples, std::uint32_t frames)
 {
     float peakLeft = 0.0f;
     float peakRight = 0.0f;
@@ -253,21 +256,21 @@ void AudioEngine::writeDeviceOutput(std::int16_t* samples, std::uint32_t frames)
         peakLeft = std::max(peakLeft, std::fabs(left));
         peakRight = std::max(peakRight, std::fabs(right));
     }
-    levelLeft = followLevel(levelLeft, peakLeft);
-    levelRight = followLevel(levelRight, peakRight);
+    _levelLeft = followLevel(_levelLeft, peakLeft);
+    _levelRight = followLevel(_levelRight, peakRight);
 }
 
-void AudioEngine::renderProgramBus(const TapList& taps, const std::int16_t* deviceOutput, std::uint32_t frames)
+void AudioEngine::_renderProgramBus(const TapList& taps, const std::int16_t* deviceOutput, std::uint32_t frames)
 {
-    const bool isMicrophoneOn = micActive.load() && !micMuted.load();
-    const ProgramGains gains = programGains(programSource.load(), playlistVolume.load());
-    const bool isDucking = sidechainEnabled.load();
+    const bool isMicrophoneOn = _micActive.load() && !_micMuted.load();
+    const ProgramGains gains = programGains(_programSource.load(), _playlistVolume.load());
+    const bool isDucking = _sidechainEnabled.load();
     float microphonePeak = 0.0f;
     if (isDucking && isMicrophoneOn) {
         for (std::uint32_t i = 0; i < frames; ++i)
             microphonePeak = std::max(microphonePeak, std::fabs(_microphoneBlock[i]));
     }
-    const float music = duckFactor(isDucking, isMicrophoneOn, microphonePeak, sidechainAmount.load()) * gains.music;
+    const float music = duckFactor(isDucking, isMicrophoneOn, microphonePeak, _sidechainAmount.load()) * gains.music;
     const float microphone = isMicrophoneOn ? gains.microphone : 0.0f;
     if (music == 1.0f && microphone == 0.0f) {
         // The music alone at full gain: the same samples as the device output.
@@ -281,23 +284,23 @@ void AudioEngine::renderProgramBus(const TapList& taps, const std::int16_t* devi
     }
     for (const PcmTapEntry& entry : taps) {
         if (entry.tap)
-            entry.tap(_program.data(), frames, kSampleRate, 2);
+            entry.tap(_program.data(), frames, kEngineSampleRate, 2);
     }
 }
 
-void AudioEngine::reportLevelAndPosition(std::uint32_t frames)
+void AudioEngine::_reportLevelAndPosition(std::uint32_t frames)
 {
     _levelReportFrames = saturatingAdd(_levelReportFrames, frames);
     if (_levelReportFrames >= kLevelReportFrames) {
         _levelReportFrames = 0;
         if (onVu)
-            onVu(levelLeft, levelRight);
+            onVu(_levelLeft, _levelRight);
     }
     _positionReportFrames = saturatingAdd(_positionReportFrames, frames);
     if (_positionReportFrames >= kPositionReportFrames) {
         _positionReportFrames = 0;
-        if (mainPlaying.load() && onPosition)
-            onPosition(mainPosition / kSampleRate, mainDuration.load());
+        if (_mainPlayer.playing.load() && onPosition)
+            onPosition(_mainPlayer.position / kEngineSampleRate, _mainDuration.load());
     }
 }
 

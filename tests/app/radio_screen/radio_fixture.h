@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/fake_audio_bridge.h"
 #include "support/fake_host.h"
 #include "l10n/app_localizations.h"
 #include "platform/audio_bridge.h"
@@ -10,6 +11,7 @@
 #include "viewmodels/audio_view_model.h"
 #include "viewmodels/broadcast_view_model.h"
 #include "viewmodels/playlist_library_view_model.h"
+#include "viewmodels/sound_pad_view_model.h"
 #include "views/screens/radio/audio_broadcast_screen.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +45,12 @@ protected:
         });
         providers.provide<BroadcastViewModel>([this](ProviderContainer&) {
             return std::make_unique<BroadcastViewModel>(broadcastBridge, preferences, []() { return true; });
+        });
+        // The pad deck's calls go to a bridge of their own, so the host sees only the page's.
+        providers.provide<SoundPadViewModel>([this, folder](ProviderContainer&) {
+            SoundPadEnvironment environment = SoundPadEnvironment::standard();
+            environment.documentsDirectory = [folder]() { return std::optional(folder); };
+            return std::make_unique<SoundPadViewModel>(padBridge, preferences, environment);
         });
         broadcast();
         // The six sound settings of the load.
@@ -114,6 +122,7 @@ protected:
     test::FakeHost host;
     MemoryPreferences preferences;
     AudioBridge audioBridge{&host.appMessenger(), true};
+    test::FakeAudioBridge padBridge;
     BroadcastBridge broadcastBridge{&host.appMessenger(), true};
     qint64 meterClockMs = 0;
     ProviderContainer providers;

@@ -1,10 +1,12 @@
 #include "platform/json_file_preferences.h"
+#include "support/studio_start.h"
 #include "util/debouncer.h"
 #include "views/app_root.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -34,12 +36,19 @@ protected:
     {
         ASSERT_TRUE(directory_.isValid());
         qputenv("VELMORANT_CONFIG_DIR", directory_.path().toUtf8());
+        // The pads copy their sounds into the documents folder of this home.
+        qputenv("HOME", directory_.path().toUtf8());
         root_ = std::make_unique<AppRoot>(engine::ModuleContext{});
         root_->providers().provide<DraftViewModel>([](ProviderContainer& providers) {
             return std::make_unique<DraftViewModel>(providers.read<Preferences>());
         });
     }
-    void TearDown() override { qunsetenv("VELMORANT_CONFIG_DIR"); }
+    void TearDown() override
+    {
+        root_.reset();
+        qunsetenv("VELMORANT_CONFIG_DIR");
+        qputenv("HOME", home_);
+    }
 
     QString savedDraft() const
     {
@@ -47,6 +56,7 @@ protected:
     }
 
     QTemporaryDir directory_;
+    const QByteArray home_ = qgetenv("HOME");
     std::unique_ptr<AppRoot> root_;
 };
 
@@ -72,11 +82,39 @@ TEST_F(AppRootTest, DestroyingTheRootFlushesPendingSaves)
 
 TEST_F(AppRootTest, ShowsThePlaylistScreenAndTheRadioTab)
 {
+    ASSERT_EQ(test::chooseMainRole(*root_), QString());
     const auto* tabs = root_->findChild<QTabWidget*>(QStringLiteral("rootTabs"));
     ASSERT_NE(tabs, nullptr);
-    ASSERT_EQ(tabs->count(), 2);
+    ASSERT_EQ(tabs->count(), 4);
     EXPECT_EQ(tabs->widget(0)->objectName(), QStringLiteral("playlistScreen"));
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("Radio"));
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("Sound Pads"));
+    EXPECT_EQ(tabs->widget(2)->objectName(), QStringLiteral("soundPadsScreen"));
+    EXPECT_EQ(tabs->tabText(3), QStringLiteral("Effects"));
+    EXPECT_EQ(tabs->widget(3)->objectName(), QStringLiteral("effectsScreen"));
+}
+
+TEST_F(AppRootTest, TheRadioDecksEditButtonShowsTheSoundPadsTab)
+{
+    ASSERT_EQ(test::chooseMainRole(*root_), QString());
+    auto* tabs = root_->findChild<QTabWidget*>(QStringLiteral("rootTabs"));
+    ASSERT_NE(tabs, nullptr);
+    auto* edit = root_->findChild<QPushButton*>(QStringLiteral("deckEdit"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    edit->click();
+    EXPECT_EQ(tabs->currentWidget()->objectName(), QStringLiteral("soundPadsScreen"));
+}
+
+TEST_F(AppRootTest, TheEffectsViewModelLoadsAtStartWithoutTheEffectsTab)
+{
+    // An unreadable saved value is set aside by the load itself, so the copy shows that the
+    // root made the view model without anything reading it.
+    root_.reset();
+    JsonFilePreferences(directory_.path()).setString(QStringLiteral("effects_state_json"), QStringLiteral("not json"));
+    root_ = std::make_unique<AppRoot>(engine::ModuleContext{});
+    EXPECT_EQ(JsonFilePreferences(directory_.path()).getString(QStringLiteral("effects_state_json.unreadable")),
+              QStringLiteral("not json"));
 }
 
 }  // namespace

@@ -129,7 +129,8 @@ TEST_F(AudioChannel, NamesMatchExactlyAndFailuresComeBackAsResults)
     std::ofstream(text) << "not audio";
     EXPECT_EQ(value(call("loadTrack", {{"filePath", text}})), EncodableValue(false));
     EXPECT_EQ(value(call("deckLoad", {{"filePath", text}, {"deck", "B"}})), EncodableValue(false));
-    EXPECT_TRUE(value(call("padLoad", {{"filePath", text}, {"index", std::int32_t{16}}})).isNull());
+    EXPECT_EQ(value(call("padLoad", {{"filePath", text}, {"index", std::int32_t{16}}})), EncodableValue(false));
+    EXPECT_EQ(value(call("padLoad", {{"filePath", text}, {"index", std::int32_t{2}}})), EncodableValue(false));
     EXPECT_EQ(value(call("deckGetState", {{"deck", "B"}})),
               EncodableValue(EncodableMap{{"position", 0.0}, {"duration", 0.0}}));
     test::pumpEvents(100);
@@ -221,9 +222,9 @@ TEST_F(AudioChannel, LoadsAnswerAfterDecodingAndALaterLoadOfTheSameTargetWins)
     } calls[] = {
         {"loadTrack", {{"filePath", longer}}, EncodableValue(false)},
         {"deckLoad", {{"filePath", longer}, {"deck", "B"}}, EncodableValue(true)},
-        {"padLoad", {{"filePath", longer}, {"index", std::int32_t{4}}}, EncodableValue()},
+        {"padLoad", {{"filePath", longer}, {"index", std::int32_t{4}}}, EncodableValue(false)},
         {"loadTrack", {{"filePath", shorter}}, EncodableValue(true)},
-        {"padLoad", {{"filePath", shorter}, {"index", std::int32_t{4}}}, EncodableValue()},
+        {"padLoad", {{"filePath", shorter}, {"index", std::int32_t{4}}}, EncodableValue(true)},
     };
     std::vector<std::optional<engine::MethodReply>> replies(std::size(calls));
     for (std::size_t index = 0; index < std::size(calls); ++index) {

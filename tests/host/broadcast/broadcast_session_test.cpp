@@ -1,4 +1,4 @@
-#include "broadcast/broadcast_session.h"
+#include "broadcast/session/broadcast_session.h"
 #include "fake_audio_engine.h"
 #include "loopback_ports.h"
 #include "scripted_encoder.h"
@@ -38,13 +38,14 @@ public:
     {
         std::signal(SIGPIPE, SIG_IGN);
         settings.channelId = "main";
-        settings.serverUrl = "rtmp://127.0.0.1:" + std::to_string(server.port()) + "/live";
-        settings.streamKey = "key";
+        serverUrl = "rtmp://127.0.0.1:" + std::to_string(server.port()) + "/live";
+        streamKey = "key";
     }
 
     void start()
     {
-        session = std::make_unique<BroadcastSession>(settings, encoder.path(), engine, events.callbacks());
+        session = std::make_unique<BroadcastSession>(settings, readPublishTarget(serverUrl, 1935, streamKey).value(),
+                                                     encoder.path(), engine, events.callbacks());
         session->start();
     }
 
@@ -70,6 +71,8 @@ public:
     test::FakeAudioEngine engine;
     test::SessionEvents events;
     BroadcastSessionSettings settings;
+    std::string serverUrl;
+    std::string streamKey;
     std::unique_ptr<BroadcastSession> session;
 };
 
@@ -267,8 +270,8 @@ TEST(BroadcastSession, KeyAndUrlCredentialsNeverLeaveTheSession)
     SessionRig rig(LoopbackPort::Behaviour::accepts,
                    test::printOutputHeader + "echo \"$PUBLISH: Connection refused\" >&2\nexit 1\n");
     const std::string port = std::to_string(rig.server.port());
-    rig.settings.serverUrl = "rtmp://user:PASSW0RD@127.0.0.1:" + port + "/live";
-    rig.settings.streamKey = "S3CRETKEY";
+    rig.serverUrl = "rtmp://user:PASSW0RD@127.0.0.1:" + port + "/live";
+    rig.streamKey = "S3CRETKEY";
     rig.settings.autoReconnect = false;
     rig.start();
 
@@ -373,7 +376,7 @@ TEST_P(StopInEveryState, EndsQuicklyAndGivesEverythingBack)
     EXPECT_LT(rig.timedStop(), 1.5);
     ASSERT_FALSE(rig.events.states().empty());
     EXPECT_EQ(rig.events.states().back(), "DISCONNECTED");
-    EXPECT_EQ(rig.session->state(), "DISCONNECTED");
+    EXPECT_EQ(rig.session->state(), BroadcastSession::State::disconnected);
     EXPECT_FALSE(rig.encoder.anyRunning());
     EXPECT_EQ(rig.engine.tapCount(), 0);
     EXPECT_EQ(rig.engine.micUsers(), 0);

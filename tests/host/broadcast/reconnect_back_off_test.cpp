@@ -1,4 +1,4 @@
-#include "broadcast/reconnect_back_off.h"
+#include "broadcast/session/reconnect_back_off.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "session_events.h"
 
+#include "broadcast/session/broadcaster.h"
+
 #include <algorithm>
 
 namespace vlm::test {
@@ -7,8 +9,8 @@ namespace vlm::test {
 BroadcastSession::Callbacks SessionEvents::callbacks()
 {
     BroadcastSession::Callbacks callbacks;
-    callbacks.onState = [this](const std::string&, const std::string& state) {
-        add({.kind = "state", .text = state, .detail = {}, .at = {}});
+    callbacks.onState = [this](const std::string&, BroadcastSession::State state) {
+        add({.kind = "state", .text = stateText(state), .detail = {}, .at = {}});
     };
     callbacks.onStats = [this](const std::string&, std::int32_t bitrate, std::int64_t uptime, std::int32_t,
                                std::int64_t bytes) {

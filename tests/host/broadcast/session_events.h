@@ -1,6 +1,6 @@
 #pragma once
 
-#include "broadcast/broadcast_session.h"
+#include "broadcast/session/broadcast_session.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,6 +1,6 @@
 #include "fake_encoder.h"
 
-#include "broadcast/encoder_process.h"
+#include "broadcast/encoder/encoder_process.h"
 
 #include <QTemporaryDir>
 
@@ -26,9 +26,7 @@ protected:
     {
         EncoderSettings settings;
         settings.encoderPath = encoder.path();
-        settings.serverUrl = "rtmp://127.0.0.1/live";
-        settings.streamKey = "k";
-        settings.port = 1935;
+        settings.target = readPublishTarget("rtmp://127.0.0.1/live", 1935, "k").value();
         settings.audioBitrateKbps = 128;
         return settings;
     }
@@ -162,9 +160,7 @@ TEST_F(EncoderCommandLine, PublishUrlIsTheLastArgument)
     const test::FakeEncoder encoder = makeEncoder();
     for (const Case& item : cases) {
         EncoderSettings settings = audioSettings(encoder);
-        settings.serverUrl = item.serverUrl;
-        settings.port = item.port;
-        settings.streamKey = item.streamKey;
+        settings.target = readPublishTarget(item.serverUrl, item.port, item.streamKey).value();
         ASSERT_TRUE(runToEnd(settings));
         const Arguments arguments = encoder.recordedArguments();
         ASSERT_EQ(arguments.size(), 21u) << item.serverUrl;

@@ -1,6 +1,6 @@
 #include "fake_encoder.h"
 
-#include "broadcast/encoder_lookup.h"
+#include "broadcast/encoder/encoder_lookup.h"
 
 #include <QCoreApplication>
 #include <QDir>

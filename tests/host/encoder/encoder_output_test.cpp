@@ -1,7 +1,7 @@
-#include "broadcast/encoder_line_splitter.h"
-#include "broadcast/encoder_output_line.h"
-#include "broadcast/encoder_output_reader.h"
-#include "broadcast/secret_mask.h"
+#include "broadcast/encoder/encoder_line_splitter.h"
+#include "broadcast/encoder/encoder_output_line.h"
+#include "broadcast/encoder/encoder_output_reader.h"
+#include "broadcast/publish/secret_mask.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "fake_encoder.h"
 
-#include "broadcast/encoder_process.h"
+#include "broadcast/encoder/encoder_process.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -33,8 +33,7 @@ EncoderSettings settingsFor(const QString& encoderPath)
 {
     EncoderSettings settings;
     settings.encoderPath = encoderPath;
-    settings.serverUrl = "rtmp://127.0.0.1/live";
-    settings.streamKey = "k";
+    settings.target = readPublishTarget("rtmp://127.0.0.1/live", 1935, "k").value();
     settings.audioBitrateKbps = 128;
     return settings;
 }

@@ -1,8 +1,8 @@
-#include "broadcast/encoder_lookup.h"
-#include "broadcast/encoder_output_line.h"
-#include "broadcast/encoder_output_reader.h"
-#include "broadcast/encoder_process.h"
-#include "broadcast/secret_mask.h"
+#include "broadcast/encoder/encoder_lookup.h"
+#include "broadcast/encoder/encoder_output_line.h"
+#include "broadcast/encoder/encoder_output_reader.h"
+#include "broadcast/encoder/encoder_process.h"
+#include "broadcast/publish/secret_mask.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ RealRun runRealEncoder(const EncoderSettings& settings)
     [[maybe_unused]] const auto written = ::write(process->stdinPipe.get(), silence.data(), silence.size());
     process->stdinPipe.reset();
 
-    const SecretMask mask(settings.serverUrl, settings.streamKey);
+    const SecretMask mask(settings.target.serverUrl, settings.target.streamKey);
     std::atomic<bool> stopRequested = false;
     readEncoderOutput(process->outputPipe.get(), stopRequested, [&](std::string_view line) {
         run.allLines.push_back(mask.apply(line));
@@ -79,8 +79,7 @@ EncoderSettings unreachableSettings()
 {
     EncoderSettings settings;
     settings.encoderPath = findEncoderIn(QString(), QStringLiteral("/usr/bin:/bin"));
-    settings.serverUrl = "rtmp://viewer:S3CRETPW@127.0.0.1:1/live";
-    settings.streamKey = "S3CRETKEY";
+    settings.target = readPublishTarget("rtmp://viewer:S3CRETPW@127.0.0.1:1/live", 1935, "S3CRETKEY").value();
     settings.audioBitrateKbps = 128;
     return settings;
 }

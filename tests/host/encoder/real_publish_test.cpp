@@ -1,8 +1,8 @@
-#include "broadcast/child_process.h"
-#include "broadcast/encoder_lookup.h"
-#include "broadcast/encoder_output_line.h"
-#include "broadcast/encoder_output_reader.h"
-#include "broadcast/encoder_process.h"
+#include "broadcast/encoder/child_process.h"
+#include "broadcast/encoder/encoder_lookup.h"
+#include "broadcast/encoder/encoder_output_line.h"
+#include "broadcast/encoder/encoder_output_reader.h"
+#include "broadcast/encoder/encoder_process.h"
 
 #include <gtest/gtest.h>
 
@@ -73,9 +73,7 @@ TEST(RealPublish, FullCommandLineReachesALoopbackServer)
 
     EncoderSettings settings;
     settings.encoderPath = encoderPath;
-    settings.serverUrl = "rtmp://127.0.0.1/live";
-    settings.port = port;
-    settings.streamKey = "key";
+    settings.target = readPublishTarget("rtmp://127.0.0.1/live", port, "key").value();
     settings.audioBitrateKbps = 128;
     settings.isVideoEnabled = true;
     settings.videoWidth = 64;

@@ -1,5 +1,6 @@
-#include "broadcast/publish_url.h"
-#include "broadcast/server_host_port.h"
+#include "broadcast/publish/publish_target.h"
+#include "broadcast/publish/publish_url.h"
+#include "broadcast/publish/server_host_port.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,44 @@ TEST(ServerHostPort, ProbeOfTheServerUrlFollowsThePortSetting)
     const ServerHostPort probe = parseServerHostPort(buildServerUrl("rtmp://u:pw@[::1]/live", 1940));
     EXPECT_EQ(probe.host, "::1");
     EXPECT_EQ(probe.port, 1940);
+}
+
+struct TargetCase {
+    const char* serverUrl;
+    int port;
+    const char* streamKey;
+    const char* trimmedServerUrl;
+    const char* trimmedKey;
+    const char* publishUrl;
+    const char* probeHost;
+    int probePort;
+};
+
+TEST(PublishTarget, OneReadGivesThePublishUrlAndTheProbeFromTheSameSettings)
+{
+    const TargetCase cases[] = {
+        {"  rtmp://u:pw@[::1]/live \t", 1940, " k\n", "rtmp://u:pw@[::1]/live", "k", "rtmp://u:pw@[::1]:1940/live/k",
+         "::1", 1940},
+        {"rtmps://h/app", 0, "key", "rtmps://h/app", "key", "rtmps://h/app/key", "h", 443},
+        {"rtmps://h/app", 1935, "key", "rtmps://h/app", "key", "rtmps://h/app/key", "h", 443},
+        {"rtmp://h:2000/live/", 1936, "", "rtmp://h:2000/live/", "", "rtmp://h:2000/live/", "h", 2000},
+    };
+    for (const TargetCase& item : cases) {
+        const std::optional<PublishTarget> target = readPublishTarget(item.serverUrl, item.port, item.streamKey);
+        ASSERT_TRUE(target) << item.serverUrl;
+        EXPECT_EQ(target->serverUrl, item.trimmedServerUrl);
+        EXPECT_EQ(target->streamKey, item.trimmedKey);
+        EXPECT_EQ(target->port, item.port);
+        EXPECT_EQ(target->publishUrl, item.publishUrl);
+        EXPECT_EQ(target->probe.host, item.probeHost) << item.serverUrl;
+        EXPECT_EQ(target->probe.port, item.probePort) << item.serverUrl;
+    }
+}
+
+TEST(PublishTarget, RefusesWhatTheEncoderMustNotPublishTo)
+{
+    for (const char* url : {"http://h/live", "file:///tmp/x", "rtmp:///live", "", " \t ", "rtmp://h/li ve"})
+        EXPECT_FALSE(readPublishTarget(url, 1935, "k")) << url;
 }
 
 }  // namespace

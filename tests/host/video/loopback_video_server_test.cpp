@@ -1,7 +1,7 @@
 #include "picture_client.h"
 
-#include "broadcast/loopback_listener.h"
-#include "broadcast/loopback_video_server.h"
+#include "broadcast/video/loopback_listener.h"
+#include "broadcast/video/loopback_video_server.h"
 #include "support/wait_until.h"
 
 #include <QProcess>

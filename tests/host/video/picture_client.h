@@ -1,6 +1,6 @@
 #pragma once
 
-#include "broadcast/unique_fd.h"
+#include "platform/unique_fd.h"
 
 #include <array>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "broadcast/program_video_limits.h"
+#include "broadcast/video/program_video_limits.h"
 
 #include <gtest/gtest.h>
 

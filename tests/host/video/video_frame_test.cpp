@@ -1,5 +1,5 @@
-#include "broadcast/video_frame.h"
-#include "broadcast/video_frame_slot.h"
+#include "broadcast/video/video_frame.h"
+#include "broadcast/video/video_frame_slot.h"
 
 #include <gtest/gtest.h>
 

@@ -382,7 +382,8 @@ TEST_F(AudioHostctl, PadStatesFollowPadsAndLoopingPadsDoNotEnd)
                              call("padTrigger", R"({"index":2})"), wait(100), call("padStop", R"({"index":3})"),
                              wait(500)});
     ASSERT_EQ(result.exitCode, 0);
-    EXPECT_TRUE(result.reply("padLoad")["result"].is_null());
+    // The pad now holds the sound.
+    EXPECT_EQ(result.reply("padLoad")["result"], true);
     std::vector<std::vector<int>> states;
     for (const auto& event : result.events("padState"))
         states.push_back(event["data"]["playing"].get<std::vector<int>>());

@@ -1,4 +1,5 @@
 #include "studio_session.h"
+#include "support/studio_start.h"
 #include "support/xvfb_server.h"
 #include "viewmodels/audio_view_model.h"
 #include "viewmodels/playlist_library_view_model.h"
@@ -206,6 +207,7 @@ TEST(PlaylistStudioChild, DISABLED_EnglishSession)
 {
     StudioSession studio;
     ASSERT_TRUE(studio.isReady()) << studio.error.toStdString();
+    ASSERT_EQ(chooseMainRole(studio.window), QString());
     auto* root = studio.find<app::AppRoot>(QString());
     ASSERT_NE(root, nullptr);
     auto& audio = root->providers().read<app::AudioViewModel>();
@@ -374,6 +376,7 @@ TEST(PlaylistStudioChild, DISABLED_ThaiSession)
 {
     StudioSession studio;
     ASSERT_TRUE(studio.isReady()) << studio.error.toStdString();
+    ASSERT_EQ(chooseMainRole(studio.window), QString());
     auto* root = studio.find<app::AppRoot>(QString());
     auto& audio = root->providers().read<app::AudioViewModel>();
     auto& library = root->providers().read<app::PlaylistLibraryViewModel>();

@@ -9,6 +9,7 @@
 #include "viewmodels/audio_view_model.h"
 #include "viewmodels/broadcast_view_model.h"
 #include "viewmodels/playlist_library_view_model.h"
+#include "viewmodels/sound_pad_view_model.h"
 #include "views/screens/radio/audio_broadcast_screen.h"
 #include "views/screens/radio/broadcast_control_card.h"
 #include "views/screens/radio/channel_list_card.h"
@@ -55,6 +56,11 @@ protected:
         });
         providers.provide<BroadcastViewModel>([this](ProviderContainer&) {
             return std::make_unique<BroadcastViewModel>(broadcastBridge, preferences, [this]() { return autoReconnect; });
+        });
+        providers.provide<SoundPadViewModel>([this, folder](ProviderContainer&) {
+            SoundPadEnvironment environment = SoundPadEnvironment::standard();
+            environment.documentsDirectory = [folder]() { return std::optional(folder); };
+            return std::make_unique<SoundPadViewModel>(audioBridge, preferences, environment);
         });
         screen = std::make_unique<AudioBroadcastScreen>(providers, broadcastBridge);
         screen->resize(1000, 1600);

@@ -22,6 +22,7 @@
 #include "views/widgets/confirm_dialog.h"
 #include "views/widgets/launch_task.h"
 #include "views/screens/playlist/music_card.h"
+#include "views/screens/sound_pads/sound_pad_deck.h"
 #include "views/widgets/snack_bar.h"
 #include "views/widgets/text_prompt_dialog.h"
 
@@ -92,6 +93,11 @@ AudioBroadcastScreen::~AudioBroadcastScreen()
 void AudioBroadcastScreen::setVideoOutReader(std::function<bool()> readVideoOut)
 {
     _readVideoOut = std::move(readVideoOut);
+}
+
+void AudioBroadcastScreen::setOnOpenSoundPads(std::function<void()> onOpenSoundPads)
+{
+    _padDeck->setOnOpenSoundPads(std::move(onOpenSoundPads));
 }
 
 bool AudioBroadcastScreen::_isMounted() const
@@ -166,7 +172,9 @@ void AudioBroadcastScreen::_buildWidgets()
     _levelsWrapper = _card(_levels);
     _list->addWidget(_levelsWrapper);
     // The player card sits here in the one-column layout (placed by applyLayout).
-    // The sound-pad deck and then the recorder card follow here once they exist.
+    _padDeck = new SoundPadDeck(_providers);
+    _list->addWidget(SoundPadDeck::inCard(_padDeck, this));
+    // The recorder card follows here once it exists.
     _list->addWidget(_card(_logs));
     _list->addSpacing(kEndSpace);
     _list->addStretch(1);

@@ -30,6 +30,7 @@ class LogsCard;
 class MusicCard;
 class ProviderContainer;
 class SnackBar;
+class SoundPadDeck;
 
 // The Radio destination: the audio-only broadcast console. One scrolling page of cards
 // (channels, stream settings, going live, status, signal, source, levels, player, log);
@@ -47,6 +48,8 @@ public:
 
     // Whether the program's video out is switched on; off until the camera state exists.
     void setVideoOutReader(std::function<bool()> readVideoOut);
+    // Brings up the sound pads screen; the pad deck shows "Edit" only once it is given.
+    void setOnOpenSoundPads(std::function<void()> onOpenSoundPads);
 
     bool isWideLayout() const { return _wide; }
     bool isAdvancedShown() const { return _advanced; }
@@ -59,6 +62,7 @@ public:
     AudioSourceCard* sourceCard() const { return _source; }
     LevelsCard* levelsCard() const { return _levels; }
     MusicCard* musicCard() const { return _music; }
+    SoundPadDeck* padDeck() const { return _padDeck; }
     LogsCard* logsCard() const { return _logs; }
     // The cards of the left column (or the only one), top to bottom.
     QList<QWidget*> cardOrder() const;
@@ -111,6 +115,7 @@ private:
     AudioSourceCard* _source = nullptr;
     LevelsCard* _levels = nullptr;
     MusicCard* _music = nullptr;
+    SoundPadDeck* _padDeck = nullptr;
     LogsCard* _logs = nullptr;
     CardStyle* _advancedWrapper = nullptr;
     CardStyle* _levelsWrapper = nullptr;

@@ -1,0 +1,201 @@
+#include "views/screens/sound_pads/sound_pads_screen.h"
+
+#include "theme/view_style.h"
+#include "util/provider_container.h"
+#include "viewmodels/sound_pad_view_model.h"
+#include "views/screens/playlist/playlist_texts.h"
+#include "views/screens/sound_pads/pad_grid.h"
+#include "views/screens/sound_pads/pad_menu.h"
+#include "views/screens/sound_pads/pad_tile.h"
+#include "views/screens/sound_pads/pads_summary_card.h"
+#include "views/screens/sound_pads/preset_picker.h"
+#include "views/screens/sound_pads/sound_pad_texts.h"
+#include "views/widgets/bottom_sheet.h"
+#include "views/widgets/card_style.h"
+#include "views/widgets/launch_task.h"
+#include "views/widgets/snack_bar.h"
+#include "views/widgets/widget_texts.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace vlm::app {
+
+SoundPadsScreen::SoundPadsScreen(ProviderContainer& providers, QWidget* parent)
+    : QWidget(parent), _viewModel(providers.read<SoundPadViewModel>())
+{
+    setObjectName(QStringLiteral("soundPadsScreen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* title = new QLabel(SoundPadTexts::soundPads(), this);
+    title->setObjectName(QStringLiteral("soundPadsTitle"));
+    title->setContentsMargins(16, 12, 16, 4);
+    title->setFont(ViewStyle::scaled(title->font(), 1.4, QFont::Bold));
+    layout->addWidget(title);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget(scroll);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 12, 16, 16);
+    column->setSpacing(16);
+    _summary = new PadsSummaryCard();
+    auto* summaryCard = new CardStyle(_summary, body);
+    summaryCard->setPadding(QMargins(16, 14, 16, 14));
+    column->addWidget(summaryCard);
+    _grid = new PadGrid(body);
+    column->addWidget(_grid);
+    column->addStretch(1);
+    scroll->setWidget(body);
+    layout->addWidget(scroll, 1);
+
+    for (PadTile* tile : _grid->tiles()) {
+        const int index = tile->values().index;
+        connect(tile, &PadTile::tapped, this, [this, index]() { _onTileTapped(index); });
+        connect(tile, &PadTile::longPressed, this, [this, index]() {
+            const SoundPad* pad = _viewModel.state().pad(index);
+            _showPadMenu(index, pad && pad->isLoaded());
+        });
+    }
+    connect(&_viewModel, &StateNotifierBase::changed, this, &SoundPadsScreen::_render);
+    _render();
+}
+
+SoundPadsScreen::~SoundPadsScreen()
+{
+    _closing = true;
+}
+
+QFileDialog* SoundPadsScreen::filePicker() const
+{
+    return _picker;
+}
+
+PadMenu* SoundPadsScreen::padMenu() const
+{
+    return _menu;
+}
+
+PresetPicker* SoundPadsScreen::presetPicker() const
+{
+    return _presetPicker;
+}
+
+void SoundPadsScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    _grid->setColumns(event->size().width() >= kWideWidth ? 8 : 4);
+}
+
+void SoundPadsScreen::_render()
+{
+    const SoundPadVmState& state = _viewModel.state();
+    int loaded = 0;
+    int looping = 0;
+    for (const SoundPad& pad : state.pads) {
+        loaded += pad.isLoaded() ? 1 : 0;
+        looping += pad.isLooping ? 1 : 0;
+        PadTileValues values;
+        values.index = pad.index;
+        values.label = pad.label;
+        values.hasFile = pad.isLoaded();
+        values.isPlaying = state.playingIndices.count(pad.index) > 0;
+        values.isLooping = pad.isLooping;
+        values.volume = pad.volume;
+        _grid->tiles()[static_cast<std::size_t>(pad.index)]->setValues(values);
+    }
+    _summary->setCounts(loaded, static_cast<int>(state.playingIndices.size()), looping);
+}
+
+void SoundPadsScreen::_onTileTapped(int index)
+{
+    const SoundPad* pad = _viewModel.state().pad(index);
+    if (pad && pad->isLoaded())
+        launch(_viewModel.trigger(index));
+    else
+        _pickFor(index);
+}
+
+void SoundPadsScreen::_showPadMenu(int index, bool isLoaded)
+{
+    auto* menu = new PadMenu(_viewModel, index, isLoaded);
+    auto* sheet = new BottomSheet(this, menu);
+    _menu = menu;
+    connect(menu, &PadMenu::pickFileChosen, this, [this, sheet, index]() {
+        sheet->dismiss();
+        _pickFor(index);
+    });
+    connect(menu, &PadMenu::presetsChosen, this, [this, sheet, index]() {
+        sheet->dismiss();
+        _showPresetPicker(index);
+    });
+    connect(menu, &PadMenu::stopChosen, this, [this, sheet, index]() {
+        sheet->dismiss();
+        launch(_viewModel.stop(index));
+    });
+}
+
+void SoundPadsScreen::_pickFor(int index)
+{
+    auto* picker = new QFileDialog(this);
+    picker->setObjectName(QStringLiteral("padFilePicker"));
+    picker->setOption(QFileDialog::DontUseNativeDialog);
+    picker->setFileMode(QFileDialog::ExistingFile);
+    picker->setAcceptMode(QFileDialog::AcceptOpen);
+    picker->setNameFilter(PlaylistTexts::audioFilesFilter());
+    picker->setWindowTitle(SoundPadTexts::pickAudioFile());
+    picker->setLabelText(QFileDialog::Reject, WidgetTexts::cancel());
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    _picker = picker;
+    connect(picker, &QDialog::finished, this, [this, picker, index](int result) {
+        if (result != QDialog::Accepted)
+            return;
+        const QStringList picked = picker->selectedFiles();
+        if (picked.isEmpty() || picked.first().isEmpty())
+            return;
+        launch(_assignPicked(index, picked.first()));
+    });
+    picker->open();
+}
+
+QCoro::Task<void> SoundPadsScreen::_assignPicked(int index, QString path)
+{
+    QPointer<SoundPadsScreen> self(this);
+    const QString name = QFileInfo(path).fileName();
+    const bool loaded = co_await _viewModel.assignFile(index, path, SoundPadTexts::labelForFile(name));
+    if (!loaded && self && !self->_closing)
+        _reportFailure(name, index);
+}
+
+void SoundPadsScreen::_showPresetPicker(int index)
+{
+    auto* picker = new PresetPicker(_viewModel.listAvailablePresets());
+    auto* sheet = new BottomSheet(this, picker);
+    _presetPicker = picker;
+    connect(picker, &PresetPicker::presetChosen, this, [this, sheet, index](const SoundPreset& preset) {
+        sheet->dismiss();
+        launch(_loadPreset(index, preset));
+    });
+}
+
+QCoro::Task<void> SoundPadsScreen::_loadPreset(int index, SoundPreset preset)
+{
+    QPointer<SoundPadsScreen> self(this);
+    const bool loaded = co_await _viewModel.loadPreset(index, preset);
+    if (!loaded && self && !self->_closing)
+        _reportFailure(preset.fileName(), index);
+}
+
+void SoundPadsScreen::_reportFailure(const QString& name, int index)
+{
+    SnackBar::show(this, SoundPadTexts::couldNotLoad(name, index));
+}
+
+}  // namespace vlm::app

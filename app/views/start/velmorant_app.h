@@ -1,0 +1,26 @@
+#pragma once
+
+#include "page_stack.h"
+#include "role_gate.h"
+#include "util/provider_container.h"
+
+namespace vlm::app {
+
+// The top of the studio's views: the splash once per run, then the role gate as the home
+// page, with pages pushed over it.
+class VelmorantApp : public PageStack {
+    Q_OBJECT
+public:
+    VelmorantApp(ProviderContainer& providers, RoleGate::PageFactory mainPage, QWidget* parent = nullptr);
+
+    bool isSplashDone() const;
+
+private:
+    void _showRoleGate();
+
+    ProviderContainer& _providers;
+    RoleGate::PageFactory _mainPage;
+    bool _splashDone = false;
+};
+
+}  // namespace vlm::app

@@ -1,0 +1,42 @@
+#include "views/widgets/tap_target.h"
+
+#include <QMouseEvent>
+
+namespace vlm::app {
+
+TapTarget::TapTarget(QWidget* parent) : QWidget(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    _holdTimer.setSingleShot(true);
+    _holdTimer.setInterval(kLongPressMs);
+    connect(&_holdTimer, &QTimer::timeout, this, [this]() {
+        _pressed = false;
+        emit longPressed();
+    });
+}
+
+void TapTarget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    _pressed = true;
+    _holdTimer.start();
+    event->accept();
+}
+
+void TapTarget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !_pressed) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    _pressed = false;
+    _holdTimer.stop();
+    event->accept();
+    if (rect().contains(event->position().toPoint()))
+        emit tapped();
+}
+
+}  // namespace vlm::app

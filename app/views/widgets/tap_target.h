@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+namespace vlm::app {
+
+// A widget that tells a tap from a press held for about half a second. A held press fires
+// longPressed() while the button is still down, and its release is then no tap.
+class TapTarget : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kLongPressMs = 500;
+
+    explicit TapTarget(QWidget* parent = nullptr);
+
+signals:
+    void tapped();
+    void longPressed();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QTimer _holdTimer;
+    bool _pressed = false;
+};
+
+}  // namespace vlm::app

@@ -1,0 +1,240 @@
+#include "integration/playlist_screen/studio_session.h"
+#include "support/xvfb_server.h"
+#include "viewmodels/sound_pad_view_model.h"
+#include "theme/view_style.h"
+#include "views/app_root.h"
+#include "views/screens/sound_pads/deck_chip.h"
+#include "views/screens/sound_pads/pad_grid.h"
+#include "views/screens/sound_pads/pad_tile.h"
+#include "views/screens/sound_pads/sound_pad_deck.h"
+#include "views/screens/sound_pads/sound_pads_screen.h"
+
+#include <QCryptographicHash>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <nlohmann/json.hpp>
+
+namespace vlm::test {
+namespace {
+
+using app::testing::clickWidget;
+
+QByteArray sha256(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256) : QByteArray();
+}
+
+// Runs scenarios of this program in a child process on a private X server, as the studio
+// runs for a user: the xcb platform, the null audio device with its output dumped, a home
+// folder that the test keeps between runs.
+class SoundPadsStudio : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+    }
+
+    int runChild(const QString& scenario, const QString& language, QString* output)
+    {
+        XvfbServer xvfb;
+        EXPECT_TRUE(xvfb.isRunning()) << xvfb.error().toStdString();
+        if (!xvfb.isRunning())
+            return -1;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), xvfb.display());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("VELMORANT_CONFIG_DIR"), home.filePath(QStringLiteral(".config")));
+        environment.insert(QStringLiteral("VELMORANT_AUDIO"), QStringLiteral("null"));
+        environment.insert(QStringLiteral("VELMORANT_NULL_OUT"), home.filePath(QStringLiteral("out.raw")));
+        environment.insert(QStringLiteral("LANGUAGE"), language);
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+        environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        environment.remove(QStringLiteral("VELMORANT_UNDER_TEST_RUNNER"));
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_also_run_disabled_tests"),
+                     QStringLiteral("--gtest_filter=SoundPadsStudioChild.DISABLED_") + scenario});
+        const bool finished = child.waitForFinished(240000);
+        *output = QString::fromUtf8(child.readAll());
+        if (!finished) {
+            child.kill();
+            child.waitForFinished();
+            return -1;
+        }
+        return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    }
+
+    QTemporaryDir home;
+};
+
+TEST_F(SoundPadsStudio, FirstStartFiringStoppingAndAReplacedCopyThatStays)
+{
+    QString output;
+    EXPECT_EQ(runChild(QStringLiteral("FirstStart"), QStringLiteral("en"), &output), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+
+    // The user puts another sound in place of the fanfare and the saved pads go away.
+    const QString fanfare = home.filePath(QStringLiteral("Documents/SoundPads/effect_fanfare.wav"));
+    const QString shotgun = home.filePath(QStringLiteral("Documents/SoundPads/effect_shotgun_blast.mp3"));
+    ASSERT_TRUE(QFile::remove(fanfare));
+    ASSERT_TRUE(QFile::copy(shotgun, fanfare));
+    const QByteArray replaced = sha256(fanfare);
+    ASSERT_TRUE(QFile::remove(home.filePath(QStringLiteral(".config/preferences.json"))));
+    EXPECT_EQ(runChild(QStringLiteral("ReplacedCopy"), QStringLiteral("en"), &output), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    EXPECT_EQ(sha256(fanfare), replaced);
+}
+
+TEST_F(SoundPadsStudio, ThaiScreens)
+{
+    QString output;
+    EXPECT_EQ(runChild(QStringLiteral("ThaiScreens"), QStringLiteral("th"), &output), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+}
+
+// --- The scenarios, run only inside the child process. ---
+
+struct Studio {
+    StudioSession session;
+    app::AppRoot* root = nullptr;
+    QTabWidget* tabs = nullptr;
+    app::SoundPadViewModel* pads = nullptr;
+    app::SoundPadsScreen* screen = nullptr;
+
+    bool open()
+    {
+        if (!session.isReady())
+            return false;
+        root = session.find<app::AppRoot>(QString());
+        tabs = session.find<QTabWidget>(QStringLiteral("rootTabs"));
+        screen = session.find<app::SoundPadsScreen>(QStringLiteral("soundPadsScreen"));
+        if (!root || !tabs || !screen)
+            return false;
+        pads = &root->providers().read<app::SoundPadViewModel>();
+        return waitUntil([this]() { return pads->state().pads[5].isLoaded(); }, 20000);
+    }
+
+    app::PadTile* tile(int index) const { return screen->grid()->tiles()[static_cast<std::size_t>(index)]; }
+
+    void show(const QString& objectName)
+    {
+        for (int index = 0; index < tabs->count(); ++index) {
+            if (tabs->widget(index)->objectName() == objectName)
+                tabs->setCurrentIndex(index);
+        }
+        pumpEvents(150);
+    }
+};
+
+QString padsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/SoundPads");
+}
+
+TEST(SoundPadsStudioChild, DISABLED_FirstStart)
+{
+    Studio studio;
+    ASSERT_TRUE(studio.open()) << studio.session.error.toStdString();
+    const QStringList files = QDir(padsFolder()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(files, (QStringList{QStringLiteral("effect_applause.wav"), QStringLiteral("effect_baby_laugh.mp3"),
+                                  QStringLiteral("effect_fanfare.wav"), QStringLiteral("effect_gameshow.mp3"),
+                                  QStringLiteral("effect_glass_break.wav"), QStringLiteral("effect_shotgun_blast.mp3")}));
+    studio.show(QStringLiteral("soundPadsScreen"));
+    const QStringList home{QStringLiteral("Fanfare"), QStringLiteral("Game Show"), QStringLiteral("Applause"),
+                           QStringLiteral("Baby Laugh"), QStringLiteral("Glass Break"), QStringLiteral("Shotgun")};
+    for (int index = 0; index < 16; ++index)
+        EXPECT_EQ(studio.tile(index)->centreText(), index < 6 ? home[index] : QStringLiteral("Tap to load")) << index;
+
+    // Saved about 300 ms after the sixth pad.
+    const QString preferencesFile = qEnvironmentVariable("VELMORANT_CONFIG_DIR") + QStringLiteral("/preferences.json");
+    ASSERT_TRUE(waitUntil([&]() {
+        QFile file(preferencesFile);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("sound_pads_json");
+    }, 3000));
+    QFile file(preferencesFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto stored = nlohmann::json::parse(file.readAll().toStdString());
+    EXPECT_EQ(nlohmann::json::parse(stored["sound_pads_json"].get<std::string>()).size(), 16u);
+
+    // Pad 1 clicked: violet while the host plays it, teal once it has ended.
+    clickWidget(studio.tile(0));
+    ASSERT_TRUE(waitUntil([&]() { return studio.tile(0)->targetColor() == app::ViewStyle::color(app::ViewStyle::kPurple); }));
+    EXPECT_TRUE(studio.session.screenshot(QStringLiteral("studio_pads_sounding_en.png")));
+    ASSERT_TRUE(waitUntil([&]() { return studio.tile(0)->targetColor() == app::ViewStyle::color(app::ViewStyle::kTeal); }, 6000));
+
+    // On the Radio screen's deck: a long press silences a pad, "Stop all" every pad.
+    studio.show(QStringLiteral("radioScreen"));
+    auto* deck = studio.session.find<app::SoundPadDeck>(QStringLiteral("soundPadDeck"));
+    ASSERT_NE(deck, nullptr);
+    auto chips = deck->chips();
+    ASSERT_EQ(chips.size(), 6u);
+    clickWidget(chips[2]);
+    ASSERT_TRUE(waitUntil([&]() { return chips[2]->isPlaying(); }));
+    const QPointF centre(chips[2]->width() / 2.0, chips[2]->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, chips[2]->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(chips[2], &press);
+    ASSERT_TRUE(waitUntil([&]() { return studio.pads->state().playingIndices.empty(); }, 2000));
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, chips[2]->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(chips[2], &release);
+    EXPECT_FALSE(chips[2]->isPlaying());
+
+    clickWidget(chips[0]);
+    clickWidget(chips[2]);
+    ASSERT_TRUE(waitUntil([&]() { return studio.pads->state().playingIndices.size() == 2; }));
+    ASSERT_TRUE(deck->stopAllButton()->isEnabled());
+    studio.session.find<QScrollArea>(QStringLiteral("radioCardList"))->ensureWidgetVisible(deck, 0, 300);
+    EXPECT_TRUE(studio.session.screenshot(QStringLiteral("studio_radio_deck_en.png")));
+    deck->stopAllButton()->click();
+    ASSERT_TRUE(waitUntil([&]() { return studio.pads->state().playingIndices.empty(); }));
+    EXPECT_FALSE(deck->stopAllButton()->isEnabled());
+
+    // The Edit button takes the user to the pads.
+    deck->editButton()->click();
+    EXPECT_EQ(studio.tabs->currentWidget(), studio.screen);
+    studio.show(QStringLiteral("effectsScreen"));
+    EXPECT_TRUE(studio.session.screenshot(QStringLiteral("studio_effects_en.png")));
+}
+
+TEST(SoundPadsStudioChild, DISABLED_ReplacedCopy)
+{
+    Studio studio;
+    ASSERT_TRUE(studio.open()) << studio.session.error.toStdString();
+    EXPECT_EQ(studio.pads->state().pads[0].filePath, padsFolder() + QStringLiteral("/effect_fanfare.wav"));
+    EXPECT_EQ(studio.pads->state().pads[0].label, QStringLiteral("Fanfare"));
+}
+
+TEST(SoundPadsStudioChild, DISABLED_ThaiScreens)
+{
+    Studio studio;
+    ASSERT_TRUE(studio.open()) << studio.session.error.toStdString();
+    EXPECT_EQ(studio.tabs->tabText(2), QStringLiteral("แพดเสียง"));
+    EXPECT_EQ(studio.tabs->tabText(3), QStringLiteral("เอฟเฟกต์"));
+    studio.show(QStringLiteral("soundPadsScreen"));
+    EXPECT_EQ(studio.tile(9)->centreText(), QStringLiteral("แตะเพื่อโหลด"));
+    clickWidget(studio.tile(0));
+    ASSERT_TRUE(waitUntil([&]() { return !studio.pads->state().playingIndices.empty(); }));
+    EXPECT_TRUE(studio.session.screenshot(QStringLiteral("studio_pads_sounding_th.png")));
+    studio.show(QStringLiteral("radioScreen"));
+    auto* deck = studio.session.find<app::SoundPadDeck>(QStringLiteral("soundPadDeck"));
+    ASSERT_NE(deck, nullptr);
+    studio.session.find<QScrollArea>(QStringLiteral("radioCardList"))->ensureWidgetVisible(deck, 0, 300);
+    EXPECT_TRUE(studio.session.screenshot(QStringLiteral("studio_radio_deck_th.png")));
+    studio.show(QStringLiteral("effectsScreen"));
+    EXPECT_TRUE(studio.session.screenshot(QStringLiteral("studio_effects_th.png")));
+}
+
+}  // namespace
+}  // namespace vlm::test
