@@ -148,7 +148,7 @@ QCoro::Task<> LanDriver::_run(nlohmann::json operation)
     } else if (op == "sendPairRequest") {
         error = co_await _service.sendPairRequest(stringOf(operation, "controllerId"),
                                                   stringOf(operation, "controllerName"), nodeFromOperation(operation),
-                                                  stringOf(operation, "pairingCode"));
+                                                  stringOf(operation, "pairingCode"), stringOf(operation, "pairToken"));
     } else if (op == "sendPairResponse") {
         error = co_await _service.sendPairResponse(address, port, stringOf(operation, "targetControllerId"),
                                                    operation.value("accepted", false), stringOf(operation, "message"),

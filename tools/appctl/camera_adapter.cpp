@@ -1,6 +1,7 @@
 // "camera": the camera view model.
 #include "view_model_adapters.h"
 
+#include "models/camera/controller_join_ticket.h"
 #include "viewmodels/camera/local_camera_view_model.h"
 
 namespace vlm::appctl {
@@ -133,6 +134,7 @@ public:
             viewModel.reconcileAfterResume();
             return Json(nullptr);
         });
+        _attachPairingAndControl(viewModel);
     }
 
     Json state() const override { return stateJson(_viewModel->state()); }
@@ -145,6 +147,91 @@ protected:
     }
 
 private:
+    void _attachPairingAndControl(app::LocalCameraViewModel& viewModel)
+    {
+        const auto text = [](const OperationArguments& arguments, const char* name) {
+            return arguments.text(name).toStdString();
+        };
+        addOperation("pairWithNode", [&viewModel, text](const OperationArguments& arguments) -> QCoro::Task<Json> {
+            co_return Json(co_await viewModel.pairWithNode(text(arguments, "nodeId"), text(arguments, "code")));
+        });
+        // A pairing URI or a connect code, as the node shows it.
+        addOperation("pairWithTicket", [&viewModel, text](const OperationArguments& arguments) -> QCoro::Task<Json> {
+            const auto ticket = app::LocalCameraPairingTicket::parse(text(arguments, "ticket"));
+            if (!ticket)
+                throw OperationError("argument ticket is neither a pairing URI nor a connect code");
+            co_return Json(co_await viewModel.pairWithTicket(*ticket));
+        });
+        addOperation("pairWithDiscoveredNode", [&viewModel, text](const OperationArguments& arguments) -> QCoro::Task<Json> {
+            co_return Json(co_await viewModel.pairWithDiscoveredNode(text(arguments, "nodeId")));
+        });
+        const std::pair<const char*, void (app::LocalCameraViewModel::*)()> plainOperations[] = {
+            {"ensureJoinToken", &app::LocalCameraViewModel::ensureJoinToken},
+            {"acceptIncomingPairRequest", &app::LocalCameraViewModel::acceptIncomingPairRequest},
+            {"declineIncomingPairRequest", &app::LocalCameraViewModel::declineIncomingPairRequest},
+            {"forgetPairedController", &app::LocalCameraViewModel::forgetPairedController},
+            {"regeneratePairingCode", &app::LocalCameraViewModel::regeneratePairingCode},
+            {"toggleNodeCameraFacing", &app::LocalCameraViewModel::toggleNodeCameraFacing},
+        };
+        for (const auto& [name, operation] : plainOperations) {
+            addSyncOperation(name, [&viewModel, operation](const OperationArguments&) {
+                (viewModel.*operation)();
+                return Json(nullptr);
+            });
+        }
+        addSyncOperation("pairingTicket", [&viewModel](const OperationArguments&) {
+            const auto& current = viewModel.state();
+            app::LocalCameraPairingTicket ticket{current.localAddress, app::LocalCameraViewModel::kControlPort,
+                                                 current.pairingCode, current.localNodeId, current.localNodeName};
+            return Json{{"uri", ticket.toUri()}, {"connectCode", ticket.toConnectCode()}};
+        });
+        addSyncOperation("joinUri", [&viewModel](const OperationArguments&) {
+            const auto& current = viewModel.state();
+            app::ControllerJoinTicket ticket{current.localAddress, app::LocalCameraViewModel::kControlPort,
+                                             current.localNodeId, current.localNodeName, current.joinToken};
+            return Json(current.joinToken.empty() ? std::string() : ticket.toUri());
+        });
+        addSyncOperation("selectRemoteNode", [&viewModel, text](const OperationArguments& arguments) {
+            viewModel.selectRemoteNode(text(arguments, "nodeId"));
+            return Json(nullptr);
+        });
+        addOperation("selectRemoteCamera", [&viewModel, text](const OperationArguments& arguments) -> QCoro::Task<Json> {
+            co_await viewModel.selectRemoteCamera(text(arguments, "nodeId"), text(arguments, "cameraId"));
+            co_return Json(nullptr);
+        });
+        const std::pair<const char*, QCoro::Task<> (app::LocalCameraViewModel::*)(std::string, bool)> switches[] = {
+            {"setRemotePreview", &app::LocalCameraViewModel::setRemotePreview},
+            {"setRemoteLive", &app::LocalCameraViewModel::setRemoteLive},
+            {"setRemoteMic", &app::LocalCameraViewModel::setRemoteMic},
+        };
+        for (const auto& [name, operation] : switches) {
+            addOperation(name, [&viewModel, operation, text](const OperationArguments& arguments) -> QCoro::Task<Json> {
+                co_await (viewModel.*operation)(text(arguments, "nodeId"), arguments.flag("enabled"));
+                co_return Json(nullptr);
+            });
+        }
+        addOperation("setRemoteCameraOff", [&viewModel, text](const OperationArguments& arguments) -> QCoro::Task<Json> {
+            co_await viewModel.setRemoteCameraOff(text(arguments, "nodeId"));
+            co_return Json(nullptr);
+        });
+        addOperation("unpairRemoteNode", [&viewModel, text](const OperationArguments& arguments) -> QCoro::Task<Json> {
+            co_await viewModel.unpairRemoteNode(text(arguments, "nodeId"));
+            co_return Json(nullptr);
+        });
+        addSyncOperation("setLocalMainCameraOff", [&viewModel](const OperationArguments& arguments) {
+            viewModel.setLocalMainCameraOff(arguments.flag("off"));
+            return Json(nullptr);
+        });
+        addSyncOperation("setNodeCameraOff", [&viewModel](const OperationArguments& arguments) {
+            viewModel.setNodeCameraOff(arguments.flag("off"));
+            return Json(nullptr);
+        });
+        addSyncOperation("setLocalNodeName", [&viewModel, text](const OperationArguments& arguments) {
+            viewModel.setLocalNodeName(text(arguments, "name"));
+            return Json(nullptr);
+        });
+    }
+
     app::LocalCameraViewModel* _viewModel = nullptr;
 };
 

@@ -176,4 +176,20 @@ std::optional<LocalCameraNode> LocalCameraNode::fromNetworkJson(
     return fromJson(copy, receivedMs);
 }
 
+const LocalCameraSource* LocalCameraNode::activeCamera() const
+{
+    if (activeCameraId) {
+        for (const LocalCameraSource& camera : cameras) {
+            if (camera.id == *activeCameraId)
+                return &camera;
+        }
+    }
+    return cameras.empty() ? nullptr : &cameras.front();
+}
+
+std::string LocalCameraNode::endpointLabel() const
+{
+    return address.empty() ? std::string("LAN") : address + ":" + std::to_string(controlPort);
+}
+
 }  // namespace vlm::app

@@ -52,6 +52,11 @@ struct LocalCameraNode {
     std::int64_t lastSeenMs = 0;
 
     LocalCameraNode copyWith(const LocalCameraNodeChanges& changes) const;
+    // The camera with activeCameraId, else the first camera, else none.
+    const LocalCameraSource* activeCamera() const;
+    bool hasPairToken() const { return pairToken && !pairToken->empty(); }
+    // "address:port", or "LAN" for a node without an address.
+    std::string endpointLabel() const;
 
     // The saved form: 15 keys.
     nlohmann::ordered_json toJson() const;

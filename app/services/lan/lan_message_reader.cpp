@@ -87,13 +87,16 @@ LanReading readPairRequest(const Json& message, const QString& source, quint16 p
     const StringKey controllerId = stringKey(message, "controllerId");
     const StringKey controllerName = stringKey(message, "controllerName");
     const StringKey pairingCode = stringKey(message, "pairingCode");
-    if (target.isWrongType || controllerId.isWrongType || controllerName.isWrongType || pairingCode.isWrongType)
+    const StringKey pairToken = stringKey(message, "pairToken");
+    if (target.isWrongType || controllerId.isWrongType || controllerName.isWrongType || pairingCode.isWrongType
+        || pairToken.isWrongType)
         return {};
     if (!target.isPresent || !controllerId.isPresent || controllerId.value == receiver.ownNodeId)
         return {};
     const QString name = controllerName.isPresent ? controllerName.value : QStringLiteral("Studio main");
     const QString cutName = QString::fromStdString(LanMessageReader::cutNetworkName(name.toStdString()));
-    return {LocalCameraPairRequestReceived{target.value, controllerId.value, cutName, pairingCode.value, source, port}};
+    return {LocalCameraPairRequestReceived{target.value, controllerId.value, cutName, pairingCode.value, source, port,
+                                            pairToken.value}};
 }
 
 LanReading readPairResponse(const Json& message, const QString& source, const LanMessageReader::Receiver& receiver,

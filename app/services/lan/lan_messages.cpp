@@ -26,13 +26,17 @@ nlohmann::ordered_json LanMessages::hello(const LocalCameraNode& node)
 }
 
 nlohmann::ordered_json LanMessages::pairRequest(const QString& targetNodeId, const QString& controllerId,
-                                                const QString& controllerName, const QString& pairingCode)
+                                                const QString& controllerName, const QString& pairingCode,
+                                                const QString& pairToken)
 {
     auto message = LanDatagram::envelope("pairRequest");
     message["targetNodeId"] = text(targetNodeId);
     message["controllerId"] = text(controllerId);
     message["controllerName"] = text(controllerName);
     message["pairingCode"] = text(pairingCode);
+    // Lets a paired Main re-pair without a code; absent when it holds no token.
+    if (!pairToken.isEmpty())
+        message["pairToken"] = text(pairToken);
     return message;
 }
 

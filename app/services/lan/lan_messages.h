@@ -17,7 +17,8 @@ public:
     static nlohmann::ordered_json ping(const QString& controllerId);
     static nlohmann::ordered_json hello(const LocalCameraNode& node);
     static nlohmann::ordered_json pairRequest(const QString& targetNodeId, const QString& controllerId,
-                                              const QString& controllerName, const QString& pairingCode);
+                                              const QString& controllerName, const QString& pairingCode,
+                                              const QString& pairToken = {});
     static nlohmann::ordered_json pairResponse(const QString& targetControllerId, const QString& pairToken,
                                                bool accepted, const QString& message, const LocalCameraNode& node);
     static nlohmann::ordered_json command(const QString& targetNodeId, const QString& controllerId,

@@ -58,6 +58,8 @@ struct LocalCameraPairRequestReceived {
     QString pairingCode;
     QString address;
     quint16 port = 0;
+    // The token the Main holds from an earlier pairing; empty when it holds none.
+    QString pairToken;
     bool operator==(const LocalCameraPairRequestReceived&) const = default;
 };
 

@@ -128,10 +128,11 @@ void LocalCameraLanService::sendPing(QString address, quint16 port)
 
 QCoro::Task<std::optional<QString>> LocalCameraLanService::sendPairRequest(QString controllerId,
                                                                            QString controllerName,
-                                                                           LocalCameraNode node, QString pairingCode)
+                                                                           LocalCameraNode node, QString pairingCode,
+                                                                           QString pairToken)
 {
     co_return _sendToNode(node, LanMessages::pairRequest(QString::fromStdString(node.id), controllerId, controllerName,
-                                                         pairingCode));
+                                                         pairingCode, pairToken));
 }
 
 QCoro::Task<std::optional<QString>> LocalCameraLanService::sendPairResponse(QString address, quint16 port,

@@ -58,7 +58,8 @@ public:
     void sendPing(QString address, quint16 port) override;
 
     QCoro::Task<std::optional<QString>> sendPairRequest(QString controllerId, QString controllerName,
-                                                        LocalCameraNode node, QString pairingCode) override;
+                                                        LocalCameraNode node, QString pairingCode,
+                                                        QString pairToken) override;
     QCoro::Task<std::optional<QString>> sendPairResponse(QString address, quint16 port, QString targetControllerId,
                                                          bool accepted, QString message, QString pairToken,
                                                          LocalCameraNode node) override;

@@ -28,7 +28,8 @@ public:
     virtual void sendPing(QString address, quint16 port) = 0;
 
     virtual QCoro::Task<std::optional<QString>> sendPairRequest(QString controllerId, QString controllerName,
-                                                                LocalCameraNode node, QString pairingCode) = 0;
+                                                                LocalCameraNode node, QString pairingCode,
+                                                                QString pairToken) = 0;
     virtual QCoro::Task<std::optional<QString>> sendPairResponse(QString address, quint16 port,
                                                                  QString targetControllerId, bool accepted,
                                                                  QString message, QString pairToken,

@@ -36,8 +36,11 @@ void LocalCameraViewModel::_onTransportEvent(const LocalCameraLanEvent& event)
                    [this](const LocalCameraSweepDiagnostic& diagnostic) { _log(diagnostic.text.toStdString()); },
                    [this](const LocalCameraNodeSeen& seen) { _handleNodeSeen(seen.node); },
                    [this](const LocalCameraControllerSeen& seen) { _handleControllerSeen(seen); },
-                   // Pairing, commands and node status are handled by the pairing side.
-                   [](const auto&) {},
+                   [this](const LocalCameraPairRequestReceived& request) { _handlePairRequest(request); },
+                   [this](const LocalCameraPairResponseReceived& response) { _handlePairResponse(response); },
+                   [this](const LocalCameraJoinRequestReceived& request) { _handleJoinRequest(request); },
+                   [this](const LocalCameraCommandReceived& command) { _handleCommand(command); },
+                   [this](const LocalCameraNodeStatusReceived& status) { _handleNodeStatus(status); },
                },
                event);
 }
@@ -87,6 +90,8 @@ void LocalCameraViewModel::_handleNodeSeen(LocalCameraNode node)
     node.pairedControllerId = isPairedToThisMain ? std::optional<std::string>(current.localNodeId) : std::nullopt;
     node.pairedControllerName = isPairedToThisMain ? std::optional<std::string>(current.localNodeName) : std::nullopt;
     _upsertRemoteNode(node);
+    if (node.pairedControllerId && !node.isPaired)
+        _autoPairKnownNode(node.id);
 }
 
 void LocalCameraViewModel::_handleControllerSeen(const LocalCameraControllerSeen& seen)
@@ -171,6 +176,13 @@ void LocalCameraViewModel::_clearPairingState(const std::optional<std::string>& 
 {
     if (_disposed)
         return;
+    if (nodeId) {
+        _pairingTimeouts.cancel(*nodeId);
+        _pairingRetries.cancel(*nodeId);
+    } else {
+        _pairingTimeouts.clear();
+        _pairingRetries.clear();
+    }
     std::set<std::string> pending = state().pendingPairingNodeIds;
     const bool changes = nodeId ? pending.erase(*nodeId) > 0 : !pending.empty();
     if (!nodeId)

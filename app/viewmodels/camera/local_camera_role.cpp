@@ -49,7 +49,7 @@ QCoro::Task<> LocalCameraViewModel::setRole(LocalCameraRole role)
     co_await _restartTransport();
 }
 
-void LocalCameraViewModel::_clearLocalPairingContext()
+void LocalCameraViewModel::_clearLocalPairingContext(bool disconnected)
 {
     const LocalCameraVmState& current = state();
     const bool wasSet = current.pairedControllerId || current.pairedControllerName || current.pairedControllerToken;
@@ -62,11 +62,12 @@ void LocalCameraViewModel::_clearLocalPairingContext()
         .localLiveEnabled = false,
         .localMicEnabled = false,
     }));
-    if (wasMicEnabled && _micCallback)
-        _micCallback(false);
+    _notifyLocalMicIfChanged(wasMicEnabled);
+    _controllerAddress.reset();
+    _controllerPort = 0;
     _persist();
     if (wasSet)
-        _log("Main controller pairing context cleared.");
+        _log(disconnected ? "Main controller disconnected." : "Main controller pairing context cleared.");
     if (state().role == LocalCameraRole::node)
         _syncTransportSnapshot();
 }

@@ -64,6 +64,7 @@ QCoro::Task<> LocalCameraViewModel::_startTransport(int generation)
     }));
     _pushTransportSnapshot();
     _refreshLocalAddress();
+    _attemptAutoPairKnownNodes();
     _log(role == LocalCameraRole::main ? "Main controller listening on LAN." : "Camera node advertising on LAN.");
 }
 
@@ -124,6 +125,10 @@ void LocalCameraViewModel::_pushTransportSnapshot()
     if (!state().isTransportRunning)
         return;
     _transport.updateSnapshot(_localSnapshot());
+    const LocalCameraVmState& current = state();
+    if (current.role == LocalCameraRole::node && _controllerAddress && _controllerPort != 0
+        && current.pairedControllerId && current.pairedControllerToken)
+        _sendNodeStatusSafe();
 }
 
 void LocalCameraViewModel::_syncTransportSnapshot()

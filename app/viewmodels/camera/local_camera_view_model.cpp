@@ -299,6 +299,8 @@ void LocalCameraViewModel::dispose()
     _countdownTimer.stop();
     _transportEvents.cancel();
     _afterLoadQueue.clear();
+    for (KeyedTimers* timers : {&_pairingTimeouts, &_pairingRetries, &_ticketTimeouts, &_ticketRetries})
+        timers->clear();
     _publisherReconciler->dispose();
     ++_transportGeneration;
     _transport.stop();

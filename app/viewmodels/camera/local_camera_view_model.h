@@ -5,7 +5,10 @@
 #include "util/debouncer.h"
 #include "util/provider_container.h"
 #include "util/state_notifier.h"
+#include "models/camera/local_camera_pairing_ticket.h"
+#include "viewmodels/camera/keyed_timers.h"
 #include "viewmodels/camera/local_camera_publisher_reconciler.h"
+#include "viewmodels/camera/wrong_code_limiter.h"
 #include "viewmodels/camera/local_camera_store.h"
 #include "viewmodels/camera/local_camera_vm_state.h"
 
@@ -16,8 +19,10 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,6 +105,37 @@ public:
     // Writes a pending save at once, then stops every timer and the transport.
     void dispose();
 
+    // Pairing, Main side. Each answers whether a pair request was sent.
+    static constexpr int kPairingRetryMs = 2000;
+    static constexpr int kPairingTimeoutMs = 30000;
+    QCoro::Task<bool> pairWithNode(std::string nodeId, std::string code);
+    QCoro::Task<bool> pairWithTicket(LocalCameraPairingTicket ticket);
+    QCoro::Task<bool> pairWithDiscoveredNode(std::string nodeId);
+    void ensureJoinToken();
+    // 128 bits from the system's secure random source, as hex: a join token admits a camera.
+    static std::string newJoinToken();
+
+    // Pairing, node side.
+    void acceptIncomingPairRequest();
+    void declineIncomingPairRequest();
+    void forgetPairedController();
+    void regeneratePairingCode();
+
+    // Remote control from the Main; the Main's own node takes part as the local main node.
+    void selectRemoteNode(std::string nodeId);
+    QCoro::Task<> selectRemoteCamera(std::string nodeId, std::string cameraId);
+    QCoro::Task<> setRemotePreview(std::string nodeId, bool enabled);
+    QCoro::Task<> setRemoteLive(std::string nodeId, bool enabled);
+    QCoro::Task<> setRemoteMic(std::string nodeId, bool enabled);
+    QCoro::Task<> setRemoteCameraOff(std::string nodeId);
+    QCoro::Task<> unpairRemoteNode(std::string nodeId);
+    void setLocalMainCameraOff(bool off);
+
+    // The node's own switches.
+    void setNodeCameraOff(bool off);
+    void toggleNodeCameraFacing();
+    void setLocalNodeName(std::string name);
+
 private:
     // Load and save.
     void _load();
@@ -131,8 +167,39 @@ private:
     std::vector<LocalCameraQuickPreset> _sanitized(const LocalCameraVmState& state, std::int64_t atMs,
                                                    const RemoteNodeMap& nodes) const;
 
+    // Pairing.
+    void _handlePairRequest(const LocalCameraPairRequestReceived& request);
+    void _handlePairResponse(const LocalCameraPairResponseReceived& response);
+    void _handleJoinRequest(const LocalCameraJoinRequestReceived& request);
+    QCoro::Task<bool> _requestPairing(std::string nodeId, std::string code, std::string token, bool isCodeRequired);
+    void _autoPairKnownNode(const std::string& nodeId, const std::string& heldToken = {});
+    void _attemptAutoPairKnownNodes();
+    void _armPairingTimeout(const std::string& nodeId);
+    void _armTicketTimeout(const std::string& host);
+    void _dropTicketHost(const std::string& host);
+    QCoro::Task<> _sendPairResponseSafe(bool accepted, QString address, quint16 port, QString controllerId,
+                                        QString message, QString token);
+    void _acceptController(const std::string& controllerId, const std::string& controllerName,
+                           const std::string& token, bool isCurrent);
+    void _logCodeLockout();
+
+    // Commands and status.
+    void _handleCommand(const LocalCameraCommandReceived& command);
+    void _handleNodeStatus(const LocalCameraNodeStatusReceived& status);
+    QCoro::Task<> _sendNodeStatusSafe();
+    void _notifyLocalMicIfChanged(bool wasEnabled);
+    QCoro::Task<bool> _sendRemoteCommandSafe(LocalCameraRemoteCommand command, const char* action,
+                                             LocalCameraNode node, std::string cameraId = {},
+                                             std::optional<bool> enabled = std::nullopt);
+    bool _canSendRemoteCommand(const LocalCameraNode& node) const;
+    bool _isFresh(const LocalCameraNode& node) const;
+    const LocalCameraNode* _controllablePairedNode(const std::string& nodeId) const;
+    QCoro::Task<> _setLocalMainPreview(bool enabled);
+    QCoro::Task<> _setLocalMainLive(bool enabled);
+    void _setLocalMainMic(bool enabled);
+
     // Role.
-    void _clearLocalPairingContext();
+    void _clearLocalPairingContext(bool disconnected = false);
     bool _isLocalMainNodeId(const std::optional<std::string>& id) const;
 
     std::int64_t _now() const { return _environment.monotonicMs(); }
@@ -157,6 +224,23 @@ private:
     std::vector<std::function<void()>> _afterLoadQueue;
     std::optional<std::int64_t> _lastControllerSeenMs;
     std::optional<std::int64_t> _noPeerSinceMs;
+
+    // Pairing and control working state.
+    KeyedTimers _pairingTimeouts{this};
+    KeyedTimers _pairingRetries{this};
+    KeyedTimers _ticketTimeouts{this};
+    KeyedTimers _ticketRetries{this};
+    std::set<std::string> _pendingTicketHosts;
+    std::map<std::string, std::string> _ticketHostsByNodeId;
+    std::optional<QString> _controllerAddress;
+    quint16 _controllerPort = 0;
+    std::optional<QString> _pendingRequestAddress;
+    quint16 _pendingRequestPort = 0;
+    std::set<std::string> _previewInFlight;
+    std::set<std::string> _liveInFlight;
+    std::set<std::string> _micInFlight;
+    WrongCodeLimiter _pairingCodeGuard{[this]() { return _now(); }};
+    WrongCodeLimiter _joinTokenGuard{[this]() { return _now(); }};
     std::unique_ptr<LocalCameraMjpegPublisher> _publisher;
     std::unique_ptr<LocalCameraPublisherReconciler> _publisherReconciler;
 };

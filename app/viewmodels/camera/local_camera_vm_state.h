@@ -120,6 +120,16 @@ struct LocalCameraVmState {
     // The camera with localActiveCameraId, else the first local camera, else none.
     const LocalCameraSource* localActiveCamera() const;
     bool isPairingWithNode(const std::string& nodeId) const;
+
+    // The Main's own cameras as a node: never stored and never sent.
+    static constexpr const char* kLocalMainNodeToken = "local-main-node";
+    bool isLocalMainNodeId(const std::optional<std::string>& id) const;
+    std::optional<LocalCameraNode> localMainNode() const;
+    std::optional<LocalCameraNode> selectedNode() const;
+    std::optional<LocalCameraSource> selectedRemoteCamera() const;
+    // By address, then id; the local main node first.
+    std::vector<LocalCameraNode> visibleNodes() const;
+    int pairedNodeCount() const;
 };
 
 }  // namespace vlm::app

@@ -23,6 +23,8 @@ TEST(LanDatagram, EveryKindIsWrittenWithTheEnvelopeAndItsKeysInOrder)
         {LanMessages::hello(node), R"({"scope":"velmorant.localCamera","protocol":1,"kind":"hello","node":)" + nodeText + "}"},
         {LanMessages::pairRequest("n1", "m1", "Studio", "123456"),
          R"({"scope":"velmorant.localCamera","protocol":1,"kind":"pairRequest","targetNodeId":"n1","controllerId":"m1","controllerName":"Studio","pairingCode":"123456"})"},
+        {LanMessages::pairRequest("n1", "m1", "Studio", "", "tok"),
+         R"({"scope":"velmorant.localCamera","protocol":1,"kind":"pairRequest","targetNodeId":"n1","controllerId":"m1","controllerName":"Studio","pairingCode":"","pairToken":"tok"})"},
         {LanMessages::pairResponse("m1", "tok", true, "Paired", node),
          R"({"scope":"velmorant.localCamera","protocol":1,"kind":"pairResponse","targetControllerId":"m1","pairToken":"tok","accepted":true,"message":"Paired","node":)" + nodeText + "}"},
         {LanMessages::command("n1", "m1", "tok", LocalCameraRemoteCommand::setLive, std::nullopt, true),

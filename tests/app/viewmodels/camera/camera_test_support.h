@@ -55,24 +55,69 @@ public:
     }
     QCoro::Task<std::optional<QString>> primaryLanIpv4() override { co_return std::optional<QString>(address); }
     void sendPing(QString address, quint16 port) override { pings.push_back(address + ":" + QString::number(port)); }
-    QCoro::Task<std::optional<QString>> sendPairRequest(QString, QString, LocalCameraNode, QString) override
+    QCoro::Task<std::optional<QString>> sendPairRequest(QString controllerId, QString controllerName,
+                                                        LocalCameraNode node, QString pairingCode,
+                                                        QString pairToken) override
     {
+        pairRequests.push_back({controllerId, controllerName, node, pairingCode, pairToken});
+        co_return std::optional<QString>(sendFailure);
+    }
+    QCoro::Task<std::optional<QString>> sendPairResponse(QString address, quint16 port, QString targetControllerId,
+                                                         bool accepted, QString message, QString pairToken,
+                                                         LocalCameraNode node) override
+    {
+        pairResponses.push_back({address, port, targetControllerId, accepted, message, pairToken, node});
+        co_return std::optional<QString>(sendFailure);
+    }
+    QCoro::Task<std::optional<QString>> sendCommand(LocalCameraNode node, QString controllerId, QString pairToken,
+                                                    LocalCameraRemoteCommand command, std::optional<QString> cameraId,
+                                                    std::optional<bool> enabled) override
+    {
+        commands.push_back({node, controllerId, pairToken, command, cameraId, enabled});
+        if (failingCommandNodeId && *failingCommandNodeId == node.id)
+            co_return std::optional<QString>(QStringLiteral("Network is unreachable"));
+        co_return std::optional<QString>(sendFailure);
+    }
+    QCoro::Task<std::optional<QString>> sendNodeStatus(QString address, quint16 port, QString targetControllerId,
+                                                       QString pairToken, LocalCameraNode node) override
+    {
+        statuses.push_back({address, port, targetControllerId, pairToken, node});
         co_return std::nullopt;
     }
-    QCoro::Task<std::optional<QString>> sendPairResponse(QString, quint16, QString, bool, QString, QString,
-                                                         LocalCameraNode) override
-    {
-        co_return std::nullopt;
-    }
-    QCoro::Task<std::optional<QString>> sendCommand(LocalCameraNode, QString, QString, LocalCameraRemoteCommand,
-                                                    std::optional<QString>, std::optional<bool>) override
-    {
-        co_return std::nullopt;
-    }
-    QCoro::Task<std::optional<QString>> sendNodeStatus(QString, quint16, QString, QString, LocalCameraNode) override
-    {
-        co_return std::nullopt;
-    }
+
+    struct SentPairRequest {
+        QString controllerId, controllerName;
+        LocalCameraNode node;
+        QString pairingCode, pairToken;
+    };
+    struct SentPairResponse {
+        QString address;
+        quint16 port;
+        QString targetControllerId;
+        bool accepted;
+        QString message, pairToken;
+        LocalCameraNode node;
+    };
+    struct SentCommand {
+        LocalCameraNode node;
+        QString controllerId, pairToken;
+        LocalCameraRemoteCommand command;
+        std::optional<QString> cameraId;
+        std::optional<bool> enabled;
+    };
+    struct SentStatus {
+        QString address;
+        quint16 port;
+        QString targetControllerId, pairToken;
+        LocalCameraNode node;
+    };
+    std::vector<SentPairRequest> pairRequests;
+    std::vector<SentPairResponse> pairResponses;
+    std::vector<SentCommand> commands;
+    std::vector<SentStatus> statuses;
+    // Every send fails with this text while it holds one.
+    std::optional<QString> sendFailure;
+    std::optional<std::string> failingCommandNodeId;
 
     EventStream<LocalCameraLanEvent> stream{"test/lan"};
     std::optional<QString> failure;

@@ -1,0 +1,201 @@
+// A node carrying out its Main's commands and reporting back; the node's own camera
+// switches; a Main applying a node's report.
+#include "viewmodels/camera/local_camera_view_model.h"
+
+#include "models/camera/camera_text.h"
+#include "services/lan/lan_message_reader.h"
+#include "viewmodels/camera/quick_preset_rules.h"
+
+#include <QPointer>
+
+namespace vlm::app {
+
+void LocalCameraViewModel::_notifyLocalMicIfChanged(bool wasEnabled)
+{
+    if (state().localMicEnabled != wasEnabled && _micCallback)
+        _micCallback(state().localMicEnabled);
+}
+
+void LocalCameraViewModel::_handleCommand(const LocalCameraCommandReceived& command)
+{
+    const LocalCameraVmState& current = state();
+    if (current.role != LocalCameraRole::node || command.targetNodeId.toStdString() != current.localNodeId)
+        return;
+    const bool isFromController = current.pairedControllerId && current.pairedControllerToken
+        && !current.pairedControllerToken->empty() && command.controllerId.toStdString() == *current.pairedControllerId
+        && command.pairToken.toStdString() == *current.pairedControllerToken;
+    if (!isFromController) {
+        _log("Ignored command from an unpaired controller.");
+        return;
+    }
+    _controllerAddress = command.address;
+    _controllerPort = command.port;
+    const bool enabled = command.enabled.value_or(false);
+    switch (command.command) {
+    case LocalCameraRemoteCommand::selectCamera:
+        if (command.cameraId)
+            selectLocalCamera(command.cameraId->toStdString());
+        return;
+    case LocalCameraRemoteCommand::setPreview:
+        if (enabled && current.nodeCameraOff) {
+            _log("Ignored preview-on command: camera is switched off here.");
+            _pushTransportSnapshot();
+            return;
+        }
+        _publish(current.copyWith({.localPreviewEnabled = enabled}));
+        break;
+    case LocalCameraRemoteCommand::setLive:
+        if (enabled && current.nodeCameraOff) {
+            _log("Ignored live-on command: camera is switched off here.");
+            _pushTransportSnapshot();
+            return;
+        }
+        _publish(current.copyWith({
+            .localPreviewEnabled = enabled ? true : current.localPreviewEnabled,
+            .localLiveEnabled = enabled,
+        }));
+        break;
+    case LocalCameraRemoteCommand::setMic: {
+        const bool wasMicEnabled = current.localMicEnabled;
+        _publish(current.copyWith({.localMicEnabled = enabled}));
+        _notifyLocalMicIfChanged(wasMicEnabled);
+        break;
+    }
+    case LocalCameraRemoteCommand::setCameraOff: {
+        if (command.enabled && !*command.enabled) {
+            _log("Ignored camera-on command: only this device can re-enable.");
+            _pushTransportSnapshot();
+            return;
+        }
+        if (current.nodeCameraOff)
+            return;
+        const std::optional<std::string> name = current.pairedControllerName;
+        _publish(current.copyWith({.localPreviewEnabled = false, .localLiveEnabled = false, .nodeCameraOff = true}));
+        _log(name ? "Camera turned off by " + *name + "." : std::string("Camera turned off by the main device."));
+        break;
+    }
+    case LocalCameraRemoteCommand::unpair:
+        _clearLocalPairingContext(true);
+        break;
+    }
+    _syncTransportSnapshot();
+}
+
+QCoro::Task<> LocalCameraViewModel::_sendNodeStatusSafe()
+{
+    const LocalCameraVmState& current = state();
+    if (!_controllerAddress || _controllerPort == 0 || !current.pairedControllerId || !current.pairedControllerToken)
+        co_return;
+    QPointer<LocalCameraViewModel> self(this);
+    const LocalCameraNode snapshot = _localSnapshot();
+    const std::optional<QString> error =
+        co_await _transport.sendNodeStatus(*_controllerAddress, _controllerPort,
+                                           QString::fromStdString(*current.pairedControllerId),
+                                           QString::fromStdString(*current.pairedControllerToken), snapshot);
+    if (!self || _disposed || !error)
+        co_return;
+    _log("Cannot send node status to " + state().pairedControllerName.value_or(snapshot.name) + ": "
+         + error->toStdString());
+    _publish(state().copyWith({.lastError = error->toStdString()}));
+    if (state().isTransportRunning)
+        _scheduleTransportRestart(_transportGeneration);
+}
+
+void LocalCameraViewModel::_handleNodeStatus(const LocalCameraNodeStatusReceived& status)
+{
+    const LocalCameraVmState& current = state();
+    if (current.role != LocalCameraRole::main || status.targetControllerId.toStdString() != current.localNodeId
+        || status.node.id.empty() || status.node.id == current.localNodeId)
+        return;
+    const LocalCameraNode* known = current.remoteNodes.find(status.node.id);
+    const std::string token = status.pairToken.toStdString();
+    if (known && known->pairToken && !known->pairToken->empty() && *known->pairToken == token) {
+        // The one report that may move a paired node: it proves itself with the token.
+        LocalCameraNode node = status.node;
+        node.name = LanMessageReader::cutNetworkName(node.name);
+        for (LocalCameraSource& camera : node.cameras)
+            camera.name = LanMessageReader::cutNetworkName(camera.name);
+        node.isPaired = true;
+        node.pairedControllerId = current.localNodeId;
+        node.pairedControllerName = current.localNodeName;
+        node.pairToken = token;
+        node.lastSeenMs = _now();
+        RemoteNodeMap nodes = current.remoteNodes;
+        nodes.upsert(node);
+        const bool leavesProgram = !node.liveEnabled && current.programNodeId == node.id;
+        _publish(current.copyWith({
+            .remoteNodes = nodes,
+            .programNodeId = leavesProgram ? std::nullopt : current.programNodeId,
+            .programCameraId = leavesProgram ? std::nullopt : current.programCameraId,
+            .quickPresets = _sanitized(current, _now(), nodes),
+        }));
+        return;
+    }
+    if (known && !current.pendingPairingNodeIds.count(known->id) && known->pairToken && !known->pairToken->empty()) {
+        // Anyone can send a report with a wrong token: re-pair with the token held, so that
+        // nothing secret leaves this Main and the real node answers with the same token.
+        const std::string heldToken = *known->pairToken;
+        const std::string name = known->name;
+        const std::string id = known->id;
+        RemoteNodeMap nodes = current.remoteNodes;
+        nodes.findMutable(id)->pairToken.reset();
+        nodes.findMutable(id)->isPaired = false;
+        _publish(current.copyWith({.remoteNodes = nodes}));
+        _log("Node status token drift for " + name + " — re-pairing.");
+        _autoPairKnownNode(id, heldToken);
+        return;
+    }
+    _log("Ignored node status with an unknown pair token.");
+}
+
+void LocalCameraViewModel::setNodeCameraOff(bool off)
+{
+    _afterLoad([this, off]() {
+        const LocalCameraVmState& current = state();
+        if (current.role != LocalCameraRole::node || current.nodeCameraOff == off)
+            return;
+        _publish(current.copyWith({
+            .localPreviewEnabled = off ? false : current.localPreviewEnabled,
+            .localLiveEnabled = off ? false : current.localLiveEnabled,
+            .nodeCameraOff = off,
+        }));
+        _syncTransportSnapshot();
+        _log(off ? "Camera turned off from this device." : "Camera turned back on from this device.");
+    });
+}
+
+void LocalCameraViewModel::toggleNodeCameraFacing()
+{
+    _afterLoad([this]() {
+        const LocalCameraVmState& current = state();
+        const LocalCameraSource* active = current.localActiveCamera();
+        if (!active || active->kind != LocalCameraSourceKind::deviceCamera)
+            return;
+        const std::string activeId = active->id;
+        std::vector<LocalCameraSource> cameras = current.localCameras;
+        for (LocalCameraSource& camera : cameras) {
+            if (camera.id == activeId) {
+                const bool isFront = asciiLower(trimmed(camera.deviceId)).find("front") != std::string::npos;
+                camera.deviceId = isFront ? "back" : "front";
+                break;
+            }
+        }
+        _publish(current.copyWith({.localCameras = cameras}));
+        _persist();
+        _syncTransportSnapshot();
+    });
+}
+
+void LocalCameraViewModel::setLocalNodeName(std::string name)
+{
+    _afterLoad([this, name]() {
+        const std::string text = trimmed(name);
+        if (text.empty())
+            return;
+        _publish(state().copyWith({.localNodeName = text, .nodeNameConfigured = true}));
+        _persist();
+        _syncTransportSnapshot();
+    });
+}
+
+}  // namespace vlm::app
