@@ -44,6 +44,7 @@ public:
     void addFrame(QByteArray jpeg);
     // The address of the Main this node is paired with, or none (then only loopback is served).
     void setPairedControllerAddress(std::optional<QHostAddress> address);
+    const std::optional<QHostAddress>& pairedControllerAddress() const { return _pairedControllerAddress; }
     int streamClientCount() const;
     bool hasFrame() const { return !_newestJpeg.isEmpty(); }
 

@@ -28,8 +28,7 @@ void LocalCameraViewModel::_handleCommand(const LocalCameraCommandReceived& comm
         _log("Ignored command from an unpaired controller.");
         return;
     }
-    _controllerAddress = command.address;
-    _controllerPort = command.port;
+    _setControllerEndpoint(command.address, command.port);
     const bool enabled = command.enabled.value_or(false);
     switch (command.command) {
     case LocalCameraRemoteCommand::selectCamera:

@@ -57,8 +57,7 @@ void LocalCameraViewModel::_handlePairRequest(const LocalCameraPairRequestReceiv
     std::string token;
     if (isAccepted) {
         token = isCurrent ? *current.pairedControllerToken : newPairToken();
-        _controllerAddress = request.address;
-        _controllerPort = request.port;
+        _setControllerEndpoint(request.address, request.port);
         _acceptController(controllerId, controllerName, token, isCurrent);
     } else {
         _log("Pair request rejected from " + controllerName + ".");
@@ -99,8 +98,7 @@ void LocalCameraViewModel::acceptIncomingPairRequest()
             return;
         const IncomingPairRequest request = *current.incomingPairRequest;
         const std::string token = newPairToken();
-        _controllerAddress = _pendingRequestAddress;
-        _controllerPort = _pendingRequestPort;
+        _setControllerEndpoint(_pendingRequestAddress, _pendingRequestPort);
         const LocalCameraSource* active = current.localActiveCamera();
         const bool wasMicEnabled = current.localMicEnabled;
         _publish(current.copyWith({

@@ -2,8 +2,10 @@
 #include "viewmodels/camera/local_camera_view_model.h"
 
 #include "models/camera/camera_text.h"
+#include "services/mjpeg/local_camera_mjpeg_publisher.h"
 #include "viewmodels/camera/quick_preset_rules.h"
 
+#include <QHostAddress>
 #include <QUuid>
 
 #include <algorithm>
@@ -49,6 +51,14 @@ QCoro::Task<> LocalCameraViewModel::setRole(LocalCameraRole role)
     co_await _restartTransport();
 }
 
+void LocalCameraViewModel::_setControllerEndpoint(std::optional<QString> address, quint16 port)
+{
+    _controllerAddress = std::move(address);
+    _controllerPort = port;
+    _publisher->setPairedControllerAddress(_controllerAddress ? std::optional<QHostAddress>(QHostAddress(*_controllerAddress))
+                                                              : std::nullopt);
+}
+
 void LocalCameraViewModel::_clearLocalPairingContext(bool disconnected)
 {
     const LocalCameraVmState& current = state();
@@ -63,8 +73,7 @@ void LocalCameraViewModel::_clearLocalPairingContext(bool disconnected)
         .localMicEnabled = false,
     }));
     _notifyLocalMicIfChanged(wasMicEnabled);
-    _controllerAddress.reset();
-    _controllerPort = 0;
+    _setControllerEndpoint(std::nullopt, 0);
     _persist();
     if (wasSet)
         _log(disconnected ? "Main controller disconnected." : "Main controller pairing context cleared.");

@@ -200,6 +200,8 @@ private:
 
     // Role.
     void _clearLocalPairingContext(bool disconnected = false);
+    // Where the paired Main answers; the camera server serves only that address (and loopback).
+    void _setControllerEndpoint(std::optional<QString> address, quint16 port);
     bool _isLocalMainNodeId(const std::optional<std::string>& id) const;
 
     std::int64_t _now() const { return _environment.monotonicMs(); }

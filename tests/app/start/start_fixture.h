@@ -6,6 +6,7 @@
 #include "support/wait_until.h"
 #include "util/provider_container.h"
 #include "viewmodels/camera/local_camera_view_model.h"
+#include "viewmodels/studio_view_models.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,9 @@ protected:
     void SetUp() override
     {
         AppLocalizations::overrideActiveLocale(QLocale(QLocale::English));
+        // The studio's view models, as the pages the start leads to read them, on preferences in memory.
+        provideStudioViewModels(providers);
+        providers.provide<Preferences>([](ProviderContainer&) { return std::make_unique<MemoryPreferences>(); });
         providers.provide<LocalCameraViewModel>([this](ProviderContainer&) {
             return std::make_unique<LocalCameraViewModel>(transport, [](bool) {}, preferences);
         });

@@ -1,6 +1,7 @@
 #include "integration/playlist_screen/studio_session.h"
 #include "platform/audio_bridge.h"
 #include "support/pulse_server.h"
+#include "support/studio_start.h"
 #include "support/xvfb_server.h"
 #include "viewmodels/recording_view_model.h"
 #include "views/app_root.h"
@@ -265,6 +266,8 @@ struct Studio {
     bool open()
     {
         if (!session.isReady())
+            return false;
+        if (!chooseMainRole(session.window).isEmpty())
             return false;
         tabs = session.find<QTabWidget>(QStringLiteral("rootTabs"));
         screen = session.find<app::RecordingsScreen>(QStringLiteral("recordingsScreen"));

@@ -1,4 +1,5 @@
 #include "integration/playlist_screen/studio_session.h"
+#include "support/studio_start.h"
 #include "support/xvfb_server.h"
 #include "viewmodels/sound_pad_view_model.h"
 #include "theme/view_style.h"
@@ -115,6 +116,8 @@ struct Studio {
     bool open()
     {
         if (!session.isReady())
+            return false;
+        if (!chooseMainRole(session.window).isEmpty())
             return false;
         root = session.find<app::AppRoot>(QString());
         tabs = session.find<QTabWidget>(QStringLiteral("rootTabs"));

@@ -1,5 +1,6 @@
 #include "camera_test_support.h"
 
+#include "services/mjpeg/local_camera_mjpeg_publisher.h"
 #include "support/finish_task.h"
 #include "support/wait_until.h"
 
@@ -314,6 +315,16 @@ TEST(LocalCameraNodePairing, TheRightCodePairsWithANewTokenAndStartsThePreview)
     ASSERT_FALSE(fixture.transport.statuses.empty());
     EXPECT_EQ(fixture.transport.statuses.back().address, "10.77.0.1");
     EXPECT_EQ(fixture.transport.statuses.back().pairToken, fixture.token);
+}
+
+TEST(LocalCameraNodePairing, TheCameraServerAnswersThePairedMainUntilItUnpairs)
+{
+    PairedNode fixture;
+    const MjpegHttpServer& server = fixture.viewModel->publisher().server();
+    ASSERT_TRUE(server.pairedControllerAddress().has_value());
+    EXPECT_EQ(*server.pairedControllerAddress(), QHostAddress(QStringLiteral("10.77.0.1")));
+    fixture.command(LocalCameraRemoteCommand::unpair);
+    EXPECT_FALSE(server.pairedControllerAddress().has_value());
 }
 
 TEST(LocalCameraNodePairing, RequestsWithoutTheRightCode)
