@@ -1,5 +1,6 @@
 #include "integration/playlist_screen/studio_session.h"
 #include "platform/audio_bridge.h"
+#include "support/child_test_run.h"
 #include "support/pulse_server.h"
 #include "support/studio_start.h"
 #include "support/xvfb_server.h"
@@ -65,42 +66,24 @@ class RecordingsStudio : public ::testing::Test {
 protected:
     int runChild(const QString& scenario, const QString& language, const QString& home, QString* output)
     {
-        XvfbServer xvfb;
-        EXPECT_TRUE(xvfb.isRunning()) << xvfb.error().toStdString();
-        if (!xvfb.isRunning())
-            return -1;
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), xvfb.display());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("HOME"), home);
-        environment.insert(QStringLiteral("VELMORANT_CONFIG_DIR"), home + QStringLiteral("/.config"));
-        environment.insert(QStringLiteral("VELMORANT_AUDIO"), QStringLiteral("pulse"));
-        environment.insert(QStringLiteral("LANGUAGE"), language);
-        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        environment.insert(QStringLiteral("TONE_WAV"), tone);
-        environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
-        environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
-        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        if (qEnvironmentVariableIsSet("RECORDINGS_TEST_BUS")) {
-            environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), qEnvironmentVariable("RECORDINGS_TEST_BUS"));
-            environment.insert(QStringLiteral("PATH"),
-                               qEnvironmentVariable("RECORDINGS_TEST_STUBS") + QLatin1Char(':') + qEnvironmentVariable("PATH"));
-        }
-        environment.remove(QStringLiteral("VELMORANT_UNDER_TEST_RUNNER"));
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_also_run_disabled_tests"),
-                     QStringLiteral("--gtest_filter=RecordingsStudioChild.DISABLED_") + scenario});
-        const bool finished = child.waitForFinished(300000);
-        *output = QString::fromUtf8(child.readAll());
-        if (!finished) {
-            child.kill();
-            child.waitForFinished();
-            return -1;
-        }
-        return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+        return runChildTest({.filter = QStringLiteral("RecordingsStudioChild.DISABLED_") + scenario,
+                             .home = home,
+                             .language = language,
+                             .adjust =
+                                 [this](QProcessEnvironment& environment) {
+                                     environment.insert(QStringLiteral("VELMORANT_AUDIO"), QStringLiteral("pulse"));
+                                     environment.insert(QStringLiteral("TONE_WAV"), tone);
+                                     environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+                                     environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+                                     if (qEnvironmentVariableIsSet("RECORDINGS_TEST_BUS")) {
+                                         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                                                            qEnvironmentVariable("RECORDINGS_TEST_BUS"));
+                                         environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("RECORDINGS_TEST_STUBS") +
+                                                                                        QLatin1Char(':') + qEnvironmentVariable("PATH"));
+                                     }
+                                 },
+                             .timeoutMs = 300000},
+                            output);
     }
 
     void SetUp() override

@@ -1,4 +1,5 @@
 #include "integration/playlist_screen/studio_session.h"
+#include "support/child_test_run.h"
 #include "support/studio_start.h"
 #include "support/xvfb_server.h"
 #include "viewmodels/sound_pad_view_model.h"
@@ -44,36 +45,15 @@ protected:
 
     int runChild(const QString& scenario, const QString& language, QString* output)
     {
-        XvfbServer xvfb;
-        EXPECT_TRUE(xvfb.isRunning()) << xvfb.error().toStdString();
-        if (!xvfb.isRunning())
-            return -1;
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), xvfb.display());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("VELMORANT_CONFIG_DIR"), home.filePath(QStringLiteral(".config")));
-        environment.insert(QStringLiteral("VELMORANT_AUDIO"), QStringLiteral("null"));
-        environment.insert(QStringLiteral("VELMORANT_NULL_OUT"), home.filePath(QStringLiteral("out.raw")));
-        environment.insert(QStringLiteral("LANGUAGE"), language);
-        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
-        environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
-        environment.remove(QStringLiteral("VELMORANT_UNDER_TEST_RUNNER"));
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_also_run_disabled_tests"),
-                     QStringLiteral("--gtest_filter=SoundPadsStudioChild.DISABLED_") + scenario});
-        const bool finished = child.waitForFinished(240000);
-        *output = QString::fromUtf8(child.readAll());
-        if (!finished) {
-            child.kill();
-            child.waitForFinished();
-            return -1;
-        }
-        return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+        const QString nullOut = home.filePath(QStringLiteral("out.raw"));
+        return runChildTest({.filter = QStringLiteral("SoundPadsStudioChild.DISABLED_") + scenario,
+                             .home = home.path(),
+                             .language = language,
+                             .adjust = [&nullOut](QProcessEnvironment& environment) {
+                                 environment.insert(QStringLiteral("VELMORANT_NULL_OUT"), nullOut);
+                                 environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+                             }},
+                            output);
     }
 
     QTemporaryDir home;

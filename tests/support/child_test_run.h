@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <functional>
+
+namespace vlm::test {
+
+// A test of this program to run in a child process, as a user would start the studio.
+struct ChildTestRun {
+    QString filter;    // the --gtest_filter naming the test
+    QString home;      // HOME; the settings folder is its .config
+    QString language;  // LANGUAGE
+    // Changes to the shared environment that only this run needs.
+    std::function<void(QProcessEnvironment&)> adjust;
+    int timeoutMs = 240000;
+};
+
+// Runs the test on a private X server with the xcb platform and the null audio device; gives
+// its exit code, or -1 when it crashed, timed out or no X server started. Output is merged.
+int runChildTest(const ChildTestRun& run, QString* output);
+
+}  // namespace vlm::test
