@@ -124,31 +124,43 @@ QCoro::Task<> LocalCameraViewModel::selectRemoteCamera(std::string nodeId, std::
         _publish(state().copyWith({.programNodeId = nodeId, .programCameraId = cameraId}));
 }
 
+std::optional<LocalCameraNode> LocalCameraViewModel::_switchablePairedNode(const std::string& nodeId, bool enabled,
+                                                                           const char* feature,
+                                                                           bool LocalCameraNode::*current)
+{
+    const LocalCameraNode* found = _controllablePairedNode(nodeId);
+    if (!found)
+        return std::nullopt;
+    const LocalCameraNode node = *found;
+    const std::string verb = enabled ? "start" : "stop";
+    if (!state().isTransportRunning) {
+        _log("Cannot " + verb + " " + feature + " for " + node.name + ": transport is offline.");
+        return std::nullopt;
+    }
+    if (node.*current == enabled)
+        return std::nullopt;
+    if (!_isFresh(node)) {
+        _log("Cannot " + verb + " " + feature + " for " + node.name + ": node is stale.");
+        return std::nullopt;
+    }
+    if (!node.hasPairToken()) {
+        _log("Cannot control " + node.name + ": pair token is missing.");
+        return std::nullopt;
+    }
+    return node;
+}
+
 QCoro::Task<> LocalCameraViewModel::setRemotePreview(std::string nodeId, bool enabled)
 {
     if (state().isLocalMainNodeId(nodeId)) {
         co_await _setLocalMainPreview(enabled);
         co_return;
     }
-    const LocalCameraNode* found = _controllablePairedNode(nodeId);
-    if (!found)
+    const std::optional<LocalCameraNode> switchable =
+        _switchablePairedNode(nodeId, enabled, "preview", &LocalCameraNode::previewEnabled);
+    if (!switchable)
         co_return;
-    const LocalCameraNode node = *found;
-    const std::string verb = enabled ? "start" : "stop";
-    if (!state().isTransportRunning) {
-        _log("Cannot " + verb + " preview for " + node.name + ": transport is offline.");
-        co_return;
-    }
-    if (node.previewEnabled == enabled)
-        co_return;
-    if (!_isFresh(node)) {
-        _log("Cannot " + verb + " preview for " + node.name + ": node is stale.");
-        co_return;
-    }
-    if (!node.hasPairToken()) {
-        _log("Cannot control " + node.name + ": pair token is missing.");
-        co_return;
-    }
+    const LocalCameraNode node = *switchable;
     if (enabled && node.cameraOff) {
         _log("Cannot start preview for " + node.name + ": its camera is switched off on the device.");
         co_return;
@@ -204,25 +216,11 @@ QCoro::Task<> LocalCameraViewModel::setRemoteLive(std::string nodeId, bool enabl
         co_await _setLocalMainLive(enabled);
         co_return;
     }
-    const LocalCameraNode* found = _controllablePairedNode(nodeId);
-    if (!found)
+    const std::optional<LocalCameraNode> switchable =
+        _switchablePairedNode(nodeId, enabled, "live", &LocalCameraNode::liveEnabled);
+    if (!switchable)
         co_return;
-    const LocalCameraNode node = *found;
-    const std::string verb = enabled ? "start" : "stop";
-    if (!state().isTransportRunning) {
-        _log("Cannot " + verb + " live for " + node.name + ": transport is offline.");
-        co_return;
-    }
-    if (node.liveEnabled == enabled)
-        co_return;
-    if (!_isFresh(node)) {
-        _log("Cannot " + verb + " live for " + node.name + ": node is stale.");
-        co_return;
-    }
-    if (!node.hasPairToken()) {
-        _log("Cannot control " + node.name + ": pair token is missing.");
-        co_return;
-    }
+    const LocalCameraNode node = *switchable;
     if (enabled && node.cameraOff) {
         _log("Cannot go live for " + node.name + ": its camera is switched off on the device.");
         co_return;
@@ -301,25 +299,11 @@ QCoro::Task<> LocalCameraViewModel::setRemoteMic(std::string nodeId, bool enable
         _setLocalMainMic(enabled);
         co_return;
     }
-    const LocalCameraNode* found = _controllablePairedNode(nodeId);
-    if (!found)
+    const std::optional<LocalCameraNode> switchable =
+        _switchablePairedNode(nodeId, enabled, "mic", &LocalCameraNode::micEnabled);
+    if (!switchable)
         co_return;
-    const LocalCameraNode node = *found;
-    const std::string verb = enabled ? "start" : "stop";
-    if (!state().isTransportRunning) {
-        _log("Cannot " + verb + " mic for " + node.name + ": transport is offline.");
-        co_return;
-    }
-    if (node.micEnabled == enabled)
-        co_return;
-    if (!_isFresh(node)) {
-        _log("Cannot " + verb + " mic for " + node.name + ": node is stale.");
-        co_return;
-    }
-    if (!node.hasPairToken()) {
-        _log("Cannot control " + node.name + ": pair token is missing.");
-        co_return;
-    }
+    const LocalCameraNode node = *switchable;
     const std::string key = inFlightKey(nodeId, enabled);
     if (!_micInFlight.insert(key).second)
         co_return;

@@ -194,6 +194,10 @@ private:
     bool _canSendRemoteCommand(const LocalCameraNode& node) const;
     bool _isFresh(const LocalCameraNode& node) const;
     const LocalCameraNode* _controllablePairedNode(const std::string& nodeId) const;
+    // The node whose preview, live or mic to switch, or none when it already is so or (logged)
+    // cannot be switched now.
+    std::optional<LocalCameraNode> _switchablePairedNode(const std::string& nodeId, bool enabled, const char* feature,
+                                                         bool LocalCameraNode::*current);
     QCoro::Task<> _setLocalMainPreview(bool enabled);
     QCoro::Task<> _setLocalMainLive(bool enabled);
     void _setLocalMainMic(bool enabled);
