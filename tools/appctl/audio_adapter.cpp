@@ -42,27 +42,22 @@ Json stateJson(const app::AudioState& state)
     };
 }
 
-class AudioAdapter final : public ViewModelAdapter {
+class AudioAdapter final : public ViewModelAdapterOf<AudioViewModel> {
 public:
     std::string name() const override { return "audio"; }
 
     void attach(app::ProviderContainer& providers) override
     {
-        _viewModel = &providers.read<AudioViewModel>();
-        auto& vm = *_viewModel;
+        auto& vm = _readViewModel(providers);
         using Args = OperationArguments;
-        const auto awaited = [this](const std::string& name, std::function<QCoro::Task<void>(const Args&)> call) {
-            addOperation(name, [call](const Args& arguments) -> QCoro::Task<Json> {
-                co_await call(arguments);
-                co_return Json(nullptr);
-            });
-        };
-        awaited("playTrack", [&vm](const Args& a) { return vm.playTrack(static_cast<int>(a.integer("index"))); });
-        awaited("togglePlayPause", [&vm](const Args&) { return vm.togglePlayPause(); });
-        awaited("nextTrack", [&vm](const Args&) { return vm.nextTrack(); });
-        awaited("previousTrack", [&vm](const Args&) { return vm.previousTrack(); });
-        awaited("seekTo", [&vm](const Args& a) { return vm.seekTo(a.real("seconds")); });
-        awaited("stop", [&vm](const Args&) { return vm.stop(); });
+        addAwaitedOperation("playTrack", [&vm](const Args& a) {
+            return vm.playTrack(static_cast<int>(a.integer("index")));
+        });
+        addAwaitedOperation("togglePlayPause", [&vm](const Args&) { return vm.togglePlayPause(); });
+        addAwaitedOperation("nextTrack", [&vm](const Args&) { return vm.nextTrack(); });
+        addAwaitedOperation("previousTrack", [&vm](const Args&) { return vm.previousTrack(); });
+        addAwaitedOperation("seekTo", [&vm](const Args& a) { return vm.seekTo(a.real("seconds")); });
+        addAwaitedOperation("stop", [&vm](const Args&) { return vm.stop(); });
         addSyncOperation("addTrack", [&vm](const Args& a) { return Json(vm.addTrack(audioTrackFrom(a.value("track")))); });
         addSyncOperation("playNext", [&vm](const Args& a) { return Json(vm.playNext(audioTrackFrom(a.value("track")))); });
         addSyncOperation("removeFromQueue", [&vm](const Args& a) {
@@ -84,10 +79,6 @@ public:
     }
 
     Json state() const override { return stateJson(_viewModel->state()); }
-    app::StateNotifierBase& notifier() override { return *_viewModel; }
-
-private:
-    AudioViewModel* _viewModel = nullptr;
 };
 
 }  // namespace

@@ -50,44 +50,43 @@ app::CuePoint cueOf(const DjViewModel& vm, const QString& deck, const QString& i
     throw OperationError("deck " + deck.toStdString() + " has no cue " + id.toStdString());
 }
 
-class DjAdapter final : public ViewModelAdapter {
+class DjAdapter final : public ViewModelAdapterOf<DjViewModel> {
 public:
     std::string name() const override { return "dj"; }
 
     void attach(app::ProviderContainer& providers) override
     {
-        _viewModel = &providers.read<DjViewModel>();
-        auto& vm = *_viewModel;
+        auto& vm = _readViewModel(providers);
         using Args = OperationArguments;
-        const auto awaited = [this](const std::string& name, std::function<QCoro::Task<void>(const Args&)> call) {
-            addOperation(name, [call](const Args& arguments) -> QCoro::Task<Json> {
-                co_await call(arguments);
-                co_return Json(nullptr);
-            });
-        };
         const auto sync = [this](const std::string& name, std::function<void(const Args&)> call) {
             addSyncOperation(name, [call](const Args& arguments) {
                 call(arguments);
                 return Json(nullptr);
             });
         };
-        awaited("loadDeck", [&vm](const Args& a) { return vm.loadDeck(a.text("deck"), audioTrackFrom(a.value("track"))); });
-        awaited("togglePlay", [&vm](const Args& a) { return vm.togglePlay(a.text("deck")); });
-        awaited("seek", [&vm](const Args& a) { return vm.seek(a.text("deck"), a.real("seconds")); });
+        addAwaitedOperation("loadDeck", [&vm](const Args& a) {
+            return vm.loadDeck(a.text("deck"), audioTrackFrom(a.value("track")));
+        });
+        addAwaitedOperation("togglePlay", [&vm](const Args& a) { return vm.togglePlay(a.text("deck")); });
+        addAwaitedOperation("seek", [&vm](const Args& a) { return vm.seek(a.text("deck"), a.real("seconds")); });
         addSyncOperation("estimatedPosition", [&vm](const Args& a) { return Json(vm.estimatedPosition(a.text("deck"))); });
-        awaited("setSpeed", [&vm](const Args& a) { return vm.setSpeed(a.text("deck"), a.real("speed")); });
-        awaited("setPitch", [&vm](const Args& a) { return vm.setPitch(a.text("deck"), a.real("semitones")); });
-        awaited("setFilter", [&vm](const Args& a) { return vm.setFilter(a.text("deck"), a.real("value")); });
-        awaited("resetFilter", [&vm](const Args& a) { return vm.resetFilter(a.text("deck")); });
+        addAwaitedOperation("setSpeed", [&vm](const Args& a) { return vm.setSpeed(a.text("deck"), a.real("speed")); });
+        addAwaitedOperation("setPitch", [&vm](const Args& a) {
+            return vm.setPitch(a.text("deck"), a.real("semitones"));
+        });
+        addAwaitedOperation("setFilter", [&vm](const Args& a) {
+            return vm.setFilter(a.text("deck"), a.real("value"));
+        });
+        addAwaitedOperation("resetFilter", [&vm](const Args& a) { return vm.resetFilter(a.text("deck")); });
         sync("setBpm", [&vm](const Args& a) { vm.setBpm(a.text("deck"), a.real("bpm")); });
         sync("resetBpm", [&vm](const Args& a) { vm.resetBpm(a.text("deck")); });
         sync("tapTempo", [&vm](const Args& a) { vm.tapTempo(a.text("deck")); });
-        awaited("syncActiveDeck", [&vm](const Args&) { return vm.syncActiveDeck(); });
+        addAwaitedOperation("syncActiveDeck", [&vm](const Args&) { return vm.syncActiveDeck(); });
         sync("setActiveDeck", [&vm](const Args& a) { vm.setActiveDeck(static_cast<int>(a.integer("index"))); });
-        awaited("setCrossfade", [&vm](const Args& a) { return vm.setCrossfade(a.real("value")); });
+        addAwaitedOperation("setCrossfade", [&vm](const Args& a) { return vm.setCrossfade(a.real("value")); });
         sync("addCueAt", [&vm](const Args& a) { vm.addCueAt(a.text("deck"), a.real("seconds")); });
         sync("removeCue", [&vm](const Args& a) { vm.removeCue(a.text("deck"), a.text("id")); });
-        awaited("jumpToCue", [&vm](const Args& a) {
+        addAwaitedOperation("jumpToCue", [&vm](const Args& a) {
             const QString deck = a.text("deck");
             return vm.jumpToCue(deck, cueOf(vm, deck, a.text("id")));
         });
@@ -95,10 +94,6 @@ public:
     }
 
     Json state() const override { return djStateJson(_viewModel->state()); }
-    app::StateNotifierBase& notifier() override { return *_viewModel; }
-
-private:
-    DjViewModel* _viewModel = nullptr;
 };
 
 }  // namespace

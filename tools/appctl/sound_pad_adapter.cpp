@@ -17,28 +17,25 @@ Json stateJson(const app::SoundPadVmState& state)
     return {{"pads", pads}, {"playingIndices", state.playingIndices}};
 }
 
-class SoundPadAdapter final : public ViewModelAdapter {
+class SoundPadAdapter final : public ViewModelAdapterOf<SoundPadViewModel> {
 public:
     std::string name() const override { return "soundPad"; }
 
     void attach(app::ProviderContainer& providers) override
     {
-        _viewModel = &providers.read<SoundPadViewModel>();
-        auto& vm = *_viewModel;
+        auto& vm = _readViewModel(providers);
         using Args = OperationArguments;
-        const auto awaited = [this](const std::string& name, std::function<QCoro::Task<void>(const Args&)> call) {
-            addOperation(name, [call](const Args& arguments) -> QCoro::Task<Json> {
-                co_await call(arguments);
-                co_return Json(nullptr);
-            });
-        };
         const auto index = [](const Args& a) { return static_cast<int>(a.integer("index")); };
-        awaited("trigger", [&vm, index](const Args& a) { return vm.trigger(index(a)); });
-        awaited("stop", [&vm, index](const Args& a) { return vm.stop(index(a)); });
-        awaited("stopAll", [&vm](const Args&) { return vm.stopAll(); });
-        awaited("setVolume", [&vm, index](const Args& a) { return vm.setVolume(index(a), a.real("volume")); });
-        awaited("setLooping", [&vm, index](const Args& a) { return vm.setLooping(index(a), a.flag("looping")); });
-        awaited("loadDefaultHomePads", [&vm](const Args&) { return vm.loadDefaultHomePads(); });
+        addAwaitedOperation("trigger", [&vm, index](const Args& a) { return vm.trigger(index(a)); });
+        addAwaitedOperation("stop", [&vm, index](const Args& a) { return vm.stop(index(a)); });
+        addAwaitedOperation("stopAll", [&vm](const Args&) { return vm.stopAll(); });
+        addAwaitedOperation("setVolume", [&vm, index](const Args& a) {
+            return vm.setVolume(index(a), a.real("volume"));
+        });
+        addAwaitedOperation("setLooping", [&vm, index](const Args& a) {
+            return vm.setLooping(index(a), a.flag("looping"));
+        });
+        addAwaitedOperation("loadDefaultHomePads", [&vm](const Args&) { return vm.loadDefaultHomePads(); });
         addOperation("assignFile", [&vm, index](const Args& a) -> QCoro::Task<Json> {
             co_return Json(co_await vm.assignFile(index(a), a.text("path"), a.text("label")));
         });
@@ -55,10 +52,6 @@ public:
     }
 
     Json state() const override { return stateJson(_viewModel->state()); }
-    app::StateNotifierBase& notifier() override { return *_viewModel; }
-
-private:
-    SoundPadViewModel* _viewModel = nullptr;
 };
 
 }  // namespace

@@ -17,6 +17,15 @@ void ViewModelAdapter::addSyncOperation(const std::string& name,
     });
 }
 
+void ViewModelAdapter::addAwaitedOperation(const std::string& name,
+                                           std::function<QCoro::Task<void>(const OperationArguments&)> operation)
+{
+    addOperation(name, [operation = std::move(operation)](const OperationArguments& arguments) -> QCoro::Task<Json> {
+        co_await operation(arguments);
+        co_return Json(nullptr);
+    });
+}
+
 QCoro::Task<Json> ViewModelAdapter::call(const std::string& operation, const OperationArguments& arguments)
 {
     const auto found = _operations.find(operation);

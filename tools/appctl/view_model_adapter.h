@@ -46,12 +46,32 @@ protected:
     void addOperation(const std::string& name, Operation operation);
     // Synchronous operations answer with their return value.
     void addSyncOperation(const std::string& name, std::function<Json(const OperationArguments&)> operation);
+    // Operations that finish with no value answer null.
+    void addAwaitedOperation(const std::string& name,
+                             std::function<QCoro::Task<void>(const OperationArguments&)> operation);
     // The log lines the state holds, oldest first; none when the view model keeps no log.
     virtual std::vector<std::string> logLines(const Json& state) const;
 
 private:
     std::map<std::string, Operation> _operations;
     Json _lastState;
+};
+
+// An adapter of the view model of type ViewModel, whose publications are its state changes.
+template <class ViewModel>
+class ViewModelAdapterOf : public ViewModelAdapter {
+public:
+    app::StateNotifierBase& notifier() override { return *_viewModel; }
+
+protected:
+    // Reads (so creates) the view model from the container and keeps it.
+    ViewModel& _readViewModel(app::ProviderContainer& providers)
+    {
+        _viewModel = &providers.read<ViewModel>();
+        return *_viewModel;
+    }
+
+    ViewModel* _viewModel = nullptr;
 };
 
 // The adapters of every view model the driver knows, in creation order.
