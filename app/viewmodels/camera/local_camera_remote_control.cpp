@@ -180,25 +180,22 @@ QCoro::Task<> LocalCameraViewModel::setRemotePreview(std::string nodeId, bool en
             if (other.id == nodeId || !other.previewEnabled || !_canSendRemoteCommand(other))
                 continue;
             if (!co_await _sendRemoteCommandSafe(LocalCameraRemoteCommand::setPreview, "stop preview on", other,
-                                                 std::string(), false))
-                {
+                                                 std::string(), false)) {
+                if (self)
                     _previewInFlight.erase(key);
-                    co_return;
-                }
+                co_return;
+            }
             nodes.findMutable(other.id)->previewEnabled = false;
         }
     }
     if (!co_await _sendRemoteCommandSafe(LocalCameraRemoteCommand::setPreview, "set preview for", node, std::string(),
-                                         enabled))
-        {
+                                         enabled)) {
+        if (self)
             _previewInFlight.erase(key);
-            co_return;
-        }
+        co_return;
+    }
     if (!self)
-        {
-            _previewInFlight.erase(key);
-            co_return;
-        }
+        co_return;
     if (LocalCameraNode* target = nodes.findMutable(nodeId))
         target->previewEnabled = enabled;
     const LocalCameraVmState& after = state();
@@ -240,41 +237,38 @@ QCoro::Task<> LocalCameraViewModel::setRemoteLive(std::string nodeId, bool enabl
             if (other.id == nodeId || !other.liveEnabled || !other.isPaired || !_canSendRemoteCommand(other))
                 continue;
             if (!co_await _sendRemoteCommandSafe(LocalCameraRemoteCommand::setLive, "stop live on", other, std::string(),
-                                                 false))
-                {
+                                                 false)) {
+                if (self)
                     _liveInFlight.erase(key);
-                    co_return;
-                }
+                co_return;
+            }
             nodes.findMutable(other.id)->liveEnabled = false;
         }
         for (const LocalCameraNode& other : start) {
             if (other.id == nodeId || !other.previewEnabled || !_canSendRemoteCommand(other))
                 continue;
             if (!co_await _sendRemoteCommandSafe(LocalCameraRemoteCommand::setPreview, "stop preview on", other,
-                                                 std::string(), false))
-                {
+                                                 std::string(), false)) {
+                if (self)
                     _liveInFlight.erase(key);
-                    co_return;
-                }
+                co_return;
+            }
             nodes.findMutable(other.id)->previewEnabled = false;
         }
     }
-    if (!co_await _sendRemoteCommandSafe(LocalCameraRemoteCommand::setLive, "set live for", node, std::string(), enabled))
-        {
+    if (!co_await _sendRemoteCommandSafe(LocalCameraRemoteCommand::setLive, "set live for", node, std::string(), enabled)) {
+        if (self)
             _liveInFlight.erase(key);
-            co_return;
-        }
+        co_return;
+    }
     if (!self)
-        {
-            _liveInFlight.erase(key);
-            co_return;
-        }
+        co_return;
     LocalCameraNode* target = nodes.findMutable(nodeId);
-    if (!target)
-        {
+    if (!target) {
+        if (self)
             _liveInFlight.erase(key);
-            co_return;
-        }
+        co_return;
+    }
     target->liveEnabled = enabled;
     if (enabled)
         target->previewEnabled = true;
@@ -308,16 +302,13 @@ QCoro::Task<> LocalCameraViewModel::setRemoteMic(std::string nodeId, bool enable
     if (!_micInFlight.insert(key).second)
         co_return;
     QPointer<LocalCameraViewModel> self(this);
-    if (!co_await _sendRemoteCommandSafe(LocalCameraRemoteCommand::setMic, "set mic for", node, std::string(), enabled))
-        {
+    if (!co_await _sendRemoteCommandSafe(LocalCameraRemoteCommand::setMic, "set mic for", node, std::string(), enabled)) {
+        if (self)
             _micInFlight.erase(key);
-            co_return;
-        }
+        co_return;
+    }
     if (!self)
-        {
-            _micInFlight.erase(key);
-            co_return;
-        }
+        co_return;
     RemoteNodeMap nodes = state().remoteNodes;
     if (LocalCameraNode* target = nodes.findMutable(nodeId))
         target->micEnabled = enabled;
