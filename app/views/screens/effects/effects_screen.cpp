@@ -7,12 +7,12 @@
 #include "views/screens/effects/effects_texts.h"
 #include "views/widgets/card_style.h"
 #include "views/widgets/glyph_icon.h"
+#include "views/widgets/titled_scroll_page.h"
 #include "views/widgets/launch_task.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace vlm::app {
@@ -84,23 +84,9 @@ EffectsScreen::EffectsScreen(ProviderContainer& providers, QWidget* parent)
     : QWidget(parent), _viewModel(providers.read<EffectsViewModel>())
 {
     setObjectName(QStringLiteral("effectsScreen"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* title = new QLabel(EffectsTexts::effects(), this);
-    title->setObjectName(QStringLiteral("effectsTitle"));
-    title->setContentsMargins(16, 12, 16, 4);
-    title->setFont(ViewStyle::scaled(title->font(), 1.4, QFont::Bold));
-    layout->addWidget(title);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = new QWidget(scroll);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 12, 16, 16);
-    column->setSpacing(16);
+    const TitledScrollPage page = makeTitledScrollPage(this, EffectsTexts::effects(), QStringLiteral("effectsTitle"));
+    QWidget* body = page.body;
+    QVBoxLayout* column = page.column;
 
     EffectsViewModel& viewModel = _viewModel;
     const auto band = [](double value) { return EffectsTexts::bandSliderValue(value); };
@@ -137,8 +123,6 @@ EffectsScreen::EffectsScreen(ProviderContainer& providers, QWidget* parent)
     column->addWidget(effectsSection(GlyphIcon::Kind::repeat, EffectsTexts::delay(), {_delayTime, _delayFeedback, _delayMix},
                               EffectsTexts::delayNote(), body));
     column->addStretch(1);
-    scroll->setWidget(body);
-    layout->addWidget(scroll, 1);
 
     connect(&_viewModel, &StateNotifierBase::changed, this, &EffectsScreen::_render);
     _render();

@@ -1,6 +1,5 @@
 #include "views/screens/sound_pads/sound_pads_screen.h"
 
-#include "theme/view_style.h"
 #include "util/provider_container.h"
 #include "viewmodels/sound_pad_view_model.h"
 #include "views/screens/playlist/playlist_texts.h"
@@ -14,13 +13,13 @@
 #include "views/widgets/card_style.h"
 #include "views/widgets/launch_task.h"
 #include "views/widgets/snack_bar.h"
+#include "views/widgets/titled_scroll_page.h"
 #include "views/widgets/widget_texts.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace vlm::app {
@@ -29,23 +28,9 @@ SoundPadsScreen::SoundPadsScreen(ProviderContainer& providers, QWidget* parent)
     : QWidget(parent), _viewModel(providers.read<SoundPadViewModel>())
 {
     setObjectName(QStringLiteral("soundPadsScreen"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* title = new QLabel(SoundPadTexts::soundPads(), this);
-    title->setObjectName(QStringLiteral("soundPadsTitle"));
-    title->setContentsMargins(16, 12, 16, 4);
-    title->setFont(ViewStyle::scaled(title->font(), 1.4, QFont::Bold));
-    layout->addWidget(title);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = new QWidget(scroll);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 12, 16, 16);
-    column->setSpacing(16);
+    const TitledScrollPage page = makeTitledScrollPage(this, SoundPadTexts::soundPads(), QStringLiteral("soundPadsTitle"));
+    QWidget* body = page.body;
+    QVBoxLayout* column = page.column;
     _summary = new PadsSummaryCard();
     auto* summaryCard = new CardStyle(_summary, body);
     summaryCard->setPadding(QMargins(16, 14, 16, 14));
@@ -53,8 +38,6 @@ SoundPadsScreen::SoundPadsScreen(ProviderContainer& providers, QWidget* parent)
     _grid = new PadGrid(body);
     column->addWidget(_grid);
     column->addStretch(1);
-    scroll->setWidget(body);
-    layout->addWidget(scroll, 1);
 
     for (PadTile* tile : _grid->tiles()) {
         const int index = tile->values().index;
