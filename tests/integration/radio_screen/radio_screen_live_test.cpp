@@ -187,11 +187,18 @@ TEST_F(RadioScreenLive, GoesLiveShowsStatisticsAndLogsAndTheServerRecords)
     BroadcastViewModel& viewModel = providers.read<BroadcastViewModel>();
     const QStringList first = screen->controlCard()->statisticTexts();
     const std::int64_t firstBytes = viewModel.state().statistics().bytesSent;
-    test::pumpEvents(3500);
+    // The figures move while live; a reconnect under load starts the count of bytes again,
+    // so wait for them to pass the first figures rather than for a fixed time.
+    test::waitUntil([&]() {
+        const QStringList now = screen->controlCard()->statisticTexts();
+        return now.at(0) != first.at(0) && now.at(2) != first.at(2) &&
+               viewModel.state().statistics().bytesSent > firstBytes;
+    }, 30000);
     const QStringList later = screen->controlCard()->statisticTexts();
     EXPECT_NE(later.at(0), first.at(0)) << "duration did not move";
     EXPECT_GT(viewModel.state().statistics().bytesSent, firstBytes);
     EXPECT_NE(later.at(2), first.at(2)) << "bytes sent did not move";
+    EXPECT_EQ(statusText(), QStringLiteral("Broadcasting Live"));
 
     EXPECT_NE(screen->logsCard()->headerText(), QStringLiteral("Diagnostic logs (0)"));
     screen->logsCard()->toggleExpanded();
