@@ -104,6 +104,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the studio's main: the recordings preview needs the ffmpeg media backend.
+    qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     QApplication application(argc, argv);
     vlm::app::AppLocalizations::overrideActiveLocale(QLocale(QLocale::English));
     std::vector<qint64> firstPage;
