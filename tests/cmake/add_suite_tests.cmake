@@ -4,7 +4,8 @@
 # costs more than most unit tests; one process per suite pays that once for all its tests.
 #
 # Inputs: EXECUTABLE, CTEST_FILE (written), PROPERTIES_FILE (CTest properties every suite
-# gets, in CTest syntax), WEIGHT (the COST of one test, so that slow areas start first).
+# gets, in CTest syntax), BASE_COST (added to the suite's number of tests to give its COST, so
+# that slow areas start first).
 execute_process(COMMAND "${EXECUTABLE}" --gtest_list_tests
   TIMEOUT 60
   OUTPUT_VARIABLE listing
@@ -40,7 +41,7 @@ get_filename_component(program "${EXECUTABLE}" NAME)
 set(script "")
 foreach(suite IN LISTS suites)
   string(MAKE_C_IDENTIFIER "${suite}" key)
-  math(EXPR cost "${count_${key}} * ${WEIGHT}")
+  math(EXPR cost "${count_${key}} + ${BASE_COST}")
   set(name "${program}/${suite}")
   string(APPEND script
     "add_test([==[${name}]==] [==[${EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
