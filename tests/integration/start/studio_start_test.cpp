@@ -310,8 +310,7 @@ TEST(StudioStartChild, DISABLED_DarkDesktop)
     const QPoint record = cards[1].center() + QPoint(10, 10);
     ASSERT_TRUE(studio.xdotool({QStringLiteral("mousemove"), QString::number(record.x()), QString::number(record.y()),
                                 QStringLiteral("click"), QStringLiteral("1")}));
-    pumpEvents(800);
-    picture = studio.grab();
+    EXPECT_TRUE(studio.waitFor(StartPicture::other, 20000, &picture));
     EXPECT_TRUE(saveScreenshot(picture, QStringLiteral("dark_desktop_recorder_page.png")));
     // The app bar and the page under it have the theme's page background.
     EXPECT_EQ(picture.pixel(1000, 5), 0xFFF8F9FEu);
