@@ -1,18 +1,19 @@
 // The node's MJPEG publisher: CPU time of this process per viewer at eight frames a second.
 // Viewers are curl processes reading the stream over loopback, so their own time is not
-// counted. The synthetic camera's drawing is measured alone first and taken off: a real
-// camera hands its frames over ready. Target: at most 2 % of one core per viewer, 8 viewers.
+// counted. The camera hands over one ready 4:2:0 frame of the synthetic picture 30 times a
+// second, as a real camera hands over its frames, so the figures hold the publisher's work
+// only. Target: at most 2 % of one core per viewer, 8 viewers.
 #include "bench_support.h"
-#include "services/camera/synthetic_camera_backend.h"
+#include "services/camera/synthetic_frame_pattern.h"
 #include "services/mjpeg/local_camera_mjpeg_publisher.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -20,20 +21,51 @@
 
 namespace {
 
+using vlm::app::CameraBackend;
+using vlm::app::CameraDeviceInfo;
+using vlm::app::CameraFrame;
+using vlm::app::CameraStream;
 using vlm::app::LocalCameraMjpegPublisher;
-using vlm::app::SyntheticCameraBackend;
+using vlm::app::SyntheticFramePattern;
 
 constexpr int kMeasureMs = 10000;
 constexpr int kSettleMs = 1000;
 constexpr double kTargetPercentPerViewer = 2.0;
+constexpr int kCameraFramesPerSecond = 30;
 
+class ReadyFrameStream : public CameraStream {
+public:
+    explicit ReadyFrameStream(QSize size)
+        : _frame(SyntheticFramePattern::toYuv420(SyntheticFramePattern::draw(4242, size)))
+    {
+        _timer.setInterval(1000 / kCameraFramesPerSecond);
+        connect(&_timer, &QTimer::timeout, this, [this]() { emit frameReady(_frame); });
+        _timer.start();
+    }
+    QString deviceId() const override { return QStringLiteral("ready"); }
+    QSize frameSize() const override { return {_frame.width, _frame.height}; }
+    QString errorText() const override { return {}; }
+
+private:
+    CameraFrame _frame;
+    QTimer _timer;
+};
+
+class ReadyFrameBackend : public CameraBackend {
+public:
+    QList<CameraDeviceInfo> devices() override { return {{QStringLiteral("ready"), QStringLiteral("Ready frames")}}; }
+    std::unique_ptr<CameraStream> open(const CameraDeviceInfo&, QSize size, QString&) override
+    {
+        return std::make_unique<ReadyFrameStream>(size);
+    }
+};
+
+// A real event loop, so that the waiting itself costs no CPU time.
 void runEventsFor(int milliseconds)
 {
-    QDeadlineTimer deadline(milliseconds);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // Percent of one core this process used while the event loop ran for the measuring time.
@@ -46,20 +78,12 @@ double measureCpuPercent()
     return 100.0 * (vlm::bench::ownProcessorSeconds() - before) / (wall.elapsed() / 1000.0);
 }
 
-double cameraAlonePercent(SyntheticCameraBackend& backend)
-{
-    QString error;
-    const auto stream = backend.open(backend.devices().front(), LocalCameraMjpegPublisher::kPresetSize, error);
-    runEventsFor(kSettleMs);
-    return measureCpuPercent();
-}
-
 struct Figures {
     double percent = 0.0;
     double framesPerSecondPerViewer = 0.0;
 };
 
-Figures publisherWith(SyntheticCameraBackend& backend, int viewers)
+Figures publisherWith(ReadyFrameBackend& backend, int viewers)
 {
     LocalCameraMjpegPublisher publisher(backend, []() -> QCoro::Task<std::optional<QString>> {
         co_return QStringLiteral("127.0.0.1");
@@ -107,20 +131,17 @@ Figures publisherWith(SyntheticCameraBackend& backend, int viewers)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    SyntheticCameraBackend backend;
-    const double camera = cameraAlonePercent(backend);
-    std::printf("synthetic camera alone: %.2f %% of one core (taken off below)\n", camera);
+    ReadyFrameBackend backend;
     std::printf("%-8s %-22s %-16s %-22s %s\n", "viewers", "publisher % of a core", "frames/s/viewer",
                 "% of a core per viewer", "target per viewer");
     for (const int viewers : {0, 1, 8}) {
         const Figures figures = publisherWith(backend, viewers);
-        const double publisher = figures.percent - camera;
         if (viewers == 0) {
-            std::printf("%-8d %-22.2f %-16s %-22s %s\n", viewers, publisher, "-", "-", "-");
+            std::printf("%-8d %-22.2f %-16s %-22s %s\n", viewers, figures.percent, "-", "-", "-");
             continue;
         }
-        std::printf("%-8d %-22.2f %-16.1f %-22.2f <= %.1f\n", viewers, publisher, figures.framesPerSecondPerViewer,
-                    publisher / viewers, kTargetPercentPerViewer);
+        std::printf("%-8d %-22.2f %-16.1f %-22.2f <= %.1f\n", viewers, figures.percent,
+                    figures.framesPerSecondPerViewer, figures.percent / viewers, kTargetPercentPerViewer);
     }
     return 0;
 }
