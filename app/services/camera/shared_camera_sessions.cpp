@@ -1,13 +1,17 @@
 #include "services/camera/shared_camera_sessions.h"
 
+#include "services/camera/camera_frame_unpacking.h"
 #include "services/camera/resolve_camera_description.h"
 
 namespace vlm::app {
 
 namespace {
 
-QImage toPicture(const CameraFrame& frame)
+QImage toPicture(const CameraFrame& cameraFrame)
 {
+    const CameraFrame frame = unpackedFrame(cameraFrame);
+    if (!frame.isValid())
+        return {};
     switch (frame.format) {
     case CameraFrame::Format::rgb:
         return QImage(reinterpret_cast<const uchar*>(frame.planes[0].constData()), frame.width, frame.height,
@@ -17,6 +21,8 @@ QImage toPicture(const CameraFrame& frame)
         return QImage(reinterpret_cast<const uchar*>(frame.planes[0].constData()), frame.width, frame.height,
                       frame.rowBytes[0], QImage::Format_RGB32)
             .copy();
+    case CameraFrame::Format::videoFrame:
+        return {};
     case CameraFrame::Format::yuv420:
         break;
     }

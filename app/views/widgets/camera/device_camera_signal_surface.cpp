@@ -21,7 +21,7 @@ constexpr int kIcon = 30;
 constexpr int kTitleGap = 12;
 constexpr int kStatusGap = 4;
 constexpr int kStatusLines = 2;
-constexpr int kExtraBold = 800;
+constexpr int kTitleWeight = 800;
 constexpr QRgb kTitleColour = 0xFF1A1B2E;
 constexpr QRgb kStatusColour = 0xFF6B6F84;
 
@@ -122,7 +122,7 @@ void DeviceCameraSignalSurface::paintEvent(QPaintEvent*)
 
 void DeviceCameraSignalSurface::_paintContent(QPainter& painter)
 {
-    const QFont titleFont = AppTheme::font(TextRole::titleSmall, kExtraBold);
+    const QFont titleFont = AppTheme::font(TextRole::titleSmall, kTitleWeight);
     const QFont statusFont = AppTheme::font(TextRole::bodySmall);
     const QFontMetricsF titleMetrics(titleFont);
     const QFontMetricsF statusMetrics(statusFont);

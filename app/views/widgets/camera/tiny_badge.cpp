@@ -11,11 +11,11 @@ namespace vlm::app {
 
 namespace {
 
-constexpr int kExtraBold = 800;
+constexpr int kBadgeWeight = 800;
 
 QFont badgeFont()
 {
-    return AppTheme::font(TextRole::labelSmall, kExtraBold);
+    return AppTheme::font(TextRole::labelSmall, kBadgeWeight);
 }
 
 }  // namespace
