@@ -41,7 +41,8 @@ CameraFrame toCameraFrame(QVideoFrame frame)
     result.width = frame.width();
     result.height = frame.height();
     const auto format = frame.pixelFormat();
-    if (isUnpackedOnWorker(format)) {
+    // Only frames in main memory: a frame held by the graphics system is read on this thread.
+    if (isUnpackedOnWorker(format) && frame.handleType() == QVideoFrame::NoHandle) {
         result.format = CameraFrame::Format::videoFrame;
         result.video = std::move(frame);
         return result;
