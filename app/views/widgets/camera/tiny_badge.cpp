@@ -28,6 +28,8 @@ TinyBadge::TinyBadge(QString text, QColor color, QWidget* parent)
 
 void TinyBadge::setText(QString text)
 {
+    if (text == _text)
+        return;
     _text = std::move(text);
     updateGeometry();
     update();
@@ -35,6 +37,8 @@ void TinyBadge::setText(QString text)
 
 void TinyBadge::setColor(QColor color)
 {
+    if (color == _color)
+        return;
     _color = std::move(color);
     update();
 }
