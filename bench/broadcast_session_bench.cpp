@@ -5,6 +5,11 @@
 //
 // Set VELMORANT_BASELINE_HOSTCTL to another build's velmorant-hostctl to run it side by side
 // and print the ratios.
+//
+// The host's device threads (render, and capture while recording) wake every 10 ms as a sound
+// card would, so beside the figures stands the cost of a bare thread that only wakes every
+// 10 ms, measured in the same window: on a virtual machine under load that cost alone can
+// exceed the targets.
 #include "bench_support.h"
 #include "support/rtmp_server.h"
 
@@ -20,6 +25,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -110,6 +116,28 @@ void measureHost(benchmark::State& state, const QString& hostctl, HostCase host,
     }
 }
 
+// CPU of a thread that does nothing but sleep to the next 10 ms, over the measuring window.
+void measureBareWakeUps(benchmark::State& state)
+{
+    for (auto _ : state) {
+        double percent = 0.0;
+        std::thread sleeper([&percent] {
+            const double before = vlm::bench::threadProcessorSeconds();
+            const auto start = std::chrono::steady_clock::now();
+            auto next = start;
+            while (next - start < kMeasureWindow) {
+                next += std::chrono::milliseconds(10);
+                std::this_thread::sleep_until(next);
+            }
+            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            percent = (vlm::bench::threadProcessorSeconds() - before) / wall * 100.0;
+        });
+        sleeper.join();
+        state.SetIterationTime(std::chrono::duration<double>(kMeasureWindow).count());
+        state.counters["host_cpu_pct"] = percent;
+    }
+}
+
 // Keeps the median host CPU of every benchmark, by name.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
@@ -197,6 +225,12 @@ int main(int argc, char** argv)
     if (!server.isRunning())
         std::fprintf(stderr, "nginx with the RTMP module is not running: %s\n", server.error().toUtf8().constData());
 
+    benchmark::RegisterBenchmark("reference/bare_thread_waking_every_10ms", measureBareWakeUps)
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true)
+        ->UseManualTime()
+        ->Unit(benchmark::kSecond);
     registerHost("host", ownHostctl(), &server);
     const char* baseline = std::getenv("VELMORANT_BASELINE_HOSTCTL");
     if (baseline && *baseline)
@@ -210,6 +244,12 @@ int main(int argc, char** argv)
     printFigure("each audio-only session from 1 to 8 adds", host.perSession, 0.3, before.perSession);
     printFigure("recording adds", host.recording, 0.5, before.recording);
     printFigure("idle host (null devices, nothing playing)", host.idle, 0.3, before.idle);
+    const double wakeUps = reporter.median("reference/bare_thread_waking_every_10ms");
+    if (wakeUps > 0.0) {
+        std::printf("a bare thread waking every 10 ms: %.2f %% of a core; idle host / that %.2f, recording adds / "
+                    "that %.2f\n",
+                    wakeUps, host.idle / wakeUps, host.recording / wakeUps);
+    }
     benchmark::Shutdown();
     return 0;
 }

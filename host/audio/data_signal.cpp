@@ -27,21 +27,21 @@ void DataSignal::notify()
     [[maybe_unused]] const ssize_t written = ::write(_descriptor, &one, sizeof one);
 }
 
-void DataSignal::wait(std::chrono::milliseconds timeout)
+bool DataSignal::wait(std::chrono::milliseconds timeout)
 {
     if (_descriptor < 0) {
         std::this_thread::sleep_for(timeout);
-        return;
+        return false;
     }
     pollfd request = {_descriptor, POLLIN, 0};
     int ready = 0;
     do {
         ready = ::poll(&request, 1, static_cast<int>(timeout.count()));
     } while (ready < 0 && errno == EINTR);
-    if (ready > 0) {
-        std::uint64_t count = 0;
-        [[maybe_unused]] const ssize_t taken = ::read(_descriptor, &count, sizeof count);
-    }
+    if (ready <= 0)
+        return false;
+    std::uint64_t count = 0;
+    return ::read(_descriptor, &count, sizeof count) == sizeof count;
 }
 
 }  // namespace vlm

@@ -17,8 +17,9 @@ public:
 
     // Any thread.
     void notify();
-    // Consumer thread: returns once notified (clearing the signal) or after `timeout`.
-    void wait(std::chrono::milliseconds timeout);
+    // Consumer thread: returns once notified (clearing the signal) or after `timeout`; true when
+    // notified.
+    bool wait(std::chrono::milliseconds timeout);
 
 private:
     // -1 when the kernel gave no eventfd: waits then last their whole timeout.

@@ -1,8 +1,11 @@
 #include "pcm_ring.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace vlm {
+
+PcmRing::PcmRing(std::size_t wakeBacklog) : _wakeBacklog(std::clamp<std::size_t>(wakeBacklog, 1, capacity)) {}
 
 void PcmRing::push(const std::int16_t* samples, std::size_t count)
 {
@@ -17,10 +20,10 @@ void PcmRing::push(const std::int16_t* samples, std::size_t count)
         const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max();
         _dropped.store(previous > limit - lost ? limit : previous + lost, std::memory_order_relaxed);
     }
-    if (copied == 0) {
-        return;
+    // A full ring wakes the consumer whatever wake size it asked for.
+    if (copied < count || _samples.backlog() >= _wakeBacklog) {
+        _pushed.notify();
     }
-    _pushed.notify();
 }
 
 std::size_t PcmRing::pop(std::int16_t* buffer, std::size_t maximumCount)

@@ -26,9 +26,10 @@ constexpr std::uint64_t kLevelFrames = 4800;
 // Five seconds: a process killed mid-recording leaves a file whose header covers all but
 // its last few seconds.
 constexpr std::uint64_t kHeaderRefreshFrames = 240000;
-// The writer sleeps until the render thread has pushed a block; this only bounds the wait
-// when no block comes (no render device).
-constexpr auto kLongestWait = std::chrono::milliseconds(100);
+// The writer sleeps until a level report's worth of sound waits, so it wakes as often as it
+// reports; the wait's bound only matters when no sound comes (no render device).
+constexpr std::size_t kWakeSamples = kLevelFrames * kChannels;
+constexpr auto kLongestWait = std::chrono::milliseconds(250);
 
 RecorderEventRecord stateRecord(bool isRecording, const QString& filePath = {})
 {
@@ -96,7 +97,7 @@ bool Recorder::start()
     }
     _writingFile = identityOf(filePath);
     // No tap and no writer use the previous ring any more.
-    _ring = std::make_unique<PcmRing>();
+    _ring = std::make_unique<PcmRing>(kWakeSamples);
     _framesWritten.store(0);
     _recording.store(true);
     ++_recordingNumber;

@@ -22,30 +22,27 @@ void DeckFilter::set(float knob)
     if (!std::isfinite(knob))
         return;
     const float value = std::clamp(knob, 0.0f, 1.0f);
+    Biquad section = _section.coefficients();
     if (value > kDeadZoneLow && value < kDeadZoneHigh) {
         _bypassed = true;
-        _left.setPassThrough();
-        _right.setPassThrough();
-        return;
-    }
-    _bypassed = false;
-    if (value < 0.5f) {
-        const float cutoff = 200.0f * std::pow(90.0f, 2.0f * value);
-        setLowPass(_left, kEngineSampleRate, cutoff, kQ);
-        setLowPass(_right, kEngineSampleRate, cutoff, kQ);
+        section.setPassThrough();
+    } else if (value < 0.5f) {
+        _bypassed = false;
+        setLowPass(section, kEngineSampleRate, 200.0f * std::pow(90.0f, 2.0f * value), kQ);
     } else {
-        const float cutoff = 30.0f * std::pow(200.0f, 2.0f * (value - 0.5f));
-        setHighPass(_left, kEngineSampleRate, cutoff, kQ);
-        setHighPass(_right, kEngineSampleRate, cutoff, kQ);
+        _bypassed = false;
+        setHighPass(section, kEngineSampleRate, 30.0f * std::pow(200.0f, 2.0f * (value - 0.5f)), kQ);
     }
+    _section.setCoefficients(section);
 }
 
 void DeckFilter::process(float& left, float& right)
 {
     if (_bypassed)
         return;
-    left = _left.process(left);
-    right = _right.process(right);
+    const StereoBiquad::Lanes output = _section.process(StereoBiquad::Lanes{left, right, 0.0f, 0.0f});
+    left = output[0];
+    right = output[1];
 }
 
 }  // namespace vlm

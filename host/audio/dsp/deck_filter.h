@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/dsp/biquad.h"
+#include "audio/dsp/stereo_biquad.h"
 
 namespace vlm {
 
@@ -16,8 +16,7 @@ public:
     void process(float& left, float& right);
 
 private:
-    Biquad _left;
-    Biquad _right;
+    StereoBiquad _section;
     bool _bypassed = true;
 };
 

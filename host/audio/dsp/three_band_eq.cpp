@@ -26,23 +26,27 @@ void ThreeBandEq::set(float bass, float mid, float treble)
 {
     // Left and right receive the same coefficients and keep their own states.
     if (std::isfinite(bass)) {
-        setLowShelf(_lowShelfLeft, kEngineSampleRate, kBassFrequency, gainDbOf(bass));
-        setLowShelf(_lowShelfRight, kEngineSampleRate, kBassFrequency, gainDbOf(bass));
+        Biquad section = _lowShelf.coefficients();
+        setLowShelf(section, kEngineSampleRate, kBassFrequency, gainDbOf(bass));
+        _lowShelf.setCoefficients(section);
     }
     if (std::isfinite(mid)) {
-        setPeaking(_peakLeft, kEngineSampleRate, kMidFrequency, gainDbOf(mid), kMidQ);
-        setPeaking(_peakRight, kEngineSampleRate, kMidFrequency, gainDbOf(mid), kMidQ);
+        Biquad section = _peak.coefficients();
+        setPeaking(section, kEngineSampleRate, kMidFrequency, gainDbOf(mid), kMidQ);
+        _peak.setCoefficients(section);
     }
     if (std::isfinite(treble)) {
-        setHighShelf(_highShelfLeft, kEngineSampleRate, kTrebleFrequency, gainDbOf(treble));
-        setHighShelf(_highShelfRight, kEngineSampleRate, kTrebleFrequency, gainDbOf(treble));
+        Biquad section = _highShelf.coefficients();
+        setHighShelf(section, kEngineSampleRate, kTrebleFrequency, gainDbOf(treble));
+        _highShelf.setCoefficients(section);
     }
 }
 
 void ThreeBandEq::process(float& left, float& right)
 {
-    left = _highShelfLeft.process(_peakLeft.process(_lowShelfLeft.process(left)));
-    right = _highShelfRight.process(_peakRight.process(_lowShelfRight.process(right)));
+    const StereoBiquad::Lanes output = _highShelf.process(_peak.process(_lowShelf.process(StereoBiquad::Lanes{left, right, 0.0f, 0.0f})));
+    left = output[0];
+    right = output[1];
 }
 
 }  // namespace vlm

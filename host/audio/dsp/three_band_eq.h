@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/dsp/biquad.h"
+#include "audio/dsp/stereo_biquad.h"
 
 namespace vlm {
 
@@ -15,12 +15,9 @@ public:
     void process(float& left, float& right);
 
 private:
-    Biquad _lowShelfLeft;
-    Biquad _lowShelfRight;
-    Biquad _peakLeft;
-    Biquad _peakRight;
-    Biquad _highShelfLeft;
-    Biquad _highShelfRight;
+    StereoBiquad _lowShelf;
+    StereoBiquad _peak;
+    StereoBiquad _highShelf;
 };
 
 }  // namespace vlm

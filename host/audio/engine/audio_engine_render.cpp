@@ -2,6 +2,7 @@
 
 #include "audio/dsp/scoped_denormal_flush.h"
 #include "audio/dsp/soft_clip.h"
+#include "audio/engine/stereo_run_mix.h"
 #include "audio/sample_rate.h"
 
 #include <algorithm>
@@ -138,9 +139,8 @@ void AudioEngine::_renderDeck(int deck, float gain, std::uint32_t frames)
     // A seek lands within the clip: past its end it waits at the end.
     if (const std::int64_t seek = slot.seekRequest.exchange(-1); seek >= 0)
         slot.position = static_cast<double>(std::min(seek, frameCount));
-    const bool isPlaying = slot.playing.load();
-    const float rate = _deckSpeed[index].load() * std::exp2(_deckPitch[index].load() / 12.0f);
-    if (isPlaying && frameCount >= 2) {
+    if (slot.playing.load() && frameCount >= 2) {
+        const float rate = _deckSpeed[index].load() * std::exp2(_deckPitch[index].load() / 12.0f);
         for (std::uint32_t i = 0; i < frames; ++i) {
             const auto k = static_cast<std::int64_t>(slot.position);
             // Interpolation needs the next frame, so a deck ends one frame early.
@@ -189,13 +189,8 @@ void AudioEngine::_renderPad(PlayerSlot& pad, std::uint32_t frames)
             p = 0;
         }
         const auto run = static_cast<std::uint32_t>(std::min<std::int64_t>(frames - done, frameCount - p));
-        const std::int16_t* source = clip->samples.data() + 2 * p;
-        float* left = _musicLeft.data() + done;
-        float* right = _musicRight.data() + done;
-        for (std::uint32_t i = 0; i < run; ++i) {
-            left[i] += static_cast<float>(source[2 * i]) * kSampleScale * volume;
-            right[i] += static_cast<float>(source[2 * i + 1]) * kSampleScale * volume;
-        }
+        addStereoRun(clip->samples.data() + 2 * p, run, kSampleScale, volume, _musicLeft.data() + done,
+                     _musicRight.data() + done);
         done += run;
         pad.position += static_cast<double>(run);
     }

@@ -23,9 +23,10 @@ constexpr std::chrono::milliseconds probeBudget(5000);
 constexpr std::chrono::milliseconds watchInterval(1000);
 constexpr std::chrono::milliseconds rejectedWithin(5000);
 constexpr std::chrono::milliseconds stableAfter(10000);
-// The stdin writer sleeps until the render thread has pushed a block; this only bounds the
-// wait when no block comes.
+// The stdin writer sleeps until 40 ms of sound wait (the encoder gains nothing from smaller
+// writes); this only bounds the wait when no sound comes.
 constexpr std::chrono::milliseconds longestRingWait(100);
+constexpr std::size_t ringWakeSamples = 3840;
 constexpr std::size_t writeChunkSamples = 4096;
 constexpr int stallChecks = 5;
 
@@ -62,6 +63,7 @@ BroadcastSession::BroadcastSession(BroadcastSessionSettings settings, PublishTar
       _encoderPath(std::move(encoderPath)),
       _callbacks(std::move(callbacks)),
       _mask(_target.serverUrl, _target.streamKey),
+      _audioRing(ringWakeSamples),
       _hold(audio)
 {
 }

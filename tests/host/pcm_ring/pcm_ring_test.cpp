@@ -188,6 +188,38 @@ TEST(PcmRing, ASleepingConsumerWakesForEveryPushAndForAWakeUpRequest)
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::minutes(2));
 }
 
+// A consumer that takes sound in batches is woken only once its batch waits, or when the ring
+// is full, or when asked; a zero wait shows whether a wake-up is pending without timing anything.
+TEST(PcmRing, AConsumerIsWokenOnceItsWakeSizeWaitsOrTheRingIsFull)
+{
+    constexpr auto kNoWait = std::chrono::milliseconds(0);
+    const struct {
+        const char* name;
+        std::size_t wakeBacklog;
+        std::vector<std::size_t> pushes;
+        bool isWokenAfterLastPush;
+    } cases[] = {
+        {"a wake size of 0 is taken as 1", 0, {960}, true},
+        {"one push short of the wake size", 3840, {960, 960, 960}, false},
+        {"the push that reaches the wake size", 3840, {960, 960, 960, 960}, true},
+        {"a push past the wake size", 3840, {3000, 1000}, true},
+        {"a full ring, whatever the wake size", PcmRing::capacity, {PcmRing::capacity - 10, 960}, true},
+    };
+    for (const auto& c : cases) {
+        PcmRing ring(c.wakeBacklog);
+        for (std::size_t index = 0; index < c.pushes.size(); ++index) {
+            const auto block = sequence(0, c.pushes[index]);
+            ring.push(block.data(), block.size());
+            const bool isLast = index + 1 == c.pushes.size();
+            EXPECT_EQ(ring.waitForData(kNoWait), isLast && c.isWokenAfterLastPush) << c.name << ", push " << index;
+        }
+        popAll(ring);
+        EXPECT_FALSE(ring.waitForData(kNoWait)) << c.name << ": a wake-up is cleared by the wait that saw it";
+        ring.wakeConsumer();
+        EXPECT_TRUE(ring.waitForData(kNoWait)) << c.name << ": a wake-up request always wakes";
+    }
+}
+
 // A render thread pushing stereo blocks of changing sizes against a consumer popping
 // writer-sized chunks. The producer waits for room itself, so nothing may be cut and
 // every sample must arrive exactly once and in order.
