@@ -17,6 +17,10 @@ using Json = nlohmann::json;
 
 #define ASSERT_RIG(rig) ASSERT_TRUE((rig).error().isEmpty()) << (rig).error().toStdString()
 
+// The system's interpreter, which scripts/setup installs: a version manager's shim found first
+// on the path can take seconds to start each scripted peer.
+constexpr const char* kPython = "/usr/bin/python3";
+
 // A loaded appctl studio in one host of the rig, in a role.
 std::unique_ptr<AppctlProcess> studioAs(const NetworkNamespaceRig& rig, int host, const std::string& role)
 {
@@ -167,6 +171,22 @@ TEST(CameraPairingNamespaces, CommandsChangeTheNodeAndItsStatusCorrectsTheMain)
 
     // The accepted pairing turned the node's preview on.
     EXPECT_TRUE(waitForState(node, [](const Json& s) { return s["localPreviewEnabled"] == true; })["localPreviewEnabled"]);
+    main.call("camera", "setRemotePreview", {{"nodeId", id}, {"enabled", false}});
+    EXPECT_FALSE(waitForState(node, [](const Json& s) { return s["localPreviewEnabled"] == false; })["localPreviewEnabled"]);
+
+    // A second camera reaches the Main in the node's status; the Main switches the node to it.
+    ASSERT_TRUE(node.call("camera", "addOrUpdateLocalCamera",
+                          {{"name", "Back"}, {"kind", "deviceCamera"}, {"deviceId", "back"}, {"fps", 30}})
+                    .contains("result"));
+    const Json twoCameras = waitForState(main, [&](const Json& s) { return s["remoteNodes"][id]["cameras"].size() == 2; });
+    ASSERT_EQ(twoCameras["remoteNodes"][id]["cameras"].size(), 2u);
+    const std::string back = twoCameras["remoteNodes"][id]["cameras"][1]["id"];
+    ASSERT_NE(twoCameras["remoteNodes"][id]["activeCameraId"], back);
+    main.call("camera", "selectRemoteCamera", {{"nodeId", id}, {"cameraId", back}});
+    EXPECT_EQ(waitForState(node, [&](const Json& s) { return s["localActiveCameraId"] == back; })["localActiveCameraId"], back);
+    EXPECT_EQ(waitForState(main, [&](const Json& s) { return s["remoteNodes"][id]["activeCameraId"] == back; })
+                  ["remoteNodes"][id]["activeCameraId"],
+              back);
 
     main.call("camera", "setRemoteMic", {{"nodeId", id}, {"enabled", true}});
     EXPECT_TRUE(waitForState(node, [](const Json& s) { return s["localMicEnabled"] == true; })["localMicEnabled"]);
@@ -184,6 +204,22 @@ TEST(CameraPairingNamespaces, CommandsChangeTheNodeAndItsStatusCorrectsTheMain)
     EXPECT_TRUE(hasLog(main.state("camera"), "Cannot go live for " + corrected["remoteNodes"][id]["name"].get<std::string>()
                                                  + ": its camera is switched off on the device."));
     EXPECT_FALSE(node.state("camera")["localLiveEnabled"].get<bool>());
+
+    // Switched off from the Main: only the node's user can switch it back on.
+    const std::string mainName = main.state("camera")["localNodeName"];
+    node.call("camera", "setNodeCameraOff", {{"off", false}});
+    ASSERT_FALSE(waitForState(main, [&](const Json& s) { return s["remoteNodes"][id]["cameraOff"] == false; })
+                     ["remoteNodes"][id]["cameraOff"].get<bool>());
+    main.call("camera", "setRemoteCameraOff", {{"nodeId", id}});
+    const Json switchedOff = waitForState(node, [](const Json& s) { return s["nodeCameraOff"] == true; });
+    EXPECT_TRUE(switchedOff["nodeCameraOff"].get<bool>());
+    EXPECT_TRUE(hasLog(switchedOff, "Camera turned off by " + mainName + ".")) << switchedOff["logs"].dump();
+    ASSERT_TRUE(waitForState(main, [&](const Json& s) { return s["remoteNodes"][id]["cameraOff"] == true; })
+                    ["remoteNodes"][id]["cameraOff"].get<bool>());
+    main.call("camera", "setRemotePreview", {{"nodeId", id}, {"enabled", true}});
+    EXPECT_TRUE(hasLog(main.state("camera"), "Cannot start preview for " + corrected["remoteNodes"][id]["name"].get<std::string>()
+                                                 + ": its camera is switched off on the device."));
+    EXPECT_FALSE(node.state("camera")["localPreviewEnabled"].get<bool>());
 
     // An unpair on the Main ends the pairing on both sides.
     main.call("camera", "unpairRemoteNode", {{"nodeId", id}});
@@ -291,7 +327,7 @@ TEST(CameraPairingNamespaces, ACameraAppJoinsWithTheTokenOfTheJoinUri)
     const std::string uri = main->call("camera", "joinUri")["result"];
 
     LineProcess camera;
-    ASSERT_TRUE(camera.start(rig.execPrefix(2) << "python3" << "-u" << "-c" << kCameraApp << QString::fromStdString(uri)));
+    ASSERT_TRUE(camera.start(rig.execPrefix(2) << kPython << "-u" << "-c" << kCameraApp << QString::fromStdString(uri)));
     const auto lineWith = [&](const std::function<bool(const Json&)>& predicate, int from = 0) {
         return camera.waitForLine(
             [&](const std::string& line) {
@@ -356,7 +392,7 @@ std::vector<Json> sendFromThirdHost(const NetworkNamespaceRig& rig, const Json& 
 {
     LineProcess peer;
     QStringList command = rig.execPrefix(2);
-    command << "python3" << "-u" << "-c"
+    command << kPython << "-u" << "-c"
             << QString::fromStdString(
                    "import json, socket, sys, time\n"
                    "s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)\n"
@@ -432,6 +468,16 @@ TEST(CameraPairingNamespaces, AttacksFromAThirdHostFail)
         const Json obeyed = waitForState(node, [](const Json& s) { return s["localMicEnabled"] == true; });
         EXPECT_TRUE(obeyed["localMicEnabled"].get<bool>())
             << obeyed["logs"].dump() << "\n" << main.state("camera")["logs"].dump();
+    }
+    {
+        SCOPED_TRACE("a command in the Main's name with a guessed token changes nothing");
+        Json command = envelope("command");
+        command.update({{"targetNodeId", setup.nodeId}, {"controllerId", setup.mainId}, {"pairToken", "guess"},
+                        {"command", "setMic"}, {"cameraId", nullptr}, {"enabled", false}});
+        sendFromThirdHost(setup.rig, command, 1);
+        const Json state = waitForState(node, [](const Json& s) { return hasLog(s, "Ignored command from an unpaired controller."); });
+        EXPECT_TRUE(hasLog(state, "Ignored command from an unpaired controller.")) << state["logs"].dump();
+        EXPECT_TRUE(state["localMicEnabled"].get<bool>());
     }
     {
         SCOPED_TRACE("an unrequested pair response is ignored");
