@@ -12,11 +12,18 @@ AppctlProcess::AppctlProcess(const QStringList& prefix)
 {
     QDir().mkpath(configDir());
     QDir().mkpath(_folder.path() + "/home");
-    QStringList command = prefix;
-    command << "env" << "VELMORANT_CONFIG_DIR=" + configDir() << "HOME=" + _folder.path() + "/home"
-            << "XDG_CONFIG_HOME=" + _folder.path() + "/home/.config" << "QT_QPA_PLATFORM=offscreen"
-            << VELMORANT_BIN_DIR "/velmorant-appctl" << "--audio" << "null";
-    _isStarted = _process.start(command);
+    _command = prefix;
+    _command << "env" << "VELMORANT_CONFIG_DIR=" + configDir() << "HOME=" + _folder.path() + "/home"
+             << "XDG_CONFIG_HOME=" + _folder.path() + "/home/.config" << "QT_QPA_PLATFORM=offscreen"
+             << VELMORANT_BIN_DIR "/velmorant-appctl" << "--audio" << "null";
+    _isStarted = _process.start(_command);
+}
+
+bool AppctlProcess::restart(int timeoutMs)
+{
+    const bool hasQuit = _process.finish(timeoutMs);
+    _isStarted = _process.start(_command);
+    return hasQuit && _isStarted;
 }
 
 void AppctlProcess::send(const Json& line)

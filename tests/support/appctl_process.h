@@ -25,6 +25,10 @@ public:
     QString configDir() const { return _folder.path() + "/config"; }
     QString preferencesPath() const { return configDir() + "/preferences.json"; }
 
+    // Quits as the studio does (its saves flushed) and starts again on the same preferences and
+    // home; false when either step failed.
+    bool restart(int timeoutMs = 10000);
+
     void send(const Json& line);
     // The index of the first output line from fromIndex on that satisfies the predicate, or -1.
     int waitFor(const std::function<bool(const Json&)>& predicate, int timeoutMs, int fromIndex = 0);
@@ -42,6 +46,7 @@ public:
 
 private:
     QTemporaryDir _folder;
+    QStringList _command;
     LineProcess _process;
     bool _isStarted = false;
 };

@@ -126,6 +126,12 @@ void LocalCameraLanService::sendPing(QString address, quint16 port)
     _sendJson(LanMessages::ping(_localNodeId), address, port, false);
 }
 
+void LocalCameraLanService::sendHello(QString address, quint16 port)
+{
+    if (_role == LocalCameraRole::node)
+        _sendHello(address, port);
+}
+
 QCoro::Task<std::optional<QString>> LocalCameraLanService::sendPairRequest(QString controllerId,
                                                                            QString controllerName,
                                                                            LocalCameraNode node, QString pairingCode,

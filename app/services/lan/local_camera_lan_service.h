@@ -56,6 +56,7 @@ public:
     QCoro::Task<> requestDiscovery() override;
     QCoro::Task<std::optional<QString>> primaryLanIpv4() override;
     void sendPing(QString address, quint16 port) override;
+    void sendHello(QString address, quint16 port) override;
 
     QCoro::Task<std::optional<QString>> sendPairRequest(QString controllerId, QString controllerName,
                                                         LocalCameraNode node, QString pairingCode,

@@ -26,6 +26,9 @@ public:
     virtual QCoro::Task<std::optional<QString>> primaryLanIpv4() = 0;
     // A Main's ping to a node it knows; send errors are ignored.
     virtual void sendPing(QString address, quint16 port) = 0;
+    // A node's hello to its paired Main, which a LAN that drops broadcasts would not carry;
+    // send errors are ignored.
+    virtual void sendHello(QString address, quint16 port) = 0;
 
     virtual QCoro::Task<std::optional<QString>> sendPairRequest(QString controllerId, QString controllerName,
                                                                 LocalCameraNode node, QString pairingCode,

@@ -2,15 +2,16 @@
 
 namespace vlm::app {
 
+KeyedTimers::KeyedTimers(QObject* owner, TimerScheduler* scheduler)
+    : _ownScheduler(scheduler ? nullptr : std::make_unique<QtTimerScheduler>(owner)),
+      _scheduler(scheduler ? scheduler : _ownScheduler.get())
+{
+}
+
 void KeyedTimers::arm(const std::string& key, int intervalMs, bool isRepeating, std::function<void()> onFire)
 {
     cancel(key);
-    auto* timer = new QTimer(_owner);
-    timer->setSingleShot(!isRepeating);
-    timer->setInterval(intervalMs);
-    QObject::connect(timer, &QTimer::timeout, timer, std::move(onFire));
-    _timers[key] = timer;
-    timer->start();
+    _timers[key] = _scheduler->start(intervalMs, isRepeating, std::move(onFire));
 }
 
 void KeyedTimers::cancel(const std::string& key)
@@ -18,10 +19,9 @@ void KeyedTimers::cancel(const std::string& key)
     const auto found = _timers.find(key);
     if (found == _timers.end())
         return;
-    found->second->stop();
-    // Deleted later: the timer may be the one whose callback is running.
-    found->second->deleteLater();
+    const int id = found->second;
     _timers.erase(found);
+    _scheduler->stop(id);
 }
 
 void KeyedTimers::clear()

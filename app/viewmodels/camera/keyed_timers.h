@@ -1,7 +1,8 @@
 #pragma once
 
+#include "util/timer_scheduler.h"
+
 #include <QObject>
-#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -14,7 +15,8 @@ namespace vlm::app {
 // cancel itself from its own callback.
 class KeyedTimers {
 public:
-    explicit KeyedTimers(QObject* owner) : _owner(owner) {}
+    // Without a scheduler the timers are Qt's, owned by owner.
+    explicit KeyedTimers(QObject* owner, TimerScheduler* scheduler = nullptr);
     ~KeyedTimers() { clear(); }
     KeyedTimers(const KeyedTimers&) = delete;
     KeyedTimers& operator=(const KeyedTimers&) = delete;
@@ -25,8 +27,9 @@ public:
     void clear();
 
 private:
-    QObject* _owner;
-    std::map<std::string, QTimer*> _timers;
+    std::unique_ptr<QtTimerScheduler> _ownScheduler;
+    TimerScheduler* _scheduler;
+    std::map<std::string, int> _timers;
 };
 
 }  // namespace vlm::app

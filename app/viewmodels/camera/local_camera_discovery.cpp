@@ -198,6 +198,8 @@ void LocalCameraViewModel::_pruneStaleNodes()
     _reconcileConnectivityHint();
     const std::int64_t now = _now();
     const LocalCameraVmState& current = state();
+    if (current.role == LocalCameraRole::node && current.pairedControllerId && _controllerAddress && _controllerPort != 0)
+        _transport.sendHello(*_controllerAddress, _controllerPort);
     if (current.role != LocalCameraRole::main || current.remoteNodes.empty()) {
         _clearPairingState();
         return;

@@ -41,6 +41,8 @@ struct LocalCameraEnvironment {
     std::chrono::milliseconds tickInterval{3000};
     // The cameras a node publishes from; the system's when none is given.
     CameraBackend* cameraBackend = nullptr;
+    // Runs the pairing retries and time-outs; Qt's timers when none is given.
+    TimerScheduler* pairingTimers = nullptr;
 };
 
 // A camera as the camera list's editor gives it.
@@ -232,10 +234,10 @@ private:
     std::optional<std::int64_t> _noPeerSinceMs;
 
     // Pairing and control working state.
-    KeyedTimers _pairingTimeouts{this};
-    KeyedTimers _pairingRetries{this};
-    KeyedTimers _ticketTimeouts{this};
-    KeyedTimers _ticketRetries{this};
+    KeyedTimers _pairingTimeouts{this, _environment.pairingTimers};
+    KeyedTimers _pairingRetries{this, _environment.pairingTimers};
+    KeyedTimers _ticketTimeouts{this, _environment.pairingTimers};
+    KeyedTimers _ticketRetries{this, _environment.pairingTimers};
     std::set<std::string> _pendingTicketHosts;
     std::map<std::string, std::string> _ticketHostsByNodeId;
     std::optional<QString> _controllerAddress;

@@ -1,6 +1,7 @@
 #include "support/appctl_process.h"
 #include "support/line_process.h"
 #include "support/network_namespace_rig.h"
+#include "support/udp_capture.h"
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,10 @@ using Json = nlohmann::json;
     GTEST_SKIP() << "skipped, needs network namespaces: " << reason->toStdString()
 
 #define ASSERT_RIG(rig) ASSERT_TRUE((rig).error().isEmpty()) << (rig).error().toStdString()
+
+// The system's interpreter, which scripts/setup installs: a version manager's shim found first
+// on the path can take seconds to start each scripted peer.
+constexpr const char* kPython = "/usr/bin/python3";
 
 // A loaded appctl studio in one host of the rig, in a role.
 std::unique_ptr<AppctlProcess> studioAs(const NetworkNamespaceRig& rig, int host, const std::string& role)
@@ -74,6 +79,86 @@ struct PairedPair {
     }
 };
 
+// Both sides hold the same token for each other.
+void expectPairedWithOneToken(AppctlProcess& main, AppctlProcess& node, const std::string& mainId,
+                              const std::string& nodeId, const std::string& previousToken)
+{
+    const Json onNode = waitForState(node, [&](const Json& s) {
+        return s["pairedControllerId"] == mainId && s["pairedControllerToken"].is_string()
+            && s["pairedControllerToken"] != previousToken;
+    });
+    ASSERT_EQ(onNode["pairedControllerId"], mainId) << onNode["logs"].dump();
+    const std::string token = onNode["pairedControllerToken"];
+    EXPECT_NE(token, previousToken);
+    const Json onMain = waitForState(main, [&](const Json& s) {
+        return s["remoteNodes"][nodeId]["isPaired"] == true && s["remoteNodes"][nodeId]["pairToken"] == token;
+    });
+    EXPECT_EQ(onMain["remoteNodes"][nodeId]["pairToken"], token) << onMain["logs"].dump();
+    EXPECT_TRUE(onMain["remoteNodes"][nodeId]["isPaired"].get<bool>());
+}
+
+TEST(CameraPairingNamespaces, EveryWayOfPairingReachesBothSides)
+{
+    SKIP_WITHOUT_NAMESPACES();
+    NetworkNamespaceRig rig({2, true, {}});
+    ASSERT_RIG(rig);
+    auto main = studioAs(rig, 0, "main");
+    auto node = studioAs(rig, 1, "node");
+    const std::string mainId = main->state("camera")["localNodeId"];
+    const std::string mainName = main->state("camera")["localNodeName"];
+    const Json nodeState = node->state("camera");
+    const std::string nodeId = nodeState["localNodeId"];
+    const std::string nodeName = nodeState["localNodeName"];
+    ASSERT_TRUE(waitForState(*main, [&](const Json& s) { return s["remoteNodes"].contains(nodeId); })["remoteNodes"]
+                    .contains(nodeId));
+    const Json ticket = node->call("camera", "pairingTicket")["result"];
+    ASSERT_TRUE(ticket.is_object());
+    EXPECT_TRUE(ticket["uri"].get<std::string>().starts_with("velmorant://pair?h=" + rig.address(1).toStdString()))
+        << ticket.dump();
+
+    {
+        SCOPED_TRACE("the node's user declines");
+        ASSERT_EQ(main->call("camera", "pairWithDiscoveredNode", {{"nodeId", nodeId}})["result"], true);
+        const Json asked = waitForState(*node, [](const Json& s) { return s["incomingPairRequest"].is_object(); });
+        ASSERT_TRUE(asked["incomingPairRequest"].is_object()) << asked["logs"].dump();
+        EXPECT_EQ(asked["incomingPairRequest"]["controllerId"], mainId);
+        EXPECT_EQ(asked["incomingPairRequest"]["controllerName"], mainName);
+        node->call("camera", "declineIncomingPairRequest");
+        const std::string failed = "Pairing failed for " + nodeName + ": Declined";
+        const Json refused = waitForState(*main, [&](const Json& s) { return hasLog(s, failed); });
+        EXPECT_TRUE(hasLog(refused, failed)) << refused["logs"].dump();
+        EXPECT_FALSE(refused["remoteNodes"][nodeId]["isPaired"].get<bool>());
+        EXPECT_TRUE(node->state("camera")["pairedControllerId"].is_null());
+    }
+    std::string token;
+    {
+        SCOPED_TRACE("a connect code typed in lower case without dashes");
+        std::string typed;
+        for (const char c : ticket["connectCode"].get<std::string>()) {
+            if (c != '-')
+                typed += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        ASSERT_EQ(main->call("camera", "pairWithTicket", {{"ticket", typed}})["result"], true);
+        ASSERT_NO_FATAL_FAILURE(expectPairedWithOneToken(*main, *node, mainId, nodeId, token));
+        token = node->state("camera")["pairedControllerToken"];
+    }
+    {
+        SCOPED_TRACE("the pairing URI");
+        ASSERT_EQ(main->call("camera", "pairWithTicket", {{"ticket", ticket["uri"]}})["result"], true);
+        ASSERT_NO_FATAL_FAILURE(expectPairedWithOneToken(*main, *node, mainId, nodeId, token));
+        token = node->state("camera")["pairedControllerToken"];
+    }
+    {
+        SCOPED_TRACE("the node's user accepts");
+        ASSERT_EQ(main->call("camera", "pairWithDiscoveredNode", {{"nodeId", nodeId}})["result"], true);
+        ASSERT_TRUE(waitForState(*node, [](const Json& s) { return s["incomingPairRequest"].is_object(); })
+                        ["incomingPairRequest"].is_object());
+        node->call("camera", "acceptIncomingPairRequest");
+        ASSERT_NO_FATAL_FAILURE(expectPairedWithOneToken(*main, *node, mainId, nodeId, token));
+        EXPECT_TRUE(hasLog(main->state("camera"), "Paired with " + nodeName + "."));
+    }
+}
+
 TEST(CameraPairingNamespaces, CommandsChangeTheNodeAndItsStatusCorrectsTheMain)
 {
     SKIP_WITHOUT_NAMESPACES();
@@ -86,6 +171,22 @@ TEST(CameraPairingNamespaces, CommandsChangeTheNodeAndItsStatusCorrectsTheMain)
 
     // The accepted pairing turned the node's preview on.
     EXPECT_TRUE(waitForState(node, [](const Json& s) { return s["localPreviewEnabled"] == true; })["localPreviewEnabled"]);
+    main.call("camera", "setRemotePreview", {{"nodeId", id}, {"enabled", false}});
+    EXPECT_FALSE(waitForState(node, [](const Json& s) { return s["localPreviewEnabled"] == false; })["localPreviewEnabled"]);
+
+    // A second camera reaches the Main in the node's status; the Main switches the node to it.
+    ASSERT_TRUE(node.call("camera", "addOrUpdateLocalCamera",
+                          {{"name", "Back"}, {"kind", "deviceCamera"}, {"deviceId", "back"}, {"fps", 30}})
+                    .contains("result"));
+    const Json twoCameras = waitForState(main, [&](const Json& s) { return s["remoteNodes"][id]["cameras"].size() == 2; });
+    ASSERT_EQ(twoCameras["remoteNodes"][id]["cameras"].size(), 2u);
+    const std::string back = twoCameras["remoteNodes"][id]["cameras"][1]["id"];
+    ASSERT_NE(twoCameras["remoteNodes"][id]["activeCameraId"], back);
+    main.call("camera", "selectRemoteCamera", {{"nodeId", id}, {"cameraId", back}});
+    EXPECT_EQ(waitForState(node, [&](const Json& s) { return s["localActiveCameraId"] == back; })["localActiveCameraId"], back);
+    EXPECT_EQ(waitForState(main, [&](const Json& s) { return s["remoteNodes"][id]["activeCameraId"] == back; })
+                  ["remoteNodes"][id]["activeCameraId"],
+              back);
 
     main.call("camera", "setRemoteMic", {{"nodeId", id}, {"enabled", true}});
     EXPECT_TRUE(waitForState(node, [](const Json& s) { return s["localMicEnabled"] == true; })["localMicEnabled"]);
@@ -104,6 +205,22 @@ TEST(CameraPairingNamespaces, CommandsChangeTheNodeAndItsStatusCorrectsTheMain)
                                                  + ": its camera is switched off on the device."));
     EXPECT_FALSE(node.state("camera")["localLiveEnabled"].get<bool>());
 
+    // Switched off from the Main: only the node's user can switch it back on.
+    const std::string mainName = main.state("camera")["localNodeName"];
+    node.call("camera", "setNodeCameraOff", {{"off", false}});
+    ASSERT_FALSE(waitForState(main, [&](const Json& s) { return s["remoteNodes"][id]["cameraOff"] == false; })
+                     ["remoteNodes"][id]["cameraOff"].get<bool>());
+    main.call("camera", "setRemoteCameraOff", {{"nodeId", id}});
+    const Json switchedOff = waitForState(node, [](const Json& s) { return s["nodeCameraOff"] == true; });
+    EXPECT_TRUE(switchedOff["nodeCameraOff"].get<bool>());
+    EXPECT_TRUE(hasLog(switchedOff, "Camera turned off by " + mainName + ".")) << switchedOff["logs"].dump();
+    ASSERT_TRUE(waitForState(main, [&](const Json& s) { return s["remoteNodes"][id]["cameraOff"] == true; })
+                    ["remoteNodes"][id]["cameraOff"].get<bool>());
+    main.call("camera", "setRemotePreview", {{"nodeId", id}, {"enabled", true}});
+    EXPECT_TRUE(hasLog(main.state("camera"), "Cannot start preview for " + corrected["remoteNodes"][id]["name"].get<std::string>()
+                                                 + ": its camera is switched off on the device."));
+    EXPECT_FALSE(node.state("camera")["localPreviewEnabled"].get<bool>());
+
     // An unpair on the Main ends the pairing on both sides.
     main.call("camera", "unpairRemoteNode", {{"nodeId", id}});
     const Json unpaired = waitForState(node, [](const Json& s) { return s["pairedControllerId"].is_null(); });
@@ -112,13 +229,170 @@ TEST(CameraPairingNamespaces, CommandsChangeTheNodeAndItsStatusCorrectsTheMain)
     EXPECT_FALSE(main.state("camera")["remoteNodes"][id]["isPaired"].get<bool>());
 }
 
-// A scripted peer in the third host: sends one datagram and prints what comes back within 1.5 s.
+TEST(CameraPairingNamespaces, APairingSurvivesARestartOfEitherSide)
+{
+    SKIP_WITHOUT_NAMESPACES();
+    PairedPair setup;
+    ASSERT_RIG(setup.rig);
+    ASSERT_NO_FATAL_FAILURE(setup.pair());
+    auto& main = *setup.main;
+    auto& node = *setup.node;
+    const std::string& id = setup.nodeId;
+    const std::string mainName = main.state("camera")["localNodeName"];
+    const std::string token = node.state("camera")["pairedControllerToken"];
+
+    const auto restartAs = [](AppctlProcess& studio, const std::string& role) {
+        ASSERT_TRUE(studio.restart()) << studio.process().errorOutput().toStdString();
+        ASSERT_TRUE(waitForState(studio, [](const Json& s) { return !s["localNodeId"].get<std::string>().empty(); },
+                                 15000)
+                        .is_object());
+        ASSERT_TRUE(studio.call("camera", "setRole", {{"role", role}}).contains("result"));
+    };
+    {
+        SCOPED_TRACE("the node restarts");
+        ASSERT_NO_FATAL_FAILURE(restartAs(node, "node"));
+        const Json restored = node.state("camera");
+        EXPECT_TRUE(hasLog(restored, "Restored pairing with " + mainName + ".")) << restored["logs"].dump();
+        EXPECT_EQ(restored["pairedControllerToken"], token);
+        main.call("camera", "setRemoteMic", {{"nodeId", id}, {"enabled", true}});
+        const Json obeyed = waitForState(node, [](const Json& s) { return s["localMicEnabled"] == true; });
+        EXPECT_TRUE(obeyed["localMicEnabled"].get<bool>()) << obeyed["logs"].dump();
+    }
+    {
+        SCOPED_TRACE("the Main restarts");
+        ASSERT_NO_FATAL_FAILURE(restartAs(main, "main"));
+        // The saved token, confirmed by the node's next hello.
+        const Json again = waitForState(main, [&](const Json& s) { return s["remoteNodes"][id]["isPaired"] == true; });
+        ASSERT_TRUE(again["remoteNodes"][id]["isPaired"].get<bool>()) << again["logs"].dump();
+        EXPECT_EQ(again["remoteNodes"][id]["pairToken"], token);
+        main.call("camera", "setRemoteMic", {{"nodeId", id}, {"enabled", false}});
+        const Json obeyed = waitForState(node, [](const Json& s) { return s["localMicEnabled"] == false; });
+        EXPECT_FALSE(obeyed["localMicEnabled"].get<bool>()) << obeyed["logs"].dump();
+    }
+}
+
+// A camera application in the third host: reads the Main's join URI, sends a join request
+// with the token it is told ("right" for the URI's own), plays the node in the pairing that
+// follows, and prints every datagram it receives as a JSON line.
+constexpr const char* kCameraApp = R"(
+import json, select, socket, sys, urllib.parse
+query = urllib.parse.parse_qs(urllib.parse.urlsplit(sys.argv[1]).query, keep_blank_values=True)
+field = lambda key, default='': query.get(key, [default])[-1]
+main = (field('h'), int(field('p', '47500')))
+envelope = lambda kind: {'scope': 'velmorant.localCamera', 'protocol': 1, 'kind': kind}
+node = {'id': 'cam-1', 'name': 'Phone Cam', 'controlPort': 47500,
+        'cameras': [{'id': 'lens', 'name': 'Lens', 'streamUrl': '', 'resolution': '1080p', 'fps': 30,
+                     'kind': 'externalStream', 'deviceId': ''}],
+        'activeCameraId': 'lens', 'isPaired': False, 'pairedControllerId': None, 'pairedControllerName': None,
+        'previewEnabled': False, 'liveEnabled': False, 'micEnabled': False, 'cameraOff': False}
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind(('0.0.0.0', 47500))
+print(json.dumps({'read': {'h': main[0], 'p': main[1], 'i': field('i'), 'name': field('name'), 't': field('t')}}), flush=True)
+answered = False
+while True:
+    ready, _, _ = select.select([sys.stdin, s], [], [])
+    if sys.stdin in ready:
+        told = sys.stdin.readline().strip()
+        if not told:
+            break
+        print(json.dumps({'joining': told}), flush=True)
+        request = dict(envelope('joinRequest'), targetControllerId=field('i'),
+                       joinToken=field('t') if told == 'right' else told, pairingCode='123456', node=node)
+        s.sendto(json.dumps(request).encode(), main)
+    if s in ready:
+        data, source = s.recvfrom(65536)
+        message = json.loads(data)
+        print(json.dumps({'from': source[0], 'message': message}), flush=True)
+        if message.get('kind') == 'pairRequest' and message.get('pairingCode') == '123456' and not answered:
+            answered = True
+            paired = dict(node, isPaired=True, pairedControllerId=message['controllerId'],
+                          pairedControllerName=message['controllerName'])
+            response = dict(envelope('pairResponse'), targetControllerId=message['controllerId'],
+                            pairToken='camera-token', accepted=True, message='Paired', node=paired)
+            s.sendto(json.dumps(response).encode(), source)
+)";
+
+TEST(CameraPairingNamespaces, ACameraAppJoinsWithTheTokenOfTheJoinUri)
+{
+    SKIP_WITHOUT_NAMESPACES();
+    NetworkNamespaceRig rig({3, true, {}});
+    ASSERT_RIG(rig);
+    auto main = studioAs(rig, 0, "main");
+    const std::string mainId = main->state("camera")["localNodeId"];
+    main->call("camera", "ensureJoinToken");
+    const Json joinState = waitForState(*main, [](const Json& s) {
+        return !s["joinToken"].get<std::string>().empty() && !s["localAddress"].get<std::string>().empty();
+    });
+    const std::string joinToken = joinState["joinToken"];
+    const std::string uri = main->call("camera", "joinUri")["result"];
+
+    LineProcess camera;
+    ASSERT_TRUE(camera.start(rig.execPrefix(2) << kPython << "-u" << "-c" << kCameraApp << QString::fromStdString(uri)));
+    const auto lineWith = [&](const std::function<bool(const Json&)>& predicate, int from = 0) {
+        return camera.waitForLine(
+            [&](const std::string& line) {
+                const Json json = Json::parse(line, nullptr, false);
+                return json.is_object() && predicate(json);
+            },
+            8000, from);
+    };
+    const int readAt = lineWith([](const Json& line) { return line.contains("read"); });
+    ASSERT_GE(readAt, 0) << camera.errorOutput().toStdString();
+    const Json read = Json::parse(camera.lines()[readAt])["read"];
+    EXPECT_EQ(read["h"], rig.address(0).toStdString());
+    EXPECT_EQ(read["p"], 47500);
+    EXPECT_EQ(read["i"], mainId);
+    EXPECT_EQ(read["t"], joinToken);
+    EXPECT_EQ(read["name"], main->state("camera")["localNodeName"]);
+
+    const auto isPairRequest = [](const Json& line) {
+        return line.contains("message") && line["message"].value("kind", "") == "pairRequest";
+    };
+    {
+        SCOPED_TRACE("a wrong token is ignored and nothing is sent to the camera");
+        camera.writeLine("0123456789abcdef0123456789abcdef");
+        const Json ignored = waitForState(*main, [](const Json& s) {
+            return hasLog(s, "Ignored a join request with an invalid token.");
+        });
+        EXPECT_TRUE(hasLog(ignored, "Ignored a join request with an invalid token.")) << ignored["logs"].dump();
+        EXPECT_FALSE(ignored["remoteNodes"].contains("cam-1"));
+    }
+    const int rightAt = static_cast<int>(camera.lines().size());
+    camera.writeLine("right");
+    const int requestAt = lineWith(isPairRequest);
+    ASSERT_GE(requestAt, rightAt) << "a pair request before the right token was sent";
+    const Json request = Json::parse(camera.lines()[requestAt]);
+    EXPECT_EQ(request["from"], rig.address(0).toStdString());
+    EXPECT_EQ(request["message"]["targetNodeId"], "cam-1");
+    EXPECT_EQ(request["message"]["controllerId"], mainId);
+    EXPECT_EQ(request["message"]["pairingCode"], "123456");
+
+    const Json paired = waitForState(*main, [](const Json& s) { return s["remoteNodes"]["cam-1"]["isPaired"] == true; });
+    ASSERT_TRUE(paired["remoteNodes"]["cam-1"]["isPaired"].get<bool>()) << paired["logs"].dump();
+    EXPECT_EQ(paired["remoteNodes"]["cam-1"]["pairToken"], "camera-token");
+    EXPECT_EQ(paired["remoteNodes"]["cam-1"]["address"], rig.address(2).toStdString());
+    EXPECT_TRUE(hasLog(paired, "Camera \"Phone Cam\" scanned the join code."));
+    EXPECT_TRUE(hasLog(paired, "Paired with Phone Cam."));
+
+    // The Main then starts the camera's preview, with the token the camera gave it.
+    const int previewAt = lineWith([](const Json& line) {
+        return line.contains("message") && line["message"].value("kind", "") == "command"
+            && line["message"].value("command", "") == "setPreview";
+    });
+    ASSERT_GE(previewAt, 0);
+    const Json preview = Json::parse(camera.lines()[previewAt])["message"];
+    EXPECT_EQ(preview["pairToken"], "camera-token");
+    EXPECT_EQ(preview["enabled"], true);
+}
+
+// A scripted peer in the third host: sends a datagram (repeated if asked), then prints what
+// comes back until the awaited number of pair responses is in (3 s at most).
 std::vector<Json> sendFromThirdHost(const NetworkNamespaceRig& rig, const Json& message, int toHost,
-                                    int repetitions = 1)
+                                    int repetitions = 1, int awaitedResponses = 0)
 {
     LineProcess peer;
     QStringList command = rig.execPrefix(2);
-    command << "python3" << "-u" << "-c"
+    command << kPython << "-u" << "-c"
             << QString::fromStdString(
                    "import json, socket, sys, time\n"
                    "s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)\n"
@@ -127,11 +401,13 @@ std::vector<Json> sendFromThirdHost(const NetworkNamespaceRig& rig, const Json& 
                    "for i in range(" + std::to_string(repetitions) + "):\n"
                    "    s.sendto(sys.argv[1].encode(), ('" + rig.address(toHost).toStdString() + "', 47500))\n"
                    "    time.sleep(0.05)\n"
-                   "end = time.time() + 1.5\n"
-                   "while time.time() < end:\n"
+                   "responses = 0\n"
+                   "end = time.time() + 3\n"
+                   "while responses < " + std::to_string(awaitedResponses) + " and time.time() < end:\n"
                    "    try:\n"
                    "        data, source = s.recvfrom(65536)\n"
                    "        print(data.decode())\n"
+                   "        responses += json.loads(data).get('kind') == 'pairResponse'\n"
                    "    except socket.timeout:\n"
                    "        pass\n"
                    "print('done')\n")
@@ -162,13 +438,15 @@ TEST(CameraPairingNamespaces, AttacksFromAThirdHostFail)
     auto& main = *setup.main;
     auto& node = *setup.node;
     const std::string nodeAddress = setup.rig.address(1).toStdString();
+    UdpCapture capture(setup.rig, 0, 47500);
+    ASSERT_TRUE(capture.error().isEmpty()) << capture.error().toStdString();
 
     {
         SCOPED_TRACE("claiming the Main's controller id without the token gets no token");
         Json request = envelope("pairRequest");
         request.update({{"targetNodeId", setup.nodeId}, {"controllerId", setup.mainId}, {"controllerName", "Fake"},
                         {"pairingCode", "000000"}});
-        const auto answers = sendFromThirdHost(setup.rig, request, 1);
+        const auto answers = sendFromThirdHost(setup.rig, request, 1, 1, 1);
         for (const Json& answer : answers) {
             if (answer.value("kind", "") == "pairResponse")
                 EXPECT_EQ(answer.value("pairToken", "?"), "") << answer.dump();
@@ -192,6 +470,16 @@ TEST(CameraPairingNamespaces, AttacksFromAThirdHostFail)
             << obeyed["logs"].dump() << "\n" << main.state("camera")["logs"].dump();
     }
     {
+        SCOPED_TRACE("a command in the Main's name with a guessed token changes nothing");
+        Json command = envelope("command");
+        command.update({{"targetNodeId", setup.nodeId}, {"controllerId", setup.mainId}, {"pairToken", "guess"},
+                        {"command", "setMic"}, {"cameraId", nullptr}, {"enabled", false}});
+        sendFromThirdHost(setup.rig, command, 1);
+        const Json state = waitForState(node, [](const Json& s) { return hasLog(s, "Ignored command from an unpaired controller."); });
+        EXPECT_TRUE(hasLog(state, "Ignored command from an unpaired controller.")) << state["logs"].dump();
+        EXPECT_TRUE(state["localMicEnabled"].get<bool>());
+    }
+    {
         SCOPED_TRACE("an unrequested pair response is ignored");
         Json response = envelope("pairResponse");
         response.update({{"targetControllerId", setup.mainId}, {"pairToken", "planted"}, {"accepted", true},
@@ -207,10 +495,13 @@ TEST(CameraPairingNamespaces, AttacksFromAThirdHostFail)
         Json wrong = envelope("pairRequest");
         wrong.update({{"targetNodeId", setup.nodeId}, {"controllerId", "thief"}, {"controllerName", "Thief"},
                       {"pairingCode", setup.code == "111111" ? "222222" : "111111"}});
-        sendFromThirdHost(setup.rig, wrong, 1, 5);
+        const auto refusals = sendFromThirdHost(setup.rig, wrong, 1, 5, 5);
+        EXPECT_EQ(std::count_if(refusals.begin(), refusals.end(),
+                                [](const Json& answer) { return answer.value("kind", "") == "pairResponse"; }),
+                  5);
         Json right = wrong;
         right["pairingCode"] = setup.code;
-        const auto answers = sendFromThirdHost(setup.rig, right, 1);
+        const auto answers = sendFromThirdHost(setup.rig, right, 1, 1, 1);
         bool sawRefusal = false;
         for (const Json& answer : answers) {
             if (answer.value("kind", "") != "pairResponse")
@@ -223,6 +514,26 @@ TEST(CameraPairingNamespaces, AttacksFromAThirdHostFail)
         const Json state = node.state("camera");
         EXPECT_EQ(state["pairedControllerId"], setup.mainId);
         EXPECT_TRUE(hasLog(state, "Refused a pairing code: too many wrong codes; pairing is locked for a minute."));
+    }
+    {
+        SCOPED_TRACE("the Main's own pairing code is in no datagram it sends, re-pairing included");
+        const std::string ownCode = main.state("camera")["pairingCode"];
+        const std::string heldToken = node.state("camera")["pairedControllerToken"];
+        bool sawRepairing = false;
+        int sent = 0;
+        for (const CapturedDatagram& datagram : capture.stop()) {
+            if (datagram.source != setup.rig.address(0))
+                continue;
+            ++sent;
+            EXPECT_FALSE(datagram.payload.contains(QByteArray::fromStdString("\"" + ownCode + "\"")))
+                << datagram.payload.toStdString();
+            const Json message = Json::parse(datagram.payload.toStdString(), nullptr, false);
+            if (message.is_object() && message.value("kind", "") == "pairRequest")
+                sawRepairing = sawRepairing || message.value("pairToken", "") == heldToken;
+        }
+        EXPECT_GT(sent, 0);
+        // The spoofed status above made the Main re-pair: the path that once carried its code.
+        EXPECT_TRUE(sawRepairing);
     }
 }
 

@@ -131,6 +131,27 @@ TEST(LocalCameraLanService, AMainPingsBackAHelloSourceOncePerTwoSeconds)
     }
 }
 
+TEST(LocalCameraLanService, ANodesHelloToItsMainGoesOutAtEveryCall)
+{
+    ServiceFixture fixture;
+    ASSERT_EQ(finish(fixture.service.start("n1", LocalCameraRole::node, peerNode("n1"))), std::nullopt);
+    Peer main;
+    // Unlike the answers to pings, these are not spaced: the tick already spaces them.
+    fixture.service.sendHello(QStringLiteral("127.0.0.1"), main.socket.localPort());
+    fixture.service.sendHello(QStringLiteral("127.0.0.1"), main.socket.localPort());
+    const auto hellos = main.received(300);
+    ASSERT_EQ(hellos.size(), 2u);
+    for (const auto& hello : hellos)
+        EXPECT_EQ(hello, LanMessages::hello(peerNode("n1")));
+
+    // A Main has no hello of its own to send.
+    ServiceFixture other;
+    ASSERT_EQ(finish(other.service.start("m1", LocalCameraRole::main, peerNode("m1"))), std::nullopt);
+    other.service.sendHello(QStringLiteral("127.0.0.1"), main.socket.localPort());
+    for (const auto& message : main.received(300))
+        EXPECT_NE(message["kind"], "hello") << message.dump();
+}
+
 TEST(LocalCameraLanService, SendsToUnusableNodeAddressesGoNowhereWithoutError)
 {
     ServiceFixture fixture;

@@ -55,6 +55,7 @@ public:
     }
     QCoro::Task<std::optional<QString>> primaryLanIpv4() override { co_return std::optional<QString>(address); }
     void sendPing(QString address, quint16 port) override { pings.push_back(address + ":" + QString::number(port)); }
+    void sendHello(QString address, quint16 port) override { hellos.push_back(address + ":" + QString::number(port)); }
     QCoro::Task<std::optional<QString>> sendPairRequest(QString controllerId, QString controllerName,
                                                         LocalCameraNode node, QString pairingCode,
                                                         QString pairToken) override
@@ -136,6 +137,7 @@ public:
     int snapshotUpdates = 0;
     int discoveries = 0;
     std::vector<QString> pings;
+    std::vector<QString> hellos;
 };
 
 // Preferences in memory that count the writes of each key.
@@ -170,6 +172,7 @@ struct CameraFixture {
         environment.wallMs = [this]() { return wallMs; };
         environment.hostName = [this]() { return hostName; };
         environment.tickInterval = std::chrono::milliseconds(20);
+        environment.pairingTimers = pairingTimers;
         viewModel = std::make_unique<LocalCameraViewModel>(
             transport, [this](bool enabled) { micCalls.push_back(enabled); }, preferences, environment);
     }
@@ -194,6 +197,8 @@ struct CameraFixture {
     std::int64_t monotonicMs = 5'000'000;
     std::int64_t wallMs = 1'765'000'000'000;
     QString hostName = QStringLiteral("studio-pc");
+    // Qt's timers unless a test sets its own before create().
+    TimerScheduler* pairingTimers = nullptr;
     std::vector<bool> micCalls;
     std::unique_ptr<LocalCameraViewModel> viewModel;
 };

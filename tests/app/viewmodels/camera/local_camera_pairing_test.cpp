@@ -327,6 +327,31 @@ TEST(LocalCameraNodePairing, TheCameraServerAnswersThePairedMainUntilItUnpairs)
     EXPECT_FALSE(server.pairedControllerAddress().has_value());
 }
 
+TEST(LocalCameraNodePairing, APairedNodeSaysHelloToItsMainWhereItLastSpokeFrom)
+{
+    PairedNode fixture;
+    fixture.transport.hellos.clear();
+    fixture.tick();
+    ASSERT_FALSE(fixture.transport.hellos.empty());
+    for (const QString& destination : fixture.transport.hellos)
+        EXPECT_EQ(destination.toStdString(), "10.77.0.1:47500");
+
+    // A command from another port moves where the Main is greeted.
+    fixture.send(LocalCameraCommandReceived{QString::fromStdString(fixture.state().localNodeId), "main-a",
+                                            fixture.token, LocalCameraRemoteCommand::setMic, "10.77.0.1", 47600,
+                                            std::nullopt, true});
+    fixture.transport.hellos.clear();
+    fixture.tick();
+    ASSERT_FALSE(fixture.transport.hellos.empty());
+    for (const QString& destination : fixture.transport.hellos)
+        EXPECT_EQ(destination.toStdString(), "10.77.0.1:47600");
+
+    fixture.command(LocalCameraRemoteCommand::unpair, std::nullopt, "main-a", fixture.token);
+    fixture.transport.hellos.clear();
+    fixture.tick();
+    EXPECT_TRUE(fixture.transport.hellos.empty());
+}
+
 TEST(LocalCameraNodePairing, RequestsWithoutTheRightCode)
 {
     const struct {
