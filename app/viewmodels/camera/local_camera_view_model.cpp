@@ -96,6 +96,8 @@ LocalCameraViewModel::LocalCameraViewModel(LocalCameraTransport& transport, std:
     });
 
     _sceneAutoSaveTimer.setSingleShot(true);
+    // A coarse timer may fire 5 % early.
+    _sceneAutoSaveTimer.setTimerType(Qt::PreciseTimer);
     connect(&_sceneAutoSaveTimer, &QTimer::timeout, this, [this]() {
         if (!_disposed && state().activePresetId)
             _autoSaveSceneLook(*state().activePresetId);

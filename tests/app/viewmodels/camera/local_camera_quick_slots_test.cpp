@@ -9,7 +9,9 @@ using vlm::test::waitUntil;
 
 nlohmann::json savedSlots(Preferences& preferences)
 {
-    return nlohmann::json::parse(preferences.getString(LocalCameraStore::kQuickPresets).toStdString(), nullptr, false);
+    const auto list =
+        nlohmann::json::parse(preferences.getString(LocalCameraStore::kQuickPresets).toStdString(), nullptr, false);
+    return list.is_array() ? list : nlohmann::json::array();
 }
 
 // A Main with paired node-p at 10.77.0.2 and node-q at 10.77.0.3.

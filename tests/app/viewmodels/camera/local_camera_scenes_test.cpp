@@ -37,8 +37,9 @@ std::vector<std::string> sceneNames(const LocalCameraVmState& state)
 
 nlohmann::ordered_json savedScenes(Preferences& preferences)
 {
-    return nlohmann::ordered_json::parse(preferences.getString(LocalCameraStore::kSavedPresets).toStdString(), nullptr,
-                                         false);
+    const auto list = nlohmann::ordered_json::parse(
+        preferences.getString(LocalCameraStore::kSavedPresets).toStdString(), nullptr, false);
+    return list.is_array() ? list : nlohmann::ordered_json::array();
 }
 
 TEST(LocalCameraScenes, AnEmptySetupIsNotSavedAndAnythingVisibleIs)
@@ -223,8 +224,8 @@ TEST(LocalCameraScenes, LookChangesReachTheActiveSceneOnlyWhileBound)
             ASSERT_TRUE(waitUntil([&]() { return sceneFilter() == ProgramFilter::vivid; }, 5000));
             EXPECT_GE(clock.elapsed(), 400);
             ASSERT_TRUE(waitUntil([&]() { return savedFilter() == "vivid"; }, 5000));
-            // The 400 ms autosave, then the 300 ms save.
-            EXPECT_GE(clock.elapsed(), 700);
+            // The 400 ms autosave, then the 300 ms save, whose coarse timer may fire 5 % early.
+            EXPECT_GE(clock.elapsed(), 685);
         } else {
             pumpEvents(900);
             EXPECT_EQ(sceneFilter(), ProgramFilter::none);

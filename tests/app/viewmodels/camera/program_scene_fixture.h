@@ -2,6 +2,8 @@
 
 #include "camera_test_support.h"
 
+#include "models/camera/camera_text.h"
+
 #include "support/finish_task.h"
 #include "support/wait_until.h"
 
@@ -104,7 +106,8 @@ struct SceneMainWith {
     {
         EXPECT_TRUE(viewModel->savePreset(name));
         const auto& presets = state().savedPresets;
-        const auto found = std::find_if(presets.begin(), presets.end(), [&](const auto& p) { return p.name == name; });
+        const auto found =
+            std::find_if(presets.begin(), presets.end(), [&](const auto& p) { return p.name == trimmed(name); });
         return found == presets.end() ? std::string() : found->id;
     }
 
