@@ -82,7 +82,8 @@ struct ScenePair {
             main->call("camera", "setQuickPreset",
                        {{"index", i}, {"nodeId", slotList[i].first}, {"cameraId", slotList[i].second}});
         EXPECT_EQ(main->call("camera", "savePreset", {{"name", name}})["result"], true);
-        for (const Json& scene : main->state("camera")["savedPresets"]) {
+        const Json state = main->state("camera");
+        for (const Json& scene : state["savedPresets"]) {
             if (scene["name"] == name)
                 return scene["id"];
         }
@@ -135,7 +136,8 @@ TEST(CameraSceneNamespaces, SceneRecallSendsItsCommandsInOrderAndOneRecallAtATim
         EXPECT_TRUE(onProgram["localLiveEnabled"].get<bool>());
         EXPECT_EQ(setup.commandTrail(capture.stop()),
                   (std::vector<std::string>{selectP, "P live on", selectQ, "P live off", "P preview off", "Q live on"}));
-        EXPECT_EQ(main.state("camera")["programNodeId"], setup.qId);
+        const Json mainState = sceneStateWhen(main, [&](const Json& s) { return s["programNodeId"] == setup.qId; });
+        EXPECT_EQ(mainState["programNodeId"], setup.qId) << mainState["remoteNodes"].dump() << mainState["logs"].dump();
         EXPECT_FALSE(sceneStateWhen(*setup.p, [](const Json& s) { return s["localLiveEnabled"] == false; })
                          ["localLiveEnabled"].get<bool>());
     }

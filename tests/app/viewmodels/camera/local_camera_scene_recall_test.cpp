@@ -41,6 +41,29 @@ TEST(LocalCameraSceneRecall, StartingLiveCutsEverySlotInTurnAndEndsOnTheLast)
     EXPECT_EQ(fixture.state().activePresetId, id);
 }
 
+TEST(LocalCameraSceneRecall, AStatusThatCrossedTheLiveCommandDoesNotLoseTheProgram)
+{
+    RecallMain fixture;
+    const std::string id = fixture.twoSlotScene("Two cameras");
+    finish(fixture.viewModel->startPresetLive(id));
+    ASSERT_EQ(fixture.state().programNodeId, "node-q");
+    // Q's report of its camera selection arrives after the Main sent it live.
+    const QString mainId = QString::fromStdString(fixture.ownId());
+    LocalCameraNode q = heardNode("node-q", "10.77.0.3");
+    fixture.send(LocalCameraNodeStatusReceived{mainId, "token-node-q", q});
+    EXPECT_FALSE(fixture.state().programNodeId.has_value());
+    q.liveEnabled = true;
+    q.previewEnabled = true;
+    fixture.send(LocalCameraNodeStatusReceived{mainId, "token-node-q", q});
+    EXPECT_EQ(fixture.state().programNodeId, "node-q");
+    EXPECT_EQ(fixture.state().programCamera()->id, "node-q-cam");
+    // A live report while another node is on program changes nothing.
+    LocalCameraNode p = heardNode("node-p", "10.77.0.2");
+    p.liveEnabled = true;
+    fixture.send(LocalCameraNodeStatusReceived{mainId, "token-node-p", p});
+    EXPECT_EQ(fixture.state().programNodeId, "node-q");
+}
+
 TEST(LocalCameraSceneRecall, StartingOnPreviewPreviewsEverySlotInTurn)
 {
     RecallMain fixture;
