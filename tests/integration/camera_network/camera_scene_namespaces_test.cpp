@@ -157,7 +157,7 @@ TEST(CameraSceneNamespaces, SceneRecallSendsItsCommandsInOrderAndOneRecallAtATim
             if (before["remoteNodes"][id]["previewEnabled"] == true)
                 expected.push_back(std::string(name) + " preview off");
         }
-        EXPECT_EQ(setup.commandTrail(capture.stop()), expected);
+        EXPECT_EQ(setup.commandTrail(capture.stop()), expected) << main.state("camera")["logs"].dump();
         EXPECT_FALSE(sceneStateWhen(*setup.q, [](const Json& s) {
                          return s["localLiveEnabled"] == false && s["localPreviewEnabled"] == false;
                      })["localLiveEnabled"].get<bool>());
