@@ -189,6 +189,22 @@ TEST(LocalCameraScenes, ReorderMovesAsADragListDoes)
     }
 }
 
+TEST(LocalCameraScenes, AnUnreadableLibraryKeepsItsReadableScenesAndIsSetAside)
+{
+    CountingPreferences preferences;
+    const QString stored =
+        QStringLiteral(R"([{"id":"good","name":"Good","slots":[]},7,{"id":"bad","name":5},{"id":"","name":"No id"}])");
+    preferences.setString(LocalCameraStore::kSavedPresets, stored);
+    CameraFixture fixture(&preferences);
+    fixture.createLoaded();
+    EXPECT_EQ(sceneNames(fixture.state()), (std::vector<std::string>{"Good"}));
+    EXPECT_EQ(preferences.getString(LocalCameraStore::kSavedPresets + LocalCameraStore::kUnreadableSuffix), stored);
+    fixture.viewModel->renamePreset("good", "Better");
+    ASSERT_TRUE(waitUntil([&]() { return savedScenes(preferences).size() == 1; }));
+    EXPECT_EQ(savedScenes(preferences)[0]["name"], "Better");
+    EXPECT_EQ(preferences.getString(LocalCameraStore::kSavedPresets + LocalCameraStore::kUnreadableSuffix), stored);
+}
+
 TEST(LocalCameraScenes, OperationsBeforeTheLoadRunAfterItInOrder)
 {
     CountingPreferences preferences;
