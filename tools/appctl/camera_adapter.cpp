@@ -1,6 +1,8 @@
 // "camera": the camera view model.
 #include "view_model_adapters.h"
 
+#include "camera_scene_adapter.h"
+
 #include "models/camera/controller_join_ticket.h"
 #include "viewmodels/camera/local_camera_view_model.h"
 
@@ -135,6 +137,9 @@ public:
             return Json(nullptr);
         });
         _attachPairingAndControl(viewModel);
+        addCameraSceneOperations(viewModel, [this](const std::string& name, Operation operation) {
+            addOperation(name, std::move(operation));
+        });
     }
 
     Json state() const override { return stateJson(_viewModel->state()); }

@@ -2,6 +2,8 @@
 
 #include "models/camera/json_field_reader.h"
 
+#include <algorithm>
+
 namespace vlm::app {
 
 namespace {
@@ -39,6 +41,27 @@ std::optional<std::vector<CameraPresetSlot>> readSlots(JsonFieldReader& reader)
 }
 
 }  // namespace
+
+CameraPreset CameraPreset::copyWith(const CameraPresetChanges& changes) const
+{
+    CameraPreset copy = *this;
+    if (changes.name)
+        copy.name = *changes.name;
+    if (changes.layoutMode)
+        copy.layoutMode = *changes.layoutMode;
+    if (changes.fx)
+        copy.fx = *changes.fx;
+    if (changes.layoutSlots)
+        copy.layoutSlots = *changes.layoutSlots;
+    if (changes.cameraOff)
+        copy.cameraOff = *changes.cameraOff;
+    return copy;
+}
+
+bool CameraPreset::hasAnyConfigured() const
+{
+    return std::any_of(sceneSlots.begin(), sceneSlots.end(), [](const auto& slot) { return slot.isConfigured(); });
+}
 
 Json CameraPreset::toJson() const
 {

@@ -13,6 +13,16 @@
 
 namespace vlm::app {
 
+// The fields a scene's copy may replace; an absent member keeps the old value. Id, slots and
+// program camera always stay, and nothing can be cleared.
+struct CameraPresetChanges {
+    std::optional<std::string> name{};
+    std::optional<CameraPresetLayoutMode> layoutMode{};
+    std::optional<ProgramFx> fx{};
+    std::optional<std::vector<std::optional<ProgramLayoutSlot>>> layoutSlots{};
+    std::optional<bool> cameraOff{};
+};
+
 // A saved scene: its camera slots, layout, program camera, look and extra layout cells.
 struct CameraPreset {
     std::string id;
@@ -25,6 +35,10 @@ struct CameraPreset {
     std::optional<ProgramFx> fx;
     std::optional<std::vector<std::optional<ProgramLayoutSlot>>> layoutSlots;
     bool cameraOff = false;
+
+    CameraPreset copyWith(const CameraPresetChanges& changes) const;
+    // Any of its slots names a node and a camera.
+    bool hasAnyConfigured() const;
 
     // "fx", "layoutSlots" and "programSource" only when present, "cameraOff" only when true.
     nlohmann::ordered_json toJson() const;

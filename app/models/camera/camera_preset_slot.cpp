@@ -19,6 +19,11 @@ std::optional<std::string> trimmedOrAbsent(const std::optional<std::string>& tex
 
 }  // namespace
 
+bool CameraPresetSlot::isConfigured() const
+{
+    return nodeId && !isBlank(*nodeId) && cameraId && !isBlank(*cameraId);
+}
+
 nlohmann::ordered_json CameraPresetSlot::toJson() const
 {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();

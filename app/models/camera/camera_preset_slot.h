@@ -12,6 +12,9 @@ struct CameraPresetSlot {
     std::optional<std::string> nodeId;
     std::optional<std::string> cameraId;
 
+    // Both ids present and non-blank.
+    bool isConfigured() const;
+
     nlohmann::ordered_json toJson() const;
     // Ids are trimmed and a blank one becomes absent. Nothing when the value is not an
     // object or an id is neither a string nor null.

@@ -261,16 +261,19 @@ void LocalCameraViewModel::_pruneStaleNodes()
     std::set<std::string> pending = cleared.pendingPairingNodeIds;
     for (const std::string& id : lostIds)
         pending.erase(id);
+    const auto quickPresets = _sanitized(cleared, now, nodes);
+    // A slot emptied because its node went stale is emptied in the saved list too.
+    const bool emptiesSlots = !holdTheSame(quickPresets, cleared.quickPresets);
     _publish(cleared.copyWith({
         .remoteNodes = nodes,
         .selectedNodeId = selection,
         .programNodeId = keepsProgram ? cleared.programNodeId : std::nullopt,
         .programCameraId = keepsProgram ? cleared.programCameraId : std::nullopt,
         .pendingPairingNodeIds = pending,
-        .quickPresets = _sanitized(cleared, now, nodes),
+        .quickPresets = quickPresets,
         .nowMs = now,
     }));
-    if (hasChanged)
+    if (hasChanged || emptiesSlots)
         _persist();
 }
 

@@ -122,10 +122,18 @@ void LocalCameraViewModel::_handleNodeStatus(const LocalCameraNodeStatusReceived
         RemoteNodeMap nodes = current.remoteNodes;
         nodes.upsert(node);
         const bool leavesProgram = !node.liveEnabled && current.programNodeId == node.id;
+        // A report sent before a live command crossed it and cleared the program: the node's
+        // next report that it is live puts it back.
+        const bool takesProgram = node.liveEnabled && !current.programNodeId;
+        const LocalCameraSource* liveCamera = node.activeCamera();
+        std::optional<std::string> programCameraId = leavesProgram ? std::nullopt : current.programCameraId;
+        if (takesProgram)
+            programCameraId = liveCamera ? std::optional<std::string>(liveCamera->id) : std::nullopt;
         _publish(current.copyWith({
             .remoteNodes = nodes,
-            .programNodeId = leavesProgram ? std::nullopt : current.programNodeId,
-            .programCameraId = leavesProgram ? std::nullopt : current.programCameraId,
+            .programNodeId = takesProgram ? std::optional<std::string>(node.id)
+                                          : (leavesProgram ? std::nullopt : current.programNodeId),
+            .programCameraId = programCameraId,
             .quickPresets = _sanitized(current, _now(), nodes),
         }));
         return;

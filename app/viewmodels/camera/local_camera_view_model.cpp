@@ -95,6 +95,14 @@ LocalCameraViewModel::LocalCameraViewModel(LocalCameraTransport& transport, std:
         }
     });
 
+    _sceneAutoSaveTimer.setSingleShot(true);
+    // A coarse timer may fire 5 % early.
+    _sceneAutoSaveTimer.setTimerType(Qt::PreciseTimer);
+    connect(&_sceneAutoSaveTimer, &QTimer::timeout, this, [this]() {
+        if (!_disposed && state().activePresetId)
+            _autoSaveSceneLook(*state().activePresetId);
+    });
+
     // Loading starts now but finishes on the event loop: calls made meanwhile are queued.
     QTimer::singleShot(0, this, [this]() { _load(); });
 }
@@ -291,6 +299,8 @@ void LocalCameraViewModel::dispose()
 {
     if (_disposed)
         return;
+    // A pending look change lands in its scene before the last save.
+    _flushSceneAutoSave();
     if (_saveTimer.isPending())
         _saveTimer.flush();
     _disposed = true;

@@ -11,6 +11,7 @@
 #include "viewmodels/camera/wrong_code_limiter.h"
 #include "viewmodels/camera/local_camera_store.h"
 #include "viewmodels/camera/local_camera_vm_state.h"
+#include "viewmodels/camera/turn_queue.h"
 
 #include <QString>
 #include <QTimer>
@@ -138,6 +139,55 @@ public:
     void toggleNodeCameraFacing();
     void setLocalNodeName(std::string name);
 
+    // Saved scenes. A scene is looked up by id, the first of several with the same id.
+    static constexpr std::chrono::milliseconds kSceneAutoSaveDelay{400};
+    bool savePreset(std::string name);
+    bool updatePreset(std::string presetId);
+    void renamePreset(std::string presetId, std::string name);
+    void duplicatePreset(std::string presetId);
+    void deletePreset(std::string presetId);
+    void reorderSavedPreset(int oldIndex, int newIndex);
+
+    // Quick switch slots, counted from 0.
+    void setQuickPreset(int index, std::optional<std::string> nodeId, std::optional<std::string> cameraId);
+    void clearQuickPreset(int index);
+    void addQuickSlot();
+    void removeQuickSlot(int index);
+    QCoro::Task<> runQuickPresetPreview(int index);
+    QCoro::Task<> runQuickPresetLive(int index);
+    QCoro::Task<> cutQuickPreset(int index);
+    QCoro::Task<> cutToProgram(std::string nodeId);
+
+    // The program look, layout and layout cells.
+    void setProgramFx(ProgramFx fx);
+    void setCaptureTarget(ProgramCaptureTarget target);
+    void addLowerThird(ProgramLowerThird lowerThird);
+    void updateLowerThird(std::string id, bool shown);
+    void replaceLowerThird(ProgramLowerThird lowerThird);
+    void removeLowerThird(std::string id);
+    void addImageOverlay(std::string path);
+    void setImageOverlayShown(std::string id, bool shown);
+    void setImageOverlayScale(std::string id, double scale);
+    void removeImageOverlay(std::string id);
+    void setProgramImage(std::string path);
+    void clearProgramImage();
+    void setProgramLayoutMode(CameraPresetLayoutMode mode);
+    void setProgramLayoutSlot(int index, std::string nodeId, std::string cameraId);
+    void clearProgramLayoutSlot(int index);
+    void setProgramLayoutImage(int index, std::string path);
+    QCoro::Task<> swapProgramWithLayoutSlot();
+    // Bursts are only passed on to whoever listens at the moment; nothing is kept.
+    void triggerEmojiBurst(std::string emoji);
+    EventStream<std::string>& emojiBursts() { return _emojiBursts; }
+
+    // Scene recall. The asynchronous ones run one after another: a recall started while
+    // another runs waits for it.
+    void applyPreset(std::string presetId, bool aspectLocked = false);
+    QCoro::Task<> startPresetLive(std::string presetId, bool aspectLocked = false);
+    QCoro::Task<> startPresetPreview(std::string presetId, bool aspectLocked = false);
+    QCoro::Task<> stopAllInPreset(std::string presetId);
+    void setPresetCameraOff(std::string presetId, bool off);
+
 private:
     // Load and save.
     void _load();
@@ -251,6 +301,32 @@ private:
     WrongCodeLimiter _joinTokenGuard{[this]() { return _now(); }};
     std::unique_ptr<LocalCameraMjpegPublisher> _publisher;
     std::unique_ptr<LocalCameraPublisherReconciler> _publisherReconciler;
+
+    // Program scene state.
+    struct QuickPresetTarget {
+        LocalCameraQuickPreset slot;
+        LocalCameraNode node;
+        LocalCameraSource camera;
+    };
+    CameraPreset _presetFromState(std::string id, std::string name) const;
+    void _scheduleSceneAutoSave();
+    void _flushSceneAutoSave();
+    void _autoSaveSceneLook(const std::string& presetId);
+    void _publishProgramChange(const LocalCameraVmState& next, bool isLookChange);
+    void _applySanitizedQuickPresetsToState();
+    void _publishQuickPresets(const std::vector<LocalCameraQuickPreset>& slotList);
+    std::optional<QuickPresetTarget> _quickPresetTarget(int index);
+    bool _isQuickPresetCurrentlyLive(const LocalCameraNode& node, const LocalCameraSource& camera) const;
+    bool _isQuickPresetCurrentlyPreviewing(const LocalCameraNode& node, const LocalCameraSource& camera) const;
+    void _applyPresetQuickly(const std::string& presetId, bool aspectLocked, bool restoreLook);
+    QCoro::Task<> _applyPresetCameraState(CameraPreset preset);
+    QCoro::Task<> _cutPresetSourceLive(CameraPresetSlot source);
+    QCoro::Task<> _previewPresetSource(CameraPresetSlot source);
+    QCoro::Task<> _startPreset(std::string presetId, bool aspectLocked, bool isLive);
+    QTimer _sceneAutoSaveTimer;
+    bool _sceneAutoSaveArmed = false;
+    EventStream<std::string> _emojiBursts{"camera/emojiBursts"};
+    TurnQueue _recallTurns;
 };
 
 }  // namespace vlm::app

@@ -130,6 +130,23 @@ struct LocalCameraVmState {
     // By address, then id; the local main node first.
     std::vector<LocalCameraNode> visibleNodes() const;
     int pairedNodeCount() const;
+
+    // The quick slot at the index of presetSlots, or an empty slot with that index.
+    LocalCameraQuickPreset presetSlot(int index) const;
+    // The node on program: the local main node or a remote node, none when gone.
+    std::optional<LocalCameraNode> programNode() const;
+    // The program node's camera with programCameraId, else its active camera.
+    std::optional<LocalCameraSource> programCamera() const;
+    // The selected node when it previews and is not live, else the first such visible node,
+    // else the selected node.
+    std::optional<LocalCameraNode> previewNode() const;
+    std::optional<LocalCameraSource> previewCamera() const;
+    // Layout cells, counted from 0; none outside 0..2 or for an empty cell.
+    std::optional<ProgramLayoutSlot> programLayoutSlot(int index) const;
+    std::optional<LocalCameraNode> layoutSlotNode(int index) const;
+    std::optional<LocalCameraSource> layoutSlotCamera(int index) const;
+    // How many layout cells the program layout mode shows.
+    int programLayoutExtraSlots() const;
 };
 
 }  // namespace vlm::app
