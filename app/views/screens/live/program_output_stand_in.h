@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+namespace vlm::app {
+
+// Stands in for the studio monitor until the program compositor exists: a moving test
+// pattern painted from a QImage (the frame tap renders widgets, and only painted images
+// come out of that), named as the program-output boundary the production tap captures.
+class ProgramOutputStandIn : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProgramOutputStandIn(QWidget* parent = nullptr);
+
+    // The test pattern at `size` for animation step `phase`.
+    static QImage pattern(QSize size, int phase);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QTimer _motion;
+    int _phase = 0;
+};
+
+}  // namespace vlm::app
