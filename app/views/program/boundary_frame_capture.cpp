@@ -73,7 +73,9 @@ ProgramCapture resilientProgramCapture(const QString& label, int width, int heig
         std::optional<CapturedProgramFrame> frame = co_await capture();
         if (frame)
             *remembered = frame;
-        co_return *remembered;
+        // A copy: a returned lvalue would be moved from, emptying the remembered frame.
+        std::optional<CapturedProgramFrame> repeated = *remembered;
+        co_return repeated;
     };
 }
 

@@ -12,8 +12,8 @@
 namespace vlm::app::testing {
 namespace {
 
-using test::pumpEvents;
-using test::waitUntil;
+using vlm::test::pumpEvents;
+using vlm::test::waitUntil;
 
 class CoachMarksTest : public ShellFixture {
 protected:

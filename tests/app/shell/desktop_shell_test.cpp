@@ -15,8 +15,8 @@
 namespace vlm::app::testing {
 namespace {
 
-using test::pumpEvents;
-using test::waitUntil;
+using vlm::test::pumpEvents;
+using vlm::test::waitUntil;
 
 class DesktopShellTest : public ShellFixture {
 protected:
@@ -36,9 +36,9 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    static int frameWidth(const FakeHost::Call& call) { return argument(call, "width"); }
-    static int frameHeight(const FakeHost::Call& call) { return argument(call, "height"); }
-    static int argument(const FakeHost::Call& call, const char* key)
+    static int frameWidth(const vlm::test::FakeHost::Call& call) { return argument(call, "width"); }
+    static int frameHeight(const vlm::test::FakeHost::Call& call) { return argument(call, "height"); }
+    static int argument(const vlm::test::FakeHost::Call& call, const char* key)
     {
         const auto* map = call.arguments.get<engine::EncodableMap>();
         const engine::EncodableValue* value = map ? map->find(key) : nullptr;

@@ -18,8 +18,8 @@
 namespace vlm::app {
 namespace {
 
-using test::pumpEvents;
-using test::waitUntil;
+using vlm::test::pumpEvents;
+using vlm::test::waitUntil;
 
 CapturedProgramFrame smallFrame()
 {
@@ -208,7 +208,7 @@ TEST(FittedBoundaryFrameCapture, FitsTheBoundaryIntoABlackFrameOfTheOutputSize)
         NamedWidgets::put(QStringLiteral("swatch"), &swatch);
         auto capture = fittedBoundaryFrameCapture(QStringLiteral("swatch"), check.output.width(), check.output.height(),
                                                   check.fit);
-        std::optional<CapturedProgramFrame> frame = test::finish(capture());
+        std::optional<CapturedProgramFrame> frame = vlm::test::finish(capture());
         ASSERT_TRUE(frame.has_value());
         ASSERT_EQ(QSize(frame->width, frame->height), check.output);
         ASSERT_EQ(frame->rgba.size(), static_cast<std::size_t>(check.output.width() * check.output.height() * 4));
@@ -232,27 +232,27 @@ TEST(FittedBoundaryFrameCapture, FitsTheBoundaryIntoABlackFrameOfTheOutputSize)
 TEST(FittedBoundaryFrameCapture, NothingIsCapturedWithoutAShownBoundary)
 {
     auto capture = fittedBoundaryFrameCapture(QStringLiteral("nowhere"), 1280, 720, FrameFit::cover);
-    EXPECT_FALSE(test::finish(capture()).has_value());
+    EXPECT_FALSE(vlm::test::finish(capture()).has_value());
     Swatch hidden(QSize(640, 360));
     NamedWidgets::put(QStringLiteral("hidden"), &hidden);
-    EXPECT_FALSE(test::finish(fittedBoundaryFrameCapture(QStringLiteral("hidden"), 1280, 720, FrameFit::cover)()).has_value());
+    EXPECT_FALSE(vlm::test::finish(fittedBoundaryFrameCapture(QStringLiteral("hidden"), 1280, 720, FrameFit::cover)()).has_value());
 }
 
 TEST(ResilientProgramCapture, RepeatsTheLastFrameWhileTheBoundaryIsGoneAndNothingBeforeAFirstOne)
 {
     auto capture = resilientProgramCapture(QStringLiteral("monitor"), 1280, 720);
-    EXPECT_FALSE(test::finish(capture()).has_value());
+    EXPECT_FALSE(vlm::test::finish(capture()).has_value());
     auto swatch = std::make_unique<Swatch>(QSize(640, 360));
     swatch->show();
     NamedWidgets::put(QStringLiteral("monitor"), swatch.get());
-    const std::optional<CapturedProgramFrame> first = test::finish(capture());
+    const std::optional<CapturedProgramFrame> first = vlm::test::finish(capture());
     ASSERT_TRUE(first.has_value());
     swatch.reset();
-    const std::optional<CapturedProgramFrame> repeated = test::finish(capture());
+    const std::optional<CapturedProgramFrame> repeated = vlm::test::finish(capture());
     ASSERT_TRUE(repeated.has_value());
     EXPECT_EQ(repeated->rgba, first->rgba);
     // A new capture starts empty.
-    EXPECT_FALSE(test::finish(resilientProgramCapture(QStringLiteral("monitor"), 1280, 720)()).has_value());
+    EXPECT_FALSE(vlm::test::finish(resilientProgramCapture(QStringLiteral("monitor"), 1280, 720)()).has_value());
 }
 
 }  // namespace

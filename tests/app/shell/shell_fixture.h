@@ -16,7 +16,7 @@ namespace vlm::app::testing {
 
 // An audio bridge that counts the microphone preview references it was asked for and
 // given back, answering each start with `answer`, after `holding` is released if set.
-class PreviewCountingAudioBridge : public test::FakeAudioBridge {
+class PreviewCountingAudioBridge : public vlm::test::FakeAudioBridge {
 public:
     QCoro::Task<bool> startMicPreview() override
     {
@@ -65,8 +65,8 @@ protected:
                                                [this]() { ++resumes; });
         shell->resize(width, height);
         shell->show();
-        test::waitUntil([&]() { return shell->isVisible(); });
-        test::pumpEvents(30);
+        vlm::test::waitUntil([&]() { return shell->isVisible(); });
+        vlm::test::pumpEvents(30);
         return *shell;
     }
 
@@ -97,10 +97,10 @@ protected:
         setChannelActive(true);
     }
 
-    std::vector<FakeHost::Call> framesSent() const
+    std::vector<vlm::test::FakeHost::Call> framesSent() const
     {
-        std::vector<FakeHost::Call> frames;
-        for (const FakeHost::Call& call : host.calls()) {
+        std::vector<vlm::test::FakeHost::Call> frames;
+        for (const vlm::test::FakeHost::Call& call : host.calls()) {
             if (call.method == "appendProgramVideoFrame")
                 frames.push_back(call);
         }
@@ -109,7 +109,7 @@ protected:
 
     BroadcastViewModel& broadcast() { return providers.read<BroadcastViewModel>(); }
 
-    test::FakeHost host;
+    vlm::test::FakeHost host;
     BroadcastBridge broadcastBridge{&host.appMessenger(), true};
     PreviewCountingAudioBridge audio;
     int resumes = 0;

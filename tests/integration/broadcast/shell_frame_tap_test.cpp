@@ -14,6 +14,7 @@
 #include "views/shell/desktop_nav_item.h"
 #include "views/shell/desktop_navigation_pane.h"
 #include "views/shell/desktop_shell.h"
+#include "views/shell/rail_reveal_handle.h"
 #include "views/tour/coach_marks.h"
 
 #include <QApplication>

@@ -33,7 +33,7 @@ TEST(DesktopShellStudio, TheFirstRunTourOnAFreshProfile)
 
 // --- The scenarios, run only inside the child process. ---
 
-QString language()
+QString shellLanguage()
 {
     return qEnvironmentVariable("LANGUAGE");
 }
@@ -83,7 +83,7 @@ TEST(DesktopShellStudioChild, DISABLED_Shell)
     ASSERT_TRUE(chooseMain(studio));
     pumpEvents(1500);
     QImage picture = studio.grab();
-    EXPECT_TRUE(saveScreenshot(picture, QStringLiteral("shell_live_1280_%1.png").arg(language())));
+    EXPECT_TRUE(saveScreenshot(picture, QStringLiteral("shell_live_1280_%1.png").arg(shellLanguage())));
     // The console at full width on its dark body, the purple handle at the left edge.
     EXPECT_EQ(picture.pixel(20, 4), app::ShellBody::kLiveBackground);
     EXPECT_EQ(picture.pixel(1270, 4), app::ShellBody::kLiveBackground);
@@ -92,7 +92,7 @@ TEST(DesktopShellStudioChild, DISABLED_Shell)
     ASSERT_TRUE(clickAt(studio, QPoint(8, 360)));
     pumpEvents(600);
     picture = studio.grab();
-    EXPECT_TRUE(saveScreenshot(picture, QStringLiteral("shell_pane_1280_%1.png").arg(language())));
+    EXPECT_TRUE(saveScreenshot(picture, QStringLiteral("shell_pane_1280_%1.png").arg(shellLanguage())));
     EXPECT_EQ(paneWidth(picture, 560), app::DesktopNavigationPane::kExpandedWidth + 1);
 
     struct Case {
@@ -104,7 +104,7 @@ TEST(DesktopShellStudioChild, DISABLED_Shell)
         ASSERT_TRUE(studio.resize(check.width, 720));
         pumpEvents(800);
         picture = studio.grab(check.width, 720);
-        EXPECT_TRUE(saveScreenshot(picture, QStringLiteral("shell_pane_%1_%2.png").arg(check.width).arg(language())));
+        EXPECT_TRUE(saveScreenshot(picture, QStringLiteral("shell_pane_%1_%2.png").arg(check.width).arg(shellLanguage())));
         EXPECT_EQ(paneWidth(picture, 560), check.pane + 1) << check.width;
     }
     EXPECT_TRUE(studio.quit());
@@ -127,7 +127,7 @@ TEST(DesktopShellStudioChild, DISABLED_Tour)
         ASSERT_TRUE(chooseMain(studio));
         QImage picture;
         ASSERT_TRUE(waitUntil([&]() { return isDimmed(picture = studio.grab()); }, 5000));
-        EXPECT_TRUE(saveScreenshot(picture, QStringLiteral("tour_step1_%1.png").arg(language())));
+        EXPECT_TRUE(saveScreenshot(picture, QStringLiteral("tour_step1_%1.png").arg(shellLanguage())));
         // Ended mid-tour: nothing saved.
         EXPECT_TRUE(studio.quit());
         EXPECT_FALSE(seen());
@@ -146,7 +146,7 @@ TEST(DesktopShellStudioChild, DISABLED_Tour)
         ASSERT_TRUE(clickAt(studio, QPoint(900, 60)));
         pumpEvents(500);
         if (step == 2)
-            EXPECT_TRUE(saveScreenshot(studio.grab(), QStringLiteral("tour_step4_%1.png").arg(language())));
+            EXPECT_TRUE(saveScreenshot(studio.grab(), QStringLiteral("tour_step4_%1.png").arg(shellLanguage())));
     }
     ASSERT_TRUE(waitUntil([&]() { return !isDimmed(studio.grab()); }, 3000));
     EXPECT_TRUE(seen());
