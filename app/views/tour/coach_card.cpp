@@ -88,13 +88,13 @@ CoachCard::CoachCard(const QString& title, const QString& body, int index, int t
     _skip->setObjectName(QStringLiteral("coachSkip"));
     _skip->setFlat(true);
     _skip->setCursor(Qt::PointingHandCursor);
-    _skip->setStyleSheet(QStringLiteral("QPushButton { color: rgba(255,255,255,153); border: none; padding: 6px 10px; }"));
+    _skip->setStyleSheet(QStringLiteral("QPushButton { color: rgba(255,255,255,153); border: none; padding: 6px 10px; min-height: 0px; }"));
     connect(_skip, &QPushButton::clicked, this, [onSkip = std::move(onSkip)]() { onSkip(); });
     _next = new QPushButton(isLast ? coachGotItText() : coachNextText(), this);
     _next->setObjectName(QStringLiteral("coachNext"));
     _next->setCursor(Qt::PointingHandCursor);
     _next->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 8px;"
-                                        " padding: 6px 14px; font-weight: 700; }")
+                                        " padding: 6px 14px; min-height: 0px; font-weight: 700; }")
                              .arg(QColor::fromRgba(AppTheme::kPrimary).name()));
     connect(_next, &QPushButton::clicked, this, [onNext = std::move(onNext)]() { onNext(); });
 

@@ -60,6 +60,8 @@ public:
         hosts.start();
         model = &providers.read<BroadcastViewModel>();
         camera = &providers.read<LocalCameraViewModel>();
+        // The saved camera state loads once; program values set before it would be replaced.
+        waitUntil([this]() { return camera->isLoaded(); }, 5000);
     }
 
     ~ShellOnRealHosts()

@@ -127,7 +127,9 @@ TEST(DesktopShellStudioChild, DISABLED_Tour)
         ASSERT_TRUE(chooseMain(studio));
         QImage picture;
         ASSERT_TRUE(waitUntil([&]() { return isDimmed(picture = studio.grab()); }, 5000));
-        EXPECT_TRUE(saveScreenshot(picture, QStringLiteral("tour_step1_%1.png").arg(shellLanguage())));
+        // The spotlight follows once the step has settled.
+        pumpEvents(400);
+        EXPECT_TRUE(saveScreenshot(studio.grab(), QStringLiteral("tour_step1_%1.png").arg(shellLanguage())));
         // Ended mid-tour: nothing saved.
         EXPECT_TRUE(studio.quit());
         EXPECT_FALSE(seen());

@@ -88,7 +88,7 @@ LiveVideoScreen::LiveVideoScreen(ProviderContainer& providers, Actions actions, 
 QWidget* LiveVideoScreen::_sourcesPane()
 {
     QWidget* pane = darkPanel(QStringLiteral("liveSourcesPane"), this);
-    pane->setFixedWidth(180);
+    pane->setMinimumWidth(180);
     NamedWidgets::put(NamedWidgets::kCoachSources, pane);
     auto* column = new QVBoxLayout(pane);
     column->setContentsMargins(12, 12, 12, 12);
@@ -103,7 +103,7 @@ QWidget* LiveVideoScreen::_sourcesPane()
 QWidget* LiveVideoScreen::_transportRail()
 {
     QWidget* rail = darkPanel(QStringLiteral("liveTransportRail"), this);
-    rail->setFixedWidth(150);
+    rail->setMinimumWidth(150);
     auto* column = new QVBoxLayout(rail);
     column->setContentsMargins(12, 12, 12, 12);
     _goLive = consoleButton(QStringLiteral("liveGoLive"),

@@ -30,11 +30,8 @@ ProgramOutputStandIn::ProgramOutputStandIn(QWidget* parent) : QWidget(parent)
     _motion.start();
 }
 
-QImage ProgramOutputStandIn::pattern(QSize size, int phase)
+void ProgramOutputStandIn::paintPattern(QPainter& painter, QSize size, int phase)
 {
-    QImage image(size, QImage::Format_RGBA8888);
-    image.fill(Qt::black);
-    QPainter painter(&image);
     const int bars = static_cast<int>(kBars.size());
     for (int bar = 0; bar < bars; ++bar) {
         const int left = size.width() * bar / bars;
@@ -47,12 +44,13 @@ QImage ProgramOutputStandIn::pattern(QSize size, int phase)
     const int position = (phase * 8) % (2 * travel);
     const int x = position < travel ? position : 2 * travel - position;
     painter.fillRect(QRect(x, (size.height() - block) / 2, block, block), Qt::white);
-    return image;
 }
 
 void ProgramOutputStandIn::paintEvent(QPaintEvent*)
 {
-    QPainter(this).drawImage(QPoint(0, 0), pattern(size(), _phase));
+    // Plain fills: they scale for free when the frame tap renders this at output size.
+    QPainter painter(this);
+    paintPattern(painter, size(), _phase);
 }
 
 }  // namespace vlm::app
