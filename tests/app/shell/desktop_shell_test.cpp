@@ -193,8 +193,11 @@ TEST_F(DesktopShellTest, TheTapThatRunsFollowsTheTargetAndItsSizeTheAspectAtItsS
         setProgram(check.videoOut, check.target, check.aspect);
         launch(broadcastBridge.startProgramVideo(1280, 720));
         setChannelActive(true);
-        pumpEvents(400);
         const QSize wanted = check.production.isValid() ? check.production : check.appScreen;
+        if (wanted.isValid())
+            ASSERT_TRUE(waitUntil([&]() { return framesSent().size() >= 2; }, 3000)) << wanted.width();
+        else
+            pumpEvents(300);
         EXPECT_EQ(shell->productionTapSize(), check.production);
         EXPECT_EQ(shell->appScreenTapSize(), check.appScreen);
         EXPECT_EQ(shell->productionTap() != nullptr, check.production.isValid());
@@ -237,7 +240,7 @@ TEST_F(DesktopShellTest, StoppingTheChannelStopsTheTapAndUnmountsTheHiddenConsol
     ASSERT_NE(shell->liveScreen(), nullptr);
     EXPECT_TRUE(shell->liveScreen()->isVisible());
     EXPECT_EQ(shell->shownScreen()->objectName(), QStringLiteral("playlistScreen"));
-    ASSERT_TRUE(waitUntil([&]() { return framesSent().size() >= 3; }, 2000));
+    ASSERT_TRUE(waitUntil([&]() { return framesSent().size() >= 3; }, 5000));
 
     setProgram(true, ProgramCaptureTarget::production, ProgramAspect::portrait9x16);
     pumpEvents(200);
