@@ -4,6 +4,7 @@
 #include "support/pulse_server.h"
 #include "support/studio_start.h"
 #include "support/xvfb_server.h"
+#include "viewmodels/camera/local_camera_view_model.h"
 #include "viewmodels/recording_view_model.h"
 #include "views/app_root.h"
 #include "views/shell/desktop_nav_item.h"
@@ -19,6 +20,7 @@
 #include "views/widgets/confirm_dialog.h"
 #include "views/widgets/popup_menu.h"
 #include "views/widgets/snack_bar.h"
+#include "views/widgets/launch_task.h"
 #include "views/widgets/text_prompt_dialog.h"
 
 #include <QAction>
@@ -137,6 +139,15 @@ TEST_F(RecordingsStudio, RecordsTheMicrophoneToneThenPreviewsRenamesAndDeletesIt
                           QStringLiteral("-e"), QStringLiteral("signed"), QStringLiteral("-b"), QStringLiteral("16"),
                           QStringLiteral("-c"), QStringLiteral("2"), heard.captured(1)};
     EXPECT_GT(toneRms(raw), 0.005) << "the preview reached the output";
+}
+
+TEST_F(RecordingsStudio, TheMainWindowCapturesTheMicrophoneWhileItExists)
+{
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral("Documents"));
+    QString output;
+    EXPECT_EQ(runChild(QStringLiteral("ShellMicrophone"), QStringLiteral("en"), home.path(), &output), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
 }
 
 TEST_F(RecordingsStudio, ThaiScreenshots)
@@ -396,6 +407,31 @@ TEST(RecordingsStudioChild, DISABLED_EnglishSession)
     EXPECT_EQ(studio.shell()->selected(), app::NavId::record);
     ASSERT_NE(studio.shell()->shownScreen(), nullptr);
     EXPECT_EQ(studio.shell()->shownScreen()->objectName(), QStringLiteral("recordingsScreen"));
+}
+
+// The daemon's capture streams, one line each.
+QString sourceOutputs()
+{
+    return runText(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs")})
+        .trimmed();
+}
+
+TEST(RecordingsStudioChild, DISABLED_ShellMicrophone)
+{
+    Studio studio;
+    ASSERT_TRUE(studio.open()) << studio.session.error.toStdString();
+    ASSERT_TRUE(waitUntil([]() { return !sourceOutputs().isEmpty(); }, 10000)) << "no capture while the Main window exists";
+    auto& camera = studio.session.find<app::AppRoot>(QString())->providers().read<app::LocalCameraViewModel>();
+    app::launch(camera.setRole(app::LocalCameraRole::off));
+    // Without a running event loop here, the page the gate let go of is deleted by hand.
+    ASSERT_TRUE(waitUntil([&]() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return studio.shell() == nullptr;
+    }, 5000));
+    QElapsedTimer sinceGone;
+    sinceGone.start();
+    EXPECT_TRUE(waitUntil([]() { return sourceOutputs().isEmpty(); }, 1000)) << sourceOutputs().toStdString();
+    std::printf("capture ended %lld ms after the Main window went\n", static_cast<long long>(sinceGone.elapsed()));
 }
 
 TEST(RecordingsStudioChild, DISABLED_ThaiSession)
