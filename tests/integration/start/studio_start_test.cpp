@@ -3,6 +3,8 @@
 #include "studio_process.h"
 #include "support/wait_until.h"
 #include "support/xvfb_server.h"
+#include "theme/app_theme.h"
+#include "views/shell/shell_body.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -263,7 +265,9 @@ TEST(StudioStartChild, DISABLED_RecordThenMain)
     pumpEvents(1500);
     picture = studio.grab();
     EXPECT_TRUE(saveScreenshot(picture, QStringLiteral("main_page.png")));
-    EXPECT_EQ(classify(picture), StartPicture::other);
+    // The Main window opens on the live console's dark body with the menu handle at the left.
+    EXPECT_EQ(picture.pixel(20, 4), app::ShellBody::kLiveBackground);
+    EXPECT_TRUE(closeTo(picture.pixel(2, 340), app::AppTheme::kPrimary, 6)) << std::hex << picture.pixel(2, 340);
     EXPECT_TRUE(waitUntil([&]() { return lanSockets(studio.processId()) == 1; }, 5000)) << "after choosing Main";
     ASSERT_TRUE(studio.quit()) << studio.errorOutput().toStdString();
     EXPECT_EQ(savedRole(environment), QStringLiteral("main"));
