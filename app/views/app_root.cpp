@@ -1,21 +1,13 @@
 #include "app_root.h"
 
-#include "l10n/app_localizations.h"
 #include "platform/audio_bridge.h"
 #include "platform/broadcast_bridge.h"
 #include "platform/host_messenger.h"
 #include "viewmodels/studio_view_models.h"
-#include "views/screens/effects/effects_screen.h"
-#include "views/screens/effects/effects_texts.h"
-#include "views/screens/playlist/playlist_screen.h"
-#include "views/screens/radio/audio_broadcast_screen.h"
-#include "views/screens/recordings/recordings_screen.h"
-#include "views/screens/sound_pads/sound_pad_texts.h"
-#include "views/screens/sound_pads/sound_pads_screen.h"
+#include "views/shell/desktop_shell.h"
 #include "views/start/velmorant_app.h"
 
 #include <QCoreApplication>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace vlm::app {
@@ -37,26 +29,7 @@ AppRoot::AppRoot(const engine::ModuleContext& context) : QWidget(context.parent)
 
 QWidget* AppRoot::_mainPage(QWidget* parent)
 {
-    auto* page = new QWidget(parent);
-    page->setObjectName(QStringLiteral("mainPage"));
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    // Until the desktop shell exists: the playlist, Radio, sound pads, effects and recordings screens.
-    auto* tabs = new QTabWidget(page);
-    tabs->setObjectName(QStringLiteral("rootTabs"));
-    auto* playlist = new PlaylistScreen(_providers, tabs);
-    tabs->addTab(playlist, AppLocalizations::copy(QStringLiteral("Playlist"), QStringLiteral("เพลย์ลิสต์")));
-    auto* radio = new AudioBroadcastScreen(_providers, BroadcastBridge::instance(), tabs,
-                                           [tabs]() { tabs->setCurrentWidget(tabs->findChild<RecordingsScreen*>()); });
-    tabs->addTab(radio, QStringLiteral("Radio"));
-    auto* pads = new SoundPadsScreen(_providers, tabs);
-    tabs->addTab(pads, SoundPadTexts::soundPads());
-    tabs->addTab(new EffectsScreen(_providers, tabs), EffectsTexts::effects());
-    radio->setOnOpenSoundPads([tabs, pads]() { tabs->setCurrentWidget(pads); });
-    tabs->addTab(new RecordingsScreen(_providers, AudioBridge::instance(), tabs),
-                 AppLocalizations::copy(QStringLiteral("Recordings"), QStringLiteral("ไฟล์อัดเสียง")));
-    layout->addWidget(tabs);
-    return page;
+    return new DesktopShell(_providers, {AudioBridge::instance(), BroadcastBridge::instance()}, parent);
 }
 
 AppRoot::~AppRoot()

@@ -19,7 +19,7 @@ public:
     ProviderContainer& providers();
 
 private:
-    // The Main role's page until the desktop shell exists: the tab page.
+    // The Main role's page: the desktop shell.
     QWidget* _mainPage(QWidget* parent);
 
     ProviderContainer _providers;

@@ -1,8 +1,11 @@
 #include "support/child_test_run.h"
 
+#include "platform/json_file_preferences.h"
 #include "support/xvfb_server.h"
+#include "views/tour/coach_marks.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -28,6 +31,11 @@ int runChildTest(const ChildTestRun& run, QString* output)
     environment.remove(QStringLiteral("VELMORANT_UNDER_TEST_RUNNER"));
     if (run.adjust)
         run.adjust(environment);
+    if (run.tourSeen) {
+        const QString settings = environment.value(QStringLiteral("VELMORANT_CONFIG_DIR"));
+        QDir().mkpath(settings);
+        app::JsonFilePreferences(settings).setBool(app::kLiveCoachMarksSeenKey, true);
+    }
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);

@@ -14,6 +14,8 @@ struct ChildTestRun {
     QString language;  // LANGUAGE
     // Changes to the shared environment that only this run needs.
     std::function<void(QProcessEnvironment&)> adjust;
+    // The first-run tour takes every click while it runs: only the tour's own checks want it.
+    bool tourSeen = true;
     int timeoutMs = 240000;
 };
 

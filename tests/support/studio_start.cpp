@@ -2,10 +2,13 @@
 
 #include "app/widget_input.h"
 #include "support/wait_until.h"
+#include "views/shell/desktop_nav_item.h"
+#include "views/shell/desktop_navigation_pane.h"
+#include "views/shell/desktop_shell.h"
+#include "views/shell/rail_reveal_handle.h"
+#include "views/shell/screen_switcher.h"
 #include "views/start/role_card.h"
 #include "views/start/role_select_screen.h"
-
-#include <QTabWidget>
 
 namespace vlm::test {
 
@@ -38,9 +41,40 @@ QString chooseMainRole(QWidget& root, int timeoutMs)
     if (!shown)
         return QStringLiteral("the role choice did not show after the splash");
     app::testing::clickWidget(choice->mainCard());
-    if (!waitUntil([&]() { return visibleChild<QTabWidget>(root, QStringLiteral("rootTabs")) != nullptr; }, timeoutMs))
-        return QStringLiteral("the Main page did not show after choosing Main");
+    if (!waitUntil([&]() { return visibleChild<app::DesktopShell>(root) != nullptr; }, timeoutMs))
+        return QStringLiteral("the desktop shell did not show after choosing Main");
     return {};
+}
+
+QWidget* showDestination(QWidget& root, app::NavId id, int timeoutMs)
+{
+    auto* shell = visibleChild<app::DesktopShell>(root);
+    if (shell == nullptr)
+        return nullptr;
+    if (shell->pane() == nullptr) {
+        if (shell->revealHandle() == nullptr)
+            return nullptr;
+        app::testing::clickWidget(shell->revealHandle());
+        if (!waitUntil([&]() { return shell->pane() != nullptr && shell->pane()->isVisible(); }, timeoutMs))
+            return nullptr;
+    }
+    app::DesktopNavItem* item = shell->pane()->item(id);
+    if (item == nullptr)
+        return nullptr;
+    app::testing::clickWidget(item);
+    auto* switcher = shell->findChild<app::ScreenSwitcher*>();
+    const bool settled = waitUntil(
+        [&]() {
+            if (shell->selected() != id)
+                return false;
+            if (id == app::NavId::live)
+                return shell->liveScreen() != nullptr && shell->liveScreen()->isVisible();
+            return shell->shownScreen() != nullptr && !switcher->isFading();
+        },
+        timeoutMs);
+    if (!settled)
+        return nullptr;
+    return id == app::NavId::live ? shell->liveScreen() : shell->shownScreen();
 }
 
 }  // namespace vlm::test

@@ -29,7 +29,7 @@ protected:
             std::function<void()>{});
         pane->resize(pane->width(), 760);
         pane->show();
-        test::pumpEvents(20);
+        vlm::test::pumpEvents(20);
         return *pane;
     }
 
@@ -110,15 +110,15 @@ TEST_F(PaneTest, WidthMovesBetween244And76InAbout150Milliseconds)
     clock.start();
     shown.setExpanded(false);
     EXPECT_FALSE(shown.findChild<DesktopBrand*>()->nameLabel()->isVisible());
-    test::pumpEvents(60);
+    vlm::test::pumpEvents(60);
     EXPECT_LT(shown.width(), 244);
     EXPECT_GT(shown.width(), 76);
-    ASSERT_TRUE(test::waitUntil([&]() { return shown.width() == 76; }, 2000));
+    ASSERT_TRUE(vlm::test::waitUntil([&]() { return shown.width() == 76; }, 2000));
     EXPECT_GE(clock.elapsed(), 120);
     EXPECT_LE(clock.elapsed(), 400);
 
     shown.setExpanded(true);
-    ASSERT_TRUE(test::waitUntil([&]() { return shown.width() == 244; }, 2000));
+    ASSERT_TRUE(vlm::test::waitUntil([&]() { return shown.width() == 244; }, 2000));
 }
 
 TEST(AppLogo, DecodesTheIconAtThePixelRatioTimesTheSize)

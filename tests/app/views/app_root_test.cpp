@@ -2,12 +2,15 @@
 #include "support/studio_start.h"
 #include "util/debouncer.h"
 #include "views/app_root.h"
+#include "views/shell/desktop_nav_item.h"
+#include "views/shell/desktop_navigation_pane.h"
+#include "views/shell/desktop_shell.h"
+#include "views/tour/coach_marks.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -38,6 +41,8 @@ protected:
         qputenv("VELMORANT_CONFIG_DIR", directory_.path().toUtf8());
         // The pads copy their sounds into the documents folder of this home.
         qputenv("HOME", directory_.path().toUtf8());
+        // The first-run tour would take the clicks.
+        JsonFilePreferences(directory_.path()).setBool(kLiveCoachMarksSeenKey, true);
         root_ = std::make_unique<AppRoot>(engine::ModuleContext{});
         root_->providers().provide<DraftViewModel>([](ProviderContainer& providers) {
             return std::make_unique<DraftViewModel>(providers.read<Preferences>());
@@ -80,35 +85,38 @@ TEST_F(AppRootTest, DestroyingTheRootFlushesPendingSaves)
     EXPECT_EQ(savedDraft(), QStringLiteral("closing"));
 }
 
-TEST_F(AppRootTest, ShowsThePlaylistScreenAndTheRadioSoundPadsEffectsAndRecordingsTabs)
+TEST_F(AppRootTest, EveryScreenIsReachableThroughTheShellsNavigation)
 {
     ASSERT_EQ(test::chooseMainRole(*root_), QString());
-    const auto* tabs = root_->findChild<QTabWidget*>(QStringLiteral("rootTabs"));
-    ASSERT_NE(tabs, nullptr);
-    ASSERT_EQ(tabs->count(), 5);
-    EXPECT_EQ(tabs->widget(0)->objectName(), QStringLiteral("playlistScreen"));
-    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Radio"));
-    EXPECT_EQ(tabs->tabText(2), QStringLiteral("Sound Pads"));
-    EXPECT_EQ(tabs->widget(2)->objectName(), QStringLiteral("soundPadsScreen"));
-    EXPECT_EQ(tabs->tabText(3), QStringLiteral("Effects"));
-    EXPECT_EQ(tabs->widget(3)->objectName(), QStringLiteral("effectsScreen"));
-    EXPECT_EQ(tabs->tabText(4), QStringLiteral("Recordings"));
-    EXPECT_EQ(tabs->widget(4)->objectName(), QStringLiteral("recordingsScreen"));
+    const std::vector<std::pair<NavId, QString>> screens{
+        {NavId::playlist, QStringLiteral("playlistScreen")},   {NavId::radio, QStringLiteral("radioScreen")},
+        {NavId::effects, QStringLiteral("effectsScreen")},     {NavId::soundPads, QStringLiteral("soundPadsScreen")},
+        {NavId::record, QStringLiteral("recordingsScreen")},   {NavId::live, QStringLiteral("liveVideoScreen")},
+    };
+    for (const auto& [id, objectName] : screens) {
+        QWidget* screen = test::showDestination(*root_, id);
+        ASSERT_NE(screen, nullptr) << objectName.toStdString();
+        EXPECT_EQ(screen->objectName(), objectName);
+        EXPECT_TRUE(screen->isVisible()) << objectName.toStdString();
+    }
 }
 
-TEST_F(AppRootTest, TheRadioDecksEditButtonShowsTheSoundPadsTab)
+TEST_F(AppRootTest, TheRadioDecksEditButtonShowsTheSoundPadsScreen)
 {
     ASSERT_EQ(test::chooseMainRole(*root_), QString());
-    auto* tabs = root_->findChild<QTabWidget*>(QStringLiteral("rootTabs"));
-    ASSERT_NE(tabs, nullptr);
+    ASSERT_NE(test::showDestination(*root_, NavId::radio), nullptr);
+    auto* shell = root_->findChild<DesktopShell*>();
     auto* edit = root_->findChild<QPushButton*>(QStringLiteral("deckEdit"));
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(tabs->currentIndex(), 0);
     edit->click();
-    EXPECT_EQ(tabs->currentWidget()->objectName(), QStringLiteral("soundPadsScreen"));
+    EXPECT_EQ(shell->selected(), NavId::soundPads);
+    ASSERT_NE(shell->shownScreen(), nullptr);
+    EXPECT_EQ(shell->shownScreen()->objectName(), QStringLiteral("soundPadsScreen"));
+    ASSERT_NE(shell->pane(), nullptr);
+    EXPECT_TRUE(shell->pane()->item(NavId::soundPads)->isSelected());
 }
 
-TEST_F(AppRootTest, TheEffectsViewModelLoadsAtStartWithoutTheEffectsTab)
+TEST_F(AppRootTest, TheEffectsViewModelLoadsAtStartWithoutTheEffectsScreen)
 {
     // An unreadable saved value is set aside by the load itself, so the copy shows that the
     // root made the view model without anything reading it.

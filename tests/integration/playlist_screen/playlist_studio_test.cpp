@@ -196,7 +196,7 @@ TEST(PlaylistStudioChild, DISABLED_EnglishSession)
     ASSERT_NE(root, nullptr);
     auto& audio = root->providers().read<app::AudioViewModel>();
     auto& library = root->providers().read<app::PlaylistLibraryViewModel>();
-    auto* screen = studio.find<app::PlaylistScreen>(QStringLiteral("playlistScreen"));
+    auto* screen = qobject_cast<app::PlaylistScreen*>(showDestination(studio.window, app::NavId::playlist));
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(waitUntil([&]() { return screen->isVisible(); }));
     EXPECT_TRUE(screen->isWideLayout());
@@ -368,7 +368,8 @@ TEST(PlaylistStudioChild, DISABLED_ThaiSession)
     auto* root = studio.find<app::AppRoot>(QString());
     auto& audio = root->providers().read<app::AudioViewModel>();
     auto& library = root->providers().read<app::PlaylistLibraryViewModel>();
-    auto* screen = studio.find<app::PlaylistScreen>(QStringLiteral("playlistScreen"));
+    auto* screen = qobject_cast<app::PlaylistScreen*>(showDestination(studio.window, app::NavId::playlist));
+    ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(waitUntil([&]() { return screen->isVisible(); }));
 
     const QString id = library.createPlaylist(QStringLiteral("เพลงฮิต"));

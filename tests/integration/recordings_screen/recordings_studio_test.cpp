@@ -4,8 +4,12 @@
 #include "support/pulse_server.h"
 #include "support/studio_start.h"
 #include "support/xvfb_server.h"
+#include "viewmodels/camera/local_camera_view_model.h"
 #include "viewmodels/recording_view_model.h"
 #include "views/app_root.h"
+#include "views/shell/desktop_nav_item.h"
+#include "views/shell/desktop_navigation_pane.h"
+#include "views/shell/desktop_shell.h"
 #include "views/screens/recordings/recording_console_card.h"
 #include "views/screens/recordings/recording_input_meter.h"
 #include "views/screens/recordings/recording_row.h"
@@ -16,6 +20,7 @@
 #include "views/widgets/confirm_dialog.h"
 #include "views/widgets/popup_menu.h"
 #include "views/widgets/snack_bar.h"
+#include "views/widgets/launch_task.h"
 #include "views/widgets/text_prompt_dialog.h"
 
 #include <QAction>
@@ -30,7 +35,6 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QStandardPaths>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -135,6 +139,15 @@ TEST_F(RecordingsStudio, RecordsTheMicrophoneToneThenPreviewsRenamesAndDeletesIt
                           QStringLiteral("-e"), QStringLiteral("signed"), QStringLiteral("-b"), QStringLiteral("16"),
                           QStringLiteral("-c"), QStringLiteral("2"), heard.captured(1)};
     EXPECT_GT(toneRms(raw), 0.005) << "the preview reached the output";
+}
+
+TEST_F(RecordingsStudio, TheMainWindowCapturesTheMicrophoneWhileItExists)
+{
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral("Documents"));
+    QString output;
+    EXPECT_EQ(runChild(QStringLiteral("ShellMicrophone"), QStringLiteral("en"), home.path(), &output), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
 }
 
 TEST_F(RecordingsStudio, ThaiScreenshots)
@@ -244,17 +257,27 @@ void chooseFromMenu(app::RecordingRow* row, const QString& entry)
 struct Studio {
     StudioSession session;
     app::RecordingsScreen* screen = nullptr;
-    QTabWidget* tabs = nullptr;
 
     bool open()
     {
         if (!session.isReady())
             return false;
-        if (!chooseMainRole(session.window).isEmpty())
-            return false;
-        tabs = session.find<QTabWidget>(QStringLiteral("rootTabs"));
-        screen = session.find<app::RecordingsScreen>(QStringLiteral("recordingsScreen"));
-        return tabs != nullptr && screen != nullptr;
+        return chooseMainRole(session.window).isEmpty();
+    }
+
+    app::DesktopShell* shell() const { return session.window.findChild<app::DesktopShell*>(); }
+
+    // The screen is made anew each time its destination is shown.
+    bool showRecordings()
+    {
+        screen = qobject_cast<app::RecordingsScreen*>(showDestination(session.window, app::NavId::record));
+        return screen != nullptr;
+    }
+
+    bool showRadio()
+    {
+        screen = nullptr;
+        return showDestination(session.window, app::NavId::radio) != nullptr;
     }
 
     // Sizes the window so that the page is width wide.
@@ -276,7 +299,7 @@ TEST(RecordingsStudioChild, DISABLED_EnglishSession)
     auto& recording = studio.session.find<app::AppRoot>(QString())->providers().read<app::RecordingViewModel>();
 
     // The Radio screen's card: its count appears once there is a file, and opens this page.
-    studio.tabs->setCurrentWidget(studio.screen);
+    ASSERT_TRUE(studio.showRecordings());
     auto* console = studio.screen->consoleCard();
     EXPECT_EQ(console->meter()->chipText(), QStringLiteral("STANDBY"));
     ASSERT_TRUE(waitUntil([&]() { return console->meter()->chipText() == QStringLiteral("SIGNAL"); }, 15000))
@@ -371,7 +394,7 @@ TEST(RecordingsStudioChild, DISABLED_EnglishSession)
     EXPECT_TRUE(waitUntil([&]() { return studio.screen->library()->rows().isEmpty(); }));
 
     // The Radio card records and stops the same way, and its count opens this page.
-    studio.tabs->setCurrentIndex(1);
+    ASSERT_TRUE(studio.showRadio());
     auto* card = studio.session.find<app::RecordingControlCard>(QStringLiteral("recordingControlCard"));
     ASSERT_NE(card, nullptr);
     card->recordButton()->click();
@@ -381,7 +404,34 @@ TEST(RecordingsStudioChild, DISABLED_EnglishSession)
     card->recordButton()->click();
     ASSERT_TRUE(waitUntil([&]() { return !recording.state().isRecording && card->countButton()->isVisible(); }, 5000));
     card->countButton()->click();
-    EXPECT_EQ(studio.tabs->currentWidget(), studio.screen);
+    EXPECT_EQ(studio.shell()->selected(), app::NavId::record);
+    ASSERT_NE(studio.shell()->shownScreen(), nullptr);
+    EXPECT_EQ(studio.shell()->shownScreen()->objectName(), QStringLiteral("recordingsScreen"));
+}
+
+// The daemon's capture streams, one line each.
+QString sourceOutputs()
+{
+    return runText(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs")})
+        .trimmed();
+}
+
+TEST(RecordingsStudioChild, DISABLED_ShellMicrophone)
+{
+    Studio studio;
+    ASSERT_TRUE(studio.open()) << studio.session.error.toStdString();
+    ASSERT_TRUE(waitUntil([]() { return !sourceOutputs().isEmpty(); }, 10000)) << "no capture while the Main window exists";
+    auto& camera = studio.session.find<app::AppRoot>(QString())->providers().read<app::LocalCameraViewModel>();
+    app::launch(camera.setRole(app::LocalCameraRole::off));
+    // Without a running event loop here, the page the gate let go of is deleted by hand.
+    ASSERT_TRUE(waitUntil([&]() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return studio.shell() == nullptr;
+    }, 5000));
+    QElapsedTimer sinceGone;
+    sinceGone.start();
+    EXPECT_TRUE(waitUntil([]() { return sourceOutputs().isEmpty(); }, 1000)) << sourceOutputs().toStdString();
+    std::printf("capture ended %lld ms after the Main window went\n", static_cast<long long>(sinceGone.elapsed()));
 }
 
 TEST(RecordingsStudioChild, DISABLED_ThaiSession)
@@ -392,8 +442,9 @@ TEST(RecordingsStudioChild, DISABLED_ThaiSession)
     Studio studio;
     ASSERT_TRUE(studio.open()) << studio.session.error.toStdString();
     auto& recording = studio.session.find<app::AppRoot>(QString())->providers().read<app::RecordingViewModel>();
-    studio.tabs->setCurrentWidget(studio.screen);
-    EXPECT_EQ(studio.tabs->tabText(studio.tabs->currentIndex()), QStringLiteral("ไฟล์อัดเสียง"));
+    ASSERT_TRUE(studio.showRecordings());
+    EXPECT_EQ(studio.shell()->pane()->item(app::NavId::record)->label(), QStringLiteral("ไฟล์อัดเสียง"));
+    EXPECT_TRUE(studio.shell()->pane()->item(app::NavId::record)->isSelected());
     auto* console = studio.screen->consoleCard();
     ASSERT_TRUE(waitUntil([&]() { return console->meter()->chipText() == QStringLiteral("มีสัญญาณ"); }, 15000));
     studio.pageWidth(820);
@@ -407,7 +458,7 @@ TEST(RecordingsStudioChild, DISABLED_ThaiSession)
     ASSERT_TRUE(studio.session.screenshot(QStringLiteral("recordings-820-recording-th.png")));
     console->recordButton()->click();
     ASSERT_TRUE(waitUntil([&]() { return !recording.state().isRecording; }, 5000));
-    studio.tabs->setCurrentIndex(1);
+    ASSERT_TRUE(studio.showRadio());
     auto* card = studio.session.find<app::RecordingControlCard>(QStringLiteral("recordingControlCard"));
     ASSERT_NE(card, nullptr);
     card->window()->update();
@@ -429,7 +480,7 @@ TEST(RecordingsStudioChild, DISABLED_RefusedStart)
     Studio studio;
     ASSERT_TRUE(studio.open()) << studio.session.error.toStdString();
     auto& recording = studio.session.find<app::AppRoot>(QString())->providers().read<app::RecordingViewModel>();
-    studio.tabs->setCurrentWidget(studio.screen);
+    ASSERT_TRUE(studio.showRecordings());
     ASSERT_TRUE(waitUntil([&]() { return app::AudioBridge::instance().isMicPreviewActive(); }, 5000));
     studio.screen->consoleCard()->recordButton()->click();
     const QString hint = QStringLiteral("Could not start recording. Check that the Recordings folder can be written and the "
@@ -451,7 +502,7 @@ TEST(RecordingsStudioChild, DISABLED_FullDisk)
     Studio studio;
     ASSERT_TRUE(studio.open()) << studio.session.error.toStdString();
     auto& recording = studio.session.find<app::AppRoot>(QString())->providers().read<app::RecordingViewModel>();
-    studio.tabs->setCurrentWidget(studio.screen);
+    ASSERT_TRUE(studio.showRecordings());
     studio.screen->consoleCard()->recordButton()->click();
     ASSERT_TRUE(waitUntil([&]() { return snackText(*studio.screen).startsWith(QStringLiteral("Recording write failed")); }, 15000))
         << snackText(*studio.screen).toStdString();
@@ -503,7 +554,7 @@ TEST(RecordingsStudioChild, DISABLED_Substitutes)
     Studio studio;
     ASSERT_TRUE(studio.open()) << studio.session.error.toStdString();
     auto& recording = studio.session.find<app::AppRoot>(QString())->providers().read<app::RecordingViewModel>();
-    studio.tabs->setCurrentWidget(studio.screen);
+    ASSERT_TRUE(studio.showRecordings());
     ASSERT_TRUE(waitUntil([&]() { return studio.screen->library()->rows().size() == 1; }, 5000));
     const QString path = QString::fromStdString(studio.screen->library()->rows().first()->values().file.filePath);
     const QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);

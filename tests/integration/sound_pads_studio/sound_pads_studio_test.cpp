@@ -5,6 +5,9 @@
 #include "viewmodels/sound_pad_view_model.h"
 #include "theme/view_style.h"
 #include "views/app_root.h"
+#include "views/shell/desktop_nav_item.h"
+#include "views/shell/desktop_navigation_pane.h"
+#include "views/shell/desktop_shell.h"
 #include "views/screens/sound_pads/deck_chip.h"
 #include "views/screens/sound_pads/pad_grid.h"
 #include "views/screens/sound_pads/pad_tile.h"
@@ -16,7 +19,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStandardPaths>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <nlohmann/json.hpp>
@@ -89,7 +91,6 @@ TEST_F(SoundPadsStudio, ThaiScreens)
 struct Studio {
     StudioSession session;
     app::AppRoot* root = nullptr;
-    QTabWidget* tabs = nullptr;
     app::SoundPadViewModel* pads = nullptr;
     app::SoundPadsScreen* screen = nullptr;
 
@@ -100,22 +101,21 @@ struct Studio {
         if (!chooseMainRole(session.window).isEmpty())
             return false;
         root = session.find<app::AppRoot>(QString());
-        tabs = session.find<QTabWidget>(QStringLiteral("rootTabs"));
-        screen = session.find<app::SoundPadsScreen>(QStringLiteral("soundPadsScreen"));
-        if (!root || !tabs || !screen)
+        if (!root)
             return false;
         pads = &root->providers().read<app::SoundPadViewModel>();
         return waitUntil([this]() { return pads->state().pads[5].isLoaded(); }, 20000);
     }
 
+    app::DesktopShell* shell() const { return session.window.findChild<app::DesktopShell*>(); }
+
     app::PadTile* tile(int index) const { return screen->grid()->tiles()[static_cast<std::size_t>(index)]; }
 
-    void show(const QString& objectName)
+    // Screens are made anew each time their destination is shown.
+    void show(app::NavId id)
     {
-        for (int index = 0; index < tabs->count(); ++index) {
-            if (tabs->widget(index)->objectName() == objectName)
-                tabs->setCurrentIndex(index);
-        }
+        QWidget* shown = showDestination(session.window, id);
+        screen = qobject_cast<app::SoundPadsScreen*>(shown);
         pumpEvents(150);
     }
 };
@@ -133,7 +133,8 @@ TEST(SoundPadsStudioChild, DISABLED_FirstStart)
     EXPECT_EQ(files, (QStringList{QStringLiteral("effect_applause.wav"), QStringLiteral("effect_baby_laugh.mp3"),
                                   QStringLiteral("effect_fanfare.wav"), QStringLiteral("effect_gameshow.mp3"),
                                   QStringLiteral("effect_glass_break.wav"), QStringLiteral("effect_shotgun_blast.mp3")}));
-    studio.show(QStringLiteral("soundPadsScreen"));
+    studio.show(app::NavId::soundPads);
+    ASSERT_NE(studio.screen, nullptr);
     const QStringList home{QStringLiteral("Fanfare"), QStringLiteral("Game Show"), QStringLiteral("Applause"),
                            QStringLiteral("Baby Laugh"), QStringLiteral("Glass Break"), QStringLiteral("Shotgun")};
     for (int index = 0; index < 16; ++index)
@@ -157,7 +158,7 @@ TEST(SoundPadsStudioChild, DISABLED_FirstStart)
     ASSERT_TRUE(waitUntil([&]() { return studio.tile(0)->targetColor() == app::ViewStyle::color(app::ViewStyle::kTeal); }, 6000));
 
     // On the Radio screen's deck: a long press silences a pad, "Stop all" every pad.
-    studio.show(QStringLiteral("radioScreen"));
+    studio.show(app::NavId::radio);
     auto* deck = studio.session.find<app::SoundPadDeck>(QStringLiteral("soundPadDeck"));
     ASSERT_NE(deck, nullptr);
     auto chips = deck->chips();
@@ -186,8 +187,10 @@ TEST(SoundPadsStudioChild, DISABLED_FirstStart)
 
     // The Edit button takes the user to the pads.
     deck->editButton()->click();
-    EXPECT_EQ(studio.tabs->currentWidget(), studio.screen);
-    studio.show(QStringLiteral("effectsScreen"));
+    EXPECT_EQ(studio.shell()->selected(), app::NavId::soundPads);
+    ASSERT_NE(studio.shell()->shownScreen(), nullptr);
+    EXPECT_EQ(studio.shell()->shownScreen()->objectName(), QStringLiteral("soundPadsScreen"));
+    studio.show(app::NavId::effects);
     EXPECT_TRUE(studio.session.screenshot(QStringLiteral("studio_effects_en.png")));
 }
 
@@ -203,19 +206,20 @@ TEST(SoundPadsStudioChild, DISABLED_ThaiScreens)
 {
     Studio studio;
     ASSERT_TRUE(studio.open()) << studio.session.error.toStdString();
-    EXPECT_EQ(studio.tabs->tabText(2), QStringLiteral("แพดเสียง"));
-    EXPECT_EQ(studio.tabs->tabText(3), QStringLiteral("เอฟเฟกต์"));
-    studio.show(QStringLiteral("soundPadsScreen"));
+    studio.show(app::NavId::soundPads);
+    ASSERT_NE(studio.screen, nullptr);
+    EXPECT_EQ(studio.shell()->pane()->item(app::NavId::soundPads)->label(), QStringLiteral("แพดเสียง"));
+    EXPECT_EQ(studio.shell()->pane()->item(app::NavId::effects)->label(), QStringLiteral("เอฟเฟกต์"));
     EXPECT_EQ(studio.tile(9)->centreText(), QStringLiteral("แตะเพื่อโหลด"));
     clickWidget(studio.tile(0));
     ASSERT_TRUE(waitUntil([&]() { return !studio.pads->state().playingIndices.empty(); }));
     EXPECT_TRUE(studio.session.screenshot(QStringLiteral("studio_pads_sounding_th.png")));
-    studio.show(QStringLiteral("radioScreen"));
+    studio.show(app::NavId::radio);
     auto* deck = studio.session.find<app::SoundPadDeck>(QStringLiteral("soundPadDeck"));
     ASSERT_NE(deck, nullptr);
     studio.session.find<QScrollArea>(QStringLiteral("radioCardList"))->ensureWidgetVisible(deck, 0, 300);
     EXPECT_TRUE(studio.session.screenshot(QStringLiteral("studio_radio_deck_th.png")));
-    studio.show(QStringLiteral("effectsScreen"));
+    studio.show(app::NavId::effects);
     EXPECT_TRUE(studio.session.screenshot(QStringLiteral("studio_effects_th.png")));
 }
 

@@ -3,6 +3,8 @@
 #include "studio_process.h"
 #include "support/wait_until.h"
 #include "support/xvfb_server.h"
+#include "theme/app_theme.h"
+#include "views/shell/shell_body.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -258,8 +260,13 @@ TEST(StudioStartChild, DISABLED_RecordThenMain)
     const QPoint main = cards[0].center() + QPoint(10, 10);
     ASSERT_TRUE(studio.xdotool({QStringLiteral("mousemove"), QString::number(main.x()), QString::number(main.y()),
                                 QStringLiteral("click"), QStringLiteral("1")}));
-    EXPECT_TRUE(studio.waitFor(StartPicture::other, 20000, &picture));
+    // The Main window opens on the live console's dark body with the menu handle at the left.
+    EXPECT_TRUE(waitUntil([&]() {
+        picture = studio.grab();
+        return picture.pixel(20, 4) == app::ShellBody::kLiveBackground;
+    }, 20000));
     EXPECT_TRUE(saveScreenshot(picture, QStringLiteral("main_page.png")));
+    EXPECT_TRUE(closeTo(picture.pixel(2, 340), app::AppTheme::kPrimary, 6)) << std::hex << picture.pixel(2, 340);
     EXPECT_TRUE(waitUntil([&]() { return lanSockets(studio.processId()) == 1; }, 30000)) << "after choosing Main";
     ASSERT_TRUE(studio.quit()) << studio.errorOutput().toStdString();
     EXPECT_EQ(savedRole(environment), QStringLiteral("main"));

@@ -1,0 +1,259 @@
+#include "platform/completion_gate.h"
+#include "support/finish_task.h"
+#include "support/wait_until.h"
+#include "views/program/boundary_frame_capture.h"
+#include "views/program/program_frame_tap.h"
+#include "views/shell/named_widgets.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QWidget>
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+
+namespace vlm::app {
+namespace {
+
+using vlm::test::pumpEvents;
+using vlm::test::waitUntil;
+
+CapturedProgramFrame smallFrame()
+{
+    return {std::vector<std::uint8_t>(16, 255), 2, 2};
+}
+
+// Counts the captures and deliveries, and how many cycles ran at once at most.
+struct TapProbe {
+    int captures = 0;
+    int running = 0;
+    int mostRunning = 0;
+    std::vector<std::int64_t> presentationTimes;
+    std::chrono::milliseconds captureTakes{0};
+    std::shared_ptr<CompletionGate> heldCapture;
+    bool yieldsNothing = false;
+    bool sinkThrows = false;
+
+    ProgramCapture capture()
+    {
+        return [this]() -> QCoro::Task<std::optional<CapturedProgramFrame>> {
+            TapProbe* probe = this;
+            ++probe->captures;
+            probe->mostRunning = std::max(probe->mostRunning, ++probe->running);
+            if (probe->captureTakes.count() > 0)
+                co_await QCoro::sleepFor(probe->captureTakes);
+            if (auto gate = probe->heldCapture)
+                co_await gate->wait();
+            --probe->running;
+            if (probe->yieldsNothing)
+                co_return std::nullopt;
+            co_return smallFrame();
+        };
+    }
+
+    ProgramFrameSink sink()
+    {
+        return [this](CapturedProgramFrame, std::int64_t ptsMs) -> QCoro::Task<void> {
+            TapProbe* probe = this;
+            if (probe->sinkThrows)
+                throw std::runtime_error("the host went away");
+            probe->presentationTimes.push_back(ptsMs);
+            co_return;
+        };
+    }
+};
+
+TEST(ProgramFrameTap, DeliversFramesWithRisingPresentationTimesFromZero)
+{
+    TapProbe probe;
+    ProgramFrameTap tap(probe.capture(), probe.sink());
+    EXPECT_FALSE(tap.isRunning());
+    tap.start();
+    ASSERT_TRUE(waitUntil([&]() { return tap.deliveredFrames() >= 5; }, 3000));
+    tap.stop();
+    ASSERT_GE(probe.presentationTimes.size(), 5u);
+    EXPECT_LT(probe.presentationTimes.front(), 3 * ProgramFrameTap::kPeriodMs);
+    for (std::size_t index = 1; index < probe.presentationTimes.size(); ++index)
+        EXPECT_GT(probe.presentationTimes[index], probe.presentationTimes[index - 1]);
+    EXPECT_EQ(tap.deliveredFrames(), static_cast<int>(probe.presentationTimes.size()));
+}
+
+TEST(ProgramFrameTap, ASlowCaptureDropsTheTicksDuringItInsteadOfOverlapping)
+{
+    TapProbe probe;
+    probe.captureTakes = std::chrono::milliseconds(100);
+    ProgramFrameTap tap(probe.capture(), probe.sink());
+    tap.start();
+    ASSERT_TRUE(waitUntil([&]() { return tap.deliveredFrames() >= 3; }, 5000));
+    tap.stop();
+    EXPECT_EQ(probe.mostRunning, 1);
+    // About two ticks fall inside each 100 ms capture.
+    EXPECT_GE(tap.droppedFrames(), tap.deliveredFrames());
+}
+
+TEST(ProgramFrameTap, AFrameCapturedAcrossAStopIsNotDelivered)
+{
+    TapProbe probe;
+    probe.heldCapture = std::make_shared<CompletionGate>();
+    ProgramFrameTap tap(probe.capture(), probe.sink());
+    tap.start();
+    ASSERT_TRUE(waitUntil([&]() { return probe.captures == 1; }));
+    tap.stop();
+    probe.heldCapture->complete();
+    pumpEvents(100);
+    EXPECT_TRUE(probe.presentationTimes.empty());
+    EXPECT_EQ(tap.deliveredFrames(), 0);
+    EXPECT_FALSE(tap.isBusy());
+}
+
+TEST(ProgramFrameTap, StartingTwiceRunsOneTimerAndARestartCountsFromZero)
+{
+    TapProbe probe;
+    ProgramFrameTap tap(probe.capture(), probe.sink());
+    tap.start();
+    tap.start();
+    pumpEvents(410);
+    tap.stop();
+    // One timer gives about ten ticks here, two would give about twenty.
+    EXPECT_GE(probe.captures, 1);
+    EXPECT_LE(probe.captures, 11);
+    EXPECT_EQ(tap.droppedFrames(), 0);
+
+    probe.presentationTimes.clear();
+    tap.start();
+    ASSERT_TRUE(waitUntil([&]() { return tap.deliveredFrames() == 1; }, 2000));
+    tap.stop();
+    EXPECT_LT(probe.presentationTimes.front(), 3 * ProgramFrameTap::kPeriodMs);
+}
+
+TEST(ProgramFrameTap, EmptyCapturesAndFailedDeliveriesCountNothingAndTheNextTickTriesAgain)
+{
+    struct Case {
+        bool yieldsNothing;
+        bool sinkThrows;
+    };
+    for (const Case& check : {Case{true, false}, Case{false, true}}) {
+        TapProbe probe;
+        probe.yieldsNothing = check.yieldsNothing;
+        probe.sinkThrows = check.sinkThrows;
+        ProgramFrameTap tap(probe.capture(), probe.sink());
+        tap.start();
+        ASSERT_TRUE(waitUntil([&]() { return probe.captures >= 3; }, 3000));
+        tap.stop();
+        EXPECT_EQ(tap.deliveredFrames(), 0);
+        EXPECT_EQ(tap.droppedFrames(), 0);
+        EXPECT_FALSE(tap.isBusy());
+    }
+}
+
+TEST(ProgramFrameTap, ATapDeletedMidCycleIsNotTouchedAfterwards)
+{
+    TapProbe probe;
+    probe.heldCapture = std::make_shared<CompletionGate>();
+    auto tap = std::make_unique<ProgramFrameTap>(probe.capture(), probe.sink());
+    tap->start();
+    ASSERT_TRUE(waitUntil([&]() { return probe.captures == 1; }));
+    tap.reset();
+    probe.heldCapture->complete();
+    pumpEvents(50);
+    EXPECT_TRUE(probe.presentationTimes.empty());
+}
+
+// A widget of one flat colour.
+class Swatch : public QWidget {
+public:
+    explicit Swatch(QSize size)
+    {
+        resize(size);
+        setAttribute(Qt::WA_DontShowOnScreen);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::red); }
+};
+
+bool isRed(QRgb pixel)
+{
+    return qRed(pixel) > 240 && qGreen(pixel) < 16 && qBlue(pixel) < 16;
+}
+
+bool isBlack(QRgb pixel)
+{
+    return qRed(pixel) < 16 && qGreen(pixel) < 16 && qBlue(pixel) < 16;
+}
+
+TEST(FittedBoundaryFrameCapture, FitsTheBoundaryIntoABlackFrameOfTheOutputSize)
+{
+    struct Case {
+        QSize boundary;
+        QSize output;
+        FrameFit fit;
+        // The red part of the frame; the rest is black.
+        QRect red;
+    };
+    const std::vector<Case> cases{
+        {{640, 360}, {1280, 720}, FrameFit::cover, {0, 0, 1280, 720}},
+        {{300, 169}, {1280, 720}, FrameFit::cover, {0, 0, 1280, 720}},
+        {{640, 360}, {720, 1280}, FrameFit::cover, {0, 0, 720, 1280}},
+        {{1600, 1000}, {1280, 720}, FrameFit::contain, {64, 0, 1152, 720}},
+        {{1000, 1000}, {720, 720}, FrameFit::contain, {0, 0, 720, 720}},
+        {{1280, 720}, {720, 720}, FrameFit::contain, {0, 157, 720, 405}},
+    };
+    for (const Case& check : cases) {
+        Swatch swatch(check.boundary);
+        swatch.show();
+        NamedWidgets::put(QStringLiteral("swatch"), &swatch);
+        auto capture = fittedBoundaryFrameCapture(QStringLiteral("swatch"), check.output.width(), check.output.height(),
+                                                  check.fit);
+        std::optional<CapturedProgramFrame> frame = vlm::test::finish(capture());
+        ASSERT_TRUE(frame.has_value());
+        ASSERT_EQ(QSize(frame->width, frame->height), check.output);
+        ASSERT_EQ(frame->rgba.size(), static_cast<std::size_t>(check.output.width() * check.output.height() * 4));
+        const QImage image(frame->rgba.data(), frame->width, frame->height, QImage::Format_RGBA8888);
+        const QRect inner = check.red.adjusted(1, 1, -1, -1);
+        for (const QPoint point : {inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight(), inner.center()})
+            EXPECT_TRUE(isRed(image.pixel(point))) << check.boundary.width() << " at " << point.x() << "," << point.y();
+        if (check.red.left() > 0) {
+            EXPECT_TRUE(isBlack(image.pixel(check.red.left() - 2, 360)));
+            EXPECT_TRUE(isBlack(image.pixel(check.red.right() + 2, 360)));
+        }
+        if (check.red.top() > 0) {
+            EXPECT_TRUE(isBlack(image.pixel(360, check.red.top() - 2)));
+            EXPECT_TRUE(isBlack(image.pixel(360, check.red.bottom() + 2)));
+        }
+        for (std::size_t alpha = 3; alpha < frame->rgba.size(); alpha += 4 * 997)
+            ASSERT_EQ(frame->rgba[alpha], 255);
+    }
+}
+
+TEST(FittedBoundaryFrameCapture, NothingIsCapturedWithoutAShownBoundary)
+{
+    auto capture = fittedBoundaryFrameCapture(QStringLiteral("nowhere"), 1280, 720, FrameFit::cover);
+    EXPECT_FALSE(vlm::test::finish(capture()).has_value());
+    Swatch hidden(QSize(640, 360));
+    NamedWidgets::put(QStringLiteral("hidden"), &hidden);
+    EXPECT_FALSE(vlm::test::finish(fittedBoundaryFrameCapture(QStringLiteral("hidden"), 1280, 720, FrameFit::cover)()).has_value());
+}
+
+TEST(ResilientProgramCapture, RepeatsTheLastFrameWhileTheBoundaryIsGoneAndNothingBeforeAFirstOne)
+{
+    auto capture = resilientProgramCapture(QStringLiteral("monitor"), 1280, 720);
+    EXPECT_FALSE(vlm::test::finish(capture()).has_value());
+    auto swatch = std::make_unique<Swatch>(QSize(640, 360));
+    swatch->show();
+    NamedWidgets::put(QStringLiteral("monitor"), swatch.get());
+    const std::optional<CapturedProgramFrame> first = vlm::test::finish(capture());
+    ASSERT_TRUE(first.has_value());
+    swatch.reset();
+    const std::optional<CapturedProgramFrame> repeated = vlm::test::finish(capture());
+    ASSERT_TRUE(repeated.has_value());
+    EXPECT_EQ(repeated->rgba, first->rgba);
+    // A new capture starts empty.
+    EXPECT_FALSE(vlm::test::finish(resilientProgramCapture(QStringLiteral("monitor"), 1280, 720)()).has_value());
+}
+
+}  // namespace
+}  // namespace vlm::app
