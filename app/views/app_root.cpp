@@ -3,13 +3,18 @@
 #include "l10n/app_localizations.h"
 #include "platform/audio_bridge.h"
 #include "platform/broadcast_bridge.h"
+#include "platform/desktop/desktop_tray_service.h"
+#include "platform/desktop/desktop_window_manager.h"
 #include "platform/host_messenger.h"
+#include "platform/preferences.h"
 #include "viewmodels/studio_view_models.h"
 #include "views/screens/effects/effects_screen.h"
 #include "views/screens/effects/effects_texts.h"
 #include "views/screens/playlist/playlist_screen.h"
 #include "views/screens/radio/audio_broadcast_screen.h"
 #include "views/screens/recordings/recordings_screen.h"
+#include "views/screens/settings/settings_screen.h"
+#include "views/screens/settings/settings_texts.h"
 #include "views/screens/sound_pads/sound_pad_texts.h"
 #include "views/screens/sound_pads/sound_pads_screen.h"
 #include "views/start/velmorant_app.h"
@@ -26,10 +31,12 @@ AppRoot::AppRoot(const engine::ModuleContext& context) : QWidget(context.parent)
     setHostMessenger(context.messenger);
     provideStudioViewModels(_providers);
     createStartupViewModels(_providers);
-    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this]() { _providers.dispose(); });
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this]() {
+        _endDesktop();
+        _providers.dispose();
+    });
+    _initDesktop(window());
 
-    // The desktop start-up (window geometry, tray, close-to-tray) belongs here, before the
-    // host first shows the window.
     auto* rootLayout = new QVBoxLayout(this);
     rootLayout->setContentsMargins(0, 0, 0, 0);
     rootLayout->addWidget(new VelmorantApp(_providers, [this](QWidget* parent) { return _mainPage(parent); }, this));
@@ -41,7 +48,7 @@ QWidget* AppRoot::_mainPage(QWidget* parent)
     page->setObjectName(QStringLiteral("mainPage"));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    // Until the desktop shell exists: the playlist, Radio, sound pads, effects and recordings screens.
+    // Until the desktop shell exists: the playlist, Radio, sound pads, effects, recordings and settings screens.
     auto* tabs = new QTabWidget(page);
     tabs->setObjectName(QStringLiteral("rootTabs"));
     auto* playlist = new PlaylistScreen(_providers, tabs);
@@ -55,12 +62,33 @@ QWidget* AppRoot::_mainPage(QWidget* parent)
     radio->setOnOpenSoundPads([tabs, pads]() { tabs->setCurrentWidget(pads); });
     tabs->addTab(new RecordingsScreen(_providers, AudioBridge::instance(), tabs),
                  AppLocalizations::copy(QStringLiteral("Recordings"), QStringLiteral("ไฟล์อัดเสียง")));
+    tabs->addTab(new SettingsScreen(_providers, tabs), SettingsTexts::settings());
     layout->addWidget(tabs);
+    if (_trayService)
+        _trayService->updateLabels(AppLocalizations::current());
     return page;
+}
+
+void AppRoot::_initDesktop(QWidget* window)
+{
+    _windowManager = std::make_unique<DesktopWindowManager>(_providers.read<Preferences>());
+    _trayService = std::make_unique<DesktopTrayService>();
+    _windowManager->initialise(window);
+    DesktopWindowManager* manager = _windowManager.get();
+    _trayService->initialize([manager] { manager->restore(); }, [manager] { manager->exitApp(); });
+    if (_trayService->isReady())
+        _windowManager->enableCloseToTray();
+}
+
+void AppRoot::_endDesktop()
+{
+    _trayService.reset();
+    _windowManager.reset();
 }
 
 AppRoot::~AppRoot()
 {
+    _endDesktop();
     _providers.dispose();
 }
 
