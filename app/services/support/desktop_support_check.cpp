@@ -19,7 +19,7 @@ DesktopSupportItem audioEngine(const DesktopSupportProbes& probes)
         return {title, DesktopSupportStatus::partial, QStringLiteral("The audio engine did not report its devices.")};
     if (*probes.outputBackend != QLatin1String("pulse"))
         return {title, DesktopSupportStatus::partial,
-                QStringLiteral("No sound server answered: sound goes to the silent null device.")};
+                QStringLiteral("Sound goes to the silent null device, not to a sound server.")};
     if (!probes.hasCaptureDevice)
         return {title, DesktopSupportStatus::partial,
                 QStringLiteral("Sound plays through PulseAudio, but no capture device was found.")};
