@@ -80,12 +80,12 @@ TEST_F(AppRootTest, DestroyingTheRootFlushesPendingSaves)
     EXPECT_EQ(savedDraft(), QStringLiteral("closing"));
 }
 
-TEST_F(AppRootTest, ShowsThePlaylistScreenAndTheRadioSoundPadsEffectsAndRecordingsTabs)
+TEST_F(AppRootTest, ShowsThePlaylistScreenAndTheRadioSoundPadsEffectsRecordingsAndSettingsTabs)
 {
     ASSERT_EQ(test::chooseMainRole(*root_), QString());
     const auto* tabs = root_->findChild<QTabWidget*>(QStringLiteral("rootTabs"));
     ASSERT_NE(tabs, nullptr);
-    ASSERT_EQ(tabs->count(), 5);
+    ASSERT_EQ(tabs->count(), 6);
     EXPECT_EQ(tabs->widget(0)->objectName(), QStringLiteral("playlistScreen"));
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("Radio"));
     EXPECT_EQ(tabs->tabText(2), QStringLiteral("Sound Pads"));
@@ -94,6 +94,8 @@ TEST_F(AppRootTest, ShowsThePlaylistScreenAndTheRadioSoundPadsEffectsAndRecordin
     EXPECT_EQ(tabs->widget(3)->objectName(), QStringLiteral("effectsScreen"));
     EXPECT_EQ(tabs->tabText(4), QStringLiteral("Recordings"));
     EXPECT_EQ(tabs->widget(4)->objectName(), QStringLiteral("recordingsScreen"));
+    EXPECT_EQ(tabs->tabText(5), QStringLiteral("Settings"));
+    EXPECT_EQ(tabs->widget(5)->objectName(), QStringLiteral("settingsScreen"));
 }
 
 TEST_F(AppRootTest, TheRadioDecksEditButtonShowsTheSoundPadsTab)

@@ -315,7 +315,8 @@ TEST(BroadcastGoLive, TheSettingsSwitchDecidesWhetherADroppedChannelReconnects)
         finish(rig.model->startChannel(QStringLiteral("only")), 10000);
         ASSERT_TRUE(waitUntil([&]() { return rig.isLive("only"); }, 20000))
             << "state " << static_cast<int>(rig.runtime("only").state);
-
+        // A stream dropped within five seconds of going live counts as refused, which never retries.
+        test::pumpEvents(6000);
         server.stop();
         const BroadcastState afterDrop = switchOn ? BroadcastState::reconnecting : BroadcastState::idle;
         EXPECT_TRUE(waitUntil([&]() { return rig.runtime("only").state == afterDrop; }, 30000))
