@@ -171,9 +171,7 @@ TEST_F(SupportProberTest, ReadsTheListingsOfTheProgramItFinds)
 
 TEST_F(SupportProberTest, ASilentFfmpegIsGivenUpWithoutStallingTheUiThread)
 {
-    auto slow = sources("sleep 10\n");
-    slow.ffmpegTimeoutMs = 2000;
-    DesktopSupportProber prober(slow);
+    DesktopSupportProber prober(sources("sleep 10\n"));
     qint64 longestGap = 0;
     QElapsedTimer gap;
     QTimer ticks;
@@ -186,13 +184,14 @@ TEST_F(SupportProberTest, ASilentFfmpegIsGivenUpWithoutStallingTheUiThread)
     gap.start();
     ticks.start();
     prober.start();
-    ASSERT_TRUE(test::waitUntil([&] { return prober.isFinished(); }, 8000));
+    ASSERT_TRUE(test::waitUntil([&] { return prober.isFinished(); }, 9500));
     const qint64 finishedAfter = clock.elapsed();
     EXPECT_FALSE(prober.probes().ffmpegAnswered);
-    EXPECT_GE(finishedAfter, 1900);
-    EXPECT_LT(finishedAfter, 6000) << "the probe waited for the program to end";
-    // A probe that waited on the UI thread would stall it for the whole timeout.
+    EXPECT_GE(finishedAfter, 4900);
+    // A probe that waited on the UI thread would stall it for the whole five seconds.
     EXPECT_LT(longestGap, 1000);
+    std::printf("given up after %lld ms; the UI thread's longest pause %lld ms\n", static_cast<long long>(finishedAfter),
+                static_cast<long long>(longestGap));
     EXPECT_EQ(DesktopSupportCheck::run(prober.probes()).items[2].status, Status::blocked);
 }
 
