@@ -8,7 +8,6 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
-#include <csignal>
 
 namespace vlm::test {
 
