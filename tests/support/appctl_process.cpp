@@ -1,6 +1,10 @@
 #include "support/appctl_process.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QThread>
+
+#include <algorithm>
 
 namespace vlm::test {
 
@@ -37,6 +41,20 @@ AppctlProcess::Json AppctlProcess::state(const std::string& viewModel, int timeo
     const int index = waitFor(
         [&](const Json& line) { return line.value("vm", "") == viewModel && line.contains("state"); }, timeoutMs, from);
     return index < 0 ? Json() : Json::parse(_process.lines()[index])["state"];
+}
+
+AppctlProcess::Json AppctlProcess::stateWhen(const std::string& viewModel,
+                                             const std::function<bool(const Json&)>& predicate, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    Json last;
+    do {
+        last = state(viewModel, static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)));
+        if (last.is_object() && predicate(last))
+            break;
+        QThread::msleep(50);
+    } while (!deadline.hasExpired());
+    return last;
 }
 
 AppctlProcess::Json AppctlProcess::call(const std::string& viewModel, const std::string& operation,

@@ -30,6 +30,10 @@ public:
     int waitFor(const std::function<bool(const Json&)>& predicate, int timeoutMs, int fromIndex = 0);
     // Asks for a view model's state and waits for it; null when none came.
     Json state(const std::string& viewModel, int timeoutMs = 5000);
+    // Asks for a view model's state until it satisfies the predicate; the last state seen
+    // (null when none came) once it does or the time is up.
+    Json stateWhen(const std::string& viewModel, const std::function<bool(const Json&)>& predicate,
+                   int timeoutMs = 30000);
     // Runs an operation and waits for its result line; the line, or null on time-out.
     Json call(const std::string& viewModel, const std::string& operation, const Json& arguments = Json::object(),
               int timeoutMs = 10000);

@@ -17,6 +17,7 @@ std::vector<std::unique_ptr<ViewModelAdapter>> makeViewModelAdapters()
     adapters.push_back(makeSoundPadAdapter());
     adapters.push_back(makeEffectsAdapter());
     adapters.push_back(makeDjAdapter());
+    adapters.push_back(makeMjpegViewerAdapter());
     return adapters;
 }
 

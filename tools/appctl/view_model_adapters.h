@@ -19,6 +19,7 @@ std::unique_ptr<ViewModelAdapter> makeRecordingAdapter();
 std::unique_ptr<ViewModelAdapter> makeSoundPadAdapter();
 std::unique_ptr<ViewModelAdapter> makeEffectsAdapter();
 std::unique_ptr<ViewModelAdapter> makeDjAdapter();
+std::unique_ptr<ViewModelAdapter> makeMjpegViewerAdapter();
 
 // A track argument in the track's own JSON form.
 app::AudioTrack audioTrackFrom(const Json& json);

@@ -1,5 +1,7 @@
 #include "services/camera/qt_camera_backend.h"
 
+#include "services/camera/camera_frame_unpacking.h"
+
 #include <QCamera>
 #include <QCameraDevice>
 #include <QMediaCaptureSession>
@@ -30,14 +32,21 @@ QByteArray copyPlane(const QVideoFrame& frame, int plane, int rows)
     return QByteArray(reinterpret_cast<const char*>(frame.bits(plane)), qsizetype(frame.bytesPerLine(plane)) * rows);
 }
 
-// Planar 4:2:0 and 32-bit BGR go to the encoder as they are; every other layout Linux cameras
-// deliver (YUYV, NV12, MJPEG…) goes through Qt's conversion to RGB.
+// Planar 4:2:0 and 32-bit BGR go to the encoder as they are; the layouts Linux cameras mostly
+// deliver (YUYV, NV12, MJPEG…) are unpacked later on a worker; any other goes through Qt's
+// conversion to RGB.
 CameraFrame toCameraFrame(QVideoFrame frame)
 {
     CameraFrame result;
     result.width = frame.width();
     result.height = frame.height();
     const auto format = frame.pixelFormat();
+    // Only frames in main memory: a frame held by the graphics system is read on this thread.
+    if (isUnpackedOnWorker(format) && frame.handleType() == QVideoFrame::NoHandle) {
+        result.format = CameraFrame::Format::videoFrame;
+        result.video = std::move(frame);
+        return result;
+    }
     const bool planar = format == QVideoFrameFormat::Format_YUV420P;
     const bool bgra = format == QVideoFrameFormat::Format_BGRA8888 || format == QVideoFrameFormat::Format_BGRX8888;
     if ((planar || bgra) && frame.map(QVideoFrame::ReadOnly)) {

@@ -1,13 +1,17 @@
 #include "services/camera/shared_camera_sessions.h"
 
+#include "services/camera/camera_frame_unpacking.h"
 #include "services/camera/resolve_camera_description.h"
 
 namespace vlm::app {
 
 namespace {
 
-QImage toPicture(const CameraFrame& frame)
+QImage toPicture(const CameraFrame& cameraFrame)
 {
+    const CameraFrame frame = unpackedFrame(cameraFrame);
+    if (!frame.isValid())
+        return {};
     switch (frame.format) {
     case CameraFrame::Format::rgb:
         return QImage(reinterpret_cast<const uchar*>(frame.planes[0].constData()), frame.width, frame.height,
@@ -17,6 +21,8 @@ QImage toPicture(const CameraFrame& frame)
         return QImage(reinterpret_cast<const uchar*>(frame.planes[0].constData()), frame.width, frame.height,
                       frame.rowBytes[0], QImage::Format_RGB32)
             .copy();
+    case CameraFrame::Format::videoFrame:
+        return {};
     case CameraFrame::Format::yuv420:
         break;
     }
@@ -44,10 +50,10 @@ QImage toPicture(const CameraFrame& frame)
 CameraSession::CameraSession(QString key, std::unique_ptr<CameraStream> stream)
     : _key(std::move(key)), _stream(std::move(stream))
 {
+    _converterPool.setMaxThreadCount(1);
     connect(_stream.get(), &CameraStream::frameReady, this, [this](const CameraFrame& frame) {
-        _latestFrame = frame;
-        _isPictureCurrent = false;
-        emit pictureChanged();
+        if (frame.isValid())
+            _convert(frame);
     });
     connect(_stream.get(), &CameraStream::failed, this, [this](const QString& text) {
         _errorText = text.isEmpty() ? QStringLiteral("camera error") : text;
@@ -55,13 +61,36 @@ CameraSession::CameraSession(QString key, std::unique_ptr<CameraStream> stream)
     });
 }
 
-const QImage& CameraSession::latestPicture()
+CameraSession::~CameraSession()
 {
-    if (!_isPictureCurrent && _latestFrame.isValid()) {
-        _latestPicture = toPicture(_latestFrame);
-        _isPictureCurrent = true;
+    // The camera stops before the pool waits, so no frame arrives while it does.
+    _stream.reset();
+}
+
+void CameraSession::_convert(CameraFrame frame)
+{
+    if (_isConverting) {
+        _pendingFrame = std::move(frame);
+        return;
     }
-    return _latestPicture;
+    _isConverting = true;
+    _converterPool.start([this, frame = std::move(frame)]() {
+        QImage picture = toPicture(frame);
+        QMetaObject::invokeMethod(
+            this, [this, picture = std::move(picture)]() mutable { _onConverted(std::move(picture)); },
+            Qt::QueuedConnection);
+    });
+}
+
+void CameraSession::_onConverted(QImage picture)
+{
+    _isConverting = false;
+    if (!picture.isNull()) {
+        _latestPicture = std::move(picture);
+        emit pictureChanged();
+    }
+    if (_pendingFrame.isValid())
+        _convert(std::exchange(_pendingFrame, {}));
 }
 
 SharedCameraSessions::SharedCameraSessions(CameraBackend& backend) : _backend(backend) {}

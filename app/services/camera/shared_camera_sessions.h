@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QThreadPool>
 
 #include <memory>
 #include <variant>
@@ -12,15 +13,17 @@
 namespace vlm::app {
 
 // One open camera shown by any number of tiles: the camera delivers each frame once and every
-// holder draws the same picture.
+// holder draws the same picture. Frames become pictures on a worker, one at a time; a frame that
+// arrives meanwhile waits, and a newer one replaces it.
 class CameraSession : public QObject {
     Q_OBJECT
 public:
     CameraSession(QString key, std::unique_ptr<CameraStream> stream);
+    ~CameraSession() override;
 
     const QString& key() const { return _key; }
-    // The newest frame as a picture, converted when first asked for.
-    const QImage& latestPicture();
+    // The newest converted picture; null until the first frame is converted.
+    const QImage& latestPicture() const { return _latestPicture; }
     bool hasFailed() const { return !_errorText.isEmpty(); }
     const QString& errorText() const { return _errorText; }
 
@@ -30,14 +33,19 @@ signals:
 
 private:
     friend class SharedCameraSessions;
+    void _convert(CameraFrame frame);
+    void _onConverted(QImage picture);
+
     QString _key;
     std::unique_ptr<CameraStream> _stream;
-    CameraFrame _latestFrame;
+    CameraFrame _pendingFrame;
+    bool _isConverting = false;
     QImage _latestPicture;
-    bool _isPictureCurrent = false;
     QString _errorText;
     int _refCount = 0;
     bool _disposed = false;
+    // Last: destroyed first, so no conversion outlives the session.
+    QThreadPool _converterPool;
 };
 
 struct CameraAcquireError {

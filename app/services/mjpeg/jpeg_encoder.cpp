@@ -1,5 +1,7 @@
 #include "services/mjpeg/jpeg_encoder.h"
 
+#include "services/camera/camera_frame_unpacking.h"
+
 #include <turbojpeg.h>
 
 #include <memory>
@@ -30,6 +32,8 @@ bool planesCoverFrame(const CameraFrame& frame)
         return frame.rowBytes[0] >= 4 * frame.width && frame.planes[0].size() >= qsizetype(frame.rowBytes[0]) * frame.height;
     case CameraFrame::Format::rgb:
         return frame.rowBytes[0] >= 3 * frame.width && frame.planes[0].size() >= qsizetype(frame.rowBytes[0]) * frame.height;
+    case CameraFrame::Format::videoFrame:
+        break;
     }
     return false;
 }
@@ -38,6 +42,8 @@ bool planesCoverFrame(const CameraFrame& frame)
 
 QByteArray JpegEncoder::encode(const CameraFrame& frame, int quality)
 {
+    if (frame.format == CameraFrame::Format::videoFrame)
+        return encode(unpackedFrame(frame), quality);
     if (frame.width <= 0 || frame.height <= 0 || !planesCoverFrame(frame))
         return {};
     const std::unique_ptr<void, CompressorCloser> compressor(tjInitCompress());

@@ -15,14 +15,23 @@
 
 namespace vlm::app::testing {
 
-// A press held until the long-press time has passed, then released.
+// A press held until the widget has seen a long press (a loaded machine can fire its timer
+// late; another kind of widget is held for the long-press time), then released.
 inline void longPress(QWidget* widget)
 {
     const QPointF centre(widget->width() / 2.0, widget->height() / 2.0);
     const QPointF global = widget->mapToGlobal(centre);
     QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    test::pumpEvents(TapTarget::kLongPressMs + 80);
+    if (auto* target = qobject_cast<TapTarget*>(widget)) {
+        bool held = false;
+        const auto connection = QObject::connect(target, &TapTarget::longPressed, [&held]() { held = true; });
+        QApplication::sendEvent(widget, &press);
+        test::waitUntil([&held]() { return held; }, 10000);
+        QObject::disconnect(connection);
+    } else {
+        QApplication::sendEvent(widget, &press);
+        test::pumpEvents(TapTarget::kLongPressMs + 80);
+    }
     QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &release);
     test::pumpEvents(20);

@@ -129,17 +129,24 @@ TEST(PulseAudioDevice, SoundResumesAfterTheServerIsKilledAndRestarted)
     AudioDevice device(DeviceDirection::render, AudioBackendChoice::pulse);
     testing::internal::CaptureStderr();
     ASSERT_TRUE(device.start([&](int16_t* samples, uint32_t frames) { tone.render(samples, frames); }));
-    std::this_thread::sleep_for(300ms);
-    ASSERT_GT(tone.frameCount.load(), 0u);
+    ASSERT_TRUE(test::waitUntil([&] { return tone.frameCount.load() > 0; }, 10000));
 
     server.kill();
-    std::this_thread::sleep_for(300ms);
-    const uint64_t framesInGap = tone.frameCount.load();
+    // The device notices the loss within a block or two; under load that can take a while,
+    // so wait for the count to stand still, then check that it keeps still.
+    uint64_t framesInGap = tone.frameCount.load();
+    ASSERT_TRUE(test::waitUntil([&] {
+        std::this_thread::sleep_for(300ms);
+        const uint64_t now = tone.frameCount.load();
+        const bool still = now == framesInGap;
+        framesInGap = now;
+        return still;
+    }, 10000)) << "the callback kept running without a server";
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(tone.frameCount.load(), framesInGap) << "the callback ran without a server";
 
     ASSERT_TRUE(server.restart()) << server.error().toStdString();
-    EXPECT_TRUE(test::waitUntil([&] { return tone.frameCount.load() != framesInGap; }, 3000))
+    EXPECT_TRUE(test::waitUntil([&] { return tone.frameCount.load() != framesInGap; }, 20000))
         << "no blocks rendered since the restart";
     const std::vector<int16_t> recording = recordSource(QStringLiteral("out.monitor"), 2, 800ms);
     device.stop();

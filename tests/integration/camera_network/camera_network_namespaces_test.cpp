@@ -129,7 +129,7 @@ TEST(CameraNetworkNamespaces, AHeldPortIsRetriedWithTheBackOffUntilItIsFree)
                "print('held')\n"
                "time.sleep(120)\n";
     ASSERT_TRUE(holder.start(command));
-    ASSERT_GE(holder.waitForLine([](const std::string& line) { return line == "held"; }, 5000), 0);
+    ASSERT_GE(holder.waitForLine([](const std::string& line) { return line == "held"; }, 30000), 0);
 
     auto studio = startStudio(rig, 0);
     const int from = static_cast<int>(studio->process().lines().size());

@@ -37,7 +37,7 @@ bool hasLog(const Json& state, const std::string& line)
 }
 
 // Waits until the studio's camera state satisfies the predicate; gives the last state seen.
-Json waitForState(AppctlProcess& studio, const std::function<bool(const Json&)>& predicate, int timeoutMs = 8000)
+Json waitForState(AppctlProcess& studio, const std::function<bool(const Json&)>& predicate, int timeoutMs = 30000)
 {
     Json seen;
     waitUntil(
@@ -91,7 +91,7 @@ TEST(CameraPairingNamespaces, CommandsChangeTheNodeAndItsStatusCorrectsTheMain)
     EXPECT_TRUE(waitForState(node, [](const Json& s) { return s["localMicEnabled"] == true; })["localMicEnabled"]);
     main.call("camera", "setRemoteLive", {{"nodeId", id}, {"enabled", true}});
     EXPECT_TRUE(waitForState(node, [](const Json& s) { return s["localLiveEnabled"] == true; })["localLiveEnabled"]);
-    EXPECT_EQ(main.state("camera")["programNodeId"], id);
+    EXPECT_EQ(waitForState(main, [&](const Json& s) { return s["programNodeId"] == id; })["programNodeId"], id);
 
     // The node's user switches the camera off: its status takes the node off program on the Main.
     node.call("camera", "setNodeCameraOff", {{"off", true}});

@@ -33,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace vlm::app {
@@ -187,10 +188,19 @@ TEST_F(RadioScreenLive, GoesLiveShowsStatisticsAndLogsAndTheServerRecords)
     BroadcastViewModel& viewModel = providers.read<BroadcastViewModel>();
     const QStringList first = screen->controlCard()->statisticTexts();
     const std::int64_t firstBytes = viewModel.state().statistics().bytesSent;
-    test::pumpEvents(3500);
+    // The figures move while live. A reconnect under load starts the count of bytes again, so
+    // the growth is measured from the lowest count seen, and waited for rather than timed.
+    std::int64_t lowestBytes = firstBytes;
+    std::int64_t bytes = firstBytes;
+    test::waitUntil([&]() {
+        bytes = viewModel.state().statistics().bytesSent;
+        lowestBytes = std::min(lowestBytes, bytes);
+        const QStringList now = screen->controlCard()->statisticTexts();
+        return now.at(0) != first.at(0) && now.at(2) != first.at(2) && bytes > lowestBytes;
+    }, 30000);
     const QStringList later = screen->controlCard()->statisticTexts();
     EXPECT_NE(later.at(0), first.at(0)) << "duration did not move";
-    EXPECT_GT(viewModel.state().statistics().bytesSent, firstBytes);
+    EXPECT_GT(bytes, lowestBytes);
     EXPECT_NE(later.at(2), first.at(2)) << "bytes sent did not move";
 
     EXPECT_NE(screen->logsCard()->headerText(), QStringLiteral("Diagnostic logs (0)"));

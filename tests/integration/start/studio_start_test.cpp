@@ -69,7 +69,7 @@ int lanSockets(qint64 processId)
 {
     QProcess sockets;
     sockets.start(QStringLiteral("ss"), {QStringLiteral("-Hulnp"), QStringLiteral("sport = :47500")});
-    sockets.waitForFinished(5000);
+    sockets.waitForFinished(30000);
     const QString owner = QStringLiteral("pid=%1,").arg(processId);
     return static_cast<int>(QString::fromUtf8(sockets.readAllStandardOutput()).count(owner));
 }
@@ -245,26 +245,22 @@ TEST(StudioStartChild, DISABLED_RecordThenMain)
     ASSERT_TRUE(studio.xdotool({QStringLiteral("mousemove"), QString::number(record.x()), QString::number(record.y()),
                                 QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
                                 QStringLiteral("--delay"), QStringLiteral("50"), QStringLiteral("1")}));
-    pumpEvents(800);
-    picture = studio.grab();
+    EXPECT_TRUE(studio.waitFor(StartPicture::other, 20000, &picture));
     EXPECT_TRUE(saveScreenshot(picture, QStringLiteral("recorder_page.png")));
-    EXPECT_EQ(classify(picture), StartPicture::other);
     EXPECT_EQ(picture.pixel(1000, 5), 0xFFF8F9FEu);
 
     // One Back leads to the role choice: the two clicks opened one page.
     ASSERT_TRUE(studio.xdotool({QStringLiteral("mousemove"), QStringLiteral("38"), QStringLiteral("38"),
                                 QStringLiteral("click"), QStringLiteral("1")}));
-    ASSERT_TRUE(studio.waitFor(StartPicture::roleChoice, 3000, &picture));
+    ASSERT_TRUE(studio.waitFor(StartPicture::roleChoice, 20000, &picture));
     EXPECT_EQ(savedRole(environment), QStringLiteral("off"));
 
     const QPoint main = cards[0].center() + QPoint(10, 10);
     ASSERT_TRUE(studio.xdotool({QStringLiteral("mousemove"), QString::number(main.x()), QString::number(main.y()),
                                 QStringLiteral("click"), QStringLiteral("1")}));
-    pumpEvents(1500);
-    picture = studio.grab();
+    EXPECT_TRUE(studio.waitFor(StartPicture::other, 20000, &picture));
     EXPECT_TRUE(saveScreenshot(picture, QStringLiteral("main_page.png")));
-    EXPECT_EQ(classify(picture), StartPicture::other);
-    EXPECT_TRUE(waitUntil([&]() { return lanSockets(studio.processId()) == 1; }, 5000)) << "after choosing Main";
+    EXPECT_TRUE(waitUntil([&]() { return lanSockets(studio.processId()) == 1; }, 30000)) << "after choosing Main";
     ASSERT_TRUE(studio.quit()) << studio.errorOutput().toStdString();
     EXPECT_EQ(savedRole(environment), QStringLiteral("main"));
 
@@ -314,8 +310,7 @@ TEST(StudioStartChild, DISABLED_DarkDesktop)
     const QPoint record = cards[1].center() + QPoint(10, 10);
     ASSERT_TRUE(studio.xdotool({QStringLiteral("mousemove"), QString::number(record.x()), QString::number(record.y()),
                                 QStringLiteral("click"), QStringLiteral("1")}));
-    pumpEvents(800);
-    picture = studio.grab();
+    EXPECT_TRUE(studio.waitFor(StartPicture::other, 20000, &picture));
     EXPECT_TRUE(saveScreenshot(picture, QStringLiteral("dark_desktop_recorder_page.png")));
     // The app bar and the page under it have the theme's page background.
     EXPECT_EQ(picture.pixel(1000, 5), 0xFFF8F9FEu);

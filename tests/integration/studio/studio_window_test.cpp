@@ -1,5 +1,6 @@
 #include "support/xvfb_server.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 
 namespace vlm {
@@ -24,19 +26,22 @@ QString run(const QString& program, const QStringList& arguments, const QProcess
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// Polls xdotool until the studio's window is mapped.
-QString windowGeometry(const QProcessEnvironment& environment)
+// Polls xdotool until the studio's window shows the expected text in its geometry (a window
+// can be found before it is placed), or for half a minute; the last answer either way.
+QString windowGeometry(const QProcessEnvironment& environment, const QStringList& expected)
 {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const auto output = run(QStringLiteral("xdotool"),
-                                {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^VELMORANT$"),
-                                 QStringLiteral("getwindowgeometry")},
-                                environment);
-        if (output.contains(QStringLiteral("Geometry")))
+    QDeadlineTimer deadline(30000);
+    QString output;
+    do {
+        output = run(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^VELMORANT$"),
+                      QStringLiteral("getwindowgeometry")},
+                     environment);
+        if (std::all_of(expected.begin(), expected.end(), [&](const QString& text) { return output.contains(text); }))
             return output;
         QThread::msleep(100);
-    }
-    return {};
+    } while (!deadline.hasExpired());
+    return output;
 }
 
 TEST(StudioWindow, OpensTitledAtItsPlaceAndSizeAndEndsCleanlyOnSigterm)
@@ -56,12 +61,13 @@ TEST(StudioWindow, OpensTitledAtItsPlaceAndSizeAndEndsCleanlyOnSigterm)
     studio.start(kStudio, {});
     ASSERT_TRUE(studio.waitForStarted(5000));
 
-    const auto geometry = windowGeometry(environment);
+    const auto geometry =
+        windowGeometry(environment, {QStringLiteral("Position: 10,10"), QStringLiteral("Geometry: 1280x720")});
     EXPECT_TRUE(geometry.contains(QStringLiteral("Position: 10,10"))) << geometry.toStdString();
     EXPECT_TRUE(geometry.contains(QStringLiteral("Geometry: 1280x720"))) << geometry.toStdString();
 
     ::kill(static_cast<pid_t>(studio.processId()), SIGTERM);
-    ASSERT_TRUE(studio.waitForFinished(10000));
+    ASSERT_TRUE(studio.waitForFinished(30000));
     EXPECT_EQ(studio.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(studio.exitCode(), 0) << studio.readAllStandardError().toStdString();
 }

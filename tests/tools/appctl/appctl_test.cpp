@@ -108,9 +108,11 @@ TEST(Appctl, AChangeRightBeforeTheEndOfInputIsSaved)
 
 TEST(Appctl, AnAsyncOperationLetsTheNextLineRunBeforeItEnds)
 {
-    AppctlProcess appctl;
+    // A call to the host is answered on a later turn of the event loop. Under the test
+    // runner's mark the bridges leave the host out and answer at once, so the driver runs
+    // without it, whatever environment this program got.
+    AppctlProcess appctl({QStringLiteral("env"), QStringLiteral("-u"), QStringLiteral("VELMORANT_UNDER_TEST_RUNNER")});
     ASSERT_TRUE(appctl.isStarted());
-    // A call to the host is answered on a later turn of the event loop.
     appctl.send({{"vm", "audio"}, {"op", "stop"}, {"async", true}});
     appctl.send({{"state", "settings"}});
     appctl.send({{"vm", "audio"}, {"op", "stop"}});

@@ -61,20 +61,22 @@ TEST(AppctlDj, DecksLoadPlayAndSaveThroughTheDriver)
 
     EXPECT_TRUE(appctl.call("dj", "loadDeck", {{"deck", "A"}, {"track", trackJson("tone", tone)}}).contains("result"));
     EXPECT_TRUE(appctl.call("dj", "togglePlay", {{"deck", "A"}}).contains("result"));
-    appctl.send({{"wait", 700}});
-    const Json playing = appctl.state("dj");
+    const Json playing = appctl.stateWhen("dj", [](const Json& state) {
+        return state.contains("deckA") && state["deckA"].value("positionSec", 0.0) > 0.0;
+    });
     ASSERT_TRUE(playing["deckA"]["track"].is_object()) << playing.dump();
     EXPECT_EQ(playing["deckA"]["track"]["title"], "tone");
     EXPECT_EQ(playing["deckA"]["durationSec"], 2.0);
     EXPECT_GT(playing["deckA"]["positionSec"].get<double>(), 0.0);
 
     EXPECT_TRUE(appctl.call("dj", "loadDeck", {{"deck", "A"}, {"track", trackJson("bad", notAudio)}}).contains("result"));
-    const Json refused = appctl.state("dj");
+    const Json refused =
+        appctl.stateWhen("dj", [](const Json& state) { return !state.value("unplayableFile", Json()).is_null(); });
     EXPECT_EQ(refused["unplayableFile"], "x.mp3");
     EXPECT_EQ(refused["deckA"]["track"]["title"], "tone");
 
     EXPECT_TRUE(appctl.call("dj", "setSpeed", {{"deck", "B"}, {"speed", 1.5}}).contains("result"));
-    ASSERT_TRUE(appctl.process().finish(10000)) << appctl.process().errorOutput().toStdString();
+    ASSERT_TRUE(appctl.process().finish(30000)) << appctl.process().errorOutput().toStdString();
     QFile file(appctl.preferencesPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const Json saved = Json::parse(file.readAll().toStdString());

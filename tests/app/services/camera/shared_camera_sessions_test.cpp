@@ -12,6 +12,16 @@
 namespace vlm::app {
 namespace {
 
+DeviceCameraPreviewSurface::Settings tileOf(const QString& deviceId, const QString& errorText = QStringLiteral("none"))
+{
+    DeviceCameraPreviewSurface::Settings settings;
+    settings.deviceId = deviceId;
+    settings.title = QStringLiteral("Camera");
+    settings.accent = Qt::blue;
+    settings.errorText = errorText;
+    return settings;
+}
+
 class NoCameraBackend : public CameraBackend {
 public:
     QList<CameraDeviceInfo> devices() override { return {}; }
@@ -26,12 +36,9 @@ TEST(SharedCameraSessions, TilesOfOneCameraShareOneOpenDevice)
     QWidget window;
     window.resize(600, 200);
     // Two tiles name the device, the third reaches it through its facing.
-    auto* first = new DeviceCameraPreviewSurface(QStringLiteral("synthetic-0"), QStringLiteral("none"), Qt::white,
-                                                 sessions, &window);
-    auto* second = new DeviceCameraPreviewSurface(QStringLiteral("synthetic-0"), QStringLiteral("none"), Qt::white,
-                                                  sessions, &window);
-    auto* third = new DeviceCameraPreviewSurface(QStringLiteral("Front"), QStringLiteral("none"), Qt::white, sessions,
-                                                 &window);
+    auto* first = new DeviceCameraPreviewSurface(tileOf(QStringLiteral("synthetic-0")), sessions, &window);
+    auto* second = new DeviceCameraPreviewSurface(tileOf(QStringLiteral("synthetic-0")), sessions, &window);
+    auto* third = new DeviceCameraPreviewSurface(tileOf(QStringLiteral("Front")), sessions, &window);
     window.show();
     ASSERT_TRUE(test::waitUntil([&]() { return third->session() != nullptr; }));
     EXPECT_EQ(first->session(), second->session());
@@ -72,12 +79,15 @@ TEST(SharedCameraSessions, TogglingATileQuicklyLeavesExactlyOneSession)
     test::CameraLog log;
     SyntheticCameraBackend backend;
     SharedCameraSessions sessions(backend);
-    DeviceCameraPreviewSurface tile(QStringLiteral("synthetic-1"), QStringLiteral("none"), Qt::white, sessions);
+    DeviceCameraPreviewSurface tile(tileOf(QStringLiteral("synthetic-1")), sessions);
     tile.show();
     ASSERT_NE(tile.session(), nullptr);
     for (int toggle = 0; toggle < 5; ++toggle) {
-        tile.setActive(false);
-        tile.setActive(true);
+        for (const bool active : {false, true}) {
+            auto settings = tile.settings();
+            settings.active = active;
+            tile.setSettings(settings);
+        }
     }
     EXPECT_EQ(sessions.openSessionCount(), 1);
     EXPECT_EQ(log.opens() - log.closes(), 1);
@@ -95,8 +105,7 @@ TEST(SharedCameraSessions, NoCameraShowsTheTilesOwnWording)
     EXPECT_EQ(std::get<CameraAcquireError>(acquired).code, QStringLiteral("noCameras"));
     EXPECT_EQ(std::get<CameraAcquireError>(acquired).description, QStringLiteral("No cameras available"));
 
-    DeviceCameraPreviewSurface tile(QStringLiteral("front"), QStringLiteral("Camera unavailable here"), Qt::white,
-                                    sessions);
+    DeviceCameraPreviewSurface tile(tileOf(QStringLiteral("front"), QStringLiteral("Camera unavailable here")), sessions);
     tile.show();
     EXPECT_EQ(tile.shownError(), QStringLiteral("Camera unavailable here"));
     EXPECT_EQ(tile.session(), nullptr);

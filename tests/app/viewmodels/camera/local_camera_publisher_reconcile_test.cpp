@@ -3,6 +3,9 @@
 #include "services/mjpeg/local_camera_mjpeg_publisher.h"
 #include "support/finish_task.h"
 #include "viewmodels/camera/local_camera_store.h"
+#include "views/screens/camera/node_camera_screen.h"
+
+#include <QWidget>
 
 #include <QUrl>
 
@@ -112,6 +115,46 @@ TEST(LocalCameraPublisherReconcile, BackgroundStopsTheStreamAndResumeBringsANewO
     node.viewModel->reconcileAfterResume();
     ASSERT_TRUE(waitUntil([&]() { return !node.announcedStreamUrl().empty(); }));
     EXPECT_NE(node.viewModel->publisher().controllerInUse(), nullptr);
+}
+
+TEST(LocalCameraPublisherReconcile, HiddenOrMinimisedNodeWindowIsTheBackgroundAndAFocusChangeIsNot)
+{
+    SyntheticCameraBackend backend;
+    NodeFixture node(backend, true);
+    LocalCameraViewModel& viewModel = *node.viewModel;
+    ProviderContainer providers;
+    providers.provide<LocalCameraViewModel>([&node](ProviderContainer&) { return std::move(node.viewModel); });
+    QWidget window;
+    auto* screen = new NodeCameraScreen(providers, &window);
+    window.show();
+    finish(viewModel.setRole(LocalCameraRole::node));
+    ASSERT_TRUE(waitUntil([&]() { return !node.announcedStreamUrl().empty(); }));
+
+    // Losing the focus changes nothing.
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(&window, &deactivate);
+    vlm::test::pumpEvents(100);
+    EXPECT_NE(viewModel.publisher().controllerInUse(), nullptr);
+
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+        std::function<void()> come;
+    };
+    const Case cases[] = {
+        {"hidden", [&]() { window.hide(); }, [&]() { window.show(); }},
+        {"minimised", [&]() { window.showMinimized(); }, [&]() { window.showNormal(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.leave();
+        ASSERT_TRUE(waitUntil([&]() { return viewModel.publisher().controllerInUse() == nullptr; }));
+        EXPECT_EQ(node.announcedStreamUrl(), "");
+        c.come();
+        ASSERT_TRUE(waitUntil([&]() { return !node.announcedStreamUrl().empty(); }));
+        EXPECT_NE(viewModel.publisher().controllerInUse(), nullptr);
+    }
+    EXPECT_TRUE(screen->isVisible());
 }
 
 TEST(LocalCameraPublisherReconcile, FailedPublishIsLoggedOnceAndRetriedEveryThreeSeconds)
