@@ -153,6 +153,27 @@ QCoro::Task<DeckPlayback> AudioBridge::deckGetState(QString deck)
     co_return playback;
 }
 
+QCoro::Task<std::optional<AudioDeviceStatus>> AudioBridge::deviceStatus()
+{
+    if (!_nativeStackReady)
+        co_return std::nullopt;
+    auto outcome = co_await _client.invoke(audio::kDeviceStatus, EncodableMap{});
+    if (!outcome.succeeded() || outcome.value.isNull())
+        co_return std::nullopt;
+    auto map = PayloadMap::fromPayload(outcome.value);
+    if (!map.value) {
+        _client.reportBadReply(audio::kDeviceStatus, map.error->message);
+        co_return std::nullopt;
+    }
+    const auto backend = map.value->text(audio::kOutputBackend);
+    const auto hasCapture = map.value->boolean(audio::kHasCaptureDevice);
+    if (map.value->failed() || !backend || !hasCapture) {
+        _client.reportBadReply(audio::kDeviceStatus, "deviceStatus answer lacks its fields");
+        co_return std::nullopt;
+    }
+    co_return AudioDeviceStatus{QString::fromStdString(*backend), *hasCapture};
+}
+
 QCoro::Task<CallOutcome> AudioBridge::padLoad(int index, QString filePath)
 {
     if (!_nativeStackReady)

@@ -13,6 +13,11 @@ class BinaryMessenger;
 
 namespace vlm::app {
 
+struct AudioDeviceStatus {
+    QString outputBackend;
+    bool hasCaptureDevice = false;
+};
+
 // The application's end of the audio channel pair, and the counted microphone preview:
 // the host's preview is on exactly while some caller holds a reference and no exclusive
 // input has suspended it. Without the native stack it runs AudioFallback and sends nothing.
@@ -64,6 +69,10 @@ public:
     QCoro::Task<void> stopMicPreview() override;
     QCoro::Task<void> suspendMicPreviewForExclusiveInput() override;
     QCoro::Task<bool> resumeMicPreviewAfterExclusiveInput() override;
+
+    // The host's output backend ("pulse", "null" or "none") and whether a capture device
+    // exists; nothing without the native stack or when the host gives no usable answer.
+    QCoro::Task<std::optional<AudioDeviceStatus>> deviceStatus();
 
     // A level in dBFS on the meter's 0..1 scale (-60 dBFS and below is 0).
     static double dbfsToUnit(double dbfs);

@@ -1,5 +1,7 @@
 #include "desktop_platform.h"
 
+#include "preferences.h"
+
 #include <QtGlobal>
 
 namespace vlm::app {
@@ -22,6 +24,19 @@ bool DesktopPlatform::nativeAudioStackReady()
 bool DesktopPlatform::isDesktopRuntime()
 {
     return !isTestEnvironment();
+}
+
+bool DesktopPlatform::persistGeometry(Preferences& preferences, WindowState state, double left, double top,
+                                      double width, double height)
+{
+    return preferences.setString(kGeometryKey, GeometryRecord::format(state, {left, top, width, height}));
+}
+
+std::optional<WindowGeometry> DesktopPlatform::loadGeometry(const Preferences& preferences)
+{
+    if (!preferences.contains(kGeometryKey))
+        return std::nullopt;
+    return GeometryRecord::parse(preferences.getString(kGeometryKey));
 }
 
 }  // namespace vlm::app

@@ -19,9 +19,20 @@ void SettingsViewModel::provide(ProviderContainer& providers)
 
 void SettingsViewModel::_load()
 {
+    _preferences.setString(kThemeModeKey, QStringLiteral("light"));
     SettingsState loaded = state();
+    loaded.themeMode = ThemeMode::light;
+    loaded.monitorEnabled = _preferences.getBool(kMonitorEnabledKey, false);
     loaded.autoReconnect = _preferences.getBool(kAutoReconnectKey, true);
     setState(loaded);
+}
+
+void SettingsViewModel::setAutoReconnect(bool value)
+{
+    SettingsState next = state();
+    next.autoReconnect = value;
+    setState(next);
+    _preferences.setBool(kAutoReconnectKey, value);
 }
 
 }  // namespace vlm::app

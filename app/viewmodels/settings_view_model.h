@@ -24,12 +24,17 @@ class SettingsViewModel : public StateNotifier<SettingsState> {
     Q_OBJECT
 public:
     inline static const QString kAutoReconnectKey = QStringLiteral("settings.autoReconnect");
+    inline static const QString kThemeModeKey = QStringLiteral("settings.themeMode");
+    inline static const QString kMonitorEnabledKey = QStringLiteral("settings.monitorEnabled");
 
     explicit SettingsViewModel(Preferences& preferences, QObject* parent = nullptr);
     ~SettingsViewModel() override;
 
     // Registers the view model: made on its first read, from the container's preferences.
     static void provide(ProviderContainer& providers);
+
+    // Publishes at once, then stores the choice.
+    void setAutoReconnect(bool value);
 
 private:
     void _load();

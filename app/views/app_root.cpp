@@ -1,8 +1,12 @@
 #include "app_root.h"
 
+#include "l10n/app_localizations.h"
 #include "platform/audio_bridge.h"
 #include "platform/broadcast_bridge.h"
+#include "platform/desktop/desktop_tray_service.h"
+#include "platform/desktop/desktop_window_manager.h"
 #include "platform/host_messenger.h"
+#include "platform/preferences.h"
 #include "viewmodels/studio_view_models.h"
 #include "views/shell/desktop_shell.h"
 #include "views/start/velmorant_app.h"
@@ -18,10 +22,12 @@ AppRoot::AppRoot(const engine::ModuleContext& context) : QWidget(context.parent)
     setHostMessenger(context.messenger);
     provideStudioViewModels(_providers);
     createStartupViewModels(_providers);
-    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this]() { _providers.dispose(); });
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this]() {
+        _endDesktop();
+        _providers.dispose();
+    });
+    _initDesktop(window());
 
-    // The desktop start-up (window geometry, tray, close-to-tray) belongs here, before the
-    // host first shows the window.
     auto* rootLayout = new QVBoxLayout(this);
     rootLayout->setContentsMargins(0, 0, 0, 0);
     rootLayout->addWidget(new VelmorantApp(_providers, [this](QWidget* parent) { return _mainPage(parent); }, this));
@@ -29,11 +35,32 @@ AppRoot::AppRoot(const engine::ModuleContext& context) : QWidget(context.parent)
 
 QWidget* AppRoot::_mainPage(QWidget* parent)
 {
-    return new DesktopShell(_providers, {AudioBridge::instance(), BroadcastBridge::instance()}, parent);
+    auto* shell = new DesktopShell(_providers, {AudioBridge::instance(), BroadcastBridge::instance()}, parent);
+    if (_trayService)
+        _trayService->updateLabels(AppLocalizations::current());
+    return shell;
+}
+
+void AppRoot::_initDesktop(QWidget* window)
+{
+    _windowManager = std::make_unique<DesktopWindowManager>(_providers.read<Preferences>());
+    _trayService = std::make_unique<DesktopTrayService>();
+    _windowManager->initialise(window);
+    DesktopWindowManager* manager = _windowManager.get();
+    _trayService->initialize([manager] { manager->restore(); }, [manager] { manager->exitApp(); });
+    if (_trayService->isReady())
+        _windowManager->enableCloseToTray();
+}
+
+void AppRoot::_endDesktop()
+{
+    _trayService.reset();
+    _windowManager.reset();
 }
 
 AppRoot::~AppRoot()
 {
+    _endDesktop();
     _providers.dispose();
 }
 

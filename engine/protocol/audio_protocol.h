@@ -35,6 +35,9 @@ inline constexpr const char* kSetReverbMix = "setReverbMix";
 inline constexpr const char* kSetDelayTime = "setDelayTime";
 inline constexpr const char* kSetDelayFeedback = "setDelayFeedback";
 inline constexpr const char* kSetDelayMix = "setDelayMix";
+// Answers the output backend ("pulse", "null", or "none" when the render device is not open)
+// and whether a capture device exists.
+inline constexpr const char* kDeviceStatus = "deviceStatus";
 
 // Argument and reply keys.
 inline constexpr const char* kFilePath = "filePath";
@@ -51,6 +54,8 @@ inline constexpr const char* kIndex = "index";
 inline constexpr const char* kLooping = "looping";
 inline constexpr const char* kEnabled = "enabled";
 inline constexpr const char* kGain = "gain";
+inline constexpr const char* kOutputBackend = "outputBackend";
+inline constexpr const char* kHasCaptureDevice = "hasCaptureDevice";
 
 // The deck argument names deck B with this text; anything else means deck A.
 inline constexpr const char* kDeckB = "B";

@@ -71,6 +71,7 @@ AudioChannelHost::AudioChannelHost(engine::BinaryMessenger& messenger, AudioEngi
     : _drainSignal([this] { drainEvents(); })
     , _engine(engine)
     , _loader(std::make_unique<BackgroundClipLoader>())
+    , _captureProbe(std::make_unique<CaptureDeviceProbe>())
     , _methods(_makeMethodTable())
 {
     _installEngineCallbacks();
@@ -83,6 +84,7 @@ AudioChannelHost::~AudioChannelHost()
 {
     // Loads still running are abandoned; their callers get no answer from a host going away.
     _loader.reset();
+    _captureProbe.reset();
     _channels.reset();
 }
 
@@ -305,6 +307,8 @@ MethodTable AudioChannelHost::_makeMethodTable()
         {audio::kSetDelayTime, effect(&MixerControls::setDelayTime)},
         {audio::kSetDelayFeedback, effect(&MixerControls::setDelayFeedback)},
         {audio::kSetDelayMix, effect(&MixerControls::setDelayMix)},
+        {audio::kDeviceStatus,
+         [this](const EncodableMap&, MethodResult& result) { _answerDeviceStatus(result); }},
     };
 }
 
@@ -323,6 +327,18 @@ void AudioChannelHost::_releaseMicrophone()
         return;
     --_microphoneUses;
     _engine.micEnable(false);
+}
+
+void AudioChannelHost::_answerDeviceStatus(MethodResult& result)
+{
+    namespace audio = protocol::audio;
+    const bool isOpen = _engine.isRenderDeviceOpen();
+    const AudioBackend backend = _engine.renderBackend();
+    const std::string outputBackend = !isOpen ? "none" : (backend == AudioBackend::null ? "null" : "pulse");
+    auto answer = std::make_shared<MethodResult>(std::move(result));
+    _captureProbe->probe(backend, [answer, outputBackend](bool hasCaptureDevice) {
+        answer->success(EncodableMap{{audio::kOutputBackend, outputBackend}, {audio::kHasCaptureDevice, hasCaptureDevice}});
+    });
 }
 
 }  // namespace vlm

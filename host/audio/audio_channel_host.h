@@ -2,6 +2,7 @@
 
 #include "audio/audio_event_record.h"
 #include "audio/background_clip_loader.h"
+#include "audio/devices/capture_device_probe.h"
 #include "audio/engine/audio_engine.h"
 #include "serving/channel_pair_host.h"
 #include "serving/drain_signal.h"
@@ -35,6 +36,7 @@ private:
     MethodTable _makeMethodTable();
     bool _takeMicrophone();
     void _releaseMicrophone();
+    void _answerDeviceStatus(engine::MethodResult& result);
     void _installEngineCallbacks();
     // Decodes on a worker, then answers `result` on the UI thread with what `install` gives
     // for the clip (an empty one when the decode failed or a later load of `target` came).
@@ -50,6 +52,7 @@ private:
     DrainSignal _drainSignal;
     AudioEngine& _engine;
     std::unique_ptr<BackgroundClipLoader> _loader;
+    std::unique_ptr<CaptureDeviceProbe> _captureProbe;
     // The microphone uses this channel took; it gives back only these, never another
     // owner's (the recorder's or a broadcast session's).
     int _microphoneUses = 0;

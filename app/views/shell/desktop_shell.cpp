@@ -19,6 +19,7 @@
 #include "views/screens/playlist/playlist_screen.h"
 #include "views/screens/radio/audio_broadcast_screen.h"
 #include "views/screens/recordings/recordings_screen.h"
+#include "views/screens/settings/settings_screen.h"
 #include "views/screens/sound_pads/sound_pads_screen.h"
 #include "views/widgets/launch_task.h"
 
@@ -263,11 +264,12 @@ QWidget* DesktopShell::_screenFor(NavId id, QWidget* parent)
         return new RecordingsScreen(_providers, _audioBridge, parent);
     case NavId::djMode:
         return new DjModeScreen(_providers, parent);
-    case NavId::cameras:
     case NavId::settings:
+        return new SettingsScreen(_providers, parent);
+    case NavId::cameras:
         break;
     }
-    // Cameras opens over the screen; the Settings screen is not built yet.
+    // Cameras opens over the screen and never takes the body.
     auto* empty = new QWidget(parent);
     empty->setObjectName(QStringLiteral("emptyDestination"));
     return empty;

@@ -1,6 +1,7 @@
 #include "splash_curves.h"
 
 #include <QEasingCurve>
+#include <QPointF>
 
 #include <algorithm>
 #include <cmath>

@@ -367,6 +367,60 @@ void draw(QPainter& painter, GlyphIcon::Kind kind, const QColor& color)
         painter.drawPolyline(QPolygonF({QPointF(8, 32), QPointF(8, 40), QPointF(40, 40), QPointF(40, 28)}));
         painter.drawPolyline(QPolygonF({QPointF(8, 26), QPointF(18, 20), QPointF(26, 28), QPointF(40, 22)}));
         break;
+    case Kind::palette:
+        painter.drawEllipse(QPointF(24, 24), 17, 17);
+        painter.setBrush(color);
+        painter.drawEllipse(QPointF(17, 19), 2.5, 2.5);
+        painter.drawEllipse(QPointF(27, 15), 2.5, 2.5);
+        painter.drawEllipse(QPointF(33, 24), 2.5, 2.5);
+        painter.drawEllipse(QPointF(22, 32), 4, 4);
+        break;
+    case Kind::contrast: {
+        painter.drawEllipse(QPointF(24, 24), 17, 17);
+        QPainterPath half;
+        half.moveTo(24, 7);
+        half.arcTo(QRectF(7, 7, 34, 34), 90, -180);
+        half.closeSubpath();
+        painter.fillPath(half, color);
+        break;
+    }
+    case Kind::headphones:
+        painter.drawArc(QRectF(9, 9, 30, 30), 0, 180 * 16);
+        painter.setBrush(color);
+        painter.drawRoundedRect(QRectF(8, 26, 8, 14), 3, 3);
+        painter.drawRoundedRect(QRectF(32, 26, 8, 14), 3, 3);
+        break;
+    case Kind::sync:
+        painter.drawArc(QRectF(10, 10, 28, 28), 30 * 16, 150 * 16);
+        painter.drawArc(QRectF(10, 10, 28, 28), 210 * 16, 150 * 16);
+        painter.drawPolyline(QPolygonF({QPointF(37, 8), QPointF(36, 17), QPointF(28, 15)}));
+        painter.drawPolyline(QPolygonF({QPointF(11, 40), QPointF(12, 31), QPointF(20, 33)}));
+        break;
+    case Kind::shield:
+        painter.drawPolygon(QPolygonF({QPointF(24, 6), QPointF(39, 12), QPointF(37, 28), QPointF(24, 42),
+                                       QPointF(11, 28), QPointF(9, 12)}));
+        painter.drawLine(QPointF(24, 17), QPointF(24, 31));
+        painter.drawLine(QPointF(17, 24), QPointF(31, 24));
+        break;
+    case Kind::checkCircle:
+        painter.drawEllipse(QPointF(24, 24), 17, 17);
+        painter.drawPolyline(QPolygonF({QPointF(16, 24), QPointF(22, 30), QPointF(33, 18)}));
+        break;
+    case Kind::report:
+        painter.drawPolygon(QPolygonF({QPointF(17, 7), QPointF(31, 7), QPointF(41, 17), QPointF(41, 31),
+                                       QPointF(31, 41), QPointF(17, 41), QPointF(7, 31), QPointF(7, 17)}));
+        painter.drawLine(QPointF(24, 15), QPointF(24, 27));
+        painter.drawPoint(QPointF(24, 33));
+        break;
+    case Kind::block:
+        painter.drawEllipse(QPointF(24, 24), 17, 17);
+        painter.drawLine(QPointF(12, 36), QPointF(36, 12));
+        break;
+    case Kind::warning:
+        painter.drawPolygon(QPolygonF({QPointF(24, 7), QPointF(42, 39), QPointF(6, 39)}));
+        painter.drawLine(QPointF(24, 18), QPointF(24, 28));
+        painter.drawPoint(QPointF(24, 34));
+        break;
     }
 }
 

@@ -74,6 +74,15 @@ public:
         videocamOff,
         sensors,
         brokenImage,
+        palette,
+        contrast,
+        headphones,
+        sync,
+        shield,
+        checkCircle,
+        report,
+        block,
+        warning,
     };
 
     static QIcon icon(Kind kind, const QColor& color = QColor::fromRgba(ViewStyle::kText));

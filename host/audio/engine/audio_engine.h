@@ -116,6 +116,8 @@ public:
     void removePcmTap(int id) override;
 
     int micUsers() const { return _micUsers; }
+    bool isRenderDeviceOpen() const { return _renderStarted.load(); }
+    AudioBackend renderBackend() const { return _renderDevice.backend(); }
 
 private:
     void _renderMainPlayer(std::uint32_t frames);

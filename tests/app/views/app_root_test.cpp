@@ -92,6 +92,7 @@ TEST_F(AppRootTest, EveryScreenIsReachableThroughTheShellsNavigation)
         {NavId::playlist, QStringLiteral("playlistScreen")},   {NavId::radio, QStringLiteral("radioScreen")},
         {NavId::effects, QStringLiteral("effectsScreen")},     {NavId::soundPads, QStringLiteral("soundPadsScreen")},
         {NavId::record, QStringLiteral("recordingsScreen")},   {NavId::live, QStringLiteral("liveVideoScreen")},
+        {NavId::settings, QStringLiteral("settingsScreen")},
     };
     for (const auto& [id, objectName] : screens) {
         QWidget* screen = test::showDestination(*root_, id);

@@ -301,5 +301,36 @@ TEST(BroadcastGoLive, ARefusedPublishEndsWithItsErrorAndTheHintItsCodeCallsFor)
     EXPECT_FALSE(rig.isLive("refused"));
 }
 
+TEST(BroadcastGoLive, TheSettingsSwitchDecidesWhetherADroppedChannelReconnects)
+{
+    test::RtmpServer server;
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    for (const bool switchOn : {false, true}) {
+        SCOPED_TRACE(switchOn);
+        if (!server.isRunning())
+            ASSERT_TRUE(server.start()) << server.error().toStdString();
+        GoLiveRig rig({{"only", server.serverUrl(), "onlyKEY6666"}}, std::nullopt);
+        // As the settings screen's switch does, before the channel starts.
+        rig.providers.read<SettingsViewModel>().setAutoReconnect(switchOn);
+        finish(rig.model->startChannel(QStringLiteral("only")), 10000);
+        ASSERT_TRUE(waitUntil([&]() { return rig.isLive("only"); }, 20000))
+            << "state " << static_cast<int>(rig.runtime("only").state);
+        // A stream dropped within five seconds of going live counts as refused, which never retries.
+        test::pumpEvents(6000);
+        server.stop();
+        const BroadcastState afterDrop = switchOn ? BroadcastState::reconnecting : BroadcastState::idle;
+        EXPECT_TRUE(waitUntil([&]() { return rig.runtime("only").state == afterDrop; }, 30000))
+            << "state " << static_cast<int>(rig.runtime("only").state);
+        if (switchOn) {
+            ASSERT_TRUE(server.start()) << server.error().toStdString();
+            EXPECT_TRUE(waitUntil([&]() { return rig.isLive("only"); }, 60000))
+                << "state " << static_cast<int>(rig.runtime("only").state);
+        } else {
+            test::pumpEvents(3000);
+            EXPECT_EQ(rig.runtime("only").state, BroadcastState::idle) << "it reconnected with the switch off";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vlm::app
