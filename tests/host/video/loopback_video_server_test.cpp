@@ -314,7 +314,7 @@ TEST(LoopbackVideoServer, TheEncoderProcessIsServedAfterAnIntruderWasTurnedAway)
 
     // Another process in the encoder's place: it waits for a line, connects and reads one picture.
     QProcess encoder;
-    encoder.start("python3", {"-c",
+    encoder.start("/usr/bin/python3", {"-c",
                               "import socket, sys\n"
                               "sys.stdin.readline()\n"
                               "s = socket.create_connection(('127.0.0.1', int(sys.argv[1])))\n"

@@ -122,7 +122,7 @@ TEST(CameraNetworkNamespaces, AHeldPortIsRetriedWithTheBackOffUntilItIsFree)
     ASSERT_RIG(rig);
     LineProcess holder;
     QStringList command = rig.execPrefix(0);
-    command << "python3" << "-u" << "-c"
+    command << "/usr/bin/python3" << "-u" << "-c"
             << "import socket, time\n"
                "s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)\n"
                "s.bind(('0.0.0.0', 47500))\n"
@@ -184,7 +184,7 @@ TEST(CameraNetworkNamespaces, RandomHellosKeepMemoryTheNodeListAndTheSavesBounde
 
     LineProcess peer;
     QStringList command = rig.execPrefix(1);
-    command << "python3" << "-u" << "-c"
+    command << "/usr/bin/python3" << "-u" << "-c"
             << QString::fromStdString(
                    "import json, socket, time, uuid\n"
                    "s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)\n"

@@ -132,7 +132,7 @@ std::unique_ptr<LineProcess> openStreamClients(const NetworkNamespaceRig& rig, i
 {
     auto clients = std::make_unique<LineProcess>();
     QStringList command = rig.execPrefix(host);
-    command << "python3" << "-u" << "-c"
+    command << "/usr/bin/python3" << "-u" << "-c"
             << QString::fromStdString(
                    "import select, socket, sys\n"
                    "host, port, count = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])\n"
@@ -212,7 +212,7 @@ TEST(CameraVideoNamespaces, APairedNodeStreamsItsCameraToItsMainOnly)
 
         LineProcess bigHead;
         QStringList command = studios.rig.execPrefix(0);
-        command << "python3" << "-u" << "-c"
+        command << "/usr/bin/python3" << "-u" << "-c"
                 << "import socket, sys\n"
                    "s = socket.create_connection((sys.argv[1], 47502), timeout=10)\n"
                    "try: s.sendall(b'GET /stream.mjpeg HTTP/1.1\\r\\nX-Pad: ' + b'a' * 65536 + b'\\r\\n\\r\\n')\n"

@@ -76,7 +76,7 @@ std::vector<Json> events(LineProcess& driver)
 std::string runPeer(const NetworkNamespaceRig& rig, int host, const std::string& script)
 {
     QString output;
-    EXPECT_TRUE(rig.run(host, QString::fromStdString("python3 -c " + shellQuoted(script)), &output))
+    EXPECT_TRUE(rig.run(host, QString::fromStdString("/usr/bin/python3 -c " + shellQuoted(script)), &output))
         << output.toStdString();
     return output.toStdString();
 }
@@ -365,7 +365,7 @@ TEST(LanNamespaces, APortHeldByAnotherProcessFailsTheStartWithoutSharing)
             "s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)\n" + options +
             "s.bind(('0.0.0.0', 47500))\nprint('bound', flush=True)\nsys.stdin.read()\n";
         QStringList command = rig.execPrefix(0);
-        command << "python3" << "-c" << QString::fromStdString(script);
+        command << "/usr/bin/python3" << "-c" << QString::fromStdString(script);
         ASSERT_TRUE(holder.start(command));
         ASSERT_GE(holder.waitForLine([](const std::string& line) { return line == "bound"; }, 15000), 0);
 

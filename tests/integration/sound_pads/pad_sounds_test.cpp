@@ -62,7 +62,7 @@ TEST(PadSounds, TheGeneratorRemakesTheCommittedWavFilesByteForByte)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     QProcess generator;
-    generator.start(QStringLiteral("python3"),
+    generator.start(QStringLiteral("/usr/bin/python3"),
                     {QStringLiteral(VELMORANT_SOURCE_DIR "/tools/pad_sounds/make_pad_sounds.py"), folder.path()});
     ASSERT_TRUE(generator.waitForFinished(300000));
     ASSERT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().toStdString();

@@ -24,7 +24,7 @@ public:
                 file.write(app::JpegEncoder::encode(app::SyntheticFramePattern::toYuv420(picture), 80)) <= 0)
                 return false;
         }
-        QStringList command{QStringLiteral("python3"),
+        QStringList command{QStringLiteral("/usr/bin/python3"),
                             QStringLiteral(VELMORANT_SOURCE_DIR "/tests/app/services/mjpeg/scripted_mjpeg_server.py"),
                             scenario, _frames.path()};
         if (!redirectUrl.isEmpty())
