@@ -20,6 +20,13 @@ TitledScrollPage makeTitledScrollPage(QWidget* screen, const QString& title, con
     label->setFont(ViewStyle::scaled(label->font(), 1.4, QFont::Bold));
     layout->addWidget(label);
 
+    TitledScrollPage page = addScrollingColumn(screen, layout);
+    page.column->setSpacing(16);
+    return page;
+}
+
+TitledScrollPage addScrollingColumn(QWidget* screen, QVBoxLayout* layout)
+{
     auto* scroll = new QScrollArea(screen);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -27,7 +34,7 @@ TitledScrollPage makeTitledScrollPage(QWidget* screen, const QString& title, con
     auto* body = new QWidget(scroll);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(16, 12, 16, 16);
-    column->setSpacing(16);
+    column->setSpacing(0);
     scroll->setWidget(body);
     layout->addWidget(scroll, 1);
     return {body, column};

@@ -16,4 +16,8 @@ struct TitledScrollPage {
 // Lays out `screen` as a bold title over a column that scrolls only vertically.
 TitledScrollPage makeTitledScrollPage(QWidget* screen, const QString& title, const QString& titleObjectName);
 
+// Adds to `layout` a frameless area that scrolls only vertically, filling what is left, and
+// gives the column inside it (the page's usual margins, no spacing).
+TitledScrollPage addScrollingColumn(QWidget* screen, QVBoxLayout* layout);
+
 }  // namespace vlm::app

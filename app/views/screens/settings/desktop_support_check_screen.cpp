@@ -6,11 +6,10 @@
 #include "theme/app_theme.h"
 #include "theme/view_style.h"
 #include "views/start/page_stack.h"
+#include "views/widgets/titled_scroll_page.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -43,14 +42,7 @@ DesktopSupportCheckScreen::DesktopSupportCheckScreen(DesktopSupportProber::Sourc
     row->addWidget(title, 1);
     layout->addWidget(bar);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = new QWidget(scroll);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 12, 16, 16);
-    column->setSpacing(0);
+    const auto [body, column] = addScrollingColumn(this, layout);
     _summary = new NoticeCard(body);
     _summary->setObjectName(QStringLiteral("supportSummary"));
     _summary->setContent(GlyphIcon::Kind::sensors, ViewStyle::kGrey, SettingsTexts::checking(), QString());
@@ -60,8 +52,6 @@ DesktopSupportCheckScreen::DesktopSupportCheckScreen(DesktopSupportProber::Sourc
     _tiles->setSpacing(8);
     column->addLayout(_tiles);
     column->addStretch(1);
-    scroll->setWidget(body);
-    layout->addWidget(scroll, 1);
 
     connect(_back, &QToolButton::clicked, this, [this] {
         if (PageStack* navigator = PageStack::nearest(parentWidget()))
