@@ -119,6 +119,7 @@ void LocalCameraViewModel::_handleNodeStatus(const LocalCameraNodeStatusReceived
         node.pairedControllerName = current.localNodeName;
         node.pairToken = token;
         node.lastSeenMs = _now();
+        _commandedSwitches.correct(node, _now());
         RemoteNodeMap nodes = current.remoteNodes;
         nodes.upsert(node);
         const bool leavesProgram = !node.liveEnabled && current.programNodeId == node.id;

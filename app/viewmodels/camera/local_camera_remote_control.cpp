@@ -57,8 +57,13 @@ QCoro::Task<bool> LocalCameraViewModel::_sendRemoteCommandSafe(LocalCameraRemote
     const std::optional<QString> error = co_await _transport.sendCommand(node, controllerId, token, command, camera, enabled);
     if (!self || _disposed)
         co_return false;
-    if (!error)
+    if (!error) {
+        if (enabled && command == LocalCameraRemoteCommand::setLive)
+            _commandedSwitches.commanded(node.id, &LocalCameraNode::liveEnabled, *enabled, _now());
+        if (enabled && command == LocalCameraRemoteCommand::setPreview)
+            _commandedSwitches.commanded(node.id, &LocalCameraNode::previewEnabled, *enabled, _now());
         co_return true;
+    }
     _log("Cannot " + std::string(action) + " " + node.name + ": " + error->toStdString());
     _publish(state().copyWith({.lastError = error->toStdString()}));
     if (state().isTransportRunning)

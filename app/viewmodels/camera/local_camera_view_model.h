@@ -6,6 +6,7 @@
 #include "util/provider_container.h"
 #include "util/state_notifier.h"
 #include "models/camera/local_camera_pairing_ticket.h"
+#include "viewmodels/camera/commanded_switches.h"
 #include "viewmodels/camera/keyed_timers.h"
 #include "viewmodels/camera/local_camera_publisher_reconciler.h"
 #include "viewmodels/camera/wrong_code_limiter.h"
@@ -297,6 +298,7 @@ private:
     std::set<std::string> _previewInFlight;
     std::set<std::string> _liveInFlight;
     std::set<std::string> _micInFlight;
+    CommandedSwitches _commandedSwitches;
     WrongCodeLimiter _pairingCodeGuard{[this]() { return _now(); }};
     WrongCodeLimiter _joinTokenGuard{[this]() { return _now(); }};
     std::unique_ptr<LocalCameraMjpegPublisher> _publisher;

@@ -112,9 +112,9 @@ struct ScenePair {
     }
 };
 
-// Off until the Main stops trusting a node report that crossed its own live command: such a
-// report clears the program or the live flag the Main has just set, and this scenario then
-// fails about one run in four.
+// Off until a recall started right after another stops missing its last live command: the
+// Main can still take a node for live from a report of the first recall, and about one run in
+// three then ends with nothing on program.
 TEST(CameraSceneNamespaces, DISABLED_SceneRecallSendsItsCommandsInOrderAndOneRecallAtATime)
 {
     if (const auto reason = NetworkNamespaceRig::unavailableReason())
@@ -194,7 +194,7 @@ TEST(CameraSceneNamespaces, DISABLED_SceneRecallSendsItsCommandsInOrderAndOneRec
         // The second: Q, on program, is pressed off; then P goes live.
         EXPECT_EQ(trail[6], selectQ);
         EXPECT_EQ(trail[7], "Q live off");
-        EXPECT_EQ(trail.back(), "P live on");
+        EXPECT_EQ(trail.back(), "P live on") << main.state("camera")["logs"].dump() << main.state("camera")["remoteNodes"].dump();
         EXPECT_EQ(sceneStateWhen(main, [&](const Json& s) { return s["programNodeId"] == setup.pId; })["programNodeId"],
                   setup.pId);
     }

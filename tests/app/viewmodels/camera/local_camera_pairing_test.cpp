@@ -49,8 +49,10 @@ struct PairedMain : RoleFixture {
                                              accepted ? "Paired" : "Invalid pairing code", std::move(node)});
         pumpEvents(10);
     }
+    // A report the node sends later than the trust window of any command, so it is its own word.
     void status(LocalCameraNode node, const QString& token)
     {
+        monotonicMs += CommandedSwitches::kTrustMs + 1;
         send(LocalCameraNodeStatusReceived{QString::fromStdString(state().localNodeId), token, std::move(node)});
         pumpEvents(10);
     }

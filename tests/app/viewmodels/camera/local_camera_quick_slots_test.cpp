@@ -115,6 +115,7 @@ TEST(LocalCameraQuickSlots, ASlotOnANodeUnheardForMoreThanTenSecondsIsEmptiedInT
     TwoNodes fixture;
     fixture.viewModel->setQuickPreset(0, "node-p", "node-p-cam");
     ASSERT_TRUE(waitUntil([&]() { return savedSlots(fixture.preferences)[0]["nodeId"] == "node-p"; }));
+    fixture.send(LocalCameraNodeSeen{heardNode("node-p", "10.77.0.2")});
     fixture.monotonicMs += 10'000;
     fixture.send(LocalCameraNodeSeen{heardNode("node-q", "10.77.0.3")});
     pumpEvents(60);

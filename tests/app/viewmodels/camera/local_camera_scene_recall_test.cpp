@@ -47,11 +47,18 @@ TEST(LocalCameraSceneRecall, AStatusThatCrossedTheLiveCommandDoesNotLoseTheProgr
     const std::string id = fixture.twoSlotScene("Two cameras");
     finish(fixture.viewModel->startPresetLive(id));
     ASSERT_EQ(fixture.state().programNodeId, "node-q");
-    // Q's report of its camera selection arrives after the Main sent it live.
+    // Q's report of its camera selection, written before it went live, arrives after the Main
+    // sent it live: the command stands.
     const QString mainId = QString::fromStdString(fixture.ownId());
     LocalCameraNode q = heardNode("node-q", "10.77.0.3");
     fixture.send(LocalCameraNodeStatusReceived{mainId, "token-node-q", q});
+    EXPECT_EQ(fixture.state().programNodeId, "node-q");
+    EXPECT_TRUE(fixture.state().remoteNodes.find("node-q")->liveEnabled);
+    // Later, a report that Q is off is Q's own word and takes it off program.
+    fixture.monotonicMs += CommandedSwitches::kTrustMs + 1;
+    fixture.send(LocalCameraNodeStatusReceived{mainId, "token-node-q", q});
     EXPECT_FALSE(fixture.state().programNodeId.has_value());
+    // Its next report that it is live puts it back.
     q.liveEnabled = true;
     q.previewEnabled = true;
     fixture.send(LocalCameraNodeStatusReceived{mainId, "token-node-q", q});
@@ -62,6 +69,22 @@ TEST(LocalCameraSceneRecall, AStatusThatCrossedTheLiveCommandDoesNotLoseTheProgr
     p.liveEnabled = true;
     fixture.send(LocalCameraNodeStatusReceived{mainId, "token-node-p", p});
     EXPECT_EQ(fixture.state().programNodeId, "node-q");
+}
+
+TEST(LocalCameraSceneRecall, AReportThatAgreesWithTheCommandEndsTheWaitForIt)
+{
+    RecallMain fixture;
+    finish(fixture.viewModel->setRemoteLive("node-q", true));
+    const QString mainId = QString::fromStdString(fixture.ownId());
+    LocalCameraNode q = heardNode("node-q", "10.77.0.3");
+    q.liveEnabled = true;
+    q.previewEnabled = true;
+    fixture.send(LocalCameraNodeStatusReceived{mainId, "token-node-q", q});
+    // Within the window, but after Q confirmed: Q going off on its own counts.
+    q.liveEnabled = false;
+    fixture.send(LocalCameraNodeStatusReceived{mainId, "token-node-q", q});
+    EXPECT_FALSE(fixture.state().remoteNodes.find("node-q")->liveEnabled);
+    EXPECT_FALSE(fixture.state().programNodeId.has_value());
 }
 
 TEST(LocalCameraSceneRecall, StartingOnPreviewPreviewsEverySlotInTurn)

@@ -98,6 +98,8 @@ struct SceneMainWith {
         LocalCameraNode node = heardNode(id, address);
         node.liveEnabled = isLive;
         node.previewEnabled = isPreviewing || isLive;
+        // The node's own later word, not a report that crossed the preview the Main asked for.
+        monotonicMs += CommandedSwitches::kTrustMs + 1;
         send(LocalCameraNodeStatusReceived{QString::fromStdString(ownId()), token, node});
     }
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "models/camera/local_camera_node.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vlm::app {
+
+// What this Main last told each node to switch on or off, for a short while. A node reports
+// its state after every change, so a report written before the node carried out a command
+// can arrive after the command was sent; it must not undo the command (nor take the node off
+// program), and the node's next report confirms or corrects it.
+class CommandedSwitches {
+public:
+    static constexpr std::int64_t kTrustMs = 2000;
+
+    void commanded(const std::string& nodeId, bool LocalCameraNode::*field, bool value, std::int64_t nowMs);
+    // Keeps the commanded values a report contradicts within the window; a report that agrees
+    // ends the wait for that value.
+    void correct(LocalCameraNode& reported, std::int64_t nowMs);
+
+private:
+    struct Switch {
+        std::string nodeId;
+        bool LocalCameraNode::*field = nullptr;
+        bool value = false;
+        std::int64_t untilMs = 0;
+    };
+    std::vector<Switch> _switches;
+};
+
+}  // namespace vlm::app
