@@ -62,6 +62,8 @@ DesktopSupportProber::DesktopSupportProber(Sources sources, QObject* parent)
     : QObject(parent), _sources(std::move(sources))
 {
     _ffmpegDeadline.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early, giving up on a slow ffmpeg before its five seconds.
+    _ffmpegDeadline.setTimerType(Qt::PreciseTimer);
     connect(&_ffmpegDeadline, &QTimer::timeout, this, [this] { _endFfmpeg(false); });
 }
 
