@@ -142,15 +142,18 @@ TEST(ShellFrameTap, TheProgramReachesTheRecordedStreamAtTheAspectsSizeFillingThe
         ASSERT_TRUE(rig.goLive(ProgramCaptureTarget::production, aspect)) << size.width();
         ASSERT_TRUE(waitUntil([&]() { return rig.shell->productionTap() != nullptr; }, 2000));
         const bool measured = aspect == ProgramAspect::landscape16x9;
+        const int deliveredBefore = rig.shell->productionTap()->deliveredFrames();
+        const int droppedBefore = rig.shell->productionTap()->droppedFrames();
         QElapsedTimer clock;
         clock.start();
         pumpEvents(measured ? 10000 : 3000);
         const ProgramFrameTap* tap = rig.shell->productionTap();
         ASSERT_NE(tap, nullptr);
         if (measured) {
+            const int delivered = tap->deliveredFrames() - deliveredBefore;
             std::printf("TAP over %.1f s on %u cores: %d delivered (%.1f a second), %d dropped\n",
-                        clock.elapsed() / 1000.0, std::thread::hardware_concurrency(), tap->deliveredFrames(),
-                        tap->deliveredFrames() * 1000.0 / clock.elapsed(), tap->droppedFrames());
+                        clock.elapsed() / 1000.0, std::thread::hardware_concurrency(), delivered,
+                        delivered * 1000.0 / clock.elapsed(), tap->droppedFrames() - droppedBefore);
         }
         EXPECT_GT(tap->deliveredFrames(), 0);
         ASSERT_TRUE(rig.stop());
