@@ -333,10 +333,11 @@ TEST(PlaylistStudioChild, DISABLED_EnglishSession)
             ASSERT_EQ(big.write(block), block.size());
     }
     // A copy on the UI thread stalls the loop for the whole import. A copy elsewhere leaves it
-    // turning, though a loaded machine can hold one turn back a little over the 100 ms budget.
+    // turning, though a loaded machine can hold one turn back over the 100 ms budget (136 ms of
+    // a 248 ms import was seen), never for nearly all of it.
     const ImportTimes big = importThroughThePicker(screen, source.path(), {QStringLiteral("Long Mix.wav")});
     ASSERT_GE(big.largestStall, 0);
-    EXPECT_TRUE(big.largestStall < 100 || big.largestStall * 2 < big.duration)
+    EXPECT_TRUE(big.largestStall < 100 || big.largestStall * 5 < big.duration * 4)
         << "stall " << big.largestStall << " ms in an import of " << big.duration << " ms";
     EXPECT_EQ(QFileInfo(library.state().playlists[0].tracks.back().filePath).size(), 200 << 20);
 }
