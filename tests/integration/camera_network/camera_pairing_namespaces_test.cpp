@@ -44,14 +44,7 @@ bool hasLog(const Json& state, const std::string& line)
 // Waits until the studio's camera state satisfies the predicate; gives the last state seen.
 Json waitForState(AppctlProcess& studio, const std::function<bool(const Json&)>& predicate, int timeoutMs = 30000)
 {
-    Json seen;
-    waitUntil(
-        [&]() {
-            seen = studio.state("camera", 2000);
-            return seen.is_object() && predicate(seen);
-        },
-        timeoutMs);
-    return seen;
+    return studio.stateWhen("camera", predicate, timeoutMs);
 }
 
 struct PairedPair {

@@ -13,14 +13,7 @@ using Json = nlohmann::json;
 // The camera state of a studio once it satisfies the predicate, or the last one seen.
 Json sceneStateWhen(AppctlProcess& studio, const std::function<bool(const Json&)>& predicate, int timeoutMs = 8000)
 {
-    Json seen;
-    waitUntil(
-        [&]() {
-            seen = studio.state("camera", 2000);
-            return seen.is_object() && predicate(seen);
-        },
-        timeoutMs);
-    return seen;
+    return studio.stateWhen("camera", predicate, timeoutMs);
 }
 
 // A Main in host 0 paired with nodes P (host 1) and Q (host 2), all idle.

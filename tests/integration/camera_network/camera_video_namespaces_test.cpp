@@ -29,14 +29,7 @@ using app::SyntheticFramePattern;
 Json waitForState(AppctlProcess& studio, const std::string& viewModel, const std::function<bool(const Json&)>& predicate,
                   int timeoutMs = 8000)
 {
-    Json seen;
-    waitUntil(
-        [&]() {
-            seen = studio.state(viewModel, 2000);
-            return seen.is_object() && predicate(seen);
-        },
-        timeoutMs);
-    return seen;
+    return studio.stateWhen(viewModel, predicate, timeoutMs);
 }
 
 // A Main in host 0 paired with a node in host 1, both with the synthetic cameras; host 2 is a
