@@ -23,7 +23,7 @@ constexpr qreal kNavBarHeight = 24;
 
 DesktopNavItem::DesktopNavItem(GlyphIcon::Kind icon, const QString& label, std::function<void()> onTap,
                                QWidget* parent)
-    : QWidget(parent), _icon(icon), _label(label), _onTap(std::move(onTap))
+    : PressableSurface(std::move(onTap), parent), _icon(icon), _label(label)
 {
     setFixedHeight(kHeight);
     setCursor(Qt::PointingHandCursor);
@@ -88,8 +88,8 @@ void DesktopNavItem::paintEvent(QPaintEvent*)
     if (_selected)
         painter.fillPath(row, ViewStyle::color(AppTheme::kPrimary, 0.11));
     // No ripple on the desktop: a plain tint while hovered or pressed.
-    if (_isPressed || _isHovered)
-        painter.fillPath(row, ViewStyle::color(AppTheme::kPrimary, _isPressed ? 0.10 : 0.05));
+    if (isPressed() || isHovered())
+        painter.fillPath(row, ViewStyle::color(AppTheme::kPrimary, isPressed() ? 0.10 : 0.05));
 
     const QColor iconColor = QColor::fromRgba(_selected ? AppTheme::kPrimary : AppTheme::kOnSurfaceVariant);
     const NavDestinationIcon icon{_icon, _onAir, _opensOverlay, kNavItemIcon, iconColor};
@@ -121,36 +121,6 @@ void DesktopNavItem::paintEvent(QPaintEvent*)
     painter.setPen(QColor::fromRgba(_selected ? AppTheme::kOnSurface : AppTheme::kOnSurfaceVariant));
     const QString shown = metrics.elidedText(_label, Qt::ElideRight, std::max<qreal>(0, right - x));
     painter.drawText(QRectF(x, 0, std::max<qreal>(0, right - x), height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
-}
-
-void DesktopNavItem::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton)
-        return;
-    _isPressed = true;
-    update();
-}
-
-void DesktopNavItem::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton || !_isPressed)
-        return;
-    _isPressed = false;
-    update();
-    if (rect().contains(event->position().toPoint()) && _onTap)
-        _onTap();
-}
-
-void DesktopNavItem::enterEvent(QEnterEvent*)
-{
-    _isHovered = true;
-    update();
-}
-
-void DesktopNavItem::leaveEvent(QEvent*)
-{
-    _isHovered = false;
-    update();
 }
 
 }  // namespace vlm::app

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "views/widgets/glyph_icon.h"
-
-#include <QWidget>
+#include "views/widgets/pressable_surface.h"
 
 #include <functional>
 
 namespace vlm::app {
 
 // One row of the navigation pane: icon, label and, while on air, the live pill.
-class DesktopNavItem : public QWidget {
+class DesktopNavItem : public PressableSurface {
     Q_OBJECT
 public:
     static constexpr int kHeight = 44;
@@ -28,24 +27,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     void _updateToolTip();
 
     GlyphIcon::Kind _icon;
     QString _label;
-    std::function<void()> _onTap;
     bool _selected = false;
     bool _expanded = true;
     bool _onAir = false;
     int _liveCount = 0;
     bool _opensOverlay = false;
-    bool _isPressed = false;
-    bool _isHovered = false;
 };
 
 }  // namespace vlm::app

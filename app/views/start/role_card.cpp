@@ -87,7 +87,7 @@ QLabel* roleCardLine(const QString& text, const QString& name, const QFont& font
 
 RoleCard::RoleCard(GlyphIcon::Kind icon, const QString& title, const QString& tag, const QString& description,
                    QRgb accent, std::function<void()> onTap, QWidget* parent)
-    : QWidget(parent), _accent(accent), _onTap(std::move(onTap))
+    : PressableSurface(std::move(onTap), parent), _accent(accent)
 {
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -122,40 +122,10 @@ void RoleCard::paintEvent(QPaintEvent*)
     card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRoleCardCorner, kRoleCardCorner);
     painter.fillPath(card, Qt::white);
     // No ripple on the desktop: a plain tint while hovered or pressed.
-    if (_isPressed || _isHovered)
-        painter.fillPath(card, ViewStyle::color(_accent, _isPressed ? 0.10 : 0.05));
+    if (isPressed() || isHovered())
+        painter.fillPath(card, ViewStyle::color(_accent, isPressed() ? 0.10 : 0.05));
     painter.setPen(QPen(ViewStyle::color(_accent, 0.35), 1));
     painter.drawPath(card);
-}
-
-void RoleCard::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton)
-        return;
-    _isPressed = true;
-    update();
-}
-
-void RoleCard::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton || !_isPressed)
-        return;
-    _isPressed = false;
-    update();
-    if (rect().contains(event->position().toPoint()) && _onTap)
-        _onTap();
-}
-
-void RoleCard::enterEvent(QEnterEvent*)
-{
-    _isHovered = true;
-    update();
-}
-
-void RoleCard::leaveEvent(QEvent*)
-{
-    _isHovered = false;
-    update();
 }
 
 }  // namespace vlm::app
