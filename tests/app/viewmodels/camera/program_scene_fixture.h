@@ -95,6 +95,11 @@ struct SceneMainWith {
         EXPECT_TRUE(vlm::test::finish(viewModel->pairWithNode(id, "123456")));
         const QString token = QString::fromStdString("token-" + id);
         send(LocalCameraPairResponseReceived{QString::fromStdString(ownId()), token, true, "Paired", heardNode(id, address)});
+        // A new pairing starts the node's preview; its commands may take a while to go out.
+        EXPECT_TRUE(vlm::test::waitUntil([&]() {
+            const LocalCameraNode* paired = state().remoteNodes.find(id);
+            return paired && paired->previewEnabled;
+        }));
         LocalCameraNode node = heardNode(id, address);
         node.liveEnabled = isLive;
         node.previewEnabled = isPreviewing || isLive;
