@@ -1,0 +1,35 @@
+#pragma once
+
+#include "program_snapshot.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace vlm::app {
+
+class LocalCameraViewModel;
+
+// Builds the program snapshot on the UI thread from the camera view model, the shared frame
+// sources it holds for the sources drawn, and the picture cache; a new snapshot replaces the
+// old one whenever any of them changes.
+class ProgramSnapshotSource : public QObject {
+    Q_OBJECT
+public:
+    explicit ProgramSnapshotSource(LocalCameraViewModel& camera, QObject* parent = nullptr);
+    ~ProgramSnapshotSource() override;
+
+    std::shared_ptr<const ProgramSnapshot> current() const;
+    // Sources decode at the smallest size covering their largest user.
+    void setOutputSize(QSize size);
+    void setBroadcastActive(bool active);
+
+signals:
+    void changed();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> _d;
+};
+
+}  // namespace vlm::app
