@@ -28,6 +28,9 @@ signals:
     void changed();
 
 private:
+    void _scheduleRebuild();
+    void _rebuild();
+
     struct Private;
     std::unique_ptr<Private> _d;
 };
