@@ -1,7 +1,8 @@
 #include "services/video/network_video_source.h"
 #include "services/video/network_video_worker.h"
 
-#include "support/line_process.h"
+#include "video_http_server.h"
+
 #include "support/rtmp_server.h"
 #include "support/wait_until.h"
 
@@ -35,33 +36,6 @@ bool makeClip(const QString& path, const QStringList& outputOptions)
                      outputOptions + QStringList{path});
 }
 
-class VideoHttpServer {
-public:
-    bool start(const QString& root)
-    {
-        if (!_process.start({QStringLiteral("/usr/bin/python3"),
-                             QStringLiteral(VELMORANT_SOURCE_DIR "/tests/app/services/video/video_http_server.py"), root}))
-            return false;
-        const int line = _process.waitForLine([](const std::string& text) { return text.rfind("PORT ", 0) == 0; }, 15000);
-        if (line < 0)
-            return false;
-        _port = std::stoi(_process.lines()[std::size_t(line)].substr(5));
-        return true;
-    }
-    QString url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(_port).arg(path); }
-    int requestsFor(const std::string& path)
-    {
-        int count = 0;
-        for (const std::string& line : _process.lines())
-            count += line == "GET " + path;
-        return count;
-    }
-
-private:
-    test::LineProcess _process;
-    int _port = 0;
-};
-
 // Counts what a source reports.
 struct Watch {
     explicit Watch(NetworkVideoSource& source)
@@ -83,7 +57,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(server.start(root.path())); }
 
     QTemporaryDir root;
-    VideoHttpServer server;
+    test::VideoHttpServer server;
 };
 
 TEST_F(NetworkVideoSourceTest, AnMp4OverHttpPlaysOnPastItsEndAtTheSizeItsHolderAsks)

@@ -3,7 +3,8 @@
 
 Usage: video_http_server.py ROOT
 Prints "PORT <n>" once listening, then "GET <path>" per request. Files under ROOT are served
-with byte ranges; "/silent" accepts the request and never answers; anything else is 404.
+with byte ranges; "/silent" accepts the request and never answers; "/redirect?to=<url>" answers
+302 to the url; anything else is 404.
 """
 import os
 import socket
@@ -17,6 +18,10 @@ root = sys.argv[1]
 def answer(conn, path, head):
     if path == "/silent":
         time.sleep(120)
+        return
+    if path.startswith("/redirect?to="):
+        conn.sendall(b"HTTP/1.1 302 Found\r\nLocation: " + path[len("/redirect?to="):].encode()
+                     + b"\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
         return
     file_path = os.path.join(root, path.lstrip("/"))
     if not path.startswith("/") or ".." in path or not os.path.isfile(file_path):
