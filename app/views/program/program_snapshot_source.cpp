@@ -29,6 +29,7 @@ struct ProgramSnapshotSource::Private {
     LocalCameraViewModel& camera;
     QSize outputSize{1280, 720};
     bool broadcastActive = false;
+    QString trackCaption;
     bool rebuildQueued = false;
     ProgramFrameHolds holds;
     PictureCache pictures;
@@ -76,6 +77,14 @@ void ProgramSnapshotSource::setBroadcastActive(bool active)
     _scheduleRebuild();
 }
 
+void ProgramSnapshotSource::setTrackCaption(const QString& caption)
+{
+    if (caption == _d->trackCaption)
+        return;
+    _d->trackCaption = caption;
+    _scheduleRebuild();
+}
+
 void ProgramSnapshotSource::_scheduleRebuild()
 {
     // Any number of changes within one turn of the event loop make one snapshot.
@@ -102,6 +111,7 @@ void ProgramSnapshotSource::_rebuild()
     snapshot->programLive = programNode && programNode->liveEnabled;
     snapshot->programIsLocal = state.isLocalMainNodeId(state.programNodeId);
     snapshot->broadcastActive = d.broadcastActive;
+    snapshot->trackCaption = d.trackCaption;
     snapshot->thai = AppLocalizations::current().isThai();
     snapshot->emptyLabel = AppLocalizations::copy(QStringLiteral("No program output"), QStringLiteral("ยังไม่มีภาพออกอากาศ"));
 

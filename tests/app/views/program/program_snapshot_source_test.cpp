@@ -128,6 +128,40 @@ TEST(ProgramSnapshotSourceTest, OnlySwitchesOfProgramOrLayoutPlayATransitionAndF
     }
 }
 
+TEST(ProgramSnapshotSourceTest, TheSnapshotHoldsWhatItDrawsAndLetsACellsCameraGoWhenItIsNoLongerDrawn)
+{
+    const QString urlA = QStringLiteral("http://127.0.0.1:9/held-a.mjpeg");
+    const QString urlB = QStringLiteral("http://127.0.0.1:9/held-b.mjpeg");
+    ProgramOnAir onAir(urlA, urlB);
+    ProgramLayoutSlot::Cells cells{};
+    cells[0] = ProgramLayoutSlot{onAir.main.ownId(), "cam-b", ""};
+    cells[1] = ProgramLayoutSlot{"", "", "/nowhere/cell.png"};
+    LocalCameraVmStateChanges layout;
+    layout.programLayoutSlots = cells;
+    onAir.apply(layout);
+    ProgramSnapshotSource source(*onAir.main.viewModel);
+    const auto grid = source.current();
+    EXPECT_EQ(QSet<QString>(grid->sources.keyBegin(), grid->sources.keyEnd()), (QSet<QString>{urlA, urlB}));
+    EXPECT_EQ(QSet<QString>(grid->pictures.keyBegin(), grid->pictures.keyEnd()), QSet<QString>{"/nowhere/cell.png"});
+    EXPECT_TRUE(grid->pictures.value("/nowhere/cell.png").isNull());
+    EXPECT_TRUE(grid->isMain);
+    EXPECT_TRUE(grid->programIsLocal);
+
+    std::weak_ptr<MjpegFrameSource> cellSource = MjpegFrameSources::acquire(urlB);
+    ASSERT_FALSE(cellSource.expired());
+    LocalCameraVmStateChanges toSingle;
+    toSingle.programLayoutMode = CameraPresetLayoutMode::single;
+    const auto single = snapshotAfter(source, [&]() { onAir.apply(toSingle); });
+    EXPECT_EQ(QSet<QString>(single->sources.keyBegin(), single->sources.keyEnd()), QSet<QString>{urlA});
+    EXPECT_TRUE(single->pictures.isEmpty());
+    // The outgoing grid still draws the cell's camera until the transition is over.
+    ASSERT_TRUE(single->animation.outgoing);
+    EXPECT_TRUE(single->animation.outgoing->sources.contains(urlB));
+    EXPECT_FALSE(cellSource.expired());
+    ASSERT_TRUE(vlm::test::waitUntil([&]() { return !source.current()->animation.outgoing; }, 2000));
+    EXPECT_TRUE(cellSource.expired());
+}
+
 TEST(ProgramSnapshotSourceTest, AFadeReversedMidWayStartsFromWhereItWas)
 {
     ProgramOnAir onAir(QStringLiteral("http://127.0.0.1:9/a.mjpeg"), QStringLiteral("http://127.0.0.1:9/b.mjpeg"));
