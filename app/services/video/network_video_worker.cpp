@@ -141,14 +141,21 @@ private:
     }
 
     // Feeds one packet (or the end) and shows every picture it yields; false when stopped or broken.
+    // A packet the decoder cannot take yet goes in again once its pictures are out; a damaged one
+    // is skipped.
     bool _drain(const AVPacket* packet)
     {
-        if (avcodec_send_packet(_decoder.get(), packet) < 0 && packet)
+        int sent = avcodec_send_packet(_decoder.get(), packet);
+        if (sent < 0 && sent != AVERROR(EAGAIN) && packet)
             return !_channel.stopped;
         if (!_frame)
             _frame.reset(av_frame_alloc());
         while (true) {
             const int received = avcodec_receive_frame(_decoder.get(), _frame.get());
+            if (received == AVERROR(EAGAIN) && sent == AVERROR(EAGAIN)) {
+                sent = avcodec_send_packet(_decoder.get(), packet);
+                continue;
+            }
             if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
                 return !_channel.stopped;
             if (received < 0)
