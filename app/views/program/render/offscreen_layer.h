@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <QRectF>
+
+#include <memory>
+
+namespace vlm::app {
+
+// A transparent image over the device pixels that an area of a painter covers, painted in the
+// same logical units, for what must be composed as one piece: a view faded as a whole, a
+// picture run through the colour matrix, a surface clipped to rounded corners.
+class OffscreenLayer {
+public:
+    OffscreenLayer(const QPainter& target, const QRectF& area);
+
+    QPainter& painter() { return *_painter; }
+    // Ends the painting; the layer's pixels.
+    QImage& image();
+    QRect deviceRect() const { return _deviceRect; }
+    // Draws the layer where it came from.
+    void drawOnto(QPainter& target, double opacity = 1.0);
+
+private:
+    QRect _deviceRect;
+    QImage _image;
+    std::unique_ptr<QPainter> _painter;
+};
+
+}  // namespace vlm::app
