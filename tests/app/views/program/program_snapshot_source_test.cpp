@@ -187,6 +187,28 @@ TEST(ProgramSnapshotSourceTest, AFadeReversedMidWayStartsFromWhereItWas)
     EXPECT_GT(off.fadeFromOpacity, 0.0);
 }
 
+TEST(ProgramSnapshotSourceTest, EmojiBurstsAreNumberedFromTheirStartAndDroppedWhenOver)
+{
+    ProgramOnAir onAir(QStringLiteral("http://127.0.0.1:9/a.mjpeg"), QStringLiteral("http://127.0.0.1:9/b.mjpeg"));
+    ProgramSnapshotSource source(*onAir.main.viewModel);
+    const std::int64_t beforeMs = QDateTime::currentMSecsSinceEpoch();
+    const auto first = snapshotAfter(source, [&]() { onAir.main.viewModel->triggerEmojiBurst(" 🎉 "); });
+    ASSERT_EQ(first->animation.bursts.size(), 1u);
+    EXPECT_EQ(first->animation.bursts[0].number, 0);
+    EXPECT_EQ(first->animation.bursts[0].emoji, QStringLiteral("🎉"));
+    EXPECT_GE(first->animation.bursts[0].startMs, beforeMs);
+    const auto second = snapshotAfter(source, [&]() { onAir.main.viewModel->triggerEmojiBurst("👏"); });
+    ASSERT_EQ(second->animation.bursts.size(), 2u);
+    EXPECT_EQ(second->animation.bursts[1].number, 1);
+    EXPECT_EQ(second->animation.bursts[0].startMs, first->animation.bursts[0].startMs);
+
+    const std::int64_t overMs = second->animation.bursts[1].startMs + ProgramAnimationTracker::kBurstMs;
+    ASSERT_TRUE(vlm::test::waitUntil([&]() { return QDateTime::currentMSecsSinceEpoch() > overMs; }, 4000));
+    const auto later = snapshotAfter(source, [&]() { source.setBroadcastActive(true); });
+    EXPECT_TRUE(later->animation.bursts.empty());
+    EXPECT_TRUE(later->broadcastActive);
+}
+
 TEST(ProgramSnapshotSourceTest, ASwitchBetweenSharedMjpegCamerasOpensNothingAndTheOutgoingSideKeepsMoving)
 {
     vlm::test::ScriptedServer server;
