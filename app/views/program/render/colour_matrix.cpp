@@ -39,6 +39,27 @@ Matrix matrixOf(ProgramFilter filter)
 constexpr int kMatrixShift = 12;
 constexpr double kMatrixOne = 1 << kMatrixShift;
 
+using FixedMatrix = std::array<std::array<std::int32_t, 4>, 3>;
+
+// Straight-line integer code the compiler turns into vector instructions; the AVX2 copy is
+// chosen at load time where the processor has it.
+__attribute__((target_clones("avx2", "default"), optimize("O3"))) void filterLine(std::uint32_t* line, int width,
+                                                                                 const FixedMatrix& m)
+{
+    for (int x = 0; x < width; ++x) {
+        const std::uint32_t pixel = line[x];
+        const std::int32_t red = std::int32_t((pixel >> 16) & 0xFF);
+        const std::int32_t green = std::int32_t((pixel >> 8) & 0xFF);
+        const std::int32_t blue = std::int32_t(pixel & 0xFF);
+        const std::int32_t outRed = (m[0][0] * red + m[0][1] * green + m[0][2] * blue + m[0][3]) >> kMatrixShift;
+        const std::int32_t outGreen = (m[1][0] * red + m[1][1] * green + m[1][2] * blue + m[1][3]) >> kMatrixShift;
+        const std::int32_t outBlue = (m[2][0] * red + m[2][1] * green + m[2][2] * blue + m[2][3]) >> kMatrixShift;
+        line[x] = (pixel & 0xFF000000u) | (std::uint32_t(std::min(255, std::max(0, outRed))) << 16) |
+                  (std::uint32_t(std::min(255, std::max(0, outGreen))) << 8) |
+                  std::uint32_t(std::min(255, std::max(0, outBlue)));
+    }
+}
+
 }  // namespace
 
 void applyColourMatrix(QImage& picture, ProgramFilter filter)
@@ -49,30 +70,15 @@ void applyColourMatrix(QImage& picture, ProgramFilter filter)
         picture.format() != QImage::Format_RGB32)
         picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const Matrix matrix = matrixOf(filter);
-    std::array<std::array<std::int32_t, 4>, 3> fixed{};
+    FixedMatrix fixed{};
     for (std::size_t row = 0; row < 3; ++row) {
         for (std::size_t column = 0; column < 3; ++column)
             fixed[row][column] = std::int32_t(std::lround(matrix[row][column] * kMatrixOne));
         // The offset carries the rounding half step.
         fixed[row][3] = std::int32_t(std::lround(matrix[row][3] * kMatrixOne)) + (1 << (kMatrixShift - 1));
     }
-    const int width = picture.width();
-    for (int y = 0; y < picture.height(); ++y) {
-        auto* line = reinterpret_cast<std::uint32_t*>(picture.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t pixel = line[x];
-            const std::int32_t red = std::int32_t((pixel >> 16) & 0xFF);
-            const std::int32_t green = std::int32_t((pixel >> 8) & 0xFF);
-            const std::int32_t blue = std::int32_t(pixel & 0xFF);
-            std::uint32_t out = pixel & 0xFF000000u;
-            for (std::size_t row = 0; row < 3; ++row) {
-                const std::int32_t value =
-                    (fixed[row][0] * red + fixed[row][1] * green + fixed[row][2] * blue + fixed[row][3]) >> kMatrixShift;
-                out |= std::uint32_t(std::clamp(value, 0, 255)) << (16 - 8 * row);
-            }
-            line[x] = out;
-        }
-    }
+    for (int y = 0; y < picture.height(); ++y)
+        filterLine(reinterpret_cast<std::uint32_t*>(picture.scanLine(y)), picture.width(), fixed);
 }
 
 }  // namespace vlm::app

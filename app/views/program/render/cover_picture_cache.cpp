@@ -39,6 +39,9 @@ QImage coverPicture(const QImage& picture, QSize size)
 {
     if (picture.isNull() || size.isEmpty())
         return {};
+    // A source decoded at its cell's size is drawn as it is.
+    if (picture.size() == size && !picture.hasAlphaChannel())
+        return picture;
     static QMutex mutex;
     static std::list<Entry> entries;
     const qint64 key = picture.cacheKey();

@@ -2,22 +2,60 @@
 
 #include "views/program/render/device_pixels.h"
 
+#include <vector>
+
 namespace vlm::app {
 
-OffscreenLayer::OffscreenLayer(const QPainter& target, const QRectF& area)
-    : _deviceRect(deviceRectOf(target, area)),
-      _image(_deviceRect.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied)
+namespace {
+
+// Frame-sized buffers are reused by the thread that renders: a fresh one costs a page fault
+// per 4 KiB on first touch, more than painting it.
+constexpr std::size_t kSpareLayers = 4;
+thread_local std::vector<QImage> spareLayers;
+
+QImage takeLayer(QSize size)
 {
-    _image.fill(Qt::transparent);
+    for (auto it = spareLayers.begin(); it != spareLayers.end(); ++it) {
+        if (it->size() == size) {
+            QImage image = std::move(*it);
+            spareLayers.erase(it);
+            return image;
+        }
+    }
+    return QImage(size, QImage::Format_ARGB32_Premultiplied);
+}
+
+void giveBack(QImage image)
+{
+    // Only a buffer nobody else holds may be painted over later.
+    if (image.isNull() || !image.isDetached())
+        return;
+    if (spareLayers.size() >= kSpareLayers)
+        spareLayers.erase(spareLayers.begin());
+    spareLayers.push_back(std::move(image));
+}
+
+}  // namespace
+
+OffscreenLayer::OffscreenLayer(const QPainter& target, const QRectF& area, Start start)
+    : _deviceRect(deviceRectOf(target, area)), _image(takeLayer(_deviceRect.size().expandedTo(QSize(1, 1))))
+{
+    if (start == Start::transparent)
+        _image.fill(Qt::transparent);
     _painter = std::make_unique<QPainter>(&_image);
     _painter->setRenderHints(target.renderHints());
     _painter->setTransform(toDevicePixels(target) * QTransform::fromTranslate(-_deviceRect.x(), -_deviceRect.y()));
 }
 
+OffscreenLayer::~OffscreenLayer()
+{
+    _painter.reset();
+    giveBack(std::move(_image));
+}
+
 QImage& OffscreenLayer::image()
 {
-    if (_painter)
-        _painter.reset();
+    _painter.reset();
     return _image;
 }
 

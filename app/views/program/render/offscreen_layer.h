@@ -9,12 +9,22 @@
 
 namespace vlm::app {
 
-// A transparent image over the device pixels that an area of a painter covers, painted in the
-// same logical units, for what must be composed as one piece: a view faded as a whole, a
-// picture run through the colour matrix, a surface clipped to rounded corners.
+// An image over the device pixels that an area of a painter covers, painted in the same
+// logical units, for what must be composed as one piece: a view faded as a whole, a picture
+// run through the colour matrix, a surface clipped to rounded corners.
 class OffscreenLayer {
 public:
-    OffscreenLayer(const QPainter& target, const QRectF& area);
+    enum class Start {
+        // Cleared, for content that leaves parts uncovered.
+        transparent,
+        // Left as it is, for content that paints every pixel (a whole program view).
+        uncleared,
+    };
+
+    OffscreenLayer(const QPainter& target, const QRectF& area, Start start = Start::transparent);
+    ~OffscreenLayer();
+    OffscreenLayer(const OffscreenLayer&) = delete;
+    OffscreenLayer& operator=(const OffscreenLayer&) = delete;
 
     QPainter& painter() { return *_painter; }
     // Ends the painting; the layer's pixels.

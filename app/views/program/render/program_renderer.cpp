@@ -25,7 +25,7 @@ void paintProgramPicture(QPainter& painter, const ProgramSnapshot& snapshot, QSi
         paintProgramSwitcher(painter, snapshot, canvas, timeMs);
         return;
     }
-    OffscreenLayer program(painter, QRectF(QPointF(0, 0), canvas));
+    OffscreenLayer program(painter, QRectF(QPointF(0, 0), canvas), OffscreenLayer::Start::uncleared);
     paintProgramSwitcher(program.painter(), snapshot, canvas, timeMs);
     applyColourMatrix(program.image(), filter);
     program.drawOnto(painter);
@@ -67,11 +67,8 @@ void ProgramRenderer::render(QPainter& painter, const ProgramSnapshot& snapshot,
             paintVignette(painter, frame);
         if (fx.slate != ProgramSlate::none)
             paintSlateCard(painter, frame, fx.slate, QString::fromStdString(fx.slateText), snapshot.thai);
-        if (fadeOpacity > 0.0) {
-            painter.setOpacity(fadeOpacity);
-            painter.fillRect(frame, Qt::black);
-            painter.setOpacity(1.0);
-        }
+        if (fadeOpacity > 0.0)
+            painter.fillRect(frame, QColor::fromRgbF(0, 0, 0, float(fadeOpacity)));
     }
     if (fx.roundedCorners)
         CanvasCorners::clear(painter, canvas);
@@ -93,7 +90,9 @@ QImage ProgramRenderer::renderFrame(const ProgramSnapshot& snapshot, QSize size,
         // The broadcast is opaque: black shows through the rounded corners.
         CanvasCorners::fillBehind(painter, canvas, Qt::black);
     }
-    return frame.convertToFormat(QImage::Format_RGBA8888);
+    // Opaque, so only the byte order changes, in place.
+    frame.convertTo(QImage::Format_RGBA8888);
+    return frame;
 }
 
 ProgramLayoutPass ProgramRenderer::layout(const ProgramSnapshot& snapshot, QSizeF canvas)

@@ -39,7 +39,7 @@ void paintProgramSwitcher(QPainter& painter, const ProgramSnapshot& snapshot, QS
     case ProgramTransition::fade: {
         // The incoming view fades in as one piece over the opaque outgoing one: no dip.
         paintProgramView(painter, outgoing, snapshot, canvas, timeMs);
-        OffscreenLayer incoming(painter, frame);
+        OffscreenLayer incoming(painter, frame, OffscreenLayer::Start::uncleared);
         paintProgramView(incoming.painter(), snapshot, snapshot, canvas, timeMs);
         incoming.drawOnto(painter, shown);
         break;
