@@ -137,7 +137,7 @@ QCoro::Task<std::optional<QString>> LocalCameraLanService::sendPairRequest(QStri
                                                                            LocalCameraNode node, QString pairingCode,
                                                                            QString pairToken)
 {
-    co_return _sendToNode(node, LanMessages::pairRequest(QString::fromStdString(node.id), controllerId, controllerName,
+    co_return co_await _sendToNode(node, LanMessages::pairRequest(QString::fromStdString(node.id), controllerId, controllerName,
                                                          pairingCode, pairToken));
 }
 
@@ -146,8 +146,8 @@ QCoro::Task<std::optional<QString>> LocalCameraLanService::sendPairResponse(QStr
                                                                             QString message, QString pairToken,
                                                                             LocalCameraNode node)
 {
-    co_return _sendJson(LanMessages::pairResponse(targetControllerId, pairToken, accepted, message, node), address,
-                        port);
+    co_return co_await _sendReported(LanMessages::pairResponse(targetControllerId, pairToken, accepted, message, node),
+                                     address, port);
 }
 
 QCoro::Task<std::optional<QString>> LocalCameraLanService::sendCommand(LocalCameraNode node, QString controllerId,
@@ -156,7 +156,7 @@ QCoro::Task<std::optional<QString>> LocalCameraLanService::sendCommand(LocalCame
                                                                        std::optional<QString> cameraId,
                                                                        std::optional<bool> enabled)
 {
-    co_return _sendToNode(node, LanMessages::command(QString::fromStdString(node.id), controllerId, pairToken, command,
+    co_return co_await _sendToNode(node, LanMessages::command(QString::fromStdString(node.id), controllerId, pairToken, command,
                                                      cameraId, enabled));
 }
 
@@ -164,7 +164,7 @@ QCoro::Task<std::optional<QString>> LocalCameraLanService::sendNodeStatus(QStrin
                                                                           QString targetControllerId,
                                                                           QString pairToken, LocalCameraNode node)
 {
-    co_return _sendJson(LanMessages::nodeStatus(targetControllerId, pairToken, node), address, port);
+    co_return co_await _sendReported(LanMessages::nodeStatus(targetControllerId, pairToken, node), address, port);
 }
 
 int LocalCameraLanService::sweepStartIndex(int sweepCounter, int targetCount)
@@ -390,7 +390,7 @@ bool LocalCameraLanService::_writeDatagram(const QByteArray& bytes, const QHostA
 }
 
 std::optional<QString> LocalCameraLanService::_sendJson(const nlohmann::ordered_json& message, const QString& address,
-                                                        quint16 port, bool shouldReportErrors)
+                                                        quint16 port, bool shouldReportErrors, bool* bufferFull)
 {
     if (!_socket || !_isUsableDestinationAddress(address))
         return std::nullopt;
@@ -400,19 +400,42 @@ std::optional<QString> LocalCameraLanService::_sendJson(const nlohmann::ordered_
     if (_writeDatagram(LanDatagram::encode(message), destination, port))
         return std::nullopt;
     const LanSocketError error{_socket->error(), _socket->errorString()};
+    if (bufferFull && error.kind == QAbstractSocket::TemporaryError) {
+        *bufferFull = true;
+        return std::nullopt;
+    }
     if (!shouldReportErrors || LanSocketError::isTransientRoutingError(error))
         return std::nullopt;
     _events.publish(LocalCameraTransportError{error.message});
     return error.message;
 }
 
-std::optional<QString> LocalCameraLanService::_sendToNode(const LocalCameraNode& node,
-                                                          const nlohmann::ordered_json& message)
+// Sweep pings to addresses that never answer wait in the kernel for seconds while their
+// neighbours fail to resolve, and they fill the socket's send buffer meanwhile: a command or
+// a pairing answer waits for room instead of failing.
+QCoro::Task<std::optional<QString>> LocalCameraLanService::_sendReported(nlohmann::ordered_json message,
+                                                                         QString address, quint16 port)
+{
+    QPointer<LocalCameraLanService> self(this);
+    for (int attempt = 0;; ++attempt) {
+        bool bufferFull = false;
+        const auto error = _sendJson(message, address, port, true,
+                                     attempt < kFullBufferRetries ? &bufferFull : nullptr);
+        if (!bufferFull)
+            co_return error;
+        co_await QCoro::sleepFor(std::chrono::milliseconds(kFullBufferRetryMs));
+        if (!self)
+            co_return std::nullopt;
+    }
+}
+
+QCoro::Task<std::optional<QString>> LocalCameraLanService::_sendToNode(LocalCameraNode node,
+                                                                       nlohmann::ordered_json message)
 {
     const auto destination = _parseDestinationAddress(QString::fromStdString(node.address));
     if (!destination || node.controlPort <= 0 || node.controlPort > 65535)
-        return std::nullopt;
-    return _sendJson(message, destination->toString(), quint16(node.controlPort));
+        co_return std::nullopt;
+    co_return co_await _sendReported(std::move(message), destination->toString(), quint16(node.controlPort));
 }
 
 std::optional<QHostAddress> LocalCameraLanService::_parseDestinationAddress(const QString& address)

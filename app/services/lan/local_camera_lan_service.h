@@ -35,6 +35,9 @@ public:
     static constexpr int kSweepBurst = 32;
     static constexpr int kSweepPauseMs = 8;
     static constexpr int kSweepDiagnosticSpacingMs = 19999;
+    // How long a reported send waits out a full send buffer: 25 tries 40 ms apart.
+    static constexpr int kFullBufferRetries = 25;
+    static constexpr int kFullBufferRetryMs = 40;
 
     // What the service takes from its surroundings; tests replace the clock and the interface list.
     struct Environment {
@@ -93,9 +96,12 @@ private:
     QCoro::Task<> _sweepSend(QByteArray bytes, QStringList ranked);
     void _reportSweepWipeout(int count, const QString& address);
     QStringList _rankedLanIpv4() const;
+    // With `bufferFull` given, a send refused because the socket's buffer is full sets it and
+    // reports nothing.
     std::optional<QString> _sendJson(const nlohmann::ordered_json& message, const QString& address, quint16 port,
-                                     bool shouldReportErrors = true);
-    std::optional<QString> _sendToNode(const LocalCameraNode& node, const nlohmann::ordered_json& message);
+                                     bool shouldReportErrors = true, bool* bufferFull = nullptr);
+    QCoro::Task<std::optional<QString>> _sendReported(nlohmann::ordered_json message, QString address, quint16 port);
+    QCoro::Task<std::optional<QString>> _sendToNode(LocalCameraNode node, nlohmann::ordered_json message);
     bool _writeDatagram(const QByteArray& bytes, const QHostAddress& address, quint16 port);
     qint64 _now() const { return _environment.nowMs(); }
 
