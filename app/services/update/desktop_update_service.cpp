@@ -37,7 +37,8 @@ bool isBareFileName(const QString& name)
     if (name.isEmpty() || name.size() > kMaxFileNameLength || name.startsWith(QLatin1Char('.')))
         return false;
     for (const QChar character : name) {
-        if (character == QLatin1Char('/') || character == QLatin1Char('\\') || character.category() == QChar::Other_Control)
+        if (character == QLatin1Char('/') || character == QLatin1Char('\\')
+            || character.category() == QChar::Other_Control)
             return false;
     }
     return true;
@@ -65,7 +66,8 @@ DesktopUpdateService::~DesktopUpdateService() = default;
 DesktopUpdateService& DesktopUpdateService::instance()
 {
     // Owned by the application object, so its network client goes before the application does.
-    static DesktopUpdateService* const service = new DesktopUpdateService(Settings::fromBuild(), QCoreApplication::instance());
+    static DesktopUpdateService* const service =
+        new DesktopUpdateService(Settings::fromBuild(), QCoreApplication::instance());
     return *service;
 }
 
