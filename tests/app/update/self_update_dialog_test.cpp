@@ -8,6 +8,8 @@
 #include "views/update/self_update_dialog.h"
 #include "views/update/unawaited_open.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -177,6 +179,8 @@ TEST_F(SelfUpdate, RealDownloadFromTheServedManifest)
     QFile file(handedOver[0]);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), installer);
+    file.close();
+    QDir(QFileInfo(handedOver[0]).absolutePath()).removeRecursively();
 }
 
 TEST_F(SelfUpdate, AMismatchedDigestEndsInTheFailureViewWithTheServicesMessage)

@@ -28,7 +28,12 @@ protected:
         screen->resize(page->size());
         screen->show();
     }
-    void TearDown() override { AppLocalizations::overrideActiveLocale(std::nullopt); }
+    void TearDown() override
+    {
+        // The screen goes before the view models it reads.
+        page.reset();
+        AppLocalizations::overrideActiveLocale(std::nullopt);
+    }
 
     // The result dialog's title and message once it shows; it is then closed.
     std::pair<QString, QString> resultOf(QCoro::Task<void>& task)

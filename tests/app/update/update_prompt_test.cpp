@@ -8,6 +8,8 @@
 #include "views/update/update_banner.h"
 #include "views/update/update_prompt_dialog.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -203,6 +205,7 @@ TEST_F(UpdatePrompt, TheBannersUpdateStartsTheSelfUpdateWithoutRecording)
     banner->updateButton()->click();
     ASSERT_TRUE(waitUntil([&]() { return handedOver.size() == 1; }, 10000));
     EXPECT_TRUE(handedOver[0].endsWith(QStringLiteral("/VELMORANT-1.6.0.AppImage"))) << handedOver[0].toStdString();
+    QDir(QFileInfo(handedOver[0]).absolutePath()).removeRecursively();
     auto* dialog = visibleChild<SelfUpdateDialog>(page.get());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("Installing…"));
