@@ -30,7 +30,8 @@ QCoro::Task<FlowAnswer> presentFlow(QWidget* context, QString currentVersion, De
         co_return FlowAnswer::vanished;
     if (*answer != QDialog::Accepted)
         co_return FlowAnswer::declined;
-    co_await runDesktopSelfUpdate(mounted, std::move(manifest), std::move(flow));
+    QCoro::Task<void> updating = runDesktopSelfUpdate(mounted, std::move(manifest), std::move(flow));
+    co_await updating;
     co_return FlowAnswer::updated;
 }
 
@@ -48,7 +49,10 @@ QCoro::Task<void> maybeAutoCheckForDesktopUpdate(QWidget* context, std::function
 {
     if (!DesktopPlatform::isDesktopRuntime())
         co_return;
-    co_await autoCheckForDesktopUpdate(context, std::move(isLive), DesktopUpdateFlow::forStudio(providers));
+    DesktopUpdateFlow flow = DesktopUpdateFlow::forStudio(providers);
+    // Named before it is awaited: the compiler destroys temporaries of an awaited call twice.
+    QCoro::Task<void> checking = autoCheckForDesktopUpdate(context, std::move(isLive), std::move(flow));
+    co_await checking;
 }
 
 QCoro::Task<void> autoCheckForDesktopUpdate(QWidget* context, std::function<bool()> isLive, DesktopUpdateFlow flow)
@@ -65,7 +69,8 @@ QCoro::Task<void> autoCheckForDesktopUpdate(QWidget* context, std::function<bool
         co_return;
     }
     Preferences* preferences = flow.preferences;
-    const FlowAnswer answer = co_await presentFlow(mounted, result.currentVersion, manifest, std::move(flow));
+    QCoro::Task<FlowAnswer> asking = presentFlow(mounted, result.currentVersion, manifest, std::move(flow));
+    const FlowAnswer answer = co_await asking;
     // Only the user's own "Later" counts; a dialog gone with its shell decided nothing.
     if (answer == FlowAnswer::declined)
         recordSkippedVersion(*preferences, manifest.latestVersion);
@@ -74,7 +79,8 @@ QCoro::Task<void> autoCheckForDesktopUpdate(QWidget* context, std::function<bool
 QCoro::Task<bool> presentDesktopUpdateFlow(QWidget* context, QString currentVersion, DesktopUpdateManifest manifest,
                                            DesktopUpdateFlow flow)
 {
-    const FlowAnswer answer = co_await presentFlow(context, std::move(currentVersion), std::move(manifest), std::move(flow));
+    QCoro::Task<FlowAnswer> asking = presentFlow(context, std::move(currentVersion), std::move(manifest), std::move(flow));
+    const FlowAnswer answer = co_await asking;
     co_return answer == FlowAnswer::updated;
 }
 

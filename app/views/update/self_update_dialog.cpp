@@ -65,27 +65,32 @@ QCoro::Task<void> SelfUpdateDialog::_run()
     // Copies in this frame: the dialog and its members may go while this waits.
     Download download = _download;
     HandOver handOver = _handOver;
+    std::function<void(double)> onProgress = [self](double fraction) {
+        if (!self)
+            return;
+        self->_progress = fraction;
+        self->_render();
+    };
     QString failure;
+    // Each task is named before it is awaited: the compiler destroys temporaries of an
+    // awaited call expression twice.
     try {
-        const QString installer = co_await download([self](double fraction) {
-            if (!self)
-                return;
-            self->_progress = fraction;
-            self->_render();
-        });
+        QCoro::Task<QString> downloading = download(std::move(onProgress));
+        const QString installer = co_await downloading;
         if (!self)
             co_return;
-        _installing = true;
-        _render();
-        co_await handOver(installer);
+        self->_installing = true;
+        self->_render();
+        QCoro::Task<void> handing = handOver(installer);
+        co_await handing;
         co_return;
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
     if (!self)
         co_return;
-    _error = failure;
-    _render();
+    self->_error = failure;
+    self->_render();
 }
 
 void SelfUpdateDialog::_render()

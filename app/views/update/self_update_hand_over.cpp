@@ -36,7 +36,8 @@ QCoro::Task<void> SelfUpdateHandOver::operator()(QString installerPath) const
     throwIfFailed(co_await recording->stop(), "recording");
     throwIfFailed(co_await providers->read<BroadcastViewModel>().stopAllChannels(), "broadcast");
     providers->flushSaves();
-    co_await service->launchInstallerAndExit(installerPath);
+    QCoro::Task<void> launching = service->launchInstallerAndExit(installerPath);
+    co_await launching;
 }
 
 }  // namespace vlm::app

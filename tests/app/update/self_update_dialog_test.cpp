@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <qcoro/qcorotimer.h>
 
+#include <chrono>
+
 namespace vlm::app::testing {
 namespace {
 
@@ -32,11 +34,8 @@ struct SteppedDownload {
     {
         return [this](std::function<void(double)> onProgress) -> QCoro::Task<QString> {
             report = std::move(onProgress);
-            while (!finished) {
-                QTimer timer;
-                timer.start(5);
-                co_await timer;
-            }
+            while (!finished)
+                co_await QCoro::sleepFor(std::chrono::milliseconds(5));
             if (failure)
                 throw DesktopUpdateDownloadException(*failure);
             co_return QStringLiteral("/private/VELMORANT-1.6.0.AppImage");

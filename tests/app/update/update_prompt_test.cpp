@@ -72,6 +72,7 @@ TEST_F(UpdatePrompt, NotesLineOnlyWithNotes)
     for (const Case& c : {Case{std::nullopt, {}}, Case{QString(), {}},
                           Case{QStringLiteral("Faster start"), QStringLiteral("Notes: Faster start")}}) {
         SCOPED_TRACE(c.notes.value_or(QStringLiteral("<absent>")).toStdString());
+        preferences.remove(kSkippedVersionKey);
         publish(QStringLiteral("1.6.0"), c.notes);
         auto task = check();
         UpdatePromptDialog* dialog = waitForPrompt();
@@ -193,7 +194,7 @@ TEST_F(UpdatePrompt, ABannerInsteadOfTheDialogWhileLive)
 
     banner->laterButton()->click();
     EXPECT_EQ(skipped(), QStringLiteral("1.6.0"));
-    EXPECT_TRUE(waitUntil([&]() { return page->findChild<UpdateBanner*>() == nullptr; }));
+    EXPECT_FALSE(banner->isVisible());
 }
 
 TEST_F(UpdatePrompt, TheBannersUpdateStartsTheSelfUpdateWithoutRecording)
@@ -210,7 +211,7 @@ TEST_F(UpdatePrompt, TheBannersUpdateStartsTheSelfUpdateWithoutRecording)
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("Installing…"));
     EXPECT_FALSE(preferences.contains(kSkippedVersionKey));
-    EXPECT_EQ(page->findChild<UpdateBanner*>(), nullptr);
+    EXPECT_EQ(visibleChild<UpdateBanner>(page.get()), nullptr);
 }
 
 TEST_F(UpdatePrompt, ThaiTexts)

@@ -9,6 +9,8 @@
 
 #include <QPointer>
 
+#include <optional>
+
 namespace vlm::app {
 
 QCoro::Task<void> SettingsScreen::onCheckDesktopUpdate(DesktopUpdateFlow flow)
@@ -17,25 +19,31 @@ QCoro::Task<void> SettingsScreen::onCheckDesktopUpdate(DesktopUpdateFlow flow)
     const DesktopUpdateCheckResult result = co_await flow.service->checkForUpdate();
     if (!self)
         co_return;
+    // Named before it is awaited: the compiler destroys temporaries of an awaited call twice.
+    std::optional<QCoro::Task<void>> showing;
     switch (result.status) {
     case DesktopUpdateCheckStatus::upToDate:
-        co_await _showUpdateDialog(UpdateTexts::alreadyLatest(result.currentVersion), UpdateTexts::upToDate());
+        showing = _showUpdateDialog(UpdateTexts::alreadyLatest(result.currentVersion), UpdateTexts::upToDate());
         break;
     case DesktopUpdateCheckStatus::updateAvailable:
-        if (result.manifest)
-            co_await presentDesktopUpdateFlow(this, result.currentVersion, *result.manifest, std::move(flow));
+        if (result.manifest) {
+            QCoro::Task<bool> offering = presentDesktopUpdateFlow(this, result.currentVersion, *result.manifest, std::move(flow));
+            co_await offering;
+        }
         break;
     case DesktopUpdateCheckStatus::noManifest:
-        co_await _showUpdateDialog(UpdateTexts::notMarkedForPlatform(), UpdateTexts::invalidManifest());
+        showing = _showUpdateDialog(UpdateTexts::notMarkedForPlatform(), UpdateTexts::invalidManifest());
         break;
     case DesktopUpdateCheckStatus::endpointMissing:
-        co_await _showUpdateDialog(UpdateTexts::missingEndpointBody(), UpdateTexts::missingEndpoint());
+        showing = _showUpdateDialog(UpdateTexts::missingEndpointBody(), UpdateTexts::missingEndpoint());
         break;
     case DesktopUpdateCheckStatus::invalidManifest:
     case DesktopUpdateCheckStatus::networkError:
-        co_await _showUpdateDialog(result.message, UpdateTexts::checkFailed());
+        showing = _showUpdateDialog(result.message, UpdateTexts::checkFailed());
         break;
     }
+    if (showing)
+        co_await *showing;
 }
 
 QCoro::Task<void> SettingsScreen::_showUpdateDialog(QString message, QString title)
