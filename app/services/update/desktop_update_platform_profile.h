@@ -14,6 +14,9 @@ struct DesktopUpdatePlatformProfile {
     QStringList acceptedPlatforms;
     // The installer's file name ending (".AppImage"), matched without regard to case.
     QString installerSuffix;
+    // Ends the made-up name when the address names no installer; on Linux none, so that only
+    // a file its publisher named as an installer is ever started.
+    QString fallbackSuffix;
     // Whether a verified installer of this profile is started by the studio itself.
     bool startsInstaller = false;
 

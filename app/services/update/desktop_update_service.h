@@ -78,9 +78,11 @@ public:
     // The message for a verified file that this build does not start.
     static QString notLaunchableMessage();
 
-private:
-    QCoro::Task<DesktopUpdateCheckResult> _fetchAndJudge(QString url, QString currentVersion);
+    // The check's judgement of a received manifest body (everything after the request).
+    static DesktopUpdateCheckResult judgeManifest(const QByteArray& body, const QString& currentVersion,
+                                                  const DesktopUpdatePlatformProfile& profile);
 
+private:
     Settings _settings;
     QNetworkAccessManager* _network;
 };

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSslCertificate>
+#include <QTimer>
+#include <QUrl>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace vlm::app {
+
+// How a GET of the update service ended.
+struct UpdateHttpOutcome {
+    enum class Ending {
+        completed,
+        // The address broke the transport rule: nothing was sent.
+        refused,
+        // No usable head: a network or TLS error, a refused redirect, the time limit.
+        failedBeforeHead,
+        // The head handler stopped the transfer.
+        stoppedAtHead,
+        // The final status was outside 200..299.
+        httpStatus,
+        // An error, the time limit or the chunk handler ended the body early.
+        failedInBody,
+    };
+
+    Ending ending = Ending::completed;
+    int status = 0;
+    // The announced length, when the server gave one.
+    std::optional<qint64> contentLength;
+    QString error;
+};
+
+// One GET under the update transport rule: every address and redirect hop passes
+// updateTransportRefusal, TLS errors end it, and the head and each gap in the body must come
+// within the time limit. The body is handed over chunk by chunk as it arrives.
+class UpdateHttpRequest : public QObject {
+    Q_OBJECT
+public:
+    // Returning a reason stops the transfer with it.
+    using HeadHandler = std::function<std::optional<QString>(const UpdateHttpOutcome& head)>;
+    using ChunkHandler = std::function<std::optional<QString>(const QByteArray& chunk)>;
+
+    UpdateHttpRequest(QNetworkAccessManager& network, int timeoutMs, QList<QSslCertificate> caCertificates);
+    ~UpdateHttpRequest() override;
+
+    QCoro::Task<UpdateHttpOutcome> get(QUrl url, HeadHandler onHead, ChunkHandler onChunk);
+
+signals:
+    void ended();
+
+private:
+    void _onRedirected(const QUrl& target);
+    void _onMetaData();
+    void _onReadyRead();
+    void _onFinished();
+    void _onSilence();
+    void _stop(UpdateHttpOutcome::Ending ending, const QString& reason);
+    void _end();
+
+    QNetworkAccessManager& _network;
+    int _timeoutMs;
+    QList<QSslCertificate> _caCertificates;
+    HeadHandler _onHead;
+    ChunkHandler _onChunk;
+    QPointer<QNetworkReply> _reply;
+    QTimer _silence;
+    UpdateHttpOutcome _outcome;
+    bool _headSeen = false;
+    bool _stopped = false;
+    bool _ended = false;
+};
+
+}  // namespace vlm::app
