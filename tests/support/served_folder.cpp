@@ -59,6 +59,10 @@ bool ServedFolder::write(const QString& name, const QByteArray& content) const
 
 QStringList ServedFolder::requests()
 {
+    // The log is read here rather than by the event loop, which a caller may not be running.
+    _server.setReadChannel(QProcess::StandardError);
+    while (_server.waitForReadyRead(100))
+        _log += _server.readAllStandardError();
     _log += _server.readAllStandardError();
     QStringList lines;
     static const QRegularExpression request(QStringLiteral("\"([A-Z]+ [^\"]*)\""));
