@@ -1,5 +1,6 @@
 #include "update_banner.h"
 
+#include "update_dialog_frame.h"
 #include "update_texts.h"
 #include "theme/view_style.h"
 #include "views/widgets/glyph_icon.h"
@@ -30,9 +31,9 @@ UpdateBanner::UpdateBanner(const QString& latestVersion, std::function<void()> o
     _message = new QLabel(UpdateTexts::versionAvailable(latestVersion), this);
     _message->setObjectName(QStringLiteral("updateBannerMessage"));
     row->addWidget(_message, 1);
-    _later = new QPushButton(UpdateTexts::later(), this);
+    _later = new QPushButton(buttonLabel(UpdateTexts::later()), this);
     _later->setObjectName(QStringLiteral("updateBannerLater"));
-    _update = new QPushButton(UpdateTexts::updateAndRestartNow(), this);
+    _update = new QPushButton(buttonLabel(UpdateTexts::updateAndRestartNow()), this);
     _update->setObjectName(QStringLiteral("updateBannerUpdate"));
     row->addWidget(_later);
     row->addWidget(_update);

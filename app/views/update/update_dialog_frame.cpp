@@ -15,6 +15,8 @@ UpdateDialogFrame::UpdateDialogFrame(QDialog* dialog, const QString& titleText) 
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(16);
+    // The dialog follows its content: the failure view is taller than the progress view.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     title = new QLabel(titleText, dialog);
     title->setObjectName(QStringLiteral("updateDialogTitle"));
     QFont font = title->font();
@@ -40,9 +42,15 @@ QLabel* UpdateDialogFrame::line(const QString& text, const QString& objectName) 
     return label;
 }
 
+QString buttonLabel(const QString& text)
+{
+    QString shown = text;
+    return shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 QPushButton* UpdateDialogFrame::action(const QString& label, const QString& objectName) const
 {
-    auto* button = new QPushButton(label, dialog);
+    auto* button = new QPushButton(buttonLabel(label), dialog);
     button->setObjectName(objectName);
     button->setAutoDefault(false);
     actions->addWidget(button);

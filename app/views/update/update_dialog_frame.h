@@ -10,6 +10,9 @@ class QVBoxLayout;
 
 namespace vlm::app {
 
+// The text as a button shows it: "&" would otherwise mark a shortcut and vanish.
+QString buttonLabel(const QString& text);
+
 // The shared shape of the update dialogs: a bold title, a content column and a row of
 // actions at the bottom right, added in order.
 struct UpdateDialogFrame {

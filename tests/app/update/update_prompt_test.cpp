@@ -56,6 +56,9 @@ TEST_F(UpdatePrompt, OffersTheNewerVersionWithTheRunningOne)
     EXPECT_EQ(line(dialog, "updateCurrentVersion"), QStringLiteral("Current version: 1.5.7+38"));
     EXPECT_EQ(line(dialog, "updateLatestVersion"), QStringLiteral("Latest version: 1.6.0"));
     EXPECT_EQ(dialog->notesLine(), nullptr);
+    // "&" doubled: a single one would mark a shortcut and not show.
+    EXPECT_EQ(dialog->findChild<QPushButton*>(QStringLiteral("updateNow"))->text(),
+              QStringLiteral("Update && restart now"));
     EXPECT_TRUE(skipped().isEmpty()) << "nothing is recorded while the user decides";
     dialog->findChild<QPushButton*>(QStringLiteral("updateLater"))->click();
     finish(task);
@@ -184,6 +187,7 @@ TEST_F(UpdatePrompt, ABannerInsteadOfTheDialogWhileLive)
     UpdateBanner* banner = visibleChild<UpdateBanner>(page.get());
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->message()->text(), QStringLiteral("Version 1.6.0 is available."));
+    EXPECT_EQ(banner->updateButton()->text(), QStringLiteral("Update && restart now"));
     EXPECT_EQ(banner->y(), 0);
     EXPECT_EQ(banner->width(), page->width());
 
