@@ -155,9 +155,11 @@ TEST_F(UpdateStudio, HandOverEndsRecordingAndBroadcastCleanlyThenStartsTheInstal
     RtmpServer rtmp;
     ASSERT_TRUE(rtmp.isRunning()) << rtmp.error().toStdString();
     const QString installerLog = home.filePath(QStringLiteral("installer.log"));
-    // It logs where it runs from and its own mode.
+    // It logs where it runs from, its own mode, and whether the change made just before the
+    // update was already saved when it started (the studio quits only after it).
     const QByteArray installer =
-        "#!/bin/sh\nprintf '%s %s %s\\n' \"$0\" \"$(stat -c %a \"$0\")\" \"$(pwd)\" >> \"$VELMORANT_TEST_INSTALLER_LOG\"\n";
+        "#!/bin/sh\nprintf '%s %s %s %s\\n' \"$0\" \"$(stat -c %a \"$0\")\" \"$(pwd)\" "
+        "\"$(grep -c 'Changed just before' \"$VELMORANT_CONFIG_DIR/preferences.json\")\" >> \"$VELMORANT_TEST_INSTALLER_LOG\"\n";
     ASSERT_TRUE(publishUpdate(served, {.version = QStringLiteral("1.6.0"), .installer = installer}));
     runChild(QStringLiteral("HandOver"), QStringLiteral("en"), [&](QProcessEnvironment& environment) {
         environment.insert(kRtmpUrlVariable, QString::fromStdString(rtmp.serverUrl()));
@@ -166,11 +168,12 @@ TEST_F(UpdateStudio, HandOverEndsRecordingAndBroadcastCleanlyThenStartsTheInstal
 
     ASSERT_TRUE(waitUntil([&]() { return QFileInfo::exists(installerLog); }, 10000));
     const QStringList logged = readAll(installerLog).trimmed().split(QLatin1Char(' '));
-    ASSERT_EQ(logged.size(), 3) << readAll(installerLog).toStdString();
+    ASSERT_EQ(logged.size(), 4) << readAll(installerLog).toStdString();
     const QFileInfo ran(logged[0]);
     EXPECT_EQ(ran.fileName(), QStringLiteral("VELMORANT-1.6.0.AppImage"));
     EXPECT_EQ(logged[1], QStringLiteral("700"));
     EXPECT_EQ(logged[2], ran.absolutePath());
+    EXPECT_EQ(logged[3], QStringLiteral("1")) << "saves are flushed before the installer starts";
     const QFileInfo folder(ran.absolutePath());
     EXPECT_NE(folder.absoluteFilePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
     EXPECT_EQ(folder.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
