@@ -2,6 +2,7 @@
 
 #include "services/update/desktop_update_download_exception.h"
 #include "services/update/installer_file.h"
+#include "services/update/serial_worker.h"
 #include "services/update/update_http_request.h"
 #include "services/update/version.h"
 
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QProcess>
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotimer.h>
 
 #include <chrono>
@@ -52,6 +54,7 @@ DesktopUpdateService::DesktopUpdateService(Settings settings, QObject* parent)
     : QObject(parent)
     , _settings(std::move(settings))
     , _network(new QNetworkAccessManager(this))
+    , _writer(std::make_unique<SerialWorker>())
 {
     if (!_settings.exitApplication)
         _settings.exitApplication = [](int code) { QCoreApplication::exit(code); };
@@ -79,8 +82,10 @@ QCoro::Task<DesktopUpdateCheckResult> DesktopUpdateService::checkForUpdate()
         body.append(chunk);
         return std::optional<QString>();
     };
+    const QUrl url(address);
+    const UpdateHttpRequest::HeadHandler anyHead;
     UpdateHttpRequest request(*_network, _settings.timeoutMs, _settings.caCertificates);
-    const UpdateHttpOutcome outcome = co_await request.get(QUrl(address), nullptr, std::move(collect));
+    const UpdateHttpOutcome outcome = co_await request.get(url, anyHead, collect);
     if (outcome.ending == Ending::httpStatus)
         co_return resultOf(DesktopUpdateCheckStatus::networkError, currentVersion,
                            QStringLiteral("Server returned %1").arg(outcome.status));
@@ -140,7 +145,8 @@ QCoro::Task<QString> DesktopUpdateService::downloadInstaller(DesktopUpdateManife
 
     const QString fileName = installerFileNameFor(manifest, _settings.profile);
     const qint64 limit = _settings.maxInstallerBytes;
-    std::unique_ptr<InstallerFile> installer;
+    std::shared_ptr<InstallerFile> installer;
+    qint64 received = 0;
     std::optional<qint64> announced;
     UpdateHttpRequest::HeadHandler onHead = [&](const UpdateHttpOutcome& head) -> std::optional<QString> {
         if (head.contentLength && *head.contentLength > limit)
@@ -152,35 +158,49 @@ QCoro::Task<QString> DesktopUpdateService::downloadInstaller(DesktopUpdateManife
         return installer ? std::nullopt : std::optional<QString>(error);
     };
     UpdateHttpRequest::ChunkHandler onChunk = [&](const QByteArray& chunk) -> std::optional<QString> {
-        if (installer->size() + chunk.size() > limit)
+        if (installer->hasFailed())
+            return installer->error();
+        if (received + chunk.size() > limit)
             return QStringLiteral("the installer is larger than the limit of ") + limitText(limit);
-        if (std::optional<QString> error = installer->append(chunk))
-            return error;
+        received += chunk.size();
+        _writer->post([installer, chunk]() { installer->append(chunk); });
         if (announced && *announced > 0 && onProgress)
-            onProgress(double(installer->size()) / double(*announced));
+            onProgress(double(received) / double(*announced));
         return std::nullopt;
     };
     UpdateHttpRequest request(*_network, _settings.timeoutMs, _settings.caCertificates);
-    const UpdateHttpOutcome outcome = co_await request.get(url, std::move(onHead), std::move(onChunk));
+    const UpdateHttpOutcome outcome = co_await request.get(url, onHead, onChunk);
 
-    switch (outcome.ending) {
-    case Ending::completed:
-        break;
-    case Ending::httpStatus:
-        throw DesktopUpdateDownloadException(QStringLiteral("Download failed (HTTP %1)").arg(outcome.status));
-    case Ending::failedInBody:
-        throw DesktopUpdateDownloadException(QStringLiteral("Download interrupted: ") + outcome.error);
-    case Ending::refused:
-    case Ending::failedBeforeHead:
-    case Ending::stoppedAtHead:
-        throw DesktopUpdateDownloadException(QStringLiteral("Download failed: ") + outcome.error);
+    if (outcome.ending != Ending::completed) {
+        // The folder is gone before the failure is reported.
+        if (installer) {
+            const QFuture<bool> discarding = _writer->run([installer]() {
+                installer->discard();
+                return true;
+            });
+            co_await discarding;
+        }
+        switch (outcome.ending) {
+        case Ending::httpStatus:
+            throw DesktopUpdateDownloadException(QStringLiteral("Download failed (HTTP %1)").arg(outcome.status));
+        case Ending::failedInBody:
+            throw DesktopUpdateDownloadException(QStringLiteral("Download interrupted: ") + outcome.error);
+        default:
+            throw DesktopUpdateDownloadException(QStringLiteral("Download failed: ") + outcome.error);
+        }
     }
-    if (const std::optional<QString> error = installer->close())
-        throw DesktopUpdateDownloadException(QStringLiteral("Download interrupted: ") + *error);
-    if (installer->digestHex() != expectedDigest)
-        throw DesktopUpdateDownloadException(QStringLiteral("Downloaded file failed verification (checksum mismatch)"));
-    installer->keep();
-    co_return installer->path();
+    const QFuture<InstallerFile::Verdict> verifying =
+        _writer->run([installer, expectedDigest]() { return installer->verify(expectedDigest); });
+    const InstallerFile::Verdict verdict = co_await verifying;
+    switch (verdict) {
+    case InstallerFile::Verdict::verified:
+        co_return installer->path();
+    case InstallerFile::Verdict::writeFailed:
+        throw DesktopUpdateDownloadException(QStringLiteral("Download interrupted: ") + installer->error());
+    case InstallerFile::Verdict::mismatch:
+        break;
+    }
+    throw DesktopUpdateDownloadException(QStringLiteral("Downloaded file failed verification (checksum mismatch)"));
 }
 
 QString DesktopUpdateService::installerFileNameFor(const DesktopUpdateManifest& manifest)

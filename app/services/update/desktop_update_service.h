@@ -11,10 +11,13 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 
 class QNetworkAccessManager;
 
 namespace vlm::app {
+
+class SerialWorker;
 
 // Asks the configured manifest address whether a newer build is published, downloads and
 // verifies its installer, and starts it. Only https leaves this computer (plain http only to
@@ -85,6 +88,8 @@ public:
 private:
     Settings _settings;
     QNetworkAccessManager* _network;
+    // Writes and hashes downloads off the UI thread.
+    std::unique_ptr<SerialWorker> _writer;
 };
 
 }  // namespace vlm::app

@@ -1,6 +1,7 @@
 #include "services/update/installer_file.h"
 
 #include <QDir>
+#include <QMutexLocker>
 
 namespace vlm::app {
 
@@ -19,7 +20,8 @@ std::unique_ptr<InstallerFile> InstallerFile::create(const QString& fileName, QS
                      .arg(QDir::tempPath(), installer->_folder.errorString());
         return nullptr;
     }
-    installer->_file.setFileName(installer->_folder.filePath(fileName));
+    installer->_path = installer->_folder.filePath(fileName);
+    installer->_file.setFileName(installer->_path);
     if (!installer->_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         *error = QStringLiteral("could not create %1: %2").arg(fileName, installer->_file.errorString());
         return nullptr;
@@ -27,31 +29,53 @@ std::unique_ptr<InstallerFile> InstallerFile::create(const QString& fileName, QS
     return installer;
 }
 
-std::optional<QString> InstallerFile::append(const QByteArray& chunk)
+void InstallerFile::append(const QByteArray& chunk)
 {
-    if (_file.write(chunk) != chunk.size())
-        return QStringLiteral("could not write the installer: ") + _file.errorString();
+    if (hasFailed())
+        return;
+    if (_file.write(chunk) != chunk.size()) {
+        _fail(QStringLiteral("could not write the installer: ") + _file.errorString());
+        return;
+    }
     _hash.addData(chunk);
-    _size += chunk.size();
-    return std::nullopt;
 }
 
-std::optional<QString> InstallerFile::close()
+InstallerFile::Verdict InstallerFile::verify(const QString& expectedDigest)
 {
-    if (!_file.flush())
-        return QStringLiteral("could not write the installer: ") + _file.errorString();
+    if (!hasFailed() && !_file.flush())
+        _fail(QStringLiteral("could not write the installer: ") + _file.errorString());
     _file.close();
-    return std::nullopt;
-}
-
-QString InstallerFile::digestHex() const
-{
-    return QString::fromLatin1(_hash.result().toHex());
-}
-
-void InstallerFile::keep()
-{
+    if (hasFailed()) {
+        discard();
+        return Verdict::writeFailed;
+    }
+    if (QString::fromLatin1(_hash.result().toHex()) != expectedDigest) {
+        discard();
+        return Verdict::mismatch;
+    }
     _folder.setAutoRemove(false);
+    return Verdict::verified;
+}
+
+void InstallerFile::discard()
+{
+    _file.close();
+    _folder.remove();
+}
+
+QString InstallerFile::error() const
+{
+    const QMutexLocker lock(&_errorLock);
+    return _error;
+}
+
+void InstallerFile::_fail(const QString& reason)
+{
+    {
+        const QMutexLocker lock(&_errorLock);
+        _error = reason;
+    }
+    _failed.store(true);
 }
 
 }  // namespace vlm::app

@@ -3,9 +3,11 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QMutex>
 #include <QString>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -13,31 +15,37 @@ namespace vlm::app {
 
 // The installer as it is written: a file created exclusively in a fresh folder that only this
 // user can enter, so nobody can plant or swap it between the digest check and the start.
-// The digest grows with every chunk. The folder goes with this object unless kept.
+// The digest grows with every chunk. Made on the UI thread; append, verify and discard then
+// run on one worker, in order. The folder goes with this object unless the file verified.
 class InstallerFile {
 public:
+    enum class Verdict { verified, writeFailed, mismatch };
+
     // None, with the reason in error, when the folder or the file cannot be made.
     static std::unique_ptr<InstallerFile> create(const QString& fileName, QString* error);
 
-    // The reason when the chunk could not be written.
-    std::optional<QString> append(const QByteArray& chunk);
-    // The reason when the file could not be completed on disk.
-    std::optional<QString> close();
+    void append(const QByteArray& chunk);
+    // Completes the file and compares its SHA-256 with the expected lower-case hexadecimal;
+    // anything but verified removes the folder.
+    Verdict verify(const QString& expectedDigest);
+    void discard();
 
-    qint64 size() const { return _size; }
-    QString path() const { return _file.fileName(); }
-    // The SHA-256 of everything appended, lower-case hexadecimal.
-    QString digestHex() const;
-    // Leaves the folder and the file on disk after this object goes.
-    void keep();
+    // Safe from any thread.
+    bool hasFailed() const { return _failed.load(); }
+    QString error() const;
+    QString path() const { return _path; }
 
 private:
     explicit InstallerFile(const QString& folderTemplate);
+    void _fail(const QString& reason);
 
     QTemporaryDir _folder;
     QFile _file;
+    QString _path;
     QCryptographicHash _hash{QCryptographicHash::Sha256};
-    qint64 _size = 0;
+    std::atomic<bool> _failed = false;
+    mutable QMutex _errorLock;
+    QString _error;
 };
 
 }  // namespace vlm::app

@@ -17,6 +17,8 @@ UpdateHttpRequest::UpdateHttpRequest(QNetworkAccessManager& network, int timeout
     , _caCertificates(std::move(caCertificates))
 {
     _silence.setSingleShot(true);
+    // A coarse timer may fire 5 % early: 1.5 s off a 30 s limit.
+    _silence.setTimerType(Qt::PreciseTimer);
     connect(&_silence, &QTimer::timeout, this, &UpdateHttpRequest::_onSilence);
 }
 
@@ -29,10 +31,11 @@ UpdateHttpRequest::~UpdateHttpRequest()
     }
 }
 
-QCoro::Task<UpdateHttpOutcome> UpdateHttpRequest::get(QUrl url, HeadHandler onHead, ChunkHandler onChunk)
+QCoro::Task<UpdateHttpOutcome> UpdateHttpRequest::get(const QUrl& url, const HeadHandler& onHead,
+                                                      const ChunkHandler& onChunk)
 {
-    _onHead = std::move(onHead);
-    _onChunk = std::move(onChunk);
+    _onHead = &onHead;
+    _onChunk = &onChunk;
     if (const std::optional<QString> refusal = updateTransportRefusal(url)) {
         _outcome.ending = UpdateHttpOutcome::Ending::refused;
         _outcome.error = *refusal;
@@ -91,8 +94,8 @@ void UpdateHttpRequest::_onMetaData()
         _stop(UpdateHttpOutcome::Ending::httpStatus, QString());
         return;
     }
-    if (_onHead) {
-        if (const std::optional<QString> reason = _onHead(_outcome))
+    if (*_onHead) {
+        if (const std::optional<QString> reason = (*_onHead)(_outcome))
             _stop(UpdateHttpOutcome::Ending::stoppedAtHead, *reason);
     }
 }
@@ -104,9 +107,9 @@ void UpdateHttpRequest::_onReadyRead()
         return;
     _silence.start(_timeoutMs);
     const QByteArray chunk = _reply->readAll();
-    if (chunk.isEmpty() || !_onChunk)
+    if (chunk.isEmpty() || !*_onChunk)
         return;
-    if (const std::optional<QString> reason = _onChunk(chunk))
+    if (const std::optional<QString> reason = (*_onChunk)(chunk))
         _stop(UpdateHttpOutcome::Ending::failedInBody, *reason);
 }
 

@@ -52,7 +52,8 @@ public:
     UpdateHttpRequest(QNetworkAccessManager& network, int timeoutMs, QList<QSslCertificate> caCertificates);
     ~UpdateHttpRequest() override;
 
-    QCoro::Task<UpdateHttpOutcome> get(QUrl url, HeadHandler onHead, ChunkHandler onChunk);
+    // The handlers are held by reference until the request ends.
+    QCoro::Task<UpdateHttpOutcome> get(const QUrl& url, const HeadHandler& onHead, const ChunkHandler& onChunk);
 
 signals:
     void ended();
@@ -69,8 +70,8 @@ private:
     QNetworkAccessManager& _network;
     int _timeoutMs;
     QList<QSslCertificate> _caCertificates;
-    HeadHandler _onHead;
-    ChunkHandler _onChunk;
+    const HeadHandler* _onHead = nullptr;
+    const ChunkHandler* _onChunk = nullptr;
     QPointer<QNetworkReply> _reply;
     QTimer _silence;
     UpdateHttpOutcome _outcome;

@@ -27,9 +27,11 @@ struct Downloaded {
 QCoro::Task<Downloaded> download(app::DesktopUpdateService& service, DesktopUpdateManifest manifest)
 {
     Downloaded downloaded;
+    const std::function<void(double)> onProgress = [&downloaded](double fraction) {
+        downloaded.progress.push_back(fraction);
+    };
     try {
-        downloaded.path = co_await service.downloadInstaller(
-            manifest, [&downloaded](double fraction) { downloaded.progress.push_back(fraction); });
+        downloaded.path = co_await service.downloadInstaller(manifest, onProgress);
     } catch (const DesktopUpdateDownloadException& error) {
         downloaded.error = error.message();
     }
