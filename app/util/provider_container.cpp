@@ -76,6 +76,19 @@ void ProviderContainer::dispose()
     _factories.clear();
 }
 
+void ProviderContainer::flushSaves()
+{
+    for (auto& [type, instance] : _created) {
+        if (!instance.flusher)
+            continue;
+        try {
+            instance.flusher();
+        } catch (const std::exception& error) {
+            qWarning("ProviderContainer: flushing saves failed: %s", error.what());
+        }
+    }
+}
+
 bool ProviderContainer::isDisposed() const
 {
     return _disposed;

@@ -44,7 +44,11 @@ public:
             if constexpr (requires(T& value) { value.dispose(); }) {
                 disposer = [raw]() { raw->dispose(); };
             }
-            return Instance{raw, std::shared_ptr<void>(std::move(object)), std::move(disposer)};
+            std::function<void()> flusher;
+            if constexpr (requires(T& value) { value.flushSaves(); }) {
+                flusher = [raw]() { raw->flushSaves(); };
+            }
+            return Instance{raw, std::shared_ptr<void>(std::move(object)), std::move(disposer), std::move(flusher)};
         };
     }
 
@@ -59,6 +63,9 @@ public:
     // Safe to call more than once.
     void dispose();
     bool isDisposed() const;
+    // Writes every created object's pending debounced saves now (objects with a flushSaves()
+    // member), keeping them alive: for leaving the process by a way that may not dispose.
+    void flushSaves();
 
 private:
     struct Instance {
@@ -66,6 +73,8 @@ private:
         std::shared_ptr<void> owner;
         // Empty when the type has no dispose() member.
         std::function<void()> disposer;
+        // Empty when the type has no flushSaves() member.
+        std::function<void()> flusher;
     };
     using ErasedFactory = std::function<Instance(ProviderContainer&)>;
 

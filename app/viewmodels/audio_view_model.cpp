@@ -253,6 +253,12 @@ void AudioViewModel::clearPlaybackError()
     setState(std::move(next));
 }
 
+void AudioViewModel::flushSaves()
+{
+    _queueSaveTimer.flush();
+    _settingsSaveTimer.flush();
+}
+
 void AudioViewModel::dispose()
 {
     if (_disposed)

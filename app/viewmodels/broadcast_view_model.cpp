@@ -227,6 +227,12 @@ double BroadcastViewModel::_effectivePlaylistVolume() const
     return current.isPlaylistMuted ? 0.0 : current.playlistVolume * current.masterVolume;
 }
 
+void BroadcastViewModel::flushSaves()
+{
+    _persistTimer.flush();
+    _sharedAudioTimer.flush();
+}
+
 void BroadcastViewModel::dispose()
 {
     if (_disposed)

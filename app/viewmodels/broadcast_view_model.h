@@ -94,6 +94,8 @@ public:
 
     // Writes pending saves at once and stops listening to the host.
     void dispose();
+    // Writes pending debounced saves now.
+    void flushSaves();
 
 private:
     void _onEvent(const BroadcastEvent& event);

@@ -149,6 +149,11 @@ void EffectsViewModel::_flushPersist()
     _persistTimer.flush();
 }
 
+void EffectsViewModel::flushSaves()
+{
+    _persistTimer.flush();
+}
+
 void EffectsViewModel::dispose()
 {
     if (_disposed)

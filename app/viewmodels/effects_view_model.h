@@ -45,6 +45,8 @@ public:
 
     // Writes a pending save at once.
     void dispose();
+    // Writes pending debounced saves now.
+    void flushSaves();
 
 private:
     using Field = double EffectsState::*;

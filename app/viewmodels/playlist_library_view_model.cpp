@@ -164,6 +164,12 @@ void PlaylistLibraryViewModel::syncTrackDuration(const QString& trackId, double 
     _persist();
 }
 
+void PlaylistLibraryViewModel::flushSaves()
+{
+    if (_persistTimer.isActive())
+        _flushPersist();
+}
+
 void PlaylistLibraryViewModel::dispose()
 {
     if (_persistTimer.isActive())

@@ -46,6 +46,8 @@ public:
 
     // Writes a pending duration correction at once.
     void dispose();
+    // Writes pending debounced saves now.
+    void flushSaves();
 
 private:
     using Change = std::function<void(std::vector<SavedPlaylist>&)>;

@@ -321,6 +321,11 @@ void SoundPadViewModel::_write()
     _preferences.setString(kPadsKey, QString::fromStdString(list.dump()));
 }
 
+void SoundPadViewModel::flushSaves()
+{
+    _persistTimer.flush();
+}
+
 void SoundPadViewModel::dispose()
 {
     if (_disposed)

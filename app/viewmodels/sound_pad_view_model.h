@@ -74,6 +74,8 @@ public:
 
     // Writes a pending save at once and stops listening to the host.
     void dispose();
+    // Writes pending debounced saves now.
+    void flushSaves();
 
 private:
     // The pads read from the store; the raw value is kept aside when anything was dropped.

@@ -295,6 +295,13 @@ void LocalCameraViewModel::_publish(LocalCameraVmState next)
         setState(std::move(next));
 }
 
+void LocalCameraViewModel::flushSaves()
+{
+    _flushSceneAutoSave();
+    if (_saveTimer.isPending())
+        _saveTimer.flush();
+}
+
 void LocalCameraViewModel::dispose()
 {
     if (_disposed)

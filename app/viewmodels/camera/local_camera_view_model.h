@@ -108,6 +108,8 @@ public:
 
     // Writes a pending save at once, then stops every timer and the transport.
     void dispose();
+    // Writes pending debounced saves now.
+    void flushSaves();
 
     // Pairing, Main side. Each answers whether a pair request was sent.
     static constexpr int kPairingRetryMs = 2000;

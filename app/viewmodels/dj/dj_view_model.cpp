@@ -166,6 +166,11 @@ QString DjViewModel::_settingsJson(const DjVmState& value) const
     return QString::fromStdString(json.dump());
 }
 
+void DjViewModel::flushSaves()
+{
+    _persistTimer.flush();
+}
+
 void DjViewModel::dispose()
 {
     if (_disposed)

@@ -76,6 +76,8 @@ public:
 
     // Stops polling and writes a pending save at once.
     void dispose();
+    // Writes pending debounced saves now.
+    void flushSaves();
 
 private:
     struct Anchor {

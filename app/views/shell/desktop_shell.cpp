@@ -21,6 +21,7 @@
 #include "views/screens/recordings/recordings_screen.h"
 #include "views/screens/settings/settings_screen.h"
 #include "views/screens/sound_pads/sound_pads_screen.h"
+#include "views/update/desktop_update_prompt.h"
 #include "views/widgets/launch_task.h"
 
 #include <QFrame>
@@ -200,7 +201,11 @@ void DesktopShell::showEvent(QShowEvent* event)
         return;
     _hasShownFrame = true;
     // After the first frame.
-    QTimer::singleShot(0, this, [this]() { launch(_startMicPreview()); });
+    QTimer::singleShot(0, this, [this]() {
+        launch(_startMicPreview());
+        launch(maybeAutoCheckForDesktopUpdate(
+            this, [this]() { return _providers.read<BroadcastViewModel>().state().liveCount() > 0; }, _providers));
+    });
 }
 
 QCoro::Task<void> DesktopShell::_startMicPreview()

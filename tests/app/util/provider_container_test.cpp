@@ -140,6 +140,7 @@ public:
     }
 
     void dispose() { saves_.flush(); }
+    void flushSaves() { saves_.flush(); }
 
 private:
     Preferences& preferences_;
@@ -162,6 +163,32 @@ TEST(ProviderContainerTest, AChangeMadeJustBeforeDisposalIsOnDiskAfterwards)
 
     container.dispose();
     EXPECT_EQ(JsonFilePreferences(directory.path()).getString(QStringLiteral("volume")), QStringLiteral("0.8"));
+}
+
+TEST(ProviderContainerTest, FlushingSavesWritesPendingChangesAndKeepsTheObjectsWorking)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    ProviderContainer container;
+    container.provide<Preferences>(
+        [&](ProviderContainer&) { return std::make_unique<JsonFilePreferences>(directory.path()); });
+    container.provide<VolumeViewModel>(
+        [](ProviderContainer& providers) { return std::make_unique<VolumeViewModel>(providers.read<Preferences>()); });
+    Log log;
+    container.provide<First>([&](ProviderContainer&) { return std::make_unique<First>(log, "first"); });
+    container.read<First>();
+
+    VolumeViewModel& volume = container.read<VolumeViewModel>();
+    volume.setVolume(QStringLiteral("0.8"));
+    container.flushSaves();
+    EXPECT_EQ(JsonFilePreferences(directory.path()).getString(QStringLiteral("volume")), QStringLiteral("0.8"));
+    EXPECT_FALSE(container.isDisposed());
+    // Neither disposed nor destroyed: the studio keeps running until the hand-over quits it.
+    EXPECT_EQ(log, (Log{"create first"}));
+    volume.setVolume(QStringLiteral("0.3"));
+    EXPECT_EQ(&container.read<VolumeViewModel>(), &volume);
+    container.dispose();
+    EXPECT_EQ(JsonFilePreferences(directory.path()).getString(QStringLiteral("volume")), QStringLiteral("0.3"));
 }
 
 }  // namespace

@@ -8,8 +8,11 @@
 #include "theme/view_style.h"
 #include "viewmodels/settings_view_model.h"
 #include "views/start/page_stack.h"
+#include "views/update/desktop_update_prompt.h"
+#include "views/update/update_texts.h"
 #include "views/widgets/card_style.h"
 #include "views/widgets/glyph_icon.h"
+#include "views/widgets/launch_task.h"
 #include "views/widgets/tap_target.h"
 #include "views/widgets/titled_scroll_page.h"
 #include "views/widgets/toggle_switch.h"
@@ -21,7 +24,7 @@
 namespace vlm::app {
 
 SettingsScreen::SettingsScreen(ProviderContainer& providers, QWidget* parent)
-    : QWidget(parent), _viewModel(providers.read<SettingsViewModel>())
+    : QWidget(parent), _providers(providers), _viewModel(providers.read<SettingsViewModel>())
 {
     setObjectName(QStringLiteral("settingsScreen"));
     const TitledScrollPage page = makeTitledScrollPage(this, SettingsTexts::settings(), QStringLiteral("settingsTitle"));
@@ -61,6 +64,16 @@ SettingsScreen::SettingsScreen(ProviderContainer& providers, QWidget* parent)
         supportLayout->addWidget(new CardStyle(supportRow, support));
         connect(support, &TapTarget::tapped, this, &SettingsScreen::openSupportCheck);
         debug->addWidget(support);
+        auto* update = new TapTarget(_debugSection);
+        update->setObjectName(QStringLiteral("updateCheckRow"));
+        auto* updateRow = _infoRow(GlyphIcon::Kind::arrowDown, UpdateTexts::updateCheck(), UpdateTexts::updateCheckHint(),
+                                   nullptr, update);
+        auto* updateLayout = new QVBoxLayout(update);
+        updateLayout->setContentsMargins(0, 0, 0, 0);
+        updateLayout->addWidget(new CardStyle(updateRow, update));
+        connect(update, &TapTarget::tapped, this,
+                [this]() { launch(onCheckDesktopUpdate(DesktopUpdateFlow::forStudio(_providers))); });
+        debug->addWidget(update);
         column->addWidget(_debugSection);
     }
     column->addSpacing(32);

@@ -3,6 +3,9 @@
 #include "util/provider_container.h"
 #include "views/widgets/glyph_icon.h"
 
+#include <QString>
+#include <qcoro/qcorotask.h>
+
 #include <optional>
 
 #include <QWidget>
@@ -14,9 +17,10 @@ namespace vlm::app {
 class SettingsSummaryCard;
 class SettingsViewModel;
 class ToggleSwitch;
+struct DesktopUpdateFlow;
 
 // The settings destination: the status summary, the light palette note, the auto-reconnect
-// switch and, outside the test runner, the support check.
+// switch and, outside the test runner, the support check and the manual update check.
 class SettingsScreen : public QWidget {
     Q_OBJECT
 public:
@@ -27,12 +31,17 @@ public:
     // Null under the test runner.
     QWidget* debugSection() const { return _debugSection; }
     void openSupportCheck();
+    // The manual update check: every outcome in a dialog; an offered update records no
+    // skipped version.
+    QCoro::Task<void> onCheckDesktopUpdate(DesktopUpdateFlow flow);
 
 private:
+    QCoro::Task<void> _showUpdateDialog(QString message, QString title);
     void _render();
     QWidget* _infoRow(std::optional<GlyphIcon::Kind> icon, const QString& title, const QString& subtitle,
                       QWidget* trailing, QWidget* parent);
 
+    ProviderContainer& _providers;
     SettingsViewModel& _viewModel;
     SettingsSummaryCard* _summary = nullptr;
     ToggleSwitch* _autoReconnect = nullptr;

@@ -1,0 +1,60 @@
+#include "update_dialog_frame.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vlm::app {
+
+UpdateDialogFrame::UpdateDialogFrame(QDialog* dialog, const QString& titleText) : dialog(dialog)
+{
+    dialog->setWindowTitle(titleText);
+    dialog->setModal(true);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(16);
+    // The dialog follows its content: the failure view is taller than the progress view.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    title = new QLabel(titleText, dialog);
+    title->setObjectName(QStringLiteral("updateDialogTitle"));
+    QFont font = title->font();
+    font.setPointSizeF(font.pointSizeF() * 1.3);
+    font.setBold(true);
+    title->setFont(font);
+    layout->addWidget(title);
+    content = new QVBoxLayout;
+    content->setSpacing(0);
+    layout->addLayout(content);
+    actions = new QHBoxLayout;
+    actions->addStretch(1);
+    layout->addLayout(actions);
+}
+
+QLabel* UpdateDialogFrame::line(const QString& text, const QString& objectName) const
+{
+    auto* label = new QLabel(text, dialog);
+    label->setObjectName(objectName);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setWordWrap(true);
+    label->setMinimumWidth(320);
+    return label;
+}
+
+QString buttonLabel(const QString& text)
+{
+    QString shown = text;
+    return shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+QPushButton* UpdateDialogFrame::action(const QString& label, const QString& objectName) const
+{
+    auto* button = new QPushButton(buttonLabel(label), dialog);
+    button->setObjectName(objectName);
+    button->setAutoDefault(false);
+    actions->addWidget(button);
+    return button;
+}
+
+}  // namespace vlm::app

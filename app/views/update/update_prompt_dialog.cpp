@@ -1,0 +1,34 @@
+#include "update_prompt_dialog.h"
+
+#include "update_dialog_frame.h"
+#include "update_texts.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vlm::app {
+
+UpdatePromptDialog::UpdatePromptDialog(const QString& currentVersion, const QString& latestVersion,
+                                       const QString& notes, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("updatePromptDialog"));
+    UpdateDialogFrame frame(this, UpdateTexts::updateAvailable());
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(0);
+    lines->addWidget(frame.line(UpdateTexts::currentVersion(currentVersion), QStringLiteral("updateCurrentVersion")));
+    lines->addWidget(frame.line(UpdateTexts::latestVersion(latestVersion), QStringLiteral("updateLatestVersion")));
+    if (!notes.isEmpty()) {
+        lines->addSpacing(8);
+        _notes = frame.line(UpdateTexts::notes(notes), QStringLiteral("updateNotes"));
+        lines->addWidget(_notes);
+    }
+    frame.content->addLayout(lines);
+    QPushButton* later = frame.action(UpdateTexts::later(), QStringLiteral("updateLater"));
+    QPushButton* update = frame.action(UpdateTexts::updateAndRestartNow(), QStringLiteral("updateNow"));
+    connect(later, &QPushButton::clicked, this, &QDialog::reject);
+    connect(update, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+}  // namespace vlm::app

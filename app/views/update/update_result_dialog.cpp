@@ -1,0 +1,21 @@
+#include "update_result_dialog.h"
+
+#include "update_dialog_frame.h"
+#include "update_texts.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vlm::app {
+
+UpdateResultDialog::UpdateResultDialog(const QString& title, const QString& message, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("updateResultDialog"));
+    UpdateDialogFrame frame(this, title);
+    frame.content->addWidget(frame.line(message, QStringLiteral("updateResultMessage")));
+    connect(frame.action(UpdateTexts::close(), QStringLiteral("updateResultClose")), &QPushButton::clicked, this,
+            &QDialog::reject);
+}
+
+}  // namespace vlm::app
