@@ -275,6 +275,14 @@ QWidget* DesktopShell::_screenFor(NavId id, QWidget* parent)
     return empty;
 }
 
+QSize DesktopShell::_tapSize(ProgramAspect aspect) const
+{
+    // The host keeps only frames of the size program video started with, so a tap made
+    // mid-broadcast (a target switch) takes that size even if the aspect moved since.
+    const QSize started = _broadcastBridge.programVideoSize();
+    return started.isValid() ? started : frameSize(aspect);
+}
+
 std::unique_ptr<ProgramFrameTap> DesktopShell::_makeTap(ProgramCapture capture)
 {
     BroadcastBridge& bridge = _broadcastBridge;
@@ -293,9 +301,10 @@ void DesktopShell::_reconcileProductionTap(bool want, ProgramAspect aspect)
 {
     if (want && !_productionTap) {
         // The size chosen now holds until this tap stops, whatever the aspect does meanwhile.
-        _productionTapSize = frameSize(aspect);
-        _productionTap = _makeTap(resilientProgramCapture(NamedWidgets::kProgramOutputBoundary,
-                                                          _productionTapSize.width(), _productionTapSize.height()));
+        _productionTapSize = _tapSize(aspect);
+        _productionTap = _makeTap(fittedBoundaryFrameCapture(NamedWidgets::kProgramOutputBoundary,
+                                                             _productionTapSize.width(), _productionTapSize.height(),
+                                                             FrameFit::cover));
     } else if (!want && _productionTap) {
         _productionTap->stop();
         _productionTap.reset();
@@ -306,7 +315,7 @@ void DesktopShell::_reconcileProductionTap(bool want, ProgramAspect aspect)
 void DesktopShell::_reconcileAppScreenTap(bool want, ProgramAspect aspect)
 {
     if (want && !_appScreenTap) {
-        _appScreenTapSize = frameSize(aspect);
+        _appScreenTapSize = _tapSize(aspect);
         _appScreenTap = _makeTap(fittedBoundaryFrameCapture(NamedWidgets::kAppCaptureBoundary, _appScreenTapSize.width(),
                                                             _appScreenTapSize.height(), FrameFit::contain));
     } else if (!want && _appScreenTap) {

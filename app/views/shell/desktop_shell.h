@@ -96,6 +96,7 @@ private:
     QCoro::Task<void> _startMicPreview();
     void _reconcileProductionTap(bool want, ProgramAspect aspect);
     void _reconcileAppScreenTap(bool want, ProgramAspect aspect);
+    QSize _tapSize(ProgramAspect aspect) const;
     std::unique_ptr<ProgramFrameTap> _makeTap(ProgramCapture capture);
 
     ProviderContainer& _providers;
