@@ -5,8 +5,26 @@
 #include <QPointer>
 
 #include <exception>
+#include <malloc.h>
+#include <mutex>
 
 namespace vlm::app {
+
+namespace {
+
+// Every frame is a few megabytes, allocated and freed about 24 times a second on its way to the
+// host. By default the allocator hands each back to the kernel and the next one faults every
+// page in again, which made a delivery take up to 160 ms; kept in the heap they are reused.
+void keepFrameBuffersInTheHeap()
+{
+    static std::once_flag once;
+    std::call_once(once, []() {
+        mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    });
+}
+
+}  // namespace
 
 ProgramFrameTap::ProgramFrameTap(ProgramCapture capture, ProgramFrameSink sink, QObject* parent)
     : QObject(parent), _capture(std::move(capture)), _sink(std::move(sink)),
@@ -24,6 +42,7 @@ void ProgramFrameTap::start()
 {
     if (_pacer.isRunning())
         return;
+    keepFrameBuffersInTheHeap();
     ++_run;
     _deliveredFrames = 0;
     _droppedFrames = 0;
