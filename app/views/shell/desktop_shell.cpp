@@ -12,6 +12,8 @@
 #include "viewmodels/camera/local_camera_view_model.h"
 #include "views/program/boundary_frame_capture.h"
 #include "views/program/program_frame_tap.h"
+#include "views/program/program_snapshot_source.h"
+#include "views/program/production_tap.h"
 #include "views/screens/camera/show_local_camera_manager.h"
 #include "views/screens/dj/dj_mode_screen.h"
 #include "views/screens/effects/effects_screen.h"
@@ -302,13 +304,20 @@ void DesktopShell::_reconcileProductionTap(bool want, ProgramAspect aspect)
     if (want && !_productionTap) {
         // The size chosen now holds until this tap stops, whatever the aspect does meanwhile.
         _productionTapSize = _tapSize(aspect);
-        _productionTap = _makeTap(fittedBoundaryFrameCapture(NamedWidgets::kProgramOutputBoundary,
-                                                             _productionTapSize.width(), _productionTapSize.height(),
-                                                             FrameFit::cover));
+        // Held only while the tap runs: it keeps the program's streams open.
+        _programSnapshots = std::make_unique<ProgramSnapshotSource>(_providers.read<LocalCameraViewModel>());
+        _programSnapshots->setOutputSize(_productionTapSize);
+        _programSnapshots->setBroadcastActive(_watched.anyActive);
+        ProgramSnapshotSource* snapshots = _programSnapshots.get();
+        _productionTap = startProductionTap(
+            _broadcastBridge, [snapshots]() { return snapshots->current(); }, _productionTapSize);
     } else if (!want && _productionTap) {
         _productionTap->stop();
         _productionTap.reset();
+        _programSnapshots.reset();
         _productionTapSize = {};
+    } else if (_programSnapshots) {
+        _programSnapshots->setBroadcastActive(_watched.anyActive);
     }
 }
 

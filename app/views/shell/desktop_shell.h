@@ -21,6 +21,7 @@ class AudioTransportBridge;
 class BroadcastBridge;
 class DesktopNavigationPane;
 class ProgramFrameTap;
+class ProgramSnapshotSource;
 class RailRevealHandle;
 class ShellBody;
 
@@ -117,6 +118,7 @@ private:
     ShellBody* _body = nullptr;
     RailRevealHandle* _handle = nullptr;
     std::unique_ptr<ProgramFrameTap> _appScreenTap;
+    std::unique_ptr<ProgramSnapshotSource> _programSnapshots;
     std::unique_ptr<ProgramFrameTap> _productionTap;
     QSize _appScreenTapSize;
     QSize _productionTapSize;
