@@ -210,11 +210,18 @@ QCoro::Task<void> StudioMonitor::_drawPicture()
     const bool fromTap = _showsTapFrame();
     std::shared_ptr<const ProgramSnapshot> snapshot = _snapshot;
     const std::int64_t timeMs = QDateTime::currentMSecsSinceEpoch();
-    QImage picture = co_await runOnProgramWorker<QImage>([pixels, tapFrame, fromTap, snapshot, timeMs]() {
-        if (fromTap)
+    QImage picture;
+    if (fromTap) {
+        std::function<QImage()> scale = [pixels, tapFrame]() {
             return tapFrame.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        return ProgramRenderer::renderFrame(*snapshot, pixels, timeMs);
-    });
+        };
+        QCoro::Task<QImage> scaling = runOnProgramWorker<QImage>(std::move(scale));
+        picture = co_await std::move(scaling);
+    } else {
+        // Drawn here at the box's size: drawn on a worker beside the UI's own painting, the
+        // renderer corrupted the heap.
+        picture = ProgramRenderer::renderFrame(*snapshot, pixels, timeMs);
+    }
     if (!*alive)
         co_return;
     _isDrawing = false;

@@ -15,8 +15,8 @@ namespace vlm::app {
 
 // The studio monitor: a dark frame whose border shows whether the program is live, around a
 // box of the snapshot's program aspect with the program picture in it. The picture is the frame tap's
-// newest frame while the tap runs, else the monitor's own render of the newest snapshot; both
-// are drawn and scaled on a worker, so painting is one blit. Taps on the picture's primary
+// newest frame while the tap runs (scaled on a worker), else the monitor's own render of the
+// newest snapshot at the box's size; painting is one blit. Taps on the picture's primary
 // area and layout cells ask for the pickers.
 class StudioMonitor : public QWidget {
     Q_OBJECT
