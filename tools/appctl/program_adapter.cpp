@@ -3,6 +3,7 @@
 #include "view_model_adapters.h"
 
 #include "platform/broadcast_bridge.h"
+#include "viewmodels/broadcast_view_model.h"
 #include "viewmodels/camera/local_camera_view_model.h"
 #include "views/program/monitor/studio_monitor.h"
 #include "views/program/program_frame_tap.h"
@@ -40,6 +41,14 @@ public:
     void attach(app::ProviderContainer& providers) override
     {
         _snapshots = std::make_unique<app::ProgramSnapshotSource>(providers.read<app::LocalCameraViewModel>());
+        // As in the studio, empty areas go dark while a broadcast is on.
+        auto& broadcast = providers.read<app::BroadcastViewModel>();
+        app::ProgramSnapshotSource* snapshots = _snapshots.get();
+        const auto followBroadcast = [snapshots, &broadcast]() {
+            snapshots->setBroadcastActive(broadcast.state().anyActive());
+        };
+        QObject::connect(&broadcast, &app::StateNotifierBase::changed, snapshots, followBroadcast);
+        followBroadcast();
         if (_monitorSize)
             _showMonitor(*_monitorSize);
         addOperation("startProgramVideo", [this](const OperationArguments& arguments) -> QCoro::Task<Json> {
