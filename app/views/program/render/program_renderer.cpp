@@ -67,11 +67,8 @@ void ProgramRenderer::render(QPainter& painter, const ProgramSnapshot& snapshot,
             paintVignette(painter, frame);
         if (fx.slate != ProgramSlate::none)
             paintSlateCard(painter, frame, fx.slate, QString::fromStdString(fx.slateText), snapshot.thai);
-        if (fadeOpacity > 0.0) {
-            painter.setOpacity(fadeOpacity);
-            painter.fillRect(frame, Qt::black);
-            painter.setOpacity(1.0);
-        }
+        if (fadeOpacity > 0.0)
+            painter.fillRect(frame, QColor::fromRgbF(0, 0, 0, float(fadeOpacity)));
     }
     if (fx.roundedCorners)
         CanvasCorners::clear(painter, canvas);
