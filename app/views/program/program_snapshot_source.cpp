@@ -39,6 +39,7 @@ struct ProgramSnapshotSource::Private {
     std::vector<ProgramFrameHolds::Use> currentUses;
     std::vector<ProgramFrameHolds::Use> outgoingUses;
     QTimer transitionEnd;
+    EventSubscription bursts;
 };
 
 ProgramSnapshotSource::ProgramSnapshotSource(LocalCameraViewModel& camera, QObject* parent)
@@ -51,6 +52,10 @@ ProgramSnapshotSource::ProgramSnapshotSource(LocalCameraViewModel& camera, QObje
     connect(&_d->holds, &ProgramFrameHolds::framesChanged, this, schedule);
     connect(&_d->pictures, &PictureCache::pictureChanged, this, schedule);
     connect(&_d->transitionEnd, &QTimer::timeout, this, schedule);
+    _d->bursts = camera.emojiBursts().subscribe([this](const std::string& emoji) {
+        _d->animation.addBurst(QString::fromStdString(emoji), QDateTime::currentMSecsSinceEpoch());
+        _scheduleRebuild();
+    });
     _rebuild();
 }
 
