@@ -134,15 +134,17 @@ QCoro::Task<CallOutcome> BroadcastBridge::setSidechain(bool enabled, double amou
     return _invokeVoid(broadcast::kSetSidechain, EncodableMap{{broadcast::kEnabled, enabled}, {broadcast::kAmount, amount}});
 }
 
-QCoro::Task<CallOutcome> BroadcastBridge::startProgramVideo(int width, int height)
+QCoro::Task<CallOutcome> BroadcastBridge::startProgramVideo(int width, int height, int fps, int bitrateKbps)
 {
     // Without the native stack _invokeVoid sends nothing, so the flag stays as it was.
-    if (isProgramVideoSupported())
+    if (isProgramVideoSupported()) {
         _programVideoActive = true;
+        _programVideoSize = QSize(width, height);
+    }
     return _invokeVoid(broadcast::kStartProgramVideo, EncodableMap{{broadcast::kWidth, std::int32_t{width}},
                                                          {broadcast::kHeight, std::int32_t{height}},
-                                                         {broadcast::kFps, std::int32_t{24}},
-                                                         {broadcast::kBitrateKbps, std::int32_t{2500}}});
+                                                         {broadcast::kFps, std::int32_t{fps}},
+                                                         {broadcast::kBitrateKbps, std::int32_t{bitrateKbps}}});
 }
 
 QCoro::Task<CallOutcome> BroadcastBridge::appendProgramVideoFrame(std::vector<std::uint8_t> rgba, int width,
@@ -160,6 +162,7 @@ QCoro::Task<CallOutcome> BroadcastBridge::appendProgramVideoFrame(std::vector<st
 QCoro::Task<CallOutcome> BroadcastBridge::stopProgramVideo()
 {
     _programVideoActive = false;
+    _programVideoSize = {};
     return _invokeVoid(broadcast::kStopProgramVideo);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/channel_client.h"
 #include "platform/event_stream.h"
 
+#include <QSize>
 #include <QString>
 #include <nlohmann/json.hpp>
 #include <qcoro/qcorotask.h>
@@ -36,6 +37,8 @@ public:
     bool isProgramVideoSupported() const { return _nativeStackReady; }
     // What the application last asked for; the shell runs its frame tap while it is set.
     bool programVideoActive() const { return _programVideoActive; }
+    // The frame size program video was started with; invalid while it is not active.
+    QSize programVideoSize() const { return _programVideoSize; }
 
     // streamConfig is the stream settings' JSON form, whose keys follow the four leading ones
     // in their own order; the server address and key travel trimmed.
@@ -49,7 +52,7 @@ public:
     QCoro::Task<CallOutcome> setMicBoost(double boost);
     QCoro::Task<CallOutcome> setSidechain(bool enabled, double amount);
 
-    QCoro::Task<CallOutcome> startProgramVideo(int width, int height);
+    QCoro::Task<CallOutcome> startProgramVideo(int width, int height, int fps = 24, int bitrateKbps = 2500);
     QCoro::Task<CallOutcome> appendProgramVideoFrame(std::vector<std::uint8_t> rgba, int width, int height,
                                                      std::int64_t ptsMs);
     QCoro::Task<CallOutcome> stopProgramVideo();
@@ -64,6 +67,7 @@ private:
     bool _nativeStackReady = false;
     engine::BinaryMessenger* _messenger = nullptr;
     bool _programVideoActive = false;
+    QSize _programVideoSize;
     ChannelClient _client;
     std::unique_ptr<EventStream<BroadcastEvent>> _events;
 };

@@ -8,14 +8,20 @@
 
 namespace vlm::test {
 
-AppctlProcess::AppctlProcess(const QStringList& prefix)
+AppctlProcess::AppctlProcess(const QStringList& prefix, const std::optional<QString>& monitorDisplay)
 {
     QDir().mkpath(configDir());
     QDir().mkpath(_folder.path() + "/home");
     _command = prefix;
     _command << "env" << "VELMORANT_CONFIG_DIR=" + configDir() << "HOME=" + _folder.path() + "/home"
-             << "XDG_CONFIG_HOME=" + _folder.path() + "/home/.config" << "QT_QPA_PLATFORM=offscreen"
-             << VELMORANT_BIN_DIR "/velmorant-appctl" << "--audio" << "null";
+             << "XDG_CONFIG_HOME=" + _folder.path() + "/home/.config";
+    if (monitorDisplay)
+        _command << "QT_QPA_PLATFORM=xcb" << "DISPLAY=" + *monitorDisplay;
+    else
+        _command << "QT_QPA_PLATFORM=offscreen";
+    _command << VELMORANT_BIN_DIR "/velmorant-appctl" << "--audio" << "null";
+    if (monitorDisplay)
+        _command << "--monitor" << QString::fromLatin1(kMonitorSize);
     _isStarted = _process.start(_command);
 }
 

@@ -19,7 +19,9 @@ class AppctlProcess {
 public:
     using Json = nlohmann::json;
 
-    explicit AppctlProcess(const QStringList& prefix = {});
+    // With a display, the studio monitor shows in a window of kMonitorSize on it.
+    static constexpr const char* kMonitorSize = "656x385";
+    explicit AppctlProcess(const QStringList& prefix = {}, const std::optional<QString>& monitorDisplay = {});
 
     bool isStarted() const { return _isStarted; }
     QString configDir() const { return _folder.path() + "/config"; }

@@ -35,14 +35,14 @@ std::string textMember(const Json& line, const char* key)
 
 }  // namespace
 
-AppctlDriver::AppctlDriver()
+AppctlDriver::AppctlDriver(std::optional<QSize> monitorSize)
 {
     _clock.start();
     _hosts = std::make_unique<ChannelHosts>(_messengers.host());
     app::setHostMessenger(&_messengers.app());
     app::provideStudioViewModels(_providers);
     app::createStartupViewModels(_providers);
-    _adapters = makeViewModelAdapters();
+    _adapters = makeViewModelAdapters(monitorSize);
     for (const auto& adapter : _adapters) {
         adapter->attach(_providers);
         adapter->takeChanges();

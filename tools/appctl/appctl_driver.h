@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@ namespace vlm::appctl {
 class AppctlDriver : public QObject {
     Q_OBJECT
 public:
-    AppctlDriver();
+    // With `monitorSize` the studio monitor is shown in a window of that size.
+    explicit AppctlDriver(std::optional<QSize> monitorSize = {});
     ~AppctlDriver() override;
 
     // Input lines, in order; endOfInput() after the last.

@@ -7,8 +7,11 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QSize>
+
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,7 +77,8 @@ protected:
     ViewModel* _viewModel = nullptr;
 };
 
-// The adapters of every view model the driver knows, in creation order.
-std::vector<std::unique_ptr<ViewModelAdapter>> makeViewModelAdapters();
+// The adapters of every view model the driver knows, in creation order; with `monitorSize` the
+// program's studio monitor is shown in a window of that size.
+std::vector<std::unique_ptr<ViewModelAdapter>> makeViewModelAdapters(std::optional<QSize> monitorSize = {});
 
 }  // namespace vlm::appctl

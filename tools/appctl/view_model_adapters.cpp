@@ -4,7 +4,7 @@
 
 namespace vlm::appctl {
 
-std::vector<std::unique_ptr<ViewModelAdapter>> makeViewModelAdapters()
+std::vector<std::unique_ptr<ViewModelAdapter>> makeViewModelAdapters(std::optional<QSize> monitorSize)
 {
     // Register a new view model's adapter here, after the ones it reads.
     std::vector<std::unique_ptr<ViewModelAdapter>> adapters;
@@ -18,6 +18,7 @@ std::vector<std::unique_ptr<ViewModelAdapter>> makeViewModelAdapters()
     adapters.push_back(makeEffectsAdapter());
     adapters.push_back(makeDjAdapter());
     adapters.push_back(makeMjpegViewerAdapter());
+    adapters.push_back(makeProgramAdapter(monitorSize));
     return adapters;
 }
 

@@ -5,7 +5,10 @@
 #include "models/audio_track.h"
 #include "platform/channel_client.h"
 
+#include <QSize>
+
 #include <memory>
+#include <optional>
 
 namespace vlm::appctl {
 
@@ -20,6 +23,8 @@ std::unique_ptr<ViewModelAdapter> makeSoundPadAdapter();
 std::unique_ptr<ViewModelAdapter> makeEffectsAdapter();
 std::unique_ptr<ViewModelAdapter> makeDjAdapter();
 std::unique_ptr<ViewModelAdapter> makeMjpegViewerAdapter();
+// With a size, the studio monitor is shown in a window of that size.
+std::unique_ptr<ViewModelAdapter> makeProgramAdapter(std::optional<QSize> monitorSize);
 
 // A track argument in the track's own JSON form.
 app::AudioTrack audioTrackFrom(const Json& json);

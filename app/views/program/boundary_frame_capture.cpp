@@ -6,8 +6,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cstring>
-#include <memory>
 
 namespace vlm::app {
 
@@ -36,46 +34,10 @@ QImage renderFittedFrame(QWidget* boundary, QSize size, FrameFit fit)
     return frame;
 }
 
-namespace {
-
-std::optional<CapturedProgramFrame> frameOf(const QImage& image)
-{
-    if (image.isNull())
-        return std::nullopt;
-    // The frame is opaque RGBA with rows packed tight, which the format gives for any width.
-    CapturedProgramFrame frame;
-    frame.width = image.width();
-    frame.height = image.height();
-    frame.rgba.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) * 4);
-    const std::size_t rowBytes = static_cast<std::size_t>(frame.width) * 4;
-    for (int row = 0; row < frame.height; ++row)
-        std::memcpy(frame.rgba.data() + rowBytes * static_cast<std::size_t>(row), image.constScanLine(row), rowBytes);
-    return frame;
-}
-
-}  // namespace
-
 ProgramCapture fittedBoundaryFrameCapture(const QString& label, int width, int height, FrameFit fit)
 {
     return [label, size = QSize(width, height), fit]() -> QCoro::Task<std::optional<CapturedProgramFrame>> {
-        co_return frameOf(renderFittedFrame(NamedWidgets::find(label), size, fit));
-    };
-}
-
-ProgramCapture resilientProgramCapture(const QString& label, int width, int height)
-{
-    auto fitted = fittedBoundaryFrameCapture(label, width, height, FrameFit::cover);
-    auto last = std::make_shared<std::optional<CapturedProgramFrame>>();
-    return [fitted, last]() -> QCoro::Task<std::optional<CapturedProgramFrame>> {
-        // Locals, so the awaited work never reads the lambda's own copies.
-        auto capture = fitted;
-        auto remembered = last;
-        std::optional<CapturedProgramFrame> frame = co_await capture();
-        if (frame)
-            *remembered = frame;
-        // A copy: a returned lvalue would be moved from, emptying the remembered frame.
-        std::optional<CapturedProgramFrame> repeated = *remembered;
-        co_return repeated;
+        co_return capturedFrameOf(renderFittedFrame(NamedWidgets::find(label), size, fit));
     };
 }
 

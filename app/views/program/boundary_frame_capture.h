@@ -22,8 +22,4 @@ QImage renderFittedFrame(QWidget* boundary, QSize size, FrameFit fit);
 // none while no such widget is shown.
 ProgramCapture fittedBoundaryFrameCapture(const QString& label, int width, int height, FrameFit fit);
 
-// The cover-fit capture of `label` that answers its last good frame when a capture yields
-// none (none before the first frame).
-ProgramCapture resilientProgramCapture(const QString& label, int width, int height);
-
 }  // namespace vlm::app

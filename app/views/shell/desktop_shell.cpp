@@ -12,6 +12,8 @@
 #include "viewmodels/camera/local_camera_view_model.h"
 #include "views/program/boundary_frame_capture.h"
 #include "views/program/program_frame_tap.h"
+#include "views/program/program_snapshot_source.h"
+#include "views/program/production_tap.h"
 #include "views/screens/camera/show_local_camera_manager.h"
 #include "views/screens/dj/dj_mode_screen.h"
 #include "views/screens/effects/effects_screen.h"
@@ -280,6 +282,14 @@ QWidget* DesktopShell::_screenFor(NavId id, QWidget* parent)
     return empty;
 }
 
+QSize DesktopShell::_tapSize(ProgramAspect aspect) const
+{
+    // The host keeps only frames of the size program video started with, so a tap made
+    // mid-broadcast (a target switch) takes that size even if the aspect moved since.
+    const QSize started = _broadcastBridge.programVideoSize();
+    return started.isValid() ? started : frameSize(aspect);
+}
+
 std::unique_ptr<ProgramFrameTap> DesktopShell::_makeTap(ProgramCapture capture)
 {
     BroadcastBridge& bridge = _broadcastBridge;
@@ -298,20 +308,28 @@ void DesktopShell::_reconcileProductionTap(bool want, ProgramAspect aspect)
 {
     if (want && !_productionTap) {
         // The size chosen now holds until this tap stops, whatever the aspect does meanwhile.
-        _productionTapSize = frameSize(aspect);
-        _productionTap = _makeTap(resilientProgramCapture(NamedWidgets::kProgramOutputBoundary,
-                                                          _productionTapSize.width(), _productionTapSize.height()));
+        _productionTapSize = _tapSize(aspect);
+        // Held only while the tap runs: it keeps the program's streams open.
+        _programSnapshots = std::make_unique<ProgramSnapshotSource>(_providers.read<LocalCameraViewModel>());
+        _programSnapshots->setOutputSize(_productionTapSize);
+        _programSnapshots->setBroadcastActive(_watched.anyActive);
+        ProgramSnapshotSource* snapshots = _programSnapshots.get();
+        _productionTap = startProductionTap(
+            _broadcastBridge, [snapshots]() { return snapshots->current(); }, _productionTapSize);
     } else if (!want && _productionTap) {
         _productionTap->stop();
         _productionTap.reset();
+        _programSnapshots.reset();
         _productionTapSize = {};
+    } else if (_programSnapshots) {
+        _programSnapshots->setBroadcastActive(_watched.anyActive);
     }
 }
 
 void DesktopShell::_reconcileAppScreenTap(bool want, ProgramAspect aspect)
 {
     if (want && !_appScreenTap) {
-        _appScreenTapSize = frameSize(aspect);
+        _appScreenTapSize = _tapSize(aspect);
         _appScreenTap = _makeTap(fittedBoundaryFrameCapture(NamedWidgets::kAppCaptureBoundary, _appScreenTapSize.width(),
                                                             _appScreenTapSize.height(), FrameFit::contain));
     } else if (!want && _appScreenTap) {

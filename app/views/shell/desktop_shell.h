@@ -21,6 +21,7 @@ class AudioTransportBridge;
 class BroadcastBridge;
 class DesktopNavigationPane;
 class ProgramFrameTap;
+class ProgramSnapshotSource;
 class RailRevealHandle;
 class ShellBody;
 
@@ -96,6 +97,7 @@ private:
     QCoro::Task<void> _startMicPreview();
     void _reconcileProductionTap(bool want, ProgramAspect aspect);
     void _reconcileAppScreenTap(bool want, ProgramAspect aspect);
+    QSize _tapSize(ProgramAspect aspect) const;
     std::unique_ptr<ProgramFrameTap> _makeTap(ProgramCapture capture);
 
     ProviderContainer& _providers;
@@ -116,6 +118,7 @@ private:
     ShellBody* _body = nullptr;
     RailRevealHandle* _handle = nullptr;
     std::unique_ptr<ProgramFrameTap> _appScreenTap;
+    std::unique_ptr<ProgramSnapshotSource> _programSnapshots;
     std::unique_ptr<ProgramFrameTap> _productionTap;
     QSize _appScreenTapSize;
     QSize _productionTapSize;

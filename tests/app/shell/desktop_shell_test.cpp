@@ -170,28 +170,33 @@ TEST_F(DesktopShellTest, OnlyTheWatchedValuesRebuildTheShell)
     EXPECT_EQ(shell->buildCount(), built + 2);
 }
 
-TEST_F(DesktopShellTest, TheTapThatRunsFollowsTheTargetAndItsSizeTheAspectAtItsStart)
+TEST_F(DesktopShellTest, TheTapThatRunsFollowsTheTargetAndTakesTheSizeProgramVideoStartedWith)
 {
     struct Case {
         bool videoOut;
         ProgramCaptureTarget target;
         ProgramAspect aspect;
+        // What program video was started with.
+        QSize programVideo;
         QSize production;
         QSize appScreen;
     };
     const std::vector<Case> cases{
-        {true, ProgramCaptureTarget::production, ProgramAspect::landscape16x9, {1280, 720}, {}},
-        {true, ProgramCaptureTarget::production, ProgramAspect::portrait9x16, {720, 1280}, {}},
-        {true, ProgramCaptureTarget::production, ProgramAspect::square1x1, {720, 720}, {}},
-        {true, ProgramCaptureTarget::appScreen, ProgramAspect::landscape16x9, {}, {1280, 720}},
-        {true, ProgramCaptureTarget::deviceScreen, ProgramAspect::landscape16x9, {}, {}},
-        {false, ProgramCaptureTarget::production, ProgramAspect::landscape16x9, {}, {}},
+        {true, ProgramCaptureTarget::production, ProgramAspect::landscape16x9, {1280, 720}, {1280, 720}, {}},
+        {true, ProgramCaptureTarget::production, ProgramAspect::portrait9x16, {720, 1280}, {720, 1280}, {}},
+        {true, ProgramCaptureTarget::production, ProgramAspect::square1x1, {720, 720}, {720, 720}, {}},
+        // The host keeps only frames of the size it started with, whatever the aspect says now.
+        {true, ProgramCaptureTarget::production, ProgramAspect::portrait9x16, {1280, 720}, {1280, 720}, {}},
+        {true, ProgramCaptureTarget::appScreen, ProgramAspect::square1x1, {1280, 720}, {}, {1280, 720}},
+        {true, ProgramCaptureTarget::appScreen, ProgramAspect::square1x1, {720, 720}, {}, {720, 720}},
+        {true, ProgramCaptureTarget::deviceScreen, ProgramAspect::landscape16x9, {1280, 720}, {}, {}},
+        {false, ProgramCaptureTarget::production, ProgramAspect::landscape16x9, {1280, 720}, {}, {}},
     };
     for (const Case& check : cases) {
         makeShell();
         host.clearCalls();
         setProgram(check.videoOut, check.target, check.aspect);
-        launch(broadcastBridge.startProgramVideo(1280, 720));
+        launch(broadcastBridge.startProgramVideo(check.programVideo.width(), check.programVideo.height()));
         setChannelActive(true);
         const QSize wanted = check.production.isValid() ? check.production : check.appScreen;
         if (wanted.isValid())

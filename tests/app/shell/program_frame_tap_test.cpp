@@ -3,6 +3,7 @@
 #include "support/wait_until.h"
 #include "views/program/boundary_frame_capture.h"
 #include "views/program/program_frame_tap.h"
+#include "views/program/program_render_capture.h"
 #include "views/shell/named_widgets.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 namespace vlm::app {
 namespace {
@@ -75,6 +77,8 @@ TEST(ProgramFrameTap, DeliversFramesWithRisingPresentationTimesFromZero)
     ASSERT_TRUE(waitUntil([&]() { return tap.deliveredFrames() >= 5; }, 3000));
     tap.stop();
     ASSERT_GE(probe.presentationTimes.size(), 5u);
+    // Captured at once, but handed over on the first deadline.
+    EXPECT_GE(probe.presentationTimes.front(), ProgramFrameTap::kPeriodMs);
     EXPECT_LT(probe.presentationTimes.front(), 3 * ProgramFrameTap::kPeriodMs);
     for (std::size_t index = 1; index < probe.presentationTimes.size(); ++index)
         EXPECT_GT(probe.presentationTimes[index], probe.presentationTimes[index - 1]);
@@ -92,6 +96,24 @@ TEST(ProgramFrameTap, ASlowCaptureDropsTheTicksDuringItInsteadOfOverlapping)
     EXPECT_EQ(probe.mostRunning, 1);
     // About two ticks fall inside each 100 ms capture.
     EXPECT_GE(tap.droppedFrames(), tap.deliveredFrames());
+}
+
+TEST(ProgramFrameTap, DeadlinesThatPassWhileTheLoopIsHeldUpCountAsDroppedAndTheBeatKeepsItsPlace)
+{
+    TapProbe probe;
+    ProgramFrameTap tap(probe.capture(), probe.sink());
+    tap.start();
+    ASSERT_TRUE(waitUntil([&]() { return tap.deliveredFrames() >= 2; }, 3000));
+    const int droppedBefore = tap.droppedFrames();
+    // Five deadlines fall while the loop cannot run.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5 * ProgramFrameTap::kPeriodMs + 10));
+    const std::size_t deliveredBefore = probe.presentationTimes.size();
+    ASSERT_TRUE(waitUntil([&]() { return probe.presentationTimes.size() >= deliveredBefore + 3; }, 3000));
+    tap.stop();
+    EXPECT_GE(tap.droppedFrames() - droppedBefore, 4);
+    // No catching up: the frames after the hold are a period apart, not a burst.
+    for (std::size_t index = deliveredBefore + 1; index < probe.presentationTimes.size(); ++index)
+        EXPECT_GE(probe.presentationTimes[index] - probe.presentationTimes[index - 1], ProgramFrameTap::kPeriodMs / 2);
 }
 
 TEST(ProgramFrameTap, AFrameCapturedAcrossAStopIsNotDelivered)
@@ -238,21 +260,101 @@ TEST(FittedBoundaryFrameCapture, NothingIsCapturedWithoutAShownBoundary)
     EXPECT_FALSE(vlm::test::finish(fittedBoundaryFrameCapture(QStringLiteral("hidden"), 1280, 720, FrameFit::cover)()).has_value());
 }
 
-TEST(ResilientProgramCapture, RepeatsTheLastFrameWhileTheBoundaryIsGoneAndNothingBeforeAFirstOne)
+QImage solid(QSize size, QColor colour)
 {
-    auto capture = resilientProgramCapture(QStringLiteral("monitor"), 1280, 720);
-    EXPECT_FALSE(vlm::test::finish(capture()).has_value());
-    auto swatch = std::make_unique<Swatch>(QSize(640, 360));
-    swatch->show();
-    NamedWidgets::put(QStringLiteral("monitor"), swatch.get());
-    const std::optional<CapturedProgramFrame> first = vlm::test::finish(capture());
-    ASSERT_TRUE(first.has_value());
-    swatch.reset();
-    const std::optional<CapturedProgramFrame> repeated = vlm::test::finish(capture());
-    ASSERT_TRUE(repeated.has_value());
-    EXPECT_EQ(repeated->rgba, first->rgba);
-    // A new capture starts empty.
-    EXPECT_FALSE(vlm::test::finish(resilientProgramCapture(QStringLiteral("monitor"), 1280, 720)()).has_value());
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(colour);
+    return picture;
+}
+
+TEST(ResilientProgramCapture, DrawsTheNewestSnapshotAndRepeatsTheLastFrameWhenARenderFails)
+{
+    enum class Render { red, halfTransparentBlue, throws, wrongSize, null, noSnapshot };
+    struct Step {
+        Render render;
+        // Expected centre pixel of the frame; none when no frame is expected.
+        std::optional<QRgb> centre;
+        bool isNew;
+    };
+    // Each step runs on the capture made for the whole table, in order.
+    const std::vector<Step> steps{
+        {Render::throws, std::nullopt, false},
+        {Render::noSnapshot, std::nullopt, false},
+        {Render::red, qRgb(255, 0, 0), true},
+        {Render::throws, qRgb(255, 0, 0), false},
+        {Render::wrongSize, qRgb(255, 0, 0), false},
+        {Render::null, qRgb(255, 0, 0), false},
+        {Render::noSnapshot, qRgb(255, 0, 0), false},
+        // Transparency shows the black under it.
+        {Render::halfTransparentBlue, qRgb(0, 0, 128), true},
+    };
+    auto snapshot = std::make_shared<const ProgramSnapshot>();
+    Render current = Render::red;
+    std::vector<QImage> observed;
+    std::vector<QSize> renderedSizes;
+    auto capture = resilientProgramCapture(
+        [&]() { return current == Render::noSnapshot ? nullptr : snapshot; }, 64, 36,
+        [&](const ProgramSnapshot&, QSize size, std::int64_t) {
+            renderedSizes.push_back(size);
+            switch (current) {
+            case Render::red:
+                return solid(size, Qt::red);
+            case Render::halfTransparentBlue:
+                return solid(size, QColor(0, 0, 255, 128));
+            case Render::throws:
+                throw std::runtime_error("the renderer failed");
+            case Render::wrongSize:
+                return solid(size / 2, Qt::green);
+            case Render::null:
+            case Render::noSnapshot:
+                break;
+            }
+            return QImage();
+        },
+        [&](const QImage& frame) { observed.push_back(frame); });
+    for (const Step& step : steps) {
+        current = step.render;
+        const std::size_t observedBefore = observed.size();
+        const std::optional<CapturedProgramFrame> frame = vlm::test::finish(capture());
+        SCOPED_TRACE(static_cast<int>(step.render));
+        ASSERT_EQ(frame.has_value(), step.centre.has_value());
+        EXPECT_EQ(observed.size(), observedBefore + (step.isNew ? 1 : 0));
+        if (!frame)
+            continue;
+        ASSERT_EQ(QSize(frame->width, frame->height), QSize(64, 36));
+        ASSERT_EQ(frame->rgba.size(), 64u * 36u * 4u);
+        const std::size_t centre = (18u * 64u + 32u) * 4u;
+        EXPECT_NEAR(frame->rgba[centre], qRed(*step.centre), 1);
+        EXPECT_NEAR(frame->rgba[centre + 1], qGreen(*step.centre), 1);
+        EXPECT_NEAR(frame->rgba[centre + 2], qBlue(*step.centre), 1);
+        for (std::size_t alpha = 3; alpha < frame->rgba.size(); alpha += 4)
+            ASSERT_EQ(frame->rgba[alpha], 255);
+    }
+    for (const QSize size : renderedSizes)
+        EXPECT_EQ(size, QSize(64, 36));
+}
+
+TEST(ResilientProgramCapture, ATapOverItDeliversTheRenderedPictureOnItsDeadlines)
+{
+    auto snapshot = std::make_shared<const ProgramSnapshot>();
+    std::vector<CapturedProgramFrame> delivered;
+    ProgramFrameTap tap(resilientProgramCapture([&]() { return snapshot; }, 32, 18,
+                                                [](const ProgramSnapshot&, QSize size, std::int64_t) {
+                                                    return solid(size, Qt::yellow);
+                                                }),
+                        [&](CapturedProgramFrame frame, std::int64_t) -> QCoro::Task<void> {
+                            delivered.push_back(std::move(frame));
+                            co_return;
+                        });
+    tap.start();
+    ASSERT_TRUE(waitUntil([&]() { return delivered.size() >= 3; }, 3000));
+    tap.stop();
+    for (const CapturedProgramFrame& frame : delivered) {
+        ASSERT_EQ(frame.rgba.size(), 32u * 18u * 4u);
+        EXPECT_EQ(frame.rgba[0], 255);
+        EXPECT_EQ(frame.rgba[1], 255);
+        EXPECT_EQ(frame.rgba[2], 0);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "viewmodels/camera/local_camera_view_model.h"
 #include "viewmodels/studio_view_models.h"
 #include "views/program/program_frame_tap.h"
+#include "views/program/program_renderer.h"
+#include "views/program/program_snapshot_source.h"
 #include "views/shell/desktop_nav_item.h"
 #include "views/shell/desktop_navigation_pane.h"
 #include "views/shell/desktop_shell.h"
@@ -18,6 +20,7 @@
 #include "views/tour/coach_marks.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QFileInfo>
@@ -129,7 +132,7 @@ bool isDark(const test::Rgb& pixel)
     return pixel[0] < 40 && pixel[1] < 40 && pixel[2] < 40;
 }
 
-TEST(ShellFrameTap, TheProgramReachesTheRecordedStreamAtTheAspectsSizeFillingTheFrame)
+TEST(ShellFrameTap, TheRenderersProgramReachesTheRecordedStreamAtTheAspectsSizeFillingTheFrame)
 {
     const std::vector<std::pair<ProgramAspect, QSize>> cases{{ProgramAspect::portrait9x16, {720, 1280}},
                                                              {ProgramAspect::square1x1, {720, 720}},
@@ -166,10 +169,18 @@ TEST(ShellFrameTap, TheProgramReachesTheRecordedStreamAtTheAspectsSizeFillingThe
         EXPECT_EQ(QSize(video->width, video->height), size);
         const std::optional<test::RgbPicture> picture = test::pictureAt(recording, 2.0, size.width(), size.height());
         ASSERT_TRUE(picture);
-        // The test pattern's bars reach every edge: no bars, no black.
+        // The renderer's program picture fills the frame to every edge: the same picture the
+        // renderer draws for the studio's state at that size.
+        ProgramSnapshotSource snapshots(*rig.camera);
+        snapshots.setOutputSize(size);
+        snapshots.setBroadcastActive(true);
+        ASSERT_TRUE(waitUntil([&]() { return snapshots.current() && snapshots.current()->broadcastActive; }));
+        const QImage expected = ProgramRenderer::renderFrame(*snapshots.current(), size, QDateTime::currentMSecsSinceEpoch());
         for (const QPoint point : {QPoint(6, size.height() / 2), QPoint(size.width() - 7, size.height() / 2),
-                                   QPoint(size.width() / 4, 6), QPoint(size.width() / 4, size.height() - 7)}) {
-            EXPECT_FALSE(isDark(picture->at(point.x(), point.y())))
+                                   QPoint(size.width() / 4, 6), QPoint(size.width() / 4, size.height() - 7),
+                                   QPoint(size.width() / 2, size.height() / 2)}) {
+            const QRgb wanted = expected.pixel(point);
+            EXPECT_TRUE(test::isNear(picture->at(point.x(), point.y()), {qRed(wanted), qGreen(wanted), qBlue(wanted)}))
                 << size.width() << "x" << size.height() << " at " << point.x() << "," << point.y();
         }
     }

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "models/camera/camera_enums.h"
+#include "views/program/program_snapshot.h"
+
+#include <QImage>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+namespace vlm::app {
+
+// The studio monitor: a dark frame whose border shows whether the program is live, around a
+// box of the snapshot's program aspect with the program picture in it. The picture is the frame tap's
+// newest frame while the tap runs (scaled on a worker), else the monitor's own render of the
+// newest snapshot at the box's size; painting is one blit. Taps on the picture's primary
+// area and layout cells ask for the pickers.
+class StudioMonitor : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QRgb kBackground = 0xFF0B0D11;
+    static constexpr QRgb kLiveBorder = 0xFFFF4757;
+    static constexpr QRgb kIdleBorder = 0x14C5C7D6;
+    static constexpr int kMargin = 8;
+    static constexpr int kCornerRadius = 8;
+    static constexpr int kBorderAnimationMs = 150;
+
+    explicit StudioMonitor(QWidget* parent = nullptr);
+    ~StudioMonitor() override;
+
+    void setSnapshot(std::shared_ptr<const ProgramSnapshot> snapshot);
+    void setLive(bool isLive);
+    // The tap's newest frame; shown instead of the monitor's own render until cleared, while it
+    // has the box's aspect.
+    void showTapFrame(const QImage& frame);
+    void clearTapFrame();
+
+    // The picture's box in widget coordinates: the aspect across the width inside the margin,
+    // narrower when the height cannot hold it.
+    QRectF pictureBox() const;
+    // A widget position in the program's logical canvas; none outside the picture.
+    std::optional<QPointF> canvasPoint(QPointF position) const;
+    // What the box shows now, at the box's pixel size (null before the first picture).
+    QImage shownPicture() const;
+    bool isShowingTapFrame() const;
+    // The border as drawn now, animation included.
+    QColor borderColor() const;
+    double borderWidth() const;
+
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+signals:
+    // A tap on the primary area: the program source picker.
+    void assignProgramSourceRequested();
+    // A tap on layout cell `slot` (0..2): that slot's picker.
+    void assignLayoutSlotRequested(int slot);
+    // A new picture is in the box.
+    void pictureShown();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    ProgramAspect _aspect() const;
+    QSize _boxPixels() const;
+    bool _showsTapFrame() const;
+    void _requestPicture();
+    QCoro::Task<void> _drawPicture();
+
+    std::shared_ptr<const ProgramSnapshot> _snapshot;
+    bool _isLive = false;
+    QVariantAnimation _border;
+    QColor _borderFrom;
+    QColor _borderTo;
+    double _borderWidthFrom = 1.0;
+    double _borderWidthTo = 1.0;
+    QImage _tapFrame;
+    bool _hasTapFrame = false;
+    QImage _picture;
+    bool _isDrawing = false;
+    bool _isStale = false;
+    // Animations move with time even when nothing else changes.
+    QTimer _refresh;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+}  // namespace vlm::app

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "program_render_capture.h"
+
+#include <QSize>
+
+#include <memory>
+
+namespace vlm::app {
+
+class BroadcastBridge;
+class ProgramFrameTap;
+
+// The production tap of program video: the renderer's frames of `size` for the newest
+// snapshot, sent to the host through the bridge. Started; `observer` sees each new frame.
+std::unique_ptr<ProgramFrameTap> startProductionTap(BroadcastBridge& bridge, ProgramSnapshotReader snapshot, QSize size,
+                                                    ProgramFrameObserver observer = {});
+
+}  // namespace vlm::app

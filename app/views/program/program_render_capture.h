@@ -1,0 +1,28 @@
+#pragma once
+
+#include "captured_program_frame.h"
+#include "program_snapshot.h"
+
+#include <QImage>
+#include <QSize>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace vlm::app {
+
+// The newest program snapshot, read on the UI thread; null when there is none.
+using ProgramSnapshotReader = std::function<std::shared_ptr<const ProgramSnapshot>()>;
+// Draws a snapshot as the opaque frame of `size` pixels at `timeMs`; called on a worker thread.
+using ProgramFrameRender = std::function<QImage(const ProgramSnapshot& snapshot, QSize size, std::int64_t timeMs)>;
+// Told each new frame on the UI thread (the studio monitor shows it while the tap runs).
+using ProgramFrameObserver = std::function<void(const QImage& frame)>;
+
+// The production capture: the newest snapshot drawn by `render` at width x height on a worker,
+// for the moment the frame goes out (one tap period from now). A render that fails, yields no
+// picture or the wrong size repeats the last frame (none before the first).
+ProgramCapture resilientProgramCapture(ProgramSnapshotReader snapshot, int width, int height, ProgramFrameRender render,
+                                       ProgramFrameObserver observer = {});
+
+}  // namespace vlm::app

@@ -1,0 +1,157 @@
+// The production frame tap's pacing through the real host: one broadcast session live to the tests'
+// nginx-rtmp fixture, the renderer's frames at 1280x720 and the studio monitor painting, for 60 s.
+// Printed: the share of hand-over intervals within 2 % of 41 ms (target at least 99 %), the drops,
+// the largest gap, and the recording's audio and video durations. Figures are printed, never checked.
+#include "channel_hosts.h"
+#include "channels/messenger_pair.h"
+#include "platform/broadcast_bridge.h"
+#include "platform/host_messenger.h"
+#include "support/rtmp_server.h"
+#include "util/provider_container.h"
+#include "viewmodels/broadcast_view_model.h"
+#include "viewmodels/camera/local_camera_view_model.h"
+#include "viewmodels/studio_view_models.h"
+#include "views/program/monitor/studio_monitor.h"
+#include "views/program/program_frame_tap.h"
+#include "views/program/program_snapshot_source.h"
+#include "views/program/production_tap.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <csignal>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void runFor(int milliseconds, const std::function<bool()>& until = {})
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired() && !(until && until()))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+double durationOf(const QString& path, const char* selector)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                                            QString::fromLatin1(selector), QStringLiteral("-show_entries"),
+                                            QStringLiteral("packet=pts_time,duration_time"), QStringLiteral("-of"),
+                                            QStringLiteral("csv=p=0"), path});
+    probe.waitForFinished(120000);
+    double end = 0.0;
+    for (const QByteArray& line : probe.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> fields = line.split(',');
+        if (fields.size() >= 2)
+            end = std::max(end, fields[0].toDouble() + fields[1].toDouble());
+    }
+    return end;
+}
+
+// Coroutines of their own: a lambda's captures would be gone after its first suspension.
+QCoro::Task<void> goLive(vlm::app::BroadcastBridge& bridge, vlm::app::BroadcastViewModel& broadcast, QString id, bool& done)
+{
+    co_await bridge.startProgramVideo(1280, 720);
+    co_await broadcast.startChannel(id);
+    done = true;
+}
+
+QCoro::Task<void> stopLive(vlm::app::BroadcastBridge& bridge, vlm::app::BroadcastViewModel& broadcast, bool& done)
+{
+    co_await broadcast.stopAllChannels();
+    co_await bridge.stopProgramVideo();
+    done = true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // As the studio does: a broken encoder pipe is an error to report, not the end of the process.
+    std::signal(SIGPIPE, SIG_IGN);
+    QTemporaryDir home;
+    qputenv("VELMORANT_AUDIO", "null");
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("VELMORANT_CONFIG_DIR", (home.path() + "/config").toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    vlm::test::RtmpServer server;
+    if (!server.isRunning()) {
+        std::fprintf(stderr, "nginx-rtmp did not start: %s\n", qPrintable(server.error()));
+        return 1;
+    }
+    vlm::engine::MessengerPair messengers;
+    auto hosts = std::make_unique<vlm::ChannelHosts>(messengers.host());
+    vlm::app::setHostMessenger(&messengers.app());
+    vlm::app::ProviderContainer providers;
+    vlm::app::provideStudioViewModels(providers);
+    vlm::app::createStartupViewModels(providers);
+    auto& broadcast = providers.read<vlm::app::BroadcastViewModel>();
+    auto& camera = providers.read<vlm::app::LocalCameraViewModel>();
+    vlm::app::BroadcastBridge& bridge = vlm::app::BroadcastBridge::instance();
+
+    vlm::app::ProgramSnapshotSource snapshots(camera);
+    vlm::app::StudioMonitor monitor;
+    monitor.resize(656, 385);
+    monitor.show();
+    QObject::connect(&snapshots, &vlm::app::ProgramSnapshotSource::changed, &monitor,
+                     [&]() { monitor.setSnapshot(snapshots.current()); });
+    monitor.setSnapshot(snapshots.current());
+
+    const auto id = broadcast.addChannel(QStringLiteral("Program"));
+    broadcast.setActiveChannel(*id);
+    broadcast.setServerUrl(QString::fromStdString(server.serverUrl()));
+    broadcast.setStreamKey(QStringLiteral("pacing"));
+    bool started = false;
+    const QCoro::Task<void> going = goLive(bridge, broadcast, *id, started);
+    runFor(20000, [&]() { return started && broadcast.state().anyLive(); });
+    if (!broadcast.state().anyLive()) {
+        std::fprintf(stderr, "the channel did not go live\n");
+        return 1;
+    }
+    snapshots.setBroadcastActive(true);
+    std::vector<Clock::time_point> handOvers;
+    auto tap = vlm::app::startProductionTap(bridge, [&]() { return snapshots.current(); }, {1280, 720},
+                                            [&](const QImage& frame) { monitor.showTapFrame(frame); });
+    QObject::connect(tap.get(), &vlm::app::ProgramFrameTap::handedOver, [&](std::int64_t) {
+        handOvers.push_back(Clock::now());
+    });
+    runFor(60000);
+    const int delivered = tap->deliveredFrames();
+    const int dropped = tap->droppedFrames();
+    tap->stop();
+    bool stopped = false;
+    const QCoro::Task<void> stopping = stopLive(bridge, broadcast, stopped);
+    runFor(20000, [&]() { return stopped && !broadcast.state().anyActive(); });
+
+    const double period = vlm::app::ProgramFrameTap::kPeriodMs;
+    int within = 0;
+    double largest = 0.0;
+    for (std::size_t index = 1; index < handOvers.size(); ++index) {
+        const double interval = std::chrono::duration<double, std::milli>(handOvers[index] - handOvers[index - 1]).count();
+        within += std::abs(interval - period) <= 0.02 * period ? 1 : 0;
+        largest = std::max(largest, interval);
+    }
+    const std::size_t intervals = handOvers.size() > 1 ? handOvers.size() - 1 : 0;
+    const QString recording = server.recordingPath(QStringLiteral("pacing"));
+    runFor(3000);
+    const double video = durationOf(recording, "v:0");
+    const double audio = durationOf(recording, "a:0");
+    std::printf("hand-overs %zu, within 41 ms +-2 %%: %.2f %% (target >= 99 %%)\n", handOvers.size(),
+                intervals ? 100.0 * within / intervals : 0.0);
+    std::printf("delivered %d, dropped %d, largest gap %.1f ms\n", delivered, dropped, largest);
+    std::printf("recording: video %.2f s, audio %.2f s, difference %.3f s\n", video, audio, video - audio);
+    tap.reset();
+    providers.dispose();
+    hosts.reset();
+    vlm::app::setHostMessenger(nullptr);
+    return 0;
+}
