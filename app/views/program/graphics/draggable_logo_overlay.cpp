@@ -11,6 +11,23 @@
 
 namespace vlm::app {
 
+namespace {
+
+QRect opaqueBounds(const QImage& image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    QRect bounds;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(line[x]) > 8)
+                bounds |= QRect(x, y, 1, 1);
+    }
+    return bounds.isEmpty() ? argb.rect() : bounds;
+}
+
+}  // namespace
+
 WatermarkImage::WatermarkImage(const ProgramFx& fx, const QHash<QString, QImage>& pictures, double width)
     : _width(width)
 {
@@ -31,7 +48,12 @@ QSizeF WatermarkImage::size() const
 void WatermarkImage::paint(QPainter& painter, QPointF topLeft) const
 {
     if (_picture.isNull()) {
-        AppLogo::paint(painter, topLeft, _width, false, deviceScaleOf(painter));
+        // The icon file keeps a transparent border; the logo's width is its visible tile.
+        const QImage icon = AppLogo::picture(_width * 2, deviceScaleOf(painter));
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(topLeft, size()), icon, opaqueBounds(icon));
+        painter.restore();
         return;
     }
     const QRectF target(topLeft, size());

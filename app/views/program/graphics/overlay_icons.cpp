@@ -13,13 +13,14 @@ QPainterPath shapeOf(OverlayIcon icon)
     QPainterPath path;
     switch (icon) {
     case OverlayIcon::clock: {
-        path.addEllipse(QPointF(12, 12), 10, 10);
-        QPainterPath inner;
-        inner.addEllipse(QPointF(12, 12), 8, 8);
-        path = path.subtracted(inner);
-        path.addRect(11, 6, 2, 7);
-        path.addRect(11, 11, 5, 2);
-        break;
+        QPainterPath ring;
+        ring.addEllipse(QPointF(12, 12), 10, 10);
+        ring.addEllipse(QPointF(12, 12), 8, 8);
+        ring.setFillRule(Qt::OddEvenFill);
+        QPainterPath hands;
+        hands.addRect(11, 6, 2, 7);
+        hands.addRect(11, 11, 5, 2);
+        return ring.united(hands);
     }
     case OverlayIcon::hourglass:
         path.addRect(5, 2, 14, 2);
