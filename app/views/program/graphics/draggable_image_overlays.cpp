@@ -43,7 +43,7 @@ void DraggableImageOverlays::paint(QPainter& painter, const ProgramSnapshot& sna
         const QImage sprite = SpriteCache::fetch(key, item.box.size(), scale, [&](QPainter& target) {
             target.drawImage(QRectF(QPointF(0, 0), item.box.size()), item.picture);
         });
-        painter.drawImage(item.box, sprite);
+        SpriteCache::blit(painter, item.box.topLeft(), sprite);
     }
 }
 

@@ -97,7 +97,7 @@ void DraggableLogoOverlay::paint(QPainter& painter, const ProgramSnapshot& snaps
                                              [&](QPainter& target) { logo.paint(target, QPointF(0, 0)); });
     painter.save();
     painter.setOpacity(kOpacity);
-    painter.drawImage(QRectF(box->topLeft() + QPointF(kMargin, kMargin), size), sprite);
+    SpriteCache::blit(painter, box->topLeft() + QPointF(kMargin, kMargin), sprite);
     painter.restore();
 }
 

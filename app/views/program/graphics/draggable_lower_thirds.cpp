@@ -76,10 +76,12 @@ void DraggableLowerThirds::paint(QPainter& painter, const ProgramSnapshot& snaps
             {QStringLiteral("lowerThird"), item.firstLine, item.secondLine,
              QString::number(static_cast<int>(item.lowerThird->style)),
              QString::number(item.lowerThird->accentColor)});
-        const QImage sprite = SpriteCache::fetch(key, padded, deviceScale * item.scale, [&](QPainter& target) {
-            bar.paint(target, QPointF(kMargin, kMargin));
-        });
-        painter.drawImage(item.box, sprite);
+        const QImage sprite = SpriteCache::fetch(key + QString::number(item.scale), padded * item.scale, deviceScale,
+                                                 [&](QPainter& target) {
+                                                     target.scale(item.scale, item.scale);
+                                                     bar.paint(target, QPointF(kMargin, kMargin));
+                                                 });
+        SpriteCache::blit(painter, item.box.topLeft(), sprite);
     }
 }
 

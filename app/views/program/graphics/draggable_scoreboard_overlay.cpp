@@ -49,10 +49,12 @@ void DraggableScoreboardOverlay::paint(QPainter& painter, const ProgramSnapshot&
     const ProgramFx& fx = snapshot.state.programFx;
     const ScoreboardBar bar = barOf(snapshot, canvas);
     const QSizeF padded = bar.size() + QSizeF(2 * kMargin, 2 * kMargin);
-    const QImage sprite = SpriteCache::fetch(keyOf(fx, bar, canvas), padded,
-                                             deviceScaleOf(painter) * fx.scoreboardScale,
-                                             [&](QPainter& target) { bar.paint(target, QPointF(kMargin, kMargin)); });
-    painter.drawImage(*box, sprite);
+    const QImage sprite = SpriteCache::fetch(keyOf(fx, bar, canvas) + QString::number(fx.scoreboardScale),
+                                             padded * fx.scoreboardScale, deviceScaleOf(painter), [&](QPainter& target) {
+                                                 target.scale(fx.scoreboardScale, fx.scoreboardScale);
+                                                 bar.paint(target, QPointF(kMargin, kMargin));
+                                             });
+    SpriteCache::blit(painter, box->topLeft(), sprite);
 }
 
 }  // namespace vlm::app

@@ -97,7 +97,7 @@ void EmojiBurstOverlay::paint(QPainter& painter, const ProgramSnapshot& snapshot
                 sprite.drawText(QRectF(QPointF(0, 0), spriteSize), Qt::AlignCenter, burst.emoji);
             });
             painter.setOpacity(glyph.opacity);
-            painter.drawImage(QPointF(glyph.box.center().x() - spriteSize.width() / 2, glyph.box.top()), sprite);
+            SpriteCache::blit(painter, QPointF(glyph.box.center().x() - spriteSize.width() / 2, glyph.box.top()), sprite);
         }
     }
     painter.restore();

@@ -55,7 +55,7 @@ void NewsTicker::paint(QPainter& painter, const ProgramSnapshot& snapshot, QSize
     painter.save();
     painter.fillRect(bar, QColor::fromRgbF(0, 0, 0, 0.66f));
     painter.setClipRect(bar);
-    painter.drawImage(QPointF(bar.left() + left, bar.top() + (kBarHeight - textHeight) / 2), sprite);
+    SpriteCache::blit(painter, QPointF(bar.left() + left, bar.top() + (kBarHeight - textHeight) / 2), sprite);
     painter.restore();
 }
 

@@ -32,7 +32,7 @@ Store& store()
 QImage SpriteCache::fetch(const QString& key, QSizeF logicalSize, qreal scale,
                           const std::function<void(QPainter&)>& draw)
 {
-    const QString fullKey = key + QStringLiteral("@") + QString::number(scale, 'f', 3);
+    const QString fullKey = key + QStringLiteral("@") + QString::number(scale, 'g', 10);
     Store& shared = store();
     {
         QMutexLocker locker(&shared.lock);
@@ -52,7 +52,6 @@ QImage SpriteCache::fetch(const QString& key, QSizeF logicalSize, qreal scale,
         painter.scale(scale, scale);
         draw(painter);
     }
-    image.setDevicePixelRatio(scale);
     QMutexLocker locker(&shared.lock);
     if (shared.bytes + image.sizeInBytes() > kMaxBytes) {
         shared.images.clear();
@@ -61,6 +60,16 @@ QImage SpriteCache::fetch(const QString& key, QSizeF logicalSize, qreal scale,
     shared.images.insert(fullKey, image);
     shared.bytes += image.sizeInBytes();
     return image;
+}
+
+void SpriteCache::blit(QPainter& painter, QPointF topLeft, const QImage& sprite)
+{
+    const QPointF device = painter.deviceTransform().map(topLeft);
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(QPoint(static_cast<int>(std::lround(device.x())), static_cast<int>(std::lround(device.y()))),
+                      sprite);
+    painter.restore();
 }
 
 void SpriteCache::clear()
@@ -85,9 +94,9 @@ QString SpriteCache::keyOf(std::initializer_list<QString> parts)
 qreal deviceScaleOf(const QPainter& painter)
 {
     const QTransform transform = painter.deviceTransform();
+    // Exact, so a sprite meets the device one to one and is copied, not resampled.
     const qreal scale = std::sqrt(std::abs(transform.determinant()));
-    // Rounded so a frame-to-frame float wobble never makes a new sprite.
-    return scale > 0 ? std::round(scale * 100.0) / 100.0 : 1.0;
+    return scale > 0 ? scale : 1.0;
 }
 
 }  // namespace vlm::app

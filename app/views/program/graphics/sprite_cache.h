@@ -18,9 +18,12 @@ class SpriteCache {
 public:
     // The picture stored under `key`, else `draw` called on a transparent image of
     // `logicalSize` x `scale` pixels (painter pre-scaled to logical units), stored and returned.
-    // The image's device pixel ratio is `scale`.
     static QImage fetch(const QString& key, QSizeF logicalSize, qreal scale,
                         const std::function<void(QPainter&)>& draw);
+    // Copies a sprite made at the painter's device scale with its top-left corner at `topLeft`
+    // (logical), one sprite pixel onto one device pixel. Any resampling would cost more than all
+    // the drawing the sprite saves.
+    static void blit(QPainter& painter, QPointF topLeft, const QImage& sprite);
     static void clear();
     // One key from the parts of a sprite's content and style; texts may hold any character.
     static QString keyOf(std::initializer_list<QString> parts);

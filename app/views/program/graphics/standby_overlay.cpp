@@ -1,6 +1,7 @@
 #include "standby_overlay.h"
 
 #include "graphics_text.h"
+#include "sprite_cache.h"
 
 #include <QPainter>
 
@@ -35,7 +36,6 @@ void StandbyOverlay::paint(QPainter& painter, const ProgramSnapshot& snapshot, Q
     const ProgramFx& fx = snapshot.state.programFx;
     if (!fx.standbyEnabled)
         return;
-    painter.save();
     painter.fillRect(QRectF(QPointF(0, 0), canvas), QColor::fromRgba(0xF20A0E1A));
     const QString title = headline(snapshot.thai);
     const QString countdown = remaining(fx.standbyCountdownEndMs, timeMs);
@@ -44,20 +44,23 @@ void StandbyOverlay::paint(QPainter& painter, const ProgramSnapshot& snapshot, Q
     const double titleWidth = GraphicsText::width(titleFont, title);
     const double countdownWidth = countdown.isEmpty() ? 0 : GraphicsText::tabularWidth(countdownFont, countdown);
     const double columnWidth = std::max(titleWidth, countdownWidth);
-    const double columnHeight = GraphicsText::height(titleFont)
-        + (countdown.isEmpty() ? 0 : kCountdownGap + GraphicsText::height(countdownFont));
+    const double countdownTop = GraphicsText::height(titleFont) + kCountdownGap;
+    const double columnHeight =
+        countdown.isEmpty() ? GraphicsText::height(titleFont) : countdownTop + GraphicsText::height(countdownFont);
     const QRectF room(kInnerMargin, kInnerMargin, canvas.width() - 2 * kInnerMargin, canvas.height() - 2 * kInnerMargin);
     const double fit = std::min({1.0, room.width() / columnWidth, room.height() / columnHeight});
-    painter.translate(room.center());
-    painter.scale(fit, fit);
-    painter.translate(-columnWidth / 2, -columnHeight / 2);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    GraphicsText::draw(painter, QPointF((columnWidth - titleWidth) / 2, 0), title, titleFont, Qt::white);
-    if (!countdown.isEmpty())
-        GraphicsText::drawTabular(painter,
-                                  QPointF((columnWidth - countdownWidth) / 2, GraphicsText::height(titleFont) + kCountdownGap),
-                                  countdown, countdownFont, Qt::white);
-    painter.restore();
+    const QSizeF size(columnWidth * fit, columnHeight * fit);
+    // Large glyphs are filled as outlines on every draw; the column changes once a second.
+    const QString key = SpriteCache::keyOf(
+        {QStringLiteral("standby"), title, countdown, QString::number(fit)});
+    const QImage column = SpriteCache::fetch(key, size, deviceScaleOf(painter), [&](QPainter& sprite) {
+        sprite.scale(fit, fit);
+        GraphicsText::draw(sprite, QPointF((columnWidth - titleWidth) / 2, 0), title, titleFont, Qt::white);
+        if (!countdown.isEmpty())
+            GraphicsText::drawTabular(sprite, QPointF((columnWidth - countdownWidth) / 2, countdownTop), countdown,
+                                      countdownFont, Qt::white);
+    });
+    SpriteCache::blit(painter, room.center() - QPointF(size.width() / 2, size.height() / 2), column);
 }
 
 }  // namespace vlm::app

@@ -191,29 +191,27 @@ void TikTokOverlay::_spinningDisc(QPainter& painter, QPointF centre, double turn
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(centre);
     painter.rotate(turn * 360.0);
-    painter.drawImage(QPointF(-kDisc / 2, -kDisc / 2), disc);
+    painter.drawImage(QRectF(-kDisc / 2, -kDisc / 2, kDisc, kDisc), disc);
     painter.restore();
 }
 
-void TikTokOverlay::_paintStill(QPainter& painter, const ProgramFx& fx, QSizeF canvas)
+void TikTokOverlay::_paintShade(QPainter& painter, const ProgramFx& fx, QSizeF canvas)
 {
     QLinearGradient shade(0, canvas.height() / 2, 0, canvas.height());
     shade.setColorAt(0, Qt::transparent);
     shade.setColorAt(1, QColor::fromRgba(0x99000000));
     painter.fillRect(QRectF(0, canvas.height() / 2, canvas.width(), canvas.height() / 2), shade);
     _textColumn(painter, fx, canvas);
-    if (!fx.tiktokActionRail)
-        return;
-    const Rail rail = _railLayout(canvas);
-    painter.save();
-    painter.translate(rail.origin);
+}
+
+void TikTokOverlay::_paintRail(QPainter& painter, const Rail& rail)
+{
     painter.scale(rail.fit, rail.fit);
     const double middle = rail.width / 2;
     _avatar(painter, QPointF(middle - kAvatarBoxWidth / 2, 0));
     double y = kAvatarBoxHeight + kAvatarGap;
     for (int item = 0; item < static_cast<int>(kRailEntries.size()); ++item)
         y += _railItem(painter, QPointF(middle, y), item);
-    painter.restore();
 }
 
 void TikTokOverlay::paint(QPainter& painter, const ProgramSnapshot& snapshot, QSizeF canvas, std::int64_t timeMs)
@@ -221,16 +219,28 @@ void TikTokOverlay::paint(QPainter& painter, const ProgramSnapshot& snapshot, QS
     const ProgramFx& fx = snapshot.state.programFx;
     if (!fx.tiktokEnabled)
         return;
+    // Only the lower half and the rail hold anything: blitting the whole frame would cost
+    // more than everything else drawn over the program.
+    const qreal scale = deviceScaleOf(painter);
+    const double half = canvas.height() / 2;
     const QString key = SpriteCache::keyOf(
         {QStringLiteral("social"), QString::fromStdString(fx.tiktokHandle), QString::fromStdString(fx.tiktokCaption),
-         QString::fromStdString(fx.tiktokSoundLabel), QString::number(fx.tiktokActionRail),
-         QString::number(canvas.width()), QString::number(canvas.height())});
-    const QImage still = SpriteCache::fetch(key, canvas, deviceScaleOf(painter),
-                                            [&](QPainter& sprite) { _paintStill(sprite, fx, canvas); });
-    painter.drawImage(QPointF(0, 0), still);
+         QString::fromStdString(fx.tiktokSoundLabel), QString::number(canvas.width()), QString::number(canvas.height())});
+    const QImage shade = SpriteCache::fetch(key, QSizeF(canvas.width(), half), scale, [&](QPainter& sprite) {
+        sprite.translate(0, -half);
+        _paintShade(sprite, fx, canvas);
+    });
+    SpriteCache::blit(painter, QPointF(0, half), shade);
     if (!fx.tiktokActionRail)
         return;
     const Rail rail = _railLayout(canvas);
+    const QString railKey = SpriteCache::keyOf({QStringLiteral("socialRail"), QString::number(rail.fit)});
+    const QSizeF railSize(rail.width * rail.fit, (rail.height - kDisc) * rail.fit);
+    const QImage railSprite = SpriteCache::fetch(railKey, railSize + QSizeF(24, 24), scale, [&](QPainter& sprite) {
+        sprite.translate(12, 12);
+        _paintRail(sprite, rail);
+    });
+    SpriteCache::blit(painter, rail.origin - QPointF(12, 12), railSprite);
     const double discTop = rail.height - kDisc;
     const QPointF centre = rail.origin + QPointF(rail.width / 2, discTop + kDisc / 2) * rail.fit;
     const std::int64_t phase = ((timeMs % kDiscTurnMs) + kDiscTurnMs) % kDiscTurnMs;

@@ -34,7 +34,8 @@ private:
         double height = 0;
     };
     static Rail _railLayout(QSizeF canvas);
-    static void _paintStill(QPainter& painter, const ProgramFx& fx, QSizeF canvas);
+    static void _paintShade(QPainter& painter, const ProgramFx& fx, QSizeF canvas);
+    static void _paintRail(QPainter& painter, const Rail& rail);
     static void _textColumn(QPainter& painter, const ProgramFx& fx, QSizeF canvas);
     static void _avatar(QPainter& painter, QPointF topLeft);
     static double _railItem(QPainter& painter, QPointF topCentre, int item);
