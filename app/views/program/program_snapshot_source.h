@@ -23,11 +23,16 @@ public:
     // Sources decode at the smallest size covering their largest user.
     void setOutputSize(QSize size);
     void setBroadcastActive(bool active);
+    // The now-playing line lower thirds may follow; whoever knows the playing track sets it.
+    void setTrackCaption(const QString& caption);
 
 signals:
     void changed();
 
 private:
+    void _scheduleRebuild();
+    void _rebuild();
+
     struct Private;
     std::unique_ptr<Private> _d;
 };

@@ -9,6 +9,7 @@ Frames are FRAME_DIR/0.jpg, 1.jpg, ... Scenarios:
   flood                 200, a JPEG start marker, then 50 MB without an end marker ("FLOOD-CUT <bytes>"
                         when the viewer hangs up first, else "FLOOD-SENT")
   stall                 the first request gets frame 0 and then silence; later ones stream frame 1
+  stream                every request gets a stream of the frames
 """
 import os
 import socket
@@ -79,6 +80,8 @@ def serve(conn):
                 return
             print("FLOOD-SENT", flush=True)
             time.sleep(30)
+        elif scenario == "stream":
+            stream(conn, range(len(frames)))
         elif scenario == "stall":
             if index == 0:
                 conn.sendall(STREAM_HEAD + part(frames[0]))

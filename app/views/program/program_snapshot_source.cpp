@@ -1,0 +1,177 @@
+#include "views/program/program_snapshot_source.h"
+
+#include "l10n/app_localizations.h"
+#include "services/video/picture_cache.h"
+#include "views/program/program_animation_tracker.h"
+#include "views/program/program_cell_boxes.h"
+#include "views/program/program_frame_holds.h"
+#include "viewmodels/camera/local_camera_view_model.h"
+
+#include <QDateTime>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace vlm::app {
+
+namespace {
+
+QString trimmedPath(const std::string& path)
+{
+    return QString::fromStdString(path).trimmed();
+}
+
+}  // namespace
+
+struct ProgramSnapshotSource::Private {
+    explicit Private(LocalCameraViewModel& camera) : camera(camera) {}
+
+    LocalCameraViewModel& camera;
+    QSize outputSize{1280, 720};
+    bool broadcastActive = false;
+    QString trackCaption;
+    bool rebuildQueued = false;
+    ProgramFrameHolds holds;
+    PictureCache pictures;
+    ProgramAnimationTracker animation;
+    std::shared_ptr<const ProgramSnapshot> current;
+    // The sources the current picture draws, kept for the outgoing side of a switch.
+    std::vector<ProgramFrameHolds::Use> currentUses;
+    std::vector<ProgramFrameHolds::Use> outgoingUses;
+    QTimer transitionEnd;
+};
+
+ProgramSnapshotSource::ProgramSnapshotSource(LocalCameraViewModel& camera, QObject* parent)
+    : QObject(parent), _d(std::make_unique<Private>(camera))
+{
+    _d->transitionEnd.setSingleShot(true);
+    _d->transitionEnd.setTimerType(Qt::PreciseTimer);
+    const auto schedule = [this]() { _scheduleRebuild(); };
+    connect(&camera, &StateNotifierBase::changed, this, schedule);
+    connect(&_d->holds, &ProgramFrameHolds::framesChanged, this, schedule);
+    connect(&_d->pictures, &PictureCache::pictureChanged, this, schedule);
+    connect(&_d->transitionEnd, &QTimer::timeout, this, schedule);
+    _rebuild();
+}
+
+ProgramSnapshotSource::~ProgramSnapshotSource() = default;
+
+std::shared_ptr<const ProgramSnapshot> ProgramSnapshotSource::current() const
+{
+    return _d->current;
+}
+
+void ProgramSnapshotSource::setOutputSize(QSize size)
+{
+    if (size.isEmpty() || size == _d->outputSize)
+        return;
+    _d->outputSize = size;
+    _scheduleRebuild();
+}
+
+void ProgramSnapshotSource::setBroadcastActive(bool active)
+{
+    if (active == _d->broadcastActive)
+        return;
+    _d->broadcastActive = active;
+    _scheduleRebuild();
+}
+
+void ProgramSnapshotSource::setTrackCaption(const QString& caption)
+{
+    if (caption == _d->trackCaption)
+        return;
+    _d->trackCaption = caption;
+    _scheduleRebuild();
+}
+
+void ProgramSnapshotSource::_scheduleRebuild()
+{
+    // Any number of changes within one turn of the event loop make one snapshot.
+    if (std::exchange(_d->rebuildQueued, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this]() {
+            _d->rebuildQueued = false;
+            _rebuild();
+        },
+        Qt::QueuedConnection);
+}
+
+void ProgramSnapshotSource::_rebuild()
+{
+    Private& d = *_d;
+    const std::int64_t nowMs = QDateTime::currentMSecsSinceEpoch();
+    const LocalCameraVmState& state = d.camera.state();
+    auto snapshot = std::make_shared<ProgramSnapshot>();
+    snapshot->state = state;
+    snapshot->isMain = state.role == LocalCameraRole::main;
+    const std::optional<LocalCameraNode> programNode = state.programNode();
+    snapshot->programLive = programNode && programNode->liveEnabled;
+    snapshot->programIsLocal = state.isLocalMainNodeId(state.programNodeId);
+    snapshot->broadcastActive = d.broadcastActive;
+    snapshot->trackCaption = d.trackCaption;
+    snapshot->thai = AppLocalizations::current().isThai();
+    snapshot->emptyLabel = AppLocalizations::copy(QStringLiteral("No program output"), QStringLiteral("ยังไม่มีภาพออกอากาศ"));
+
+    const ProgramCellBoxes boxes = programCellBoxesFor(state, d.outputSize);
+    std::vector<ProgramFrameHolds::Use> uses;
+    QHash<QString, QSize> picturePaths;
+    if (const std::optional<LocalCameraSource> camera = state.programCamera())
+        uses.push_back({drawnSourceFor(*camera, snapshot->programIsLocal), boxes.primary, snapshot->programLive});
+    if (snapshot->isMain) {
+        if (const QString path = trimmedPath(state.programFx.programImagePath); !path.isEmpty())
+            picturePaths.insert(path, boxes.primary);
+        for (int index = 0; index < state.programLayoutExtraSlots(); ++index) {
+            const std::optional<ProgramLayoutSlot> slot = state.programLayoutSlot(index);
+            if (slot && slot->isImage()) {
+                const QString path = trimmedPath(slot->imagePath);
+                picturePaths.insert(path, picturePaths.value(path).expandedTo(boxes.cells[std::size_t(index)]));
+            } else if (const std::optional<LocalCameraSource> camera = state.layoutSlotCamera(index)) {
+                const bool local = slot && state.isLocalMainNodeId(slot->nodeId);
+                uses.push_back({drawnSourceFor(*camera, local), boxes.cells[std::size_t(index)], local});
+            }
+        }
+    }
+
+    const ProgramAnimationTracker::Step step = d.animation.advance(state, snapshot->isMain, d.current, nowMs);
+    if (step == ProgramAnimationTracker::Step::transitionStarted)
+        d.outgoingUses = d.currentUses;
+    if (d.animation.outgoingBase()) {
+        // Rebuilt once the transition is over, which drops its outgoing side.
+        const std::int64_t endMs = d.animation.animation().transitionStartMs + ProgramAnimationTracker::kTransitionMs;
+        d.transitionEnd.start(int(std::max<std::int64_t>(1, endMs - nowMs + 1)));
+    } else {
+        d.outgoingUses.clear();
+    }
+    std::vector<ProgramFrameHolds::Use> held = uses;
+    held.insert(held.end(), d.outgoingUses.begin(), d.outgoingUses.end());
+    d.holds.holdExactly(held);
+
+    for (const ProgramFrameHolds::Use& use : uses) {
+        if (!use.source.key.isEmpty())
+            snapshot->sources.insert(use.source.key, d.holds.frameOf(use.source.key));
+    }
+    QSet<QString> keptPaths;
+    for (auto it = picturePaths.cbegin(); it != picturePaths.cend(); ++it) {
+        snapshot->pictures.insert(it.key(), d.pictures.picture(it.key(), it.value()));
+        keptPaths.insert(it.key());
+    }
+    snapshot->animation = d.animation.animation();
+    if (const std::shared_ptr<const ProgramSnapshot>& base = d.animation.outgoingBase()) {
+        // The outgoing side keeps drawing its live sources until it is gone.
+        auto outgoing = std::make_shared<ProgramSnapshot>(*base);
+        for (auto it = outgoing->sources.begin(); it != outgoing->sources.end(); ++it)
+            it.value() = d.holds.frameOf(it.key());
+        for (auto it = base->pictures.cbegin(); it != base->pictures.cend(); ++it)
+            keptPaths.insert(it.key());
+        snapshot->animation.outgoing = std::move(outgoing);
+    }
+    d.pictures.keepOnly(keptPaths);
+    d.currentUses = std::move(uses);
+    d.current = std::move(snapshot);
+    emit changed();
+}
+
+}  // namespace vlm::app
