@@ -5,6 +5,8 @@
 #include "views/program/program_animation_tracker.h"
 #include "views/program/program_cell_boxes.h"
 #include "views/program/program_frame_holds.h"
+#include "views/program/graphics/emoji_burst_overlay.h"
+#include "views/program/graphics/program_graphics.h"
 #include "viewmodels/camera/local_camera_view_model.h"
 
 #include <QDateTime>
@@ -39,6 +41,11 @@ struct ProgramSnapshotSource::Private {
     std::vector<ProgramFrameHolds::Use> currentUses;
     std::vector<ProgramFrameHolds::Use> outgoingUses;
     QTimer transitionEnd;
+    // Bursts still flying, numbered in the order they arrived; dropped once over.
+    std::vector<ProgramAnimation::Burst> bursts;
+    int nextBurst = 0;
+    EventSubscription burstEvents;
+    QTimer burstsEnd;
 };
 
 ProgramSnapshotSource::ProgramSnapshotSource(LocalCameraViewModel& camera, QObject* parent)
@@ -51,6 +58,14 @@ ProgramSnapshotSource::ProgramSnapshotSource(LocalCameraViewModel& camera, QObje
     connect(&_d->holds, &ProgramFrameHolds::framesChanged, this, schedule);
     connect(&_d->pictures, &PictureCache::pictureChanged, this, schedule);
     connect(&_d->transitionEnd, &QTimer::timeout, this, schedule);
+    _d->burstsEnd.setSingleShot(true);
+    connect(&_d->burstsEnd, &QTimer::timeout, this, schedule);
+    _d->burstEvents = camera.emojiBursts().subscribe([this](const std::string& emoji) {
+        const std::int64_t nowMs = QDateTime::currentMSecsSinceEpoch();
+        _d->bursts.push_back({_d->nextBurst++, QString::fromStdString(emoji), nowMs});
+        _d->burstsEnd.start(int(EmojiBurstOverlay::kDurationMs) + 1);
+        _scheduleRebuild();
+    });
     _rebuild();
 }
 
@@ -121,8 +136,9 @@ void ProgramSnapshotSource::_rebuild()
     if (const std::optional<LocalCameraSource> camera = state.programCamera())
         uses.push_back({drawnSourceFor(*camera, snapshot->programIsLocal), boxes.primary, snapshot->programLive});
     if (snapshot->isMain) {
+        picturePaths = ProgramGraphics::picturesWanted(state.programFx, d.outputSize);
         if (const QString path = trimmedPath(state.programFx.programImagePath); !path.isEmpty())
-            picturePaths.insert(path, boxes.primary);
+            picturePaths.insert(path, picturePaths.value(path).expandedTo(boxes.primary));
         for (int index = 0; index < state.programLayoutExtraSlots(); ++index) {
             const std::optional<ProgramLayoutSlot> slot = state.programLayoutSlot(index);
             if (slot && slot->isImage()) {
@@ -159,6 +175,10 @@ void ProgramSnapshotSource::_rebuild()
         keptPaths.insert(it.key());
     }
     snapshot->animation = d.animation.animation();
+    std::erase_if(d.bursts, [nowMs](const ProgramAnimation::Burst& burst) {
+        return nowMs - burst.startMs >= EmojiBurstOverlay::kDurationMs;
+    });
+    snapshot->animation.bursts = d.bursts;
     if (const std::shared_ptr<const ProgramSnapshot>& base = d.animation.outgoingBase()) {
         // The outgoing side keeps drawing its live sources until it is gone.
         auto outgoing = std::make_shared<ProgramSnapshot>(*base);

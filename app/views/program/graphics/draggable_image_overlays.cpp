@@ -23,7 +23,7 @@ std::vector<DraggableImageOverlays::Item> DraggableImageOverlays::itemsOf(const 
     for (const ProgramImageOverlay& overlay : snapshot.state.programFx.imageOverlays) {
         if (!overlay.shown)
             continue;
-        const QImage picture = snapshot.pictures.value(QString::fromStdString(overlay.path));
+        const QImage picture = snapshot.pictures.value(QString::fromStdString(overlay.path).trimmed());
         if (picture.width() < 1 || picture.height() < 1)
             continue;
         const double width = itemWidth(overlay.scale, canvas.width());

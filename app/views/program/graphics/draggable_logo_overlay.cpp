@@ -31,8 +31,8 @@ QRect opaqueBounds(const QImage& image)
 WatermarkImage::WatermarkImage(const ProgramFx& fx, const QHash<QString, QImage>& pictures, double width)
     : _width(width)
 {
-    const QString path = QString::fromStdString(fx.logoCustomPath);
-    if (!path.trimmed().isEmpty())
+    const QString path = QString::fromStdString(fx.logoCustomPath).trimmed();
+    if (!path.isEmpty())
         _picture = pictures.value(path);
     if (_picture.width() < 1 || _picture.height() < 1)
         _picture = QImage();

@@ -13,6 +13,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace vlm::app {
 
 void ProgramGraphics::paintUnderSlate(QPainter& painter, const ProgramSnapshot& snapshot, QSizeF canvas,
@@ -52,6 +54,33 @@ std::vector<ProgramLayoutPass::OverlayBox> ProgramGraphics::overlayBoxes(const P
     for (const DraggableImageOverlays::Item& item : DraggableImageOverlays::itemsOf(snapshot, canvas))
         boxes.push_back({Kind::imageOverlay, item.id, item.box});
     return boxes;
+}
+
+QHash<QString, QSize> ProgramGraphics::picturesWanted(const ProgramFx& fx, QSize output)
+{
+    QHash<QString, QSize> wanted;
+    const double toOutput = output.width() / ProgramRenderer::kCanvasWidth;
+    const auto want = [&](const std::string& path, double width, double height) {
+        const QString trimmed = QString::fromStdString(path).trimmed();
+        if (trimmed.isEmpty())
+            return;
+        const QSize box(static_cast<int>(std::ceil(width * toOutput)), static_cast<int>(std::ceil(height * toOutput)));
+        wanted.insert(trimmed, wanted.value(trimmed).expandedTo(box));
+    };
+    // A height of one covers any picture at the given width.
+    if (fx.logoEnabled)
+        want(fx.logoCustomPath, DraggableLogoOverlay::logoWidth(fx.logoScale, ProgramRenderer::kCanvasWidth), 1);
+    for (const ProgramImageOverlay& overlay : fx.imageOverlays) {
+        if (overlay.shown)
+            want(overlay.path, DraggableImageOverlays::itemWidth(overlay.scale, ProgramRenderer::kCanvasWidth), 1);
+    }
+    if (fx.scoreboardEnabled) {
+        // The largest team logo of any style, at the scoreboard's magnification.
+        const double side = 32 * fx.scoreboardScale;
+        want(fx.teamALogoPath, side, side);
+        want(fx.teamBLogoPath, side, side);
+    }
+    return wanted;
 }
 
 }  // namespace vlm::app

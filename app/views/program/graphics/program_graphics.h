@@ -3,7 +3,10 @@
 #include "views/program/program_renderer.h"
 #include "views/program/program_snapshot.h"
 
+#include <QHash>
+#include <QSize>
 #include <QSizeF>
+#include <QString>
 
 #include <cstdint>
 #include <vector>
@@ -23,6 +26,9 @@ public:
     static void paintOverSlate(QPainter& painter, const ProgramSnapshot& snapshot, QSizeF canvas, std::int64_t timeMs);
     // The boxes of what the operator can move, bottom to top.
     static std::vector<ProgramLayoutPass::OverlayBox> overlayBoxes(const ProgramSnapshot& snapshot, QSizeF canvas);
+    // The picture files the graphics draw, by trimmed path, with the box in output pixels each
+    // has to cover at most, so none is decoded larger than drawn.
+    static QHash<QString, QSize> picturesWanted(const ProgramFx& fx, QSize output);
 };
 
 }  // namespace vlm::app

@@ -109,7 +109,7 @@ QImage ScoreboardBar::overlayLogo(const std::string& path) const
     const QString trimmed = QString::fromStdString(path).trimmed();
     if (trimmed.isEmpty())
         return {};
-    return _pictures.value(QString::fromStdString(path));
+    return _pictures.value(trimmed);
 }
 
 void ScoreboardBar::paintLogo(QPainter& painter, const QImage& picture, QPointF topLeft, double size, double radius)

@@ -178,8 +178,9 @@ TEST(Scoreboard, LongNamesStopGrowingAtTheirStyleWidth)
         const double shortName = widthWith("AB");
         const double longName = widthWith(std::string(60, 'W'));
         EXPECT_DOUBLE_EQ(longName, widthWith(std::string(90, 'W'))) << int(style);
-        if (style != ScoreboardStyle::esports && style != ScoreboardStyle::boxScore)
+        if (style != ScoreboardStyle::esports && style != ScoreboardStyle::boxScore) {
             EXPECT_GT(longName, shortName + 40) << int(style);
+        }
         EXPECT_LE(longName, style == ScoreboardStyle::boxScore ? 380 : 608) << int(style);
     }
 }
