@@ -426,6 +426,16 @@ void draw(QPainter& painter, GlyphIcon::Kind kind, const QColor& color)
 
 }  // namespace
 
+void GlyphIcon::paint(QPainter& painter, Kind kind, const QColor& color, const QRectF& target)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / kCanvas, target.height() / kCanvas);
+    draw(painter, kind, color);
+    painter.restore();
+}
+
 QPixmap GlyphIcon::pixmap(Kind kind, const QColor& color, int size)
 {
     const qreal ratio = 2.0;
@@ -433,9 +443,7 @@ QPixmap GlyphIcon::pixmap(Kind kind, const QColor& color, int size)
     canvas.setDevicePixelRatio(ratio);
     canvas.fill(Qt::transparent);
     QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(static_cast<qreal>(size) / kCanvas, static_cast<qreal>(size) / kCanvas);
-    draw(painter, kind, color);
+    paint(painter, kind, color, QRectF(0, 0, size, size));
     return canvas;
 }
 

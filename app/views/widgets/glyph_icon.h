@@ -5,6 +5,9 @@
 #include <QColor>
 #include <QIcon>
 #include <QPixmap>
+#include <QRectF>
+
+class QPainter;
 
 namespace vlm::app {
 
@@ -87,6 +90,8 @@ public:
 
     static QIcon icon(Kind kind, const QColor& color = QColor::fromRgba(ViewStyle::kText));
     static QPixmap pixmap(Kind kind, const QColor& color, int size);
+    // Draws the symbol straight into target; safe off the GUI thread, unlike a pixmap.
+    static void paint(QPainter& painter, Kind kind, const QColor& color, const QRectF& target);
 };
 
 }  // namespace vlm::app

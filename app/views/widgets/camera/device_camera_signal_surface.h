@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/widgets/camera/signal_card_painter.h"
+
 #include <QColor>
 #include <QString>
 #include <QVariantAnimation>
@@ -13,15 +15,7 @@ namespace vlm::app {
 class DeviceCameraSignalSurface : public QWidget {
     Q_OBJECT
 public:
-    struct Settings {
-        QString title;
-        QString status;
-        bool active = false;
-        QColor accent;
-        bool showTitle = true;
-
-        bool operator==(const Settings&) const = default;
-    };
+    using Settings = SignalCardLook;
 
     static constexpr int kPulsePeriodMs = 1200;
     static constexpr QRgb kPanelColour = 0xFFF0F2FA;
@@ -38,20 +32,9 @@ protected:
 
 private:
     void _followActive();
-    void _paintContent(QPainter& painter);
 
     Settings _settings;
     QVariantAnimation _pulse;
-};
-
-// Lines drawn behind the placeholder: horizontal every 36 px, and diagonals 36 px apart that
-// shift sideways by progress while active.
-class SignalGridPainter {
-public:
-    static constexpr int kSpacing = 36;
-    static constexpr int kSlant = 42;
-
-    static void paint(QPainter& painter, const QRectF& area, const QColor& color, bool active, double progress);
 };
 
 }  // namespace vlm::app

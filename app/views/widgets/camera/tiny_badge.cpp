@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <cmath>
@@ -43,27 +44,39 @@ void TinyBadge::setColor(QColor color)
     update();
 }
 
-QSize TinyBadge::sizeHint() const
+QSize TinyBadge::sizeFor(const QString& text)
 {
     const QFontMetrics metrics(badgeFont());
-    return {metrics.horizontalAdvance(_text) + 2 * kPaddingX + 1, metrics.height() + 2 * kPaddingY};
+    return {metrics.horizontalAdvance(text) + 2 * kPaddingX + 1, metrics.height() + 2 * kPaddingY};
 }
 
-void TinyBadge::paintEvent(QPaintEvent*)
+QSize TinyBadge::sizeHint() const
 {
-    QPainter painter(this);
+    return sizeFor(_text);
+}
+
+void TinyBadge::paint(QPainter& painter, const QRectF& area, const QString& text, const QColor& color)
+{
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF pill = area.adjusted(0.5, 0.5, -0.5, -0.5);
     const double radius = pill.height() / 2;
-    QColor border = _color;
+    QColor border = color;
     border.setAlphaF(0.35f);
     painter.setPen(QPen(border, 1));
     painter.setBrush(QColor(255, 255, 255, int(std::lround(0.92 * 255))));
     painter.drawRoundedRect(pill, radius, radius);
     painter.setFont(badgeFont());
-    painter.setPen(_color);
-    const QRect text = rect().adjusted(kPaddingX, kPaddingY, -kPaddingX, -kPaddingY);
-    painter.drawText(text, Qt::AlignCenter, QFontMetrics(badgeFont()).elidedText(_text, Qt::ElideRight, text.width()));
+    painter.setPen(color);
+    const QRectF room = area.adjusted(kPaddingX, kPaddingY, -kPaddingX, -kPaddingY);
+    painter.drawText(room, Qt::AlignCenter, QFontMetricsF(badgeFont()).elidedText(text, Qt::ElideRight, room.width()));
+    painter.restore();
+}
+
+void TinyBadge::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paint(painter, QRectF(rect()), _text, _color);
 }
 
 }  // namespace vlm::app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
@@ -20,6 +21,10 @@ public:
     const QString& text() const { return _text; }
 
     QSize sizeHint() const override;
+
+    // The badge's look, shared with the program renderer.
+    static QSize sizeFor(const QString& text);
+    static void paint(QPainter& painter, const QRectF& area, const QString& text, const QColor& color);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "models/camera/local_camera_source.h"
+#include "views/program/render/placeholder_painter.h"
+#include "views/program/render/status_pill_painter.h"
+#include "views/program/source_frame.h"
+#include "views/widgets/camera/signal_card_painter.h"
+
+#include <QColor>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class QPainter;
+
+namespace vlm::app {
+
+// One camera source wherever the program shows it.
+struct VideoSurfaceInput {
+    std::optional<LocalCameraSource> source;
+    bool isLocal = false;
+    bool active = false;
+    QColor accent;
+    QString label;
+    bool showText = false;
+    bool showStatus = false;
+    bool rounded = false;
+};
+
+// What a source surface shows at one moment, decided from its source's address and kind and
+// the newest frame of that source.
+struct VideoSurfaceLook {
+    static constexpr QRgb kLiveAccent = 0xFFFF4757;
+    static constexpr QRgb kSlotAccent = 0xFF00CEC9;
+    static constexpr QRgb kIdleGrey = 0xFF6B6F84;
+    static constexpr QRgb kStreamErrorColour = 0xFFFF6B6B;
+
+    enum class Kind {
+        // The source's frame, covering the surface.
+        picture,
+        // The dark surface alone (a snapshot still loading).
+        dark,
+        // An MJPEG stream without a picture: an icon on the dark surface.
+        stateIcon,
+        placeholder,
+        signalCard,
+    };
+    Kind kind = Kind::dark;
+    QImage picture;
+    GlyphIcon::Kind stateIcon = GlyphIcon::Kind::sensors;
+    QColor accent;
+    PlaceholderLook placeholder;
+    SignalCardLook signal;
+    // The camera's name on a device camera's own picture, when text is shown.
+    QString badge;
+    std::optional<StatusPillLook> pill;
+    bool rounded = false;
+
+    // `frame` is the newest frame under the source's key, or null when there is none yet.
+    static VideoSurfaceLook of(const VideoSurfaceInput& input, const SourceFrame* frame, bool thai);
+};
+
+// Draws the look into `area`; `timeMs` moves the signal card's pulse.
+void paintVideoSurface(QPainter& painter, const QRectF& area, const VideoSurfaceLook& look, std::int64_t timeMs);
+
+}  // namespace vlm::app

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+class QFont;
+class QPainter;
+
+namespace vlm::app {
+
+// What the placeholder of a camera without a picture shows.
+struct SignalCardLook {
+    QString title;
+    QString status;
+    bool active = false;
+    QColor accent;
+    bool showTitle = true;
+    bool operator==(const SignalCardLook&) const = default;
+};
+
+// The placeholder itself: a light panel under a grid of lines, a camera icon in a ring and,
+// with showTitle, a title and a status line. `pulse` (0..1) is where the accent's pulse
+// stands; widgets and the program renderer share this code so both look the same.
+void paintSignalCard(QPainter& painter, const QRectF& area, const SignalCardLook& look, double pulse);
+
+// text cut into at most maxLines lines of width, the last one ending in an ellipsis when cut.
+QStringList elidedLines(const QString& text, const QFont& font, double width, int maxLines);
+
+// Lines drawn behind the placeholder: horizontal every 36 px, and diagonals 36 px apart that
+// shift sideways by progress while active.
+class SignalGridPainter {
+public:
+    static constexpr int kSpacing = 36;
+    static constexpr int kSlant = 42;
+    static void paint(QPainter& painter, const QRectF& area, const QColor& color, bool active, double progress);
+};
+
+}  // namespace vlm::app

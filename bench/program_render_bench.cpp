@@ -1,0 +1,187 @@
+// The program renderer's frame at the broadcast's 1280 x 720, down to the RGBA bytes the host
+// takes: the worst case (a mosaic of four sources half way through a fade, a colour filter,
+// the vignette, a slate and a half-done fade to black) and a bare one-source frame. Every
+// frame brings new source pictures, as live cameras do. Target: worst median at most 5 ms on
+// one core; the figures are printed beside it, never checked.
+#include "views/program/program_renderer.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vlm::app;
+
+constexpr QRgb kColours[] = {0xFFE04040, 0xFF40C060, 0xFF4060E0, 0xFFE0C040};
+constexpr std::int64_t kNowMs = 100000;
+
+std::string urlOf(int index)
+{
+    return "http://127.0.0.1:9/cam" + std::to_string(index) + ".mjpeg";
+}
+
+ProgramSnapshot sceneOf(int sources, CameraPresetLayoutMode mode, int programIndex)
+{
+    ProgramSnapshot snapshot;
+    snapshot.isMain = true;
+    snapshot.programLive = true;
+    auto& state = snapshot.state;
+    state.role = LocalCameraRole::main;
+    state.localNodeId = "main";
+    for (int i = 0; i < sources; ++i) {
+        LocalCameraSource camera;
+        camera.id = "cam" + std::to_string(i);
+        camera.streamUrl = urlOf(i);
+        state.localCameras.push_back(camera);
+    }
+    state.programNodeId = "main";
+    state.programCameraId = "cam" + std::to_string(programIndex);
+    for (int i = 1; i < sources; ++i)
+        state.programLayoutSlots[i - 1] = ProgramLayoutSlot{"main", "cam" + std::to_string((programIndex + i) % sources), ""};
+    state.programLayoutMode = mode;
+    return snapshot;
+}
+
+// New pictures for every source, each at the size its cell needs.
+void refreshSources(ProgramSnapshot& snapshot, int sources, QSize size, int frameNumber)
+{
+    for (int i = 0; i < sources; ++i) {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(QColor::fromRgba(kColours[i]).lighter(100 + frameNumber % 7));
+        snapshot.sources.insert(QString::fromStdString(urlOf(i)), SourceFrame{SourceFrame::Status::picture, picture, {}});
+    }
+}
+
+std::map<std::string, double> medians;
+
+void runFrames(benchmark::State& state, const std::string& name, ProgramSnapshot snapshot, int sources, QSize sourceSize)
+{
+    std::vector<double> durations;
+    std::vector<std::uint8_t> bytes;
+    int frameNumber = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        refreshSources(snapshot, sources, sourceSize, ++frameNumber);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const QImage frame = ProgramRenderer::renderFrame(snapshot, QSize(1280, 720), kNowMs);
+        bytes.resize(std::size_t(frame.sizeInBytes()));
+        std::memcpy(bytes.data(), frame.constBits(), bytes.size());
+        durations.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    std::sort(durations.begin(), durations.end());
+    const double median = durations[durations.size() / 2];
+    const double p99 = durations[std::min(durations.size() - 1, durations.size() * 99 / 100)];
+    state.counters["median_ms"] = median;
+    state.counters["p99_ms"] = p99;
+    medians[name] = median;
+}
+
+void worstFrame(benchmark::State& state)
+{
+    ProgramSnapshot outgoing = sceneOf(4, CameraPresetLayoutMode::mosaic, 1);
+    ProgramSnapshot snapshot = sceneOf(4, CameraPresetLayoutMode::mosaic, 0);
+    auto& fx = snapshot.state.programFx;
+    fx.transition = ProgramTransition::fade;
+    fx.filter = ProgramFilter::sepia;
+    fx.vignetteEnabled = true;
+    fx.slate = ProgramSlate::beRightBack;
+    fx.fadeToBlack = true;
+    refreshSources(outgoing, 4, QSize(640, 360), 0);
+    snapshot.animation.outgoing = std::make_shared<const ProgramSnapshot>(outgoing);
+    snapshot.animation.transitionStartMs = kNowMs - 140;
+    snapshot.animation.fadeChangedMs = kNowMs - 125;
+    runFrames(state, "worst", snapshot, 4, QSize(640, 360));
+}
+
+// The worst case with every graphic on as well: two lower thirds, the scoreboard, the
+// countdown, the logo, two pictures, the social overlay, the ticker, the standby card, two
+// emoji bursts and grain.
+void worstFrameWithGraphics(benchmark::State& state)
+{
+    ProgramSnapshot outgoing = sceneOf(4, CameraPresetLayoutMode::mosaic, 1);
+    ProgramSnapshot snapshot = sceneOf(4, CameraPresetLayoutMode::mosaic, 0);
+    auto& fx = snapshot.state.programFx;
+    fx.transition = ProgramTransition::fade;
+    fx.filter = ProgramFilter::sepia;
+    fx.vignetteEnabled = true;
+    fx.slate = ProgramSlate::beRightBack;
+    fx.fadeToBlack = true;
+    for (int index = 0; index < 2; ++index) {
+        ProgramLowerThird caption;
+        caption.id = std::to_string(index);
+        caption.title = "Host name";
+        caption.subtitle = "On air";
+        caption.style = index == 0 ? LowerThirdStyle::bar : LowerThirdStyle::gradient;
+        caption.offsetY = index == 0 ? 1 : 0.4;
+        fx.lowerThirds.push_back(caption);
+        ProgramImageOverlay picture;
+        picture.id = std::to_string(index);
+        picture.path = "/pictures/" + picture.id + ".png";
+        picture.offsetX = picture.offsetY = -0.4 + 0.2 * index;
+        fx.imageOverlays.push_back(picture);
+        QImage decoded(384, 216, QImage::Format_ARGB32_Premultiplied);
+        decoded.fill(kColours[index]);
+        snapshot.pictures.insert(QString::fromStdString(picture.path), decoded);
+    }
+    fx.scoreboardEnabled = true;
+    fx.scoreboardStyle = ScoreboardStyle::boxScore;
+    fx.scoreboardTitle = "Game 1";
+    fx.clockMode = ProgramClockMode::countdown;
+    fx.countdownEndMs = kNowMs + 600'000;
+    fx.logoEnabled = true;
+    fx.tiktokEnabled = true;
+    fx.tiktokHandle = "studio";
+    fx.tiktokCaption = "Live all night long";
+    fx.tickerEnabled = true;
+    fx.tickerText = "Breaking: the concert goes live tonight at eight, on every channel";
+    fx.standbyEnabled = true;
+    fx.standbyCountdownEndMs = kNowMs + 300'000;
+    fx.grainEnabled = true;
+    refreshSources(outgoing, 4, QSize(640, 360), 0);
+    snapshot.animation.outgoing = std::make_shared<const ProgramSnapshot>(outgoing);
+    snapshot.animation.transitionStartMs = kNowMs - 140;
+    snapshot.animation.fadeChangedMs = kNowMs - 125;
+    snapshot.animation.tickerStartMs = kNowMs - 3000;
+    snapshot.animation.bursts = {{1, QStringLiteral("🎉"), kNowMs - 1200}, {2, QStringLiteral("❤️"), kNowMs - 500}};
+    runFrames(state, "worst with graphics", snapshot, 4, QSize(640, 360));
+}
+
+void bareFrame(benchmark::State& state)
+{
+    runFrames(state, "bare", sceneOf(1, CameraPresetLayoutMode::single, 0), 1, QSize(1280, 720));
+}
+
+}  // namespace
+
+BENCHMARK(worstFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(worstFrameWithGraphics)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(bareFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Text layout needs the application's fonts.
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    if (medians.count("worst") && medians.count("bare") && medians["bare"] > 0)
+        std::printf("worst / bare median: %.2f (target: worst median <= 5 ms)\n", medians["worst"] / medians["bare"]);
+    if (medians.count("worst with graphics"))
+        std::printf("worst with every graphic, median: %.2f ms (target: <= 5 ms)\n", medians["worst with graphics"]);
+    benchmark::Shutdown();
+    return 0;
+}
