@@ -53,6 +53,10 @@ QImage SpriteCache::fetch(const QString& key, QSizeF logicalSize, qreal scale,
         draw(painter);
     }
     QMutexLocker locker(&shared.lock);
+    // Another thread may have made the same sprite meanwhile: keep the first.
+    auto found = shared.images.constFind(fullKey);
+    if (found != shared.images.constEnd())
+        return *found;
     if (shared.bytes + image.sizeInBytes() > kMaxBytes) {
         shared.images.clear();
         shared.bytes = 0;

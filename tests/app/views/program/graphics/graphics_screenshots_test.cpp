@@ -12,20 +12,37 @@ using test::kNow;
 
 const QString kFolder = QStringLiteral(VELMORANT_BUILD_DIR "/screenshots/program_graphics");
 
-// A stand-in for a camera picture, so dark and light graphics both show.
-QImage withPicture(const ProgramSnapshot& snapshot, std::int64_t timeMs)
+// The renderer's broadcast frame of a Main whose program camera shows a still picture with
+// dark and light parts, so dark and light graphics both show.
+QImage withPicture(const ProgramSnapshot& graphics, std::int64_t timeMs)
 {
-    QImage frame(test::kFrameWidth, test::kFrameHeight, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&frame);
-    QLinearGradient sky(0, 0, test::kFrameWidth, test::kFrameHeight);
-    sky.setColorAt(0, QColor(0x4a, 0x6f, 0x8f));
-    sky.setColorAt(0.6, QColor(0xc8, 0xb0, 0x90));
-    sky.setColorAt(1, QColor(0x30, 0x38, 0x30));
-    painter.fillRect(frame.rect(), sky);
-    painter.scale(test::kFrameWidth / test::kCanvas.width(), test::kFrameHeight / test::kCanvas.height());
-    ProgramGraphics::paintUnderSlate(painter, snapshot, test::kCanvas, timeMs);
-    ProgramGraphics::paintOverSlate(painter, snapshot, test::kCanvas, timeMs);
-    return frame;
+    static const QImage camera = [] {
+        QImage picture(1280, 720, QImage::Format_RGB32);
+        QPainter painter(&picture);
+        QLinearGradient sky(0, 0, 1280, 720);
+        sky.setColorAt(0, QColor(0x4a, 0x6f, 0x8f));
+        sky.setColorAt(0.6, QColor(0xc8, 0xb0, 0x90));
+        sky.setColorAt(1, QColor(0x30, 0x38, 0x30));
+        painter.fillRect(picture.rect(), sky);
+        return picture;
+    }();
+    ProgramSnapshot snapshot = graphics;
+    snapshot.isMain = true;
+    snapshot.programLive = true;
+    snapshot.programIsLocal = true;
+    LocalCameraVmState& state = snapshot.state;
+    state.role = LocalCameraRole::main;
+    state.localNodeId = "main-node";
+    LocalCameraSource source;
+    source.id = "cam";
+    source.name = "Camera";
+    source.streamUrl = "http://127.0.0.1:9/cam.mjpeg";
+    state.localCameras = {source};
+    state.programNodeId = "main-node";
+    state.programCameraId = "cam";
+    snapshot.sources.insert(QStringLiteral("http://127.0.0.1:9/cam.mjpeg"),
+                            SourceFrame{SourceFrame::Status::picture, camera, {}});
+    return ProgramRenderer::renderFrame(snapshot, QSize(test::kFrameWidth, test::kFrameHeight), timeMs);
 }
 
 QImage logoPicture(QRgb colour, const QString& letter)
