@@ -11,7 +11,6 @@ extern "C" {
 #include <QUrl>
 
 #include <mutex>
-#include <thread>
 
 namespace vlm::app {
 
@@ -92,8 +91,7 @@ void NetworkVideoSource::_start()
             Qt::QueuedConnection);
     };
     _channel = channel;
-    // Detached: closing must not wait on a name lookup that no interrupt reaches.
-    std::thread(runNetworkVideo, std::move(channel), _url, _protocolWhitelist, kStartLimitMs).detach();
+    startNetworkVideo(std::move(channel), _url, _protocolWhitelist, kStartLimitMs);
 }
 
 void NetworkVideoSource::_stopWorker()

@@ -12,6 +12,8 @@ extern "C" {
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace vlm::app {
 
@@ -141,14 +143,21 @@ private:
     }
 
     // Feeds one packet (or the end) and shows every picture it yields; false when stopped or broken.
+    // A packet the decoder cannot take yet goes in again once its pictures are out; a damaged one
+    // is skipped.
     bool _drain(const AVPacket* packet)
     {
-        if (avcodec_send_packet(_decoder.get(), packet) < 0 && packet)
+        int sent = avcodec_send_packet(_decoder.get(), packet);
+        if (sent < 0 && sent != AVERROR(EAGAIN) && packet)
             return !_channel.stopped;
         if (!_frame)
             _frame.reset(av_frame_alloc());
         while (true) {
             const int received = avcodec_receive_frame(_decoder.get(), _frame.get());
+            if (received == AVERROR(EAGAIN) && sent == AVERROR(EAGAIN)) {
+                sent = avcodec_send_packet(_decoder.get(), packet);
+                continue;
+            }
             if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
                 return !_channel.stopped;
             if (received < 0)
@@ -241,10 +250,11 @@ void NetworkVideoChannel::stop()
     wake.notify_all();
 }
 
+namespace {
+
 void runNetworkVideo(std::shared_ptr<NetworkVideoChannel> channel, QString url, QString protocolWhitelist,
                      int startLimitMs)
 {
-    ++runningWorkers;
     bool played = false;
     while (!channel->stopped) {
         deliver(*channel, {NetworkVideoEvent::Kind::attemptStarted, {}});
@@ -258,7 +268,63 @@ void runNetworkVideo(std::shared_ptr<NetworkVideoChannel> channel, QString url, 
         if (sleepUntil(*channel, Clock::now() + kRestartPause))
             break;
     }
-    --runningWorkers;
+}
+
+// Every worker thread has this owner. Closing a source does not wait for its worker (a name
+// lookup cannot be interrupted); the worker is joined here once it has ended.
+class WorkerThreads {
+public:
+    static WorkerThreads& instance()
+    {
+        static WorkerThreads threads;
+        return threads;
+    }
+
+    ~WorkerThreads()
+    {
+        std::lock_guard lock(_mutex);
+        for (Entry& entry : _entries)
+            entry.channel->stop();
+        for (Entry& entry : _entries)
+            entry.thread.join();
+    }
+
+    void start(std::shared_ptr<NetworkVideoChannel> channel, std::function<void()> run)
+    {
+        std::lock_guard lock(_mutex);
+        std::erase_if(_entries, [](Entry& entry) {
+            if (!*entry.isDone)
+                return false;
+            entry.thread.join();
+            return true;
+        });
+        auto isDone = std::make_shared<std::atomic<bool>>(false);
+        ++runningWorkers;
+        std::thread thread([run = std::move(run), isDone]() {
+            run();
+            --runningWorkers;
+            *isDone = true;
+        });
+        _entries.push_back({std::move(channel), std::move(thread), std::move(isDone)});
+    }
+
+private:
+    struct Entry {
+        std::shared_ptr<NetworkVideoChannel> channel;
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> isDone;
+    };
+    std::mutex _mutex;
+    std::vector<Entry> _entries;
+};
+
+}  // namespace
+
+void startNetworkVideo(std::shared_ptr<NetworkVideoChannel> channel, QString url, QString protocolWhitelist,
+                       int startLimitMs)
+{
+    WorkerThreads::instance().start(channel, [channel, url = std::move(url), whitelist = std::move(protocolWhitelist),
+                                              startLimitMs]() { runNetworkVideo(channel, url, whitelist, startLimitMs); });
 }
 
 int runningNetworkVideoWorkers()

@@ -37,13 +37,14 @@ struct NetworkVideoChannel {
     void stop();
 };
 
-// Started on a thread of its own: opens the address with only the given protocols, plays its
-// video stream (muted) at its own pace, looping, and hands each picture over scaled to cover
-// the channel's box. The start limit covers opening up to the first picture; afterwards a read
-// that stays silent as long ends the attempt. A stream that played restarts after it ends or
-// breaks; one that never played is reported failed, once.
-void runNetworkVideo(std::shared_ptr<NetworkVideoChannel> channel, QString url, QString protocolWhitelist,
-                     int startLimitMs);
+// Starts a worker thread owned by the process-wide worker list, which joins it once it has
+// ended (and at exit stops and joins every one left). The worker opens the address with only the
+// given protocols, plays its video stream (muted) at its own pace, looping, and hands each
+// picture over scaled to cover the channel's box. The start limit covers opening up to the first
+// picture; afterwards a read that stays silent as long ends the attempt. A stream that played
+// restarts after it ends or breaks; one that never played is reported failed, once.
+void startNetworkVideo(std::shared_ptr<NetworkVideoChannel> channel, QString url, QString protocolWhitelist,
+                       int startLimitMs);
 
 // Workers still running, in the whole process.
 int runningNetworkVideoWorkers();

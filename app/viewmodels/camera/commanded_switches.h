@@ -16,9 +16,12 @@ class CommandedSwitches {
 public:
     static constexpr std::int64_t kTrustMs = 2000;
 
-    void commanded(const std::string& nodeId, bool LocalCameraNode::*field, bool value, std::int64_t nowMs);
-    // Keeps the commanded values a report contradicts within the window; a report that agrees
-    // ends the wait for that value.
+    // `before` is what this Main believed the node had when it sent the command.
+    void commanded(const std::string& nodeId, bool LocalCameraNode::*field, bool value, bool before,
+                   std::int64_t nowMs);
+    // Keeps the commanded values a report contradicts within the window. A report that agrees
+    // ends the wait for that value, unless the commands of the window brought the value back
+    // to where it was: a report from before them agrees just as well.
     void correct(LocalCameraNode& reported, std::int64_t nowMs);
 
 private:
@@ -26,6 +29,8 @@ private:
         std::string nodeId;
         bool LocalCameraNode::*field = nullptr;
         bool value = false;
+        // The value before the first command of the window.
+        bool before = false;
         std::int64_t untilMs = 0;
     };
     std::vector<Switch> _switches;

@@ -89,6 +89,9 @@ void LocalCameraViewModel::_handleNodeSeen(LocalCameraNode node)
     node.pairToken = token;
     node.pairedControllerId = isPairedToThisMain ? std::optional<std::string>(current.localNodeId) : std::nullopt;
     node.pairedControllerName = isPairedToThisMain ? std::optional<std::string>(current.localNodeName) : std::nullopt;
+    // A hello can cross a command just as a report can.
+    if (node.isPaired)
+        _commandedSwitches.correct(node, _now());
     _upsertRemoteNode(node);
     if (node.pairedControllerId && !node.isPaired)
         _autoPairKnownNode(node.id);

@@ -58,10 +58,16 @@ QCoro::Task<bool> LocalCameraViewModel::_sendRemoteCommandSafe(LocalCameraRemote
     if (!self || _disposed)
         co_return false;
     if (!error) {
-        if (enabled && command == LocalCameraRemoteCommand::setLive)
-            _commandedSwitches.commanded(node.id, &LocalCameraNode::liveEnabled, *enabled, _now());
+        if (enabled && command == LocalCameraRemoteCommand::setLive) {
+            _commandedSwitches.commanded(node.id, &LocalCameraNode::liveEnabled, *enabled, node.liveEnabled, _now());
+            // A node going live starts its preview too.
+            if (*enabled)
+                _commandedSwitches.commanded(node.id, &LocalCameraNode::previewEnabled, true, node.previewEnabled,
+                                             _now());
+        }
         if (enabled && command == LocalCameraRemoteCommand::setPreview)
-            _commandedSwitches.commanded(node.id, &LocalCameraNode::previewEnabled, *enabled, _now());
+            _commandedSwitches.commanded(node.id, &LocalCameraNode::previewEnabled, *enabled, node.previewEnabled,
+                                         _now());
         co_return true;
     }
     _log("Cannot " + std::string(action) + " " + node.name + ": " + error->toStdString());

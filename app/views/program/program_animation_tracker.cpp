@@ -13,6 +13,11 @@ QString ProgramAnimationTracker::switchKeyOf(const LocalCameraVmState& state)
              QString::fromUtf8(valueName(state.programLayoutMode).data(), qsizetype(valueName(state.programLayoutMode).size())));
 }
 
+void ProgramAnimationTracker::addBurst(const QString& emoji, std::int64_t nowMs)
+{
+    _animation.bursts.push_back({_nextBurstNumber++, emoji, nowMs});
+}
+
 double ProgramAnimationTracker::_fadeOpacityAt(std::int64_t nowMs) const
 {
     const double target = _fadeTarget ? 1.0 : 0.0;
@@ -55,6 +60,8 @@ ProgramAnimationTracker::Step ProgramAnimationTracker::advance(const LocalCamera
         _animation.tickerStartMs = nowMs;
     _tickerShown = fx.tickerEnabled;
     _tickerText = fx.tickerText;
+
+    std::erase_if(_animation.bursts, [&](const ProgramAnimation::Burst& burst) { return nowMs >= burst.startMs + kBurstMs; });
 
     _animation.outgoing.reset();
     _started = true;

@@ -16,6 +16,7 @@ class ProgramAnimationTracker {
 public:
     static constexpr std::int64_t kTransitionMs = 280;
     static constexpr std::int64_t kFadeMs = 250;
+    static constexpr std::int64_t kBurstMs = 2200;
 
     enum class Step { none, transitionStarted };
 
@@ -25,6 +26,9 @@ public:
     // Takes the state of the snapshot being built at nowMs; previous is the last snapshot built.
     Step advance(const LocalCameraVmState& state, bool isMain, const std::shared_ptr<const ProgramSnapshot>& previous,
                  std::int64_t nowMs);
+
+    // An emoji burst starts; bursts over are dropped by the next advance.
+    void addBurst(const QString& emoji, std::int64_t nowMs);
 
     // Start times for the snapshot being built; its outgoing side is set by the caller.
     const ProgramAnimation& animation() const { return _animation; }
@@ -39,6 +43,7 @@ private:
     bool _fadeTarget = false;
     std::string _tickerText;
     bool _tickerShown = false;
+    int _nextBurstNumber = 0;
     ProgramAnimation _animation;
     std::shared_ptr<const ProgramSnapshot> _outgoingBase;
 };

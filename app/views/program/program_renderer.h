@@ -40,7 +40,8 @@ public:
     static QSizeF canvasFor(ProgramAspect aspect);
 
     // Draws the whole program (sources, layout, transition, filter, overlays, fade) as it looks
-    // at `timeMs` (epoch milliseconds) onto `canvas`.
+    // at `timeMs` (epoch milliseconds) onto `canvas`. With rounded corners on, the pixels
+    // outside them are left transparent, so the painter's device needs an alpha channel.
     static void render(QPainter& painter, const ProgramSnapshot& snapshot, QSizeF canvas, std::int64_t timeMs);
     // The opaque RGBA frame of `size` pixels the broadcast takes.
     static QImage renderFrame(const ProgramSnapshot& snapshot, QSize size, std::int64_t timeMs);

@@ -5,7 +5,6 @@
 #include "views/program/program_animation_tracker.h"
 #include "views/program/program_cell_boxes.h"
 #include "views/program/program_frame_holds.h"
-#include "views/program/graphics/emoji_burst_overlay.h"
 #include "views/program/graphics/program_graphics.h"
 #include "viewmodels/camera/local_camera_view_model.h"
 
@@ -41,10 +40,8 @@ struct ProgramSnapshotSource::Private {
     std::vector<ProgramFrameHolds::Use> currentUses;
     std::vector<ProgramFrameHolds::Use> outgoingUses;
     QTimer transitionEnd;
-    // Bursts still flying, numbered in the order they arrived; dropped once over.
-    std::vector<ProgramAnimation::Burst> bursts;
-    int nextBurst = 0;
-    EventSubscription burstEvents;
+    EventSubscription bursts;
+    // Rebuilds once the newest burst is over, so no finished burst stays in the snapshot.
     QTimer burstsEnd;
 };
 
@@ -60,10 +57,9 @@ ProgramSnapshotSource::ProgramSnapshotSource(LocalCameraViewModel& camera, QObje
     connect(&_d->transitionEnd, &QTimer::timeout, this, schedule);
     _d->burstsEnd.setSingleShot(true);
     connect(&_d->burstsEnd, &QTimer::timeout, this, schedule);
-    _d->burstEvents = camera.emojiBursts().subscribe([this](const std::string& emoji) {
-        const std::int64_t nowMs = QDateTime::currentMSecsSinceEpoch();
-        _d->bursts.push_back({_d->nextBurst++, QString::fromStdString(emoji), nowMs});
-        _d->burstsEnd.start(int(EmojiBurstOverlay::kDurationMs) + 1);
+    _d->bursts = camera.emojiBursts().subscribe([this](const std::string& emoji) {
+        _d->animation.addBurst(QString::fromStdString(emoji), QDateTime::currentMSecsSinceEpoch());
+        _d->burstsEnd.start(int(ProgramAnimationTracker::kBurstMs) + 1);
         _scheduleRebuild();
     });
     _rebuild();
@@ -175,10 +171,6 @@ void ProgramSnapshotSource::_rebuild()
         keptPaths.insert(it.key());
     }
     snapshot->animation = d.animation.animation();
-    std::erase_if(d.bursts, [nowMs](const ProgramAnimation::Burst& burst) {
-        return nowMs - burst.startMs >= EmojiBurstOverlay::kDurationMs;
-    });
-    snapshot->animation.bursts = d.bursts;
     if (const std::shared_ptr<const ProgramSnapshot>& base = d.animation.outgoingBase()) {
         // The outgoing side keeps drawing its live sources until it is gone.
         auto outgoing = std::make_shared<ProgramSnapshot>(*base);

@@ -1,30 +1,30 @@
 #include "views/program/program_source_choice.h"
 
 #include "models/camera/local_camera_stream_profile.h"
+#include "views/program/program_snapshot.h"
 
 namespace vlm::app {
 
 DrawnSource drawnSourceFor(const LocalCameraSource& source, bool isLocal)
 {
+    // The renderer looks frames up by the same key.
+    const QString key = sourceKeyFor(source, isLocal);
+    if (key.isEmpty())
+        return {};
     const LocalCameraStreamProfile profile = LocalCameraStreamProfile::fromUrl(source.streamUrl);
-    const QString address = QString::fromStdString(profile.url);
     switch (profile.kind) {
     case LocalCameraStreamKind::motionJpeg:
-        return {DrawnSource::Kind::motionJpeg, address, address};
+        return {DrawnSource::Kind::motionJpeg, key, key};
     case LocalCameraStreamKind::snapshot:
-        return {DrawnSource::Kind::snapshot, address, address};
+        return {DrawnSource::Kind::snapshot, key, key};
     case LocalCameraStreamKind::video:
-        return {DrawnSource::Kind::video, address, address};
+        return {DrawnSource::Kind::video, key, key};
     case LocalCameraStreamKind::empty:
     case LocalCameraStreamKind::unsupportedProtocol:
     case LocalCameraStreamKind::invalid:
         break;
     }
-    if (source.kind == LocalCameraSourceKind::deviceCamera && isLocal) {
-        const QString device = QString::fromStdString(source.deviceId);
-        return {DrawnSource::Kind::device, device, QStringLiteral("device:") + device};
-    }
-    return {};
+    return {DrawnSource::Kind::device, QString::fromStdString(source.deviceId), key};
 }
 
 }  // namespace vlm::app

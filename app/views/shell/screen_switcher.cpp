@@ -1,27 +1,13 @@
 #include "screen_switcher.h"
 
+#include "fading_snapshot.h"
 #include "theme/app_theme.h"
 
-#include <QGraphicsOpacityEffect>
-#include <QParallelAnimationGroup>
-#include <QPropertyAnimation>
+#include <QTimer>
 
 namespace vlm::app {
 
 namespace {
-
-QPropertyAnimation* fade(QWidget* screen, qreal from, qreal to, QObject* parent)
-{
-    auto* effect = new QGraphicsOpacityEffect(screen);
-    effect->setOpacity(from);
-    screen->setGraphicsEffect(effect);
-    auto* animation = new QPropertyAnimation(effect, "opacity", parent);
-    animation->setDuration(ScreenSwitcher::kFadeMs);
-    animation->setEasingCurve(QEasingCurve::OutCubic);
-    animation->setStartValue(from);
-    animation->setEndValue(to);
-    return animation;
-}
 
 // Later: a screen may be let go from inside one of its own handlers.
 void release(QPointer<QWidget>& screen)
@@ -49,34 +35,56 @@ void ScreenSwitcher::showScreen(NavId id, const std::function<QWidget*(QWidget* 
 {
     if (_currentId == id && _current)
         return;
-    _dropOutgoing();
-    QWidget* incoming = make(this);
-    incoming->setGeometry(rect());
-    incoming->show();
-    _outgoing = _current;
-    _current = incoming;
+    QPointer<QWidget> leaving = _current;
+    if (_isPresenting) {
+        // Never shown: it goes at once, and a picture laid over still fades what was shown.
+        _isPresenting = false;
+        release(leaving);
+    } else {
+        _dropOutgoing();
+    }
+    if (leaving && leaving->isVisible() && isVisible()) {
+        // The picture it shows now, once, in place of drawing it off screen on every step.
+        _fade = new FadingSnapshot(leaving->grab(), kFadeMs, this);
+        _fade->setGeometry(rect());
+        connect(_fade, &FadingSnapshot::finished, this, [this]() {
+            if (_fade)
+                _fade->deleteLater();
+            _fade.clear();
+            release(_outgoing);
+        });
+        _fade->show();
+        _fade->raise();
+        _outgoing = leaving;
+        _outgoing->hide();
+    } else {
+        release(leaving);
+    }
+    _current = make(this);
     _currentId = id;
-    if (!_outgoing)
+    _isPresenting = true;
+    QTimer::singleShot(0, this, &ScreenSwitcher::_present);
+}
+
+void ScreenSwitcher::_present()
+{
+    if (!_isPresenting)
         return;
-    _outgoing->raise();
-    incoming->raise();
-    auto* group = new QParallelAnimationGroup(this);
-    group->addAnimation(fade(incoming, 0.0, 1.0, group));
-    group->addAnimation(fade(_outgoing, 1.0, 0.0, group));
-    connect(group, &QParallelAnimationGroup::finished, this, [this, incoming = QPointer<QWidget>(incoming)]() {
-        // Effects cost a pass per paint, so the settled screen goes without one.
-        _fade.clear();
-        if (incoming)
-            incoming->setGraphicsEffect(nullptr);
-        release(_outgoing);
-    });
-    _fade = group;
-    group->start(QAbstractAnimation::DeleteWhenStopped);
+    _isPresenting = false;
+    if (!_current)
+        return;
+    _current->setGeometry(rect());
+    _current->show();
+    if (_fade) {
+        _fade->raise();
+        _fade->start();
+    }
 }
 
 void ScreenSwitcher::clear()
 {
     _dropOutgoing();
+    _isPresenting = false;
     release(_current);
     _currentId.reset();
 }
@@ -84,11 +92,10 @@ void ScreenSwitcher::clear()
 void ScreenSwitcher::_dropOutgoing()
 {
     if (_fade) {
-        // Stopping runs no finished handler, so the incoming screen's effect goes here.
-        _fade->stop();
-        delete _fade.data();
-        if (_current)
-            _current->setGraphicsEffect(nullptr);
+        QWidget* fade = _fade;
+        _fade.clear();
+        fade->hide();
+        fade->deleteLater();
     }
     release(_outgoing);
 }
@@ -105,7 +112,7 @@ std::optional<NavId> ScreenSwitcher::currentId() const
 
 bool ScreenSwitcher::isFading() const
 {
-    return !_fade.isNull();
+    return _isPresenting || !_fade.isNull();
 }
 
 void ScreenSwitcher::resizeEvent(QResizeEvent* event)
@@ -115,6 +122,8 @@ void ScreenSwitcher::resizeEvent(QResizeEvent* event)
         _current->setGeometry(rect());
     if (_outgoing)
         _outgoing->setGeometry(rect());
+    if (_fade)
+        _fade->setGeometry(rect());
 }
 
 }  // namespace vlm::app

@@ -105,10 +105,7 @@ struct ScenePair {
     }
 };
 
-// Off until a recall started right after another stops missing its last live command: the
-// Main can still take a node for live from a report of the first recall, and about one run in
-// three then ends with nothing on program.
-TEST(CameraSceneNamespaces, DISABLED_SceneRecallSendsItsCommandsInOrderAndOneRecallAtATime)
+TEST(CameraSceneNamespaces, SceneRecallSendsItsCommandsInOrderAndOneRecallAtATime)
 {
     if (const auto reason = NetworkNamespaceRig::unavailableReason())
         GTEST_SKIP() << "skipped, needs network namespaces: " << reason->toStdString();

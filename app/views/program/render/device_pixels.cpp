@@ -24,10 +24,10 @@ QRect deviceRectOf(const QPainter& painter, const QRectF& logical)
 
 DevicePixelScope::DevicePixelScope(QPainter& painter) : _painter(painter)
 {
-    // What the device adds after the world and view transforms (its pixel ratio) is undone.
-    const QTransform pixelRatio = _painter.combinedTransform().inverted() * _painter.deviceTransform();
     _painter.save();
     _painter.setViewTransformEnabled(false);
+    // What the device adds after the world transform (its pixel ratio) is undone.
+    const QTransform pixelRatio = _painter.worldTransform().inverted() * toDevicePixels(_painter);
     _painter.setWorldTransform(pixelRatio.inverted());
 }
 

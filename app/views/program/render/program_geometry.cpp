@@ -1,6 +1,7 @@
 #include "views/program/render/program_geometry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace vlm::app {
@@ -44,7 +45,10 @@ std::vector<double> splitWeights(SplitRatio ratio)
 QRectF inset(const ProgramFx& fx, QSizeF canvas, OverlayCorner corner)
 {
     const double margin = fx.layoutBorderless ? 0.0 : ProgramGeometry::kInsetMargin;
-    const double width = std::clamp(fx.pipScale, 0.2, 0.5) * (canvas.width() - 2 * margin);
+    // A scale from outside the editor's range is held to it; one that is not a number takes
+    // the default, so no garbage value can size a picture.
+    const double scale = std::isfinite(fx.pipScale) ? std::clamp(fx.pipScale, 0.2, 0.5) : ProgramFx{}.pipScale;
+    const double width = scale * (canvas.width() - 2 * margin);
     // Always 16:9, cut only by the height inside the margins.
     const double height = std::min(width * 9.0 / 16.0, std::max(0.0, canvas.height() - 2 * margin));
     const bool isLeft = corner == OverlayCorner::topLeft || corner == OverlayCorner::bottomLeft;

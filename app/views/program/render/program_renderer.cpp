@@ -70,11 +70,8 @@ void ProgramRenderer::render(QPainter& painter, const ProgramSnapshot& snapshot,
         if (fx.slate != ProgramSlate::none)
             paintSlateCard(painter, frame, fx.slate, QString::fromStdString(fx.slateText), snapshot.thai);
         ProgramGraphics::paintOverSlate(painter, snapshot, canvas, timeMs);
-        if (fadeOpacity > 0.0) {
-            painter.setOpacity(fadeOpacity);
-            painter.fillRect(frame, Qt::black);
-            painter.setOpacity(1.0);
-        }
+        if (fadeOpacity > 0.0)
+            painter.fillRect(frame, QColor::fromRgbF(0, 0, 0, float(fadeOpacity)));
     }
     if (fx.roundedCorners)
         CanvasCorners::clear(painter, canvas);

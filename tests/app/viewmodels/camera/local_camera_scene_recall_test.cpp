@@ -293,6 +293,61 @@ TEST(LocalCameraSceneRecall, TwoRecallsStartedTogetherDoNotInterleave)
     EXPECT_TRUE(hasLogLine(fixture.state(), "Stopped all in preset \"Both\"."));
 }
 
+// P went live and off again within one recall. Its reports written along the way arrive in
+// order after the recall: the first one, from before the live command, happens to agree with
+// where the commands left P, and must not open the door for the next one, which says live.
+TEST(LocalCameraSceneRecall, ReportsOfAnEarlierRecallDoNotSkipTheNextRecallsLiveCommand)
+{
+    RecallMain fixture;
+    const std::string both = fixture.twoSlotScene("Both");
+    fixture.viewModel->setQuickPreset(0, "node-q", "node-q-cam");
+    fixture.viewModel->setQuickPreset(1, "node-p", "node-p-cam");
+    const std::string reversed = fixture.saveScene("Reversed");
+    finish(fixture.viewModel->startPresetLive(both));
+    ASSERT_EQ(fixture.state().programNodeId, "node-q");
+
+    const QString mainId = QString::fromStdString(fixture.ownId());
+    LocalCameraNode p = heardNode("node-p", "10.77.0.2");
+    const struct {
+        bool isLive;
+        bool isPreviewing;
+    } pReports[] = {{false, false}, {true, true}};
+    for (const auto& report : pReports) {
+        p.liveEnabled = report.isLive;
+        p.previewEnabled = report.isPreviewing;
+        fixture.send(LocalCameraNodeStatusReceived{mainId, "token-node-p", p});
+    }
+    EXPECT_FALSE(fixture.state().remoteNodes.find("node-p")->liveEnabled);
+    EXPECT_FALSE(fixture.state().remoteNodes.find("node-p")->previewEnabled);
+
+    fixture.transport.commands.clear();
+    finish(fixture.viewModel->startPresetLive(reversed));
+    const std::vector<std::string> trail = commandTrail(fixture.transport.commands);
+    ASSERT_FALSE(trail.empty());
+    EXPECT_EQ(trail.back(), "node-p live on");
+    EXPECT_EQ(fixture.state().programNodeId, "node-p");
+    // P's reports of the first recall's later commands change nothing now.
+    for (const bool isPreviewing : {true, false}) {
+        p.liveEnabled = false;
+        p.previewEnabled = isPreviewing;
+        fixture.send(LocalCameraNodeStatusReceived{mainId, "token-node-p", p});
+    }
+    EXPECT_EQ(fixture.state().programNodeId, "node-p");
+}
+
+// A node's hello carries its switches too, and can be written before a command arrives.
+TEST(LocalCameraSceneRecall, AHelloThatCrossedTheLiveCommandDoesNotUndoIt)
+{
+    RecallMain fixture;
+    finish(fixture.viewModel->setRemoteLive("node-q", true));
+    fixture.send(LocalCameraNodeSeen{heardNode("node-q", "10.77.0.3")});
+    EXPECT_TRUE(fixture.state().remoteNodes.find("node-q")->liveEnabled);
+    fixture.transport.commands.clear();
+    finish(fixture.viewModel->setRemoteLive("node-q", false));
+    EXPECT_EQ(commandTrail(fixture.transport.commands), (std::vector<std::string>{"node-q live off"}));
+    EXPECT_FALSE(fixture.state().programNodeId.has_value());
+}
+
 TEST(LocalCameraSceneRecall, SwitchingTheCameraOfAScene)
 {
     RecallMain fixture;

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -113,6 +114,28 @@ TEST(ProgramLayout, BorderlessInsetsTouchTheEdgesAndGapsClose)
     pass = ProgramRenderer::layout(scene.snapshot, QSizeF(640, 360));
     EXPECT_DOUBLE_EQ(pass.primary.right(), 320);
     EXPECT_DOUBLE_EQ(pass.cells[0].left(), 320);
+}
+
+TEST(ProgramLayout, InsetScalesOutsideTheirRangeAreHeldToIt)
+{
+    struct ScaleCase {
+        double pipScale;
+        double width;
+    };
+    const std::vector<ScaleCase> cases = {{0.05, 0.2 * 624},
+                                          {0.9, 0.5 * 624},
+                                          {std::numeric_limits<double>::quiet_NaN(), 0.34 * 624},
+                                          {std::numeric_limits<double>::infinity(), 0.34 * 624}};
+    for (const ScaleCase& c : cases) {
+        SCOPED_TRACE(c.pipScale);
+        ProgramScene scene;
+        scene.snapshot.state.programLayoutMode = Mode::pictureInPicture;
+        scene.fx().pipScale = c.pipScale;
+        EXPECT_NEAR(ProgramRenderer::layout(scene.snapshot, QSizeF(640, 360)).cells[0].width(), c.width, 1e-9);
+        // And it draws: the inset's middle shows the slot's camera.
+        const QImage frame = scene.frame();
+        EXPECT_EQ(frame.pixel(1280 - 16 - int(c.width * 2.05 / 2), 720 - 16 - 20), kGreen);
+    }
 }
 
 TEST(ProgramLayout, OutsideTheMainRoleOnlyThePrimaryAreaTakesTaps)

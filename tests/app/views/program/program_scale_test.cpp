@@ -1,10 +1,13 @@
 #include "program_scene.h"
 
+#include "views/program/render/device_pixels.h"
+
 #include <QDir>
 #include <QPainter>
 
 #include <cmath>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace vlm::app::test {
@@ -86,6 +89,58 @@ TEST(ProgramScale, MonitorAndBroadcastShowTheSamePicture)
         const double perChannel = difference / (3.0 * monitor.width() * monitor.height());
         EXPECT_LT(perChannel, 4.0);
     }
+}
+
+TEST(ProgramScale, LogicalAreasMapToTheDevicePixelsTheyCover)
+{
+    for (const double pixelRatio : {1.0, 2.0}) {
+        SCOPED_TRACE(pixelRatio);
+        QImage image(QSize(400, 300) * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(pixelRatio);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.translate(5, 7);
+        painter.scale(2, 2);
+        // Edges round to the nearest device pixel: 225.4 becomes 225, or 450.8 becomes 451.
+        const QRect expected = pixelRatio == 1.0 ? QRect(25, 27, 200, 100) : QRect(50, 54, 401, 200);
+        EXPECT_EQ(deviceRectOf(painter, QRectF(10, 10, 100.2, 50)), expected);
+        {
+            const DevicePixelScope scope(painter);
+            painter.fillRect(QRect(3, 4, 1, 1), Qt::red);
+        }
+        painter.fillRect(QRectF(0, 0, 1, 1), Qt::green);
+        painter.end();
+        EXPECT_EQ(image.pixel(3, 4), 0xFFFF0000u);
+        EXPECT_EQ(image.pixel(QPoint(5, 7) * pixelRatio), 0xFF00FF00u);
+    }
+}
+
+// Workers render the broadcast while the UI thread paints the monitor: frames made at the same
+// time on several threads at once, sharing the scaled-picture and gradient caches, are the
+// frame the UI thread makes alone.
+TEST(ProgramScale, FramesFromWorkerThreadsMatchTheOneFromThisThread)
+{
+    ProgramScene scene(kGrey);
+    scene.snapshot.state.programLayoutMode = CameraPresetLayoutMode::mosaic;
+    scene.fx().filter = ProgramFilter::warm;
+    scene.fx().vignetteEnabled = true;
+    scene.fx().slate = ProgramSlate::startingSoon;
+    ProgramScene before(kBlue);
+    before.snapshot.state.programLayoutMode = CameraPresetLayoutMode::grid;
+    scene.snapshot.animation.outgoing = std::make_shared<const ProgramSnapshot>(before.snapshot);
+    scene.snapshot.animation.transitionStartMs = 900;
+    const QImage expected = scene.frame(1000);
+    std::vector<QImage> frames(4);
+    std::vector<std::thread> workers;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        workers.emplace_back([&scene, &frames, i] {
+            for (int round = 0; round < 5; ++round)
+                frames[i] = scene.frame(1000);
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    for (const QImage& frame : frames)
+        EXPECT_EQ(frame, expected);
 }
 
 }  // namespace

@@ -2,12 +2,17 @@
 
 #include "services/mjpeg/mjpeg_frame_source.h"
 #include "views/program/program_animation_tracker.h"
+#include "views/program/program_renderer.h"
 
 #include "app/services/mjpeg/scripted_mjpeg_server.h"
+#include "app/services/video/video_http_server.h"
 #include "app/viewmodels/camera/program_scene_fixture.h"
 #include "support/wait_until.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +187,28 @@ TEST(ProgramSnapshotSourceTest, AFadeReversedMidWayStartsFromWhereItWas)
     EXPECT_GT(off.fadeFromOpacity, 0.0);
 }
 
+TEST(ProgramSnapshotSourceTest, EmojiBurstsAreNumberedFromTheirStartAndDroppedWhenOver)
+{
+    ProgramOnAir onAir(QStringLiteral("http://127.0.0.1:9/a.mjpeg"), QStringLiteral("http://127.0.0.1:9/b.mjpeg"));
+    ProgramSnapshotSource source(*onAir.main.viewModel);
+    const std::int64_t beforeMs = QDateTime::currentMSecsSinceEpoch();
+    const auto first = snapshotAfter(source, [&]() { onAir.main.viewModel->triggerEmojiBurst(" 🎉 "); });
+    ASSERT_EQ(first->animation.bursts.size(), 1u);
+    EXPECT_EQ(first->animation.bursts[0].number, 0);
+    EXPECT_EQ(first->animation.bursts[0].emoji, QStringLiteral("🎉"));
+    EXPECT_GE(first->animation.bursts[0].startMs, beforeMs);
+    const auto second = snapshotAfter(source, [&]() { onAir.main.viewModel->triggerEmojiBurst("👏"); });
+    ASSERT_EQ(second->animation.bursts.size(), 2u);
+    EXPECT_EQ(second->animation.bursts[1].number, 1);
+    EXPECT_EQ(second->animation.bursts[0].startMs, first->animation.bursts[0].startMs);
+
+    const std::int64_t overMs = second->animation.bursts[1].startMs + ProgramAnimationTracker::kBurstMs;
+    ASSERT_TRUE(vlm::test::waitUntil([&]() { return QDateTime::currentMSecsSinceEpoch() > overMs; }, 4000));
+    const auto later = snapshotAfter(source, [&]() { source.setBroadcastActive(true); });
+    EXPECT_TRUE(later->animation.bursts.empty());
+    EXPECT_TRUE(later->broadcastActive);
+}
+
 TEST(ProgramSnapshotSourceTest, ASwitchBetweenSharedMjpegCamerasOpensNothingAndTheOutgoingSideKeepsMoving)
 {
     vlm::test::ScriptedServer server;
@@ -215,6 +242,50 @@ TEST(ProgramSnapshotSourceTest, ASwitchBetweenSharedMjpegCamerasOpensNothingAndT
         1000));
     ASSERT_TRUE(vlm::test::waitUntil([&]() { return !source.current()->animation.outgoing; }, 2000));
     EXPECT_EQ(server.requestTimes().size(), requestsBefore);
+}
+
+TEST(ProgramSnapshotSourceTest, AnMp4OverHttpLoopsInALayoutCell)
+{
+    QTemporaryDir root;
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                  QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                  QStringLiteral("color=c=0x0000ff:size=96x54:rate=10:duration=1"), QStringLiteral("-pix_fmt"),
+                  QStringLiteral("yuv420p"), QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-q:v"),
+                  QStringLiteral("2"), QStringLiteral("-movflags"), QStringLiteral("+faststart"), root.filePath(QStringLiteral("cell.mp4"))});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+    vlm::test::VideoHttpServer server;
+    ASSERT_TRUE(server.start(root.path()));
+    const QString clip = server.url(QStringLiteral("/cell.mp4"));
+
+    ProgramOnAir onAir(QStringLiteral("http://127.0.0.1:9/program.mjpeg"), clip);
+    ProgramLayoutSlot::Cells cells{};
+    cells[0] = ProgramLayoutSlot{onAir.main.ownId(), "cam-b", ""};
+    LocalCameraVmStateChanges layout;
+    layout.programLayoutSlots = cells;
+    layout.programLayoutMode = CameraPresetLayoutMode::sideBySide;
+    onAir.apply(layout);
+    ProgramSnapshotSource source(*onAir.main.viewModel);
+    EXPECT_EQ(source.current()->sources.value(clip).status, SourceFrame::Status::streamLoading);
+
+    // The clip lasts one second at ten pictures a second: twenty-five pictures went round it twice.
+    QSet<qint64> pictures;
+    QObject::connect(&source, &ProgramSnapshotSource::changed, [&]() {
+        const SourceFrame frame = source.current()->sources.value(clip);
+        if (frame.status == SourceFrame::Status::picture)
+            pictures.insert(frame.picture.cacheKey());
+    });
+    ASSERT_TRUE(vlm::test::waitUntil([&]() { return pictures.size() >= 25; }, 15000)) << pictures.size();
+    EXPECT_EQ(source.current()->sources.value(clip).status, SourceFrame::Status::picture);
+
+    const QImage frame = ProgramRenderer::renderFrame(*source.current(), QSize(1280, 720), QDateTime::currentMSecsSinceEpoch());
+    QDir().mkpath(QStringLiteral(VELMORANT_BUILD_DIR "/screenshots"));
+    frame.save(QStringLiteral(VELMORANT_BUILD_DIR "/screenshots/program_video_cell.png"));
+    const QColor cell = frame.pixel(960, 360);
+    EXPECT_LT(cell.red(), 24);
+    EXPECT_LT(cell.green(), 24);
+    EXPECT_GT(cell.blue(), 230);
 }
 
 }  // namespace
