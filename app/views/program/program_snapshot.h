@@ -48,6 +48,8 @@ struct ProgramSnapshot {
     QString emptyLabel;
     // The now-playing caption lower thirds may follow.
     QString trackCaption;
+    // The caption of the queue entry after the current one, for lower thirds that show it.
+    QString upNextCaption;
     // Newest frame of every source drawn, by `sourceKeyFor`.
     QHash<QString, SourceFrame> sources;
     // Decoded files (program and slot images, logos, picture overlays) by path; a path that is

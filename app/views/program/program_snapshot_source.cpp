@@ -5,6 +5,7 @@
 #include "views/program/program_animation_tracker.h"
 #include "views/program/program_cell_boxes.h"
 #include "views/program/program_frame_holds.h"
+#include "views/program/graphics/program_graphics.h"
 #include "viewmodels/camera/local_camera_view_model.h"
 
 #include <QDateTime>
@@ -40,6 +41,8 @@ struct ProgramSnapshotSource::Private {
     std::vector<ProgramFrameHolds::Use> outgoingUses;
     QTimer transitionEnd;
     EventSubscription bursts;
+    // Rebuilds once the newest burst is over, so no finished burst stays in the snapshot.
+    QTimer burstsEnd;
 };
 
 ProgramSnapshotSource::ProgramSnapshotSource(LocalCameraViewModel& camera, QObject* parent)
@@ -52,8 +55,11 @@ ProgramSnapshotSource::ProgramSnapshotSource(LocalCameraViewModel& camera, QObje
     connect(&_d->holds, &ProgramFrameHolds::framesChanged, this, schedule);
     connect(&_d->pictures, &PictureCache::pictureChanged, this, schedule);
     connect(&_d->transitionEnd, &QTimer::timeout, this, schedule);
+    _d->burstsEnd.setSingleShot(true);
+    connect(&_d->burstsEnd, &QTimer::timeout, this, schedule);
     _d->bursts = camera.emojiBursts().subscribe([this](const std::string& emoji) {
         _d->animation.addBurst(QString::fromStdString(emoji), QDateTime::currentMSecsSinceEpoch());
+        _d->burstsEnd.start(int(ProgramAnimationTracker::kBurstMs) + 1);
         _scheduleRebuild();
     });
     _rebuild();
@@ -126,8 +132,9 @@ void ProgramSnapshotSource::_rebuild()
     if (const std::optional<LocalCameraSource> camera = state.programCamera())
         uses.push_back({drawnSourceFor(*camera, snapshot->programIsLocal), boxes.primary, snapshot->programLive});
     if (snapshot->isMain) {
+        picturePaths = ProgramGraphics::picturesWanted(state.programFx, d.outputSize);
         if (const QString path = trimmedPath(state.programFx.programImagePath); !path.isEmpty())
-            picturePaths.insert(path, boxes.primary);
+            picturePaths.insert(path, picturePaths.value(path).expandedTo(boxes.primary));
         for (int index = 0; index < state.programLayoutExtraSlots(); ++index) {
             const std::optional<ProgramLayoutSlot> slot = state.programLayoutSlot(index);
             if (slot && slot->isImage()) {

@@ -5,6 +5,8 @@
 
 #include <QHash>
 #include <QImageReader>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -41,7 +43,10 @@ bool AppLogo::hasShadow() const
 
 QImage AppLogo::picture(qreal size, qreal devicePixelRatio)
 {
+    // The program renderer draws the logo from a worker thread too.
+    static QMutex lock;
     static QHash<int, QImage> decoded;
+    QMutexLocker locker(&lock);
     const int width = std::max(1, static_cast<int>(std::lround(size * devicePixelRatio)));
     auto found = decoded.constFind(width);
     if (found != decoded.constEnd())
@@ -56,7 +61,9 @@ QImage AppLogo::picture(qreal size, qreal devicePixelRatio)
 QImage AppLogo::_dropShadow(qreal size, qreal devicePixelRatio)
 {
     // Blurred once per pixel size: the splash draws it on every frame.
+    static QMutex lock;
     static QHash<int, QImage> made;
+    QMutexLocker locker(&lock);
     const int key = static_cast<int>(std::lround(size * devicePixelRatio));
     auto found = made.constFind(key);
     if (found != made.constEnd())

@@ -1,5 +1,6 @@
 #include "views/program/program_renderer.h"
 
+#include "views/program/graphics/program_graphics.h"
 #include "views/program/render/canvas_corners.h"
 #include "views/program/render/colour_matrix.h"
 #include "views/program/render/fade_to_black.h"
@@ -65,8 +66,10 @@ void ProgramRenderer::render(QPainter& painter, const ProgramSnapshot& snapshot,
         paintProgramPicture(painter, snapshot, canvas, timeMs);
         if (fx.vignetteEnabled)
             paintVignette(painter, frame);
+        ProgramGraphics::paintUnderSlate(painter, snapshot, canvas, timeMs);
         if (fx.slate != ProgramSlate::none)
             paintSlateCard(painter, frame, fx.slate, QString::fromStdString(fx.slateText), snapshot.thai);
+        ProgramGraphics::paintOverSlate(painter, snapshot, canvas, timeMs);
         if (fadeOpacity > 0.0)
             painter.fillRect(frame, QColor::fromRgbF(0, 0, 0, float(fadeOpacity)));
     }
@@ -106,6 +109,7 @@ ProgramLayoutPass ProgramRenderer::layout(const ProgramSnapshot& snapshot, QSize
     const ProgramGeometry geometry = ProgramGeometry::of(snapshot.state, canvas);
     pass.primary = geometry.primary;
     pass.cells.assign(geometry.cells.begin(), geometry.cells.end());
+    pass.overlays = ProgramGraphics::overlayBoxes(snapshot, canvas);
     return pass;
 }
 
