@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
 #include <memory>
 #include <optional>
