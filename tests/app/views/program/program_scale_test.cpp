@@ -143,5 +143,39 @@ TEST(ProgramScale, FramesFromWorkerThreadsMatchTheOneFromThisThread)
         EXPECT_EQ(frame, expected);
 }
 
+// Cards and captions lay out text: workers drawing them while this thread draws the same text
+// must neither crash nor differ.
+TEST(ProgramScale, CardsAndCaptionsFromWorkerThreadsMatchTheOneFromThisThread)
+{
+    ProgramScene scene(kRed);
+    scene.snapshot.state.programLayoutMode = CameraPresetLayoutMode::mosaic;
+    const SourceFrame::Status cards[] = {SourceFrame::Status::failed, SourceFrame::Status::streamUnavailable,
+                                         SourceFrame::Status::connecting, SourceFrame::Status::streamLoading};
+    const QRgb colours[] = {kRed, kGreen, kBlue, kYellow};
+    for (std::size_t i = 0; i < 4; ++i)
+        scene.snapshot.sources[QString::fromStdString(ProgramScene::urlOf(colours[i]))] = {cards[i], {}, {}};
+    ProgramLowerThird caption;
+    caption.id = "lt";
+    caption.title = "Somchai Jaidee · ผู้ดำเนินรายการ";
+    caption.subtitle = "A long subtitle that has to be cut with an ellipsis somewhere";
+    scene.fx().lowerThirds = {caption};
+    scene.fx().tickerEnabled = true;
+    scene.fx().tickerText = "Breaking: the ticker runs while the workers draw";
+    const QImage expected = scene.frame(1000);
+    std::vector<QImage> frames(4);
+    std::vector<std::thread> workers;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        workers.emplace_back([&scene, &frames, i] {
+            for (int round = 0; round < 20; ++round)
+                frames[i] = scene.frame(1000);
+        });
+    for (int round = 0; round < 20; ++round)
+        EXPECT_EQ(scene.frame(1000), expected);
+    for (std::thread& worker : workers)
+        worker.join();
+    for (const QImage& frame : frames)
+        EXPECT_EQ(frame, expected);
+}
+
 }  // namespace
 }  // namespace vlm::app::test
