@@ -224,6 +224,8 @@ TEST(ProgramSnapshotSourceTest, ASwitchBetweenSharedMjpegCamerasOpensNothingAndT
     ProgramSnapshotSource source(*onAir.main.viewModel);
     ASSERT_TRUE(vlm::test::waitUntil(
         [&]() { return source.current()->sources.value(urlA).status == SourceFrame::Status::picture; }, 5000));
+    // The server logs a request a moment after answering it.
+    ASSERT_TRUE(vlm::test::waitUntil([&]() { return server.requestTimes().size() >= 2; }, 5000));
     const std::size_t requestsBefore = server.requestTimes().size();
     ASSERT_EQ(requestsBefore, 2u);
 
