@@ -2,6 +2,7 @@
 // two lower thirds, the scoreboard, the countdown, the logo, two pictures, the social overlay,
 // the ticker, the standby card, two emoji bursts and grain. The render time moves on by one
 // tap period per frame, so the animated layers change every time.
+#include "program_bench_graphics.h"
 #include "views/program/graphics/program_graphics.h"
 
 #include <benchmark/benchmark.h>
@@ -19,40 +20,7 @@ constexpr std::int64_t kStart = 1'800'000'000'000;
 ProgramSnapshot everyGraphic()
 {
     ProgramSnapshot snapshot;
-    ProgramFx& fx = snapshot.state.programFx;
-    for (int index = 0; index < 2; ++index) {
-        ProgramLowerThird caption;
-        caption.id = std::to_string(index);
-        caption.title = "Host name";
-        caption.subtitle = "On air";
-        caption.style = index == 0 ? LowerThirdStyle::bar : LowerThirdStyle::gradient;
-        caption.offsetY = index == 0 ? 1 : 0.4;
-        fx.lowerThirds.push_back(caption);
-        ProgramImageOverlay picture;
-        picture.id = std::to_string(index);
-        picture.path = "/pictures/" + picture.id + ".png";
-        picture.offsetX = picture.offsetY = -0.4 + 0.2 * index;
-        fx.imageOverlays.push_back(picture);
-        QImage decoded(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-        decoded.fill(index == 0 ? 0xFFC0392B : 0xFF2980B9);
-        snapshot.pictures.insert(QString::fromStdString(picture.path), decoded);
-    }
-    fx.scoreboardEnabled = true;
-    fx.scoreboardStyle = ScoreboardStyle::boxScore;
-    fx.scoreboardTitle = "Game 1";
-    fx.clockMode = ProgramClockMode::countdown;
-    fx.countdownEndMs = kStart + 600'000;
-    fx.logoEnabled = true;
-    fx.tiktokEnabled = true;
-    fx.tiktokHandle = "studio";
-    fx.tiktokCaption = "Live all night long";
-    fx.tickerEnabled = true;
-    fx.tickerText = "Breaking: the concert goes live tonight at eight, on every channel";
-    fx.standbyEnabled = true;
-    fx.standbyCountdownEndMs = kStart + 300'000;
-    fx.grainEnabled = true;
-    snapshot.animation.tickerStartMs = kStart;
-    snapshot.animation.bursts = {{1, QStringLiteral("🎉"), kStart}, {2, QStringLiteral("❤️"), kStart + 700}};
+    vlm::bench::addEveryGraphic(snapshot, kStart, QSize(1920, 1080));
     return snapshot;
 }
 

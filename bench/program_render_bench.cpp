@@ -3,6 +3,7 @@
 // the vignette, a slate and a half-done fade to black) and a bare one-source frame. Every
 // frame brings new source pictures, as live cameras do. Target: worst median at most 5 ms on
 // one core; the figures are printed beside it, never checked.
+#include "program_bench_graphics.h"
 #include "views/program/program_renderer.h"
 
 #include <QGuiApplication>
@@ -89,7 +90,9 @@ void runFrames(benchmark::State& state, const std::string& name, ProgramSnapshot
     medians[name] = median;
 }
 
-void worstFrame(benchmark::State& state)
+// Four sources in a mosaic, mid-fade from another mosaic, under a filter, the vignette, a
+// slate and half of a fade to black.
+ProgramSnapshot worstScene()
 {
     ProgramSnapshot outgoing = sceneOf(4, CameraPresetLayoutMode::mosaic, 1);
     ProgramSnapshot snapshot = sceneOf(4, CameraPresetLayoutMode::mosaic, 0);
@@ -103,59 +106,20 @@ void worstFrame(benchmark::State& state)
     snapshot.animation.outgoing = std::make_shared<const ProgramSnapshot>(outgoing);
     snapshot.animation.transitionStartMs = kNowMs - 140;
     snapshot.animation.fadeChangedMs = kNowMs - 125;
+    return snapshot;
+}
+
+void worstFrame(benchmark::State& state)
+{
+    ProgramSnapshot snapshot = worstScene();
     runFrames(state, "worst", snapshot, 4, QSize(640, 360));
 }
 
-// The worst case with every graphic on as well: two lower thirds, the scoreboard, the
-// countdown, the logo, two pictures, the social overlay, the ticker, the standby card, two
-// emoji bursts and grain.
+// The worst case with every graphic on as well.
 void worstFrameWithGraphics(benchmark::State& state)
 {
-    ProgramSnapshot outgoing = sceneOf(4, CameraPresetLayoutMode::mosaic, 1);
-    ProgramSnapshot snapshot = sceneOf(4, CameraPresetLayoutMode::mosaic, 0);
-    auto& fx = snapshot.state.programFx;
-    fx.transition = ProgramTransition::fade;
-    fx.filter = ProgramFilter::sepia;
-    fx.vignetteEnabled = true;
-    fx.slate = ProgramSlate::beRightBack;
-    fx.fadeToBlack = true;
-    for (int index = 0; index < 2; ++index) {
-        ProgramLowerThird caption;
-        caption.id = std::to_string(index);
-        caption.title = "Host name";
-        caption.subtitle = "On air";
-        caption.style = index == 0 ? LowerThirdStyle::bar : LowerThirdStyle::gradient;
-        caption.offsetY = index == 0 ? 1 : 0.4;
-        fx.lowerThirds.push_back(caption);
-        ProgramImageOverlay picture;
-        picture.id = std::to_string(index);
-        picture.path = "/pictures/" + picture.id + ".png";
-        picture.offsetX = picture.offsetY = -0.4 + 0.2 * index;
-        fx.imageOverlays.push_back(picture);
-        QImage decoded(384, 216, QImage::Format_ARGB32_Premultiplied);
-        decoded.fill(kColours[index]);
-        snapshot.pictures.insert(QString::fromStdString(picture.path), decoded);
-    }
-    fx.scoreboardEnabled = true;
-    fx.scoreboardStyle = ScoreboardStyle::boxScore;
-    fx.scoreboardTitle = "Game 1";
-    fx.clockMode = ProgramClockMode::countdown;
-    fx.countdownEndMs = kNowMs + 600'000;
-    fx.logoEnabled = true;
-    fx.tiktokEnabled = true;
-    fx.tiktokHandle = "studio";
-    fx.tiktokCaption = "Live all night long";
-    fx.tickerEnabled = true;
-    fx.tickerText = "Breaking: the concert goes live tonight at eight, on every channel";
-    fx.standbyEnabled = true;
-    fx.standbyCountdownEndMs = kNowMs + 300'000;
-    fx.grainEnabled = true;
-    refreshSources(outgoing, 4, QSize(640, 360), 0);
-    snapshot.animation.outgoing = std::make_shared<const ProgramSnapshot>(outgoing);
-    snapshot.animation.transitionStartMs = kNowMs - 140;
-    snapshot.animation.fadeChangedMs = kNowMs - 125;
-    snapshot.animation.tickerStartMs = kNowMs - 3000;
-    snapshot.animation.bursts = {{1, QStringLiteral("🎉"), kNowMs - 1200}, {2, QStringLiteral("❤️"), kNowMs - 500}};
+    ProgramSnapshot snapshot = worstScene();
+    vlm::bench::addEveryGraphic(snapshot, kNowMs, QSize(384, 216));
     runFrames(state, "worst with graphics", snapshot, 4, QSize(640, 360));
 }
 
