@@ -56,6 +56,8 @@ ProgramSnapshotSource::ProgramSnapshotSource(LocalCameraViewModel& camera, QObje
     connect(&_d->pictures, &PictureCache::pictureChanged, this, schedule);
     connect(&_d->transitionEnd, &QTimer::timeout, this, schedule);
     _d->burstsEnd.setSingleShot(true);
+    // A coarse timer may fire before the burst is over, and then nothing would drop it.
+    _d->burstsEnd.setTimerType(Qt::PreciseTimer);
     connect(&_d->burstsEnd, &QTimer::timeout, this, schedule);
     _d->bursts = camera.emojiBursts().subscribe([this](const std::string& emoji) {
         _d->animation.addBurst(QString::fromStdString(emoji), QDateTime::currentMSecsSinceEpoch());
