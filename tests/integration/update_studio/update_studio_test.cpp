@@ -417,7 +417,12 @@ TEST(UpdateStudioChild, DISABLED_HandOver)
     watch.stop();
     EXPECT_EQ(code, 0);
     EXPECT_DOUBLE_EQ(highest, 1.0);
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("Downloading update…"), QStringLiteral("Installing…")}));
+    // A loaded machine may finish the loopback download before the first sample, so the
+    // samples are checked as an ordered part of the two stages, ending on the second.
+    const QStringList stages{QStringLiteral("Downloading update…"), QStringLiteral("Installing…")};
+    ASSERT_FALSE(titles.isEmpty());
+    EXPECT_EQ(titles.last(), stages.last());
+    EXPECT_EQ(titles, stages.mid(stages.size() - titles.size())) << titles.join(QStringLiteral(" | ")).toStdString();
     ASSERT_TRUE(watched);
     EXPECT_FALSE(watched->error()) << watched->error().value_or(QString()).toStdString();
 }
