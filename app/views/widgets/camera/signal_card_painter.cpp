@@ -34,23 +34,39 @@ QColor withOpacity(QColor color, double opacity)
 
 void paintContent(QPainter& painter, const QRectF& area, const SignalCardLook& look)
 {
-    const QFont titleFont = AppTheme::font(TextRole::titleSmall, kTitleWeight);
-    const QFont statusFont = AppTheme::font(TextRole::bodySmall);
-    const QFontMetricsF titleMetrics(titleFont);
-    const QFontMetricsF statusMetrics(statusFont);
+    const CaptionColumn column{kMargin, kCircle, kTitleGap, look.showTitle, look.title, look.status,
+                               QColor::fromRgba(kTitleColour), QColor::fromRgba(kStatusColour)};
+    paintCaptionColumn(painter, area, column, [&](QPainter& head, const QRectF& circle) {
+        head.setPen(QPen(withOpacity(look.accent, 0.24), 1));
+        head.setBrush(withOpacity(look.accent, 0.1));
+        head.drawEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5));
+        const QRectF icon(circle.center().x() - kIcon / 2.0, circle.center().y() - kIcon / 2.0, kIcon, kIcon);
+        GlyphIcon::paint(head, GlyphIcon::Kind::videocam, look.accent, icon);
+    });
+}
 
-    // The column's natural size, at most 220 wide, then scaled down to fit inside the margins.
-    double width = kCircle;
-    double height = kCircle;
-    QStringList status;
-    if (look.showTitle) {
-        width = std::max({width, std::ceil(titleMetrics.horizontalAdvance(look.title)),
-                          std::ceil(statusMetrics.horizontalAdvance(look.status.simplified()))});
+}  // namespace
+
+void paintCaptionColumn(QPainter& painter, const QRectF& area, const CaptionColumn& column,
+                        const std::function<void(QPainter&, const QRectF& head)>& paintHead)
+{
+    const QFont titleFont = AppTheme::font(TextRole::titleSmall, kTitleWeight);
+    const QFont bodyFont = AppTheme::font(TextRole::bodySmall);
+    const QFontMetricsF titleMetrics(titleFont);
+    const QFontMetricsF bodyMetrics(bodyFont);
+
+    // The column's natural size, then scaled down to fit inside the margins.
+    double width = column.headSize;
+    double height = column.headSize;
+    QStringList body;
+    if (column.showText) {
+        width = std::max({width, std::ceil(titleMetrics.horizontalAdvance(column.title)),
+                          std::ceil(bodyMetrics.horizontalAdvance(column.body.simplified()))});
         width = std::min<double>(width, kMaxContentWidth);
-        status = elidedLines(look.status, statusFont, width, kStatusLines);
-        height += kTitleGap + titleMetrics.height() + kStatusGap + status.size() * statusMetrics.height();
+        body = elidedLines(column.body, bodyFont, width, kStatusLines);
+        height += column.titleGap + titleMetrics.height() + kStatusGap + body.size() * bodyMetrics.height();
     }
-    const QRectF room = area.adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    const QRectF room = area.adjusted(column.margin, column.margin, -column.margin, -column.margin);
     if (room.width() <= 0 || room.height() <= 0)
         return;
     const double scale = std::min({1.0, room.width() / width, room.height() / height});
@@ -58,32 +74,23 @@ void paintContent(QPainter& painter, const QRectF& area, const SignalCardLook& l
     painter.translate(room.center());
     painter.scale(scale, scale);
     painter.translate(-width / 2, -height / 2);
-
-    const QRectF circle((width - kCircle) / 2, 0, kCircle, kCircle);
-    painter.setPen(QPen(withOpacity(look.accent, 0.24), 1));
-    painter.setBrush(withOpacity(look.accent, 0.1));
-    painter.drawEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5));
-    const QRectF icon(circle.center().x() - kIcon / 2.0, circle.center().y() - kIcon / 2.0, kIcon, kIcon);
-    GlyphIcon::paint(painter, GlyphIcon::Kind::videocam, look.accent, icon);
-
-    if (look.showTitle) {
-        double y = kCircle + kTitleGap;
+    paintHead(painter, QRectF((width - column.headSize) / 2, 0, column.headSize, column.headSize));
+    if (column.showText) {
+        double y = column.headSize + column.titleGap;
         painter.setFont(titleFont);
-        painter.setPen(QColor::fromRgba(kTitleColour));
-        painter.drawText(QRectF(0, y, width, titleMetrics.height()), Qt::AlignHCenter | Qt::AlignVCenter,
-                         titleMetrics.elidedText(look.title, Qt::ElideRight, width));
+        painter.setPen(column.titleColour);
+        painter.drawText(QRectF(0, y, width, titleMetrics.height()), Qt::AlignCenter,
+                         titleMetrics.elidedText(column.title, Qt::ElideRight, width));
         y += titleMetrics.height() + kStatusGap;
-        painter.setFont(statusFont);
-        painter.setPen(QColor::fromRgba(kStatusColour));
-        for (const QString& text : status) {
-            painter.drawText(QRectF(0, y, width, statusMetrics.height()), Qt::AlignHCenter | Qt::AlignVCenter, text);
-            y += statusMetrics.height();
+        painter.setFont(bodyFont);
+        painter.setPen(column.bodyColour);
+        for (const QString& line : body) {
+            painter.drawText(QRectF(0, y, width, bodyMetrics.height()), Qt::AlignCenter, line);
+            y += bodyMetrics.height();
         }
     }
     painter.restore();
 }
-
-}  // namespace
 
 QStringList elidedLines(const QString& text, const QFont& font, double width, int maxLines)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QColor>
 #include <QRectF>
 #include <QString>
@@ -24,6 +26,22 @@ struct SignalCardLook {
 // with showTitle, a title and a status line. `pulse` (0..1) is where the accent's pulse
 // stands; widgets and the program renderer share this code so both look the same.
 void paintSignalCard(QPainter& painter, const QRectF& area, const SignalCardLook& look, double pulse);
+
+// A centred column: a square head drawn by `paintHead` and, with `showText`, a title line and
+// up to two body lines under it. At most 220 wide, scaled down to fit inside `margin` (never
+// enlarged). Camera cards and the program's placeholders share it.
+struct CaptionColumn {
+    double margin = 0;
+    double headSize = 0;
+    double titleGap = 0;
+    bool showText = true;
+    QString title;
+    QString body;
+    QColor titleColour;
+    QColor bodyColour;
+};
+void paintCaptionColumn(QPainter& painter, const QRectF& area, const CaptionColumn& column,
+                        const std::function<void(QPainter&, const QRectF& head)>& paintHead);
 
 // text cut into at most maxLines lines of width, the last one ending in an ellipsis when cut.
 QStringList elidedLines(const QString& text, const QFont& font, double width, int maxLines);
