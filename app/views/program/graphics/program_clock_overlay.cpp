@@ -2,6 +2,7 @@
 
 #include "graphics_text.h"
 #include "overlay_icons.h"
+#include "sprite_cache.h"
 #include "theme/app_theme.h"
 
 #include <QDateTime>
@@ -70,8 +71,19 @@ void ProgramClockOverlay::paint(QPainter& painter, const ProgramSnapshot& snapsh
     const Face face = faceAt(fx, timeMs);
     if (face.text.isEmpty())
         return;
-    const QFont font = pillFont();
     const QRectF pill = pillBox(face, canvas);
+    // The face changes once a second: drawn once, blitted on every frame between.
+    const QString key = SpriteCache::keyOf({QStringLiteral("clock"), face.text, QString::number(face.isUrgent),
+                                            QString::number(static_cast<int>(fx.clockMode))});
+    const QImage sprite = SpriteCache::fetch(key, pill.size(), deviceScaleOf(painter), [&](QPainter& target) {
+        _paintPill(target, face, fx.clockMode, QRectF(QPointF(0, 0), pill.size()));
+    });
+    SpriteCache::blit(painter, pill.topLeft(), sprite);
+}
+
+void ProgramClockOverlay::_paintPill(QPainter& painter, const Face& face, ProgramClockMode mode, const QRectF& pill)
+{
+    const QFont font = pillFont();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
@@ -79,7 +91,7 @@ void ProgramClockOverlay::paint(QPainter& painter, const ProgramSnapshot& snapsh
     painter.fillPath(shape, face.isUrgent ? QColor::fromRgbF(1.0f, 0x47 / 255.0f, 0x57 / 255.0f, 0.88f)
                                           : QColor::fromRgbF(0, 0, 0, 0.72f));
     const double middle = pill.center().y();
-    const OverlayIcon icon = fx.clockMode == ProgramClockMode::clock ? OverlayIcon::clock : OverlayIcon::hourglass;
+    const OverlayIcon icon = mode == ProgramClockMode::clock ? OverlayIcon::clock : OverlayIcon::hourglass;
     paintOverlayIcon(painter, icon, QRectF(pill.left() + kPadX, middle - kIcon / 2, kIcon, kIcon), Qt::white);
     GraphicsText::drawTabular(painter,
                               QPointF(pill.left() + kPadX + kIcon + kGap, middle - GraphicsText::height(font) / 2),

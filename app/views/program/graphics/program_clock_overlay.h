@@ -28,6 +28,9 @@ public:
     static Face faceAt(const ProgramFx& fx, std::int64_t timeMs);
     static QRectF pillBox(const Face& face, QSizeF canvas);
     static void paint(QPainter& painter, const ProgramSnapshot& snapshot, QSizeF canvas, std::int64_t timeMs);
+
+private:
+    static void _paintPill(QPainter& painter, const Face& face, ProgramClockMode mode, const QRectF& pill);
 };
 
 }  // namespace vlm::app

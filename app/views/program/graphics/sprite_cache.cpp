@@ -6,19 +6,49 @@
 #include <QPainter>
 
 #include <cmath>
+#include <list>
+#include <utility>
 
 namespace vlm::app {
 
 namespace {
 
-// A running show changes its graphics a few times a minute; the bound only keeps a long
-// session of changing tickers and scores from growing without end.
-constexpr qsizetype kMaxBytes = 96 * 1024 * 1024;
-
+// Most recently used first.
 struct Store {
+    using Entry = std::pair<QString, QImage>;
     QMutex lock;
-    QHash<QString, QImage> images;
+    std::list<Entry> order;
+    QHash<QString, std::list<Entry>::iterator> images;
     qsizetype bytes = 0;
+
+    // Under the lock.
+    const QImage* find(const QString& key)
+    {
+        const auto found = images.constFind(key);
+        if (found == images.constEnd())
+            return nullptr;
+        order.splice(order.begin(), order, *found);
+        return &order.front().second;
+    }
+
+    void insert(const QString& key, const QImage& image)
+    {
+        while (!order.empty() && bytes + image.sizeInBytes() > SpriteCache::kMaxBytes) {
+            bytes -= order.back().second.sizeInBytes();
+            images.remove(order.back().first);
+            order.pop_back();
+        }
+        order.emplace_front(key, image);
+        images.insert(key, order.begin());
+        bytes += image.sizeInBytes();
+    }
+
+    void clear()
+    {
+        images.clear();
+        order.clear();
+        bytes = 0;
+    }
 };
 
 Store& store()
@@ -36,8 +66,7 @@ QImage SpriteCache::fetch(const QString& key, QSizeF logicalSize, qreal scale,
     Store& shared = store();
     {
         QMutexLocker locker(&shared.lock);
-        auto found = shared.images.constFind(fullKey);
-        if (found != shared.images.constEnd())
+        if (const QImage* found = shared.find(fullKey))
             return *found;
     }
     const QSize pixels(std::max(1, static_cast<int>(std::ceil(logicalSize.width() * scale))),
@@ -54,15 +83,9 @@ QImage SpriteCache::fetch(const QString& key, QSizeF logicalSize, qreal scale,
     }
     QMutexLocker locker(&shared.lock);
     // Another thread may have made the same sprite meanwhile: keep the first.
-    auto found = shared.images.constFind(fullKey);
-    if (found != shared.images.constEnd())
+    if (const QImage* found = shared.find(fullKey))
         return *found;
-    if (shared.bytes + image.sizeInBytes() > kMaxBytes) {
-        shared.images.clear();
-        shared.bytes = 0;
-    }
-    shared.images.insert(fullKey, image);
-    shared.bytes += image.sizeInBytes();
+    shared.insert(fullKey, image);
     return image;
 }
 
@@ -80,8 +103,7 @@ void SpriteCache::clear()
 {
     Store& shared = store();
     QMutexLocker locker(&shared.lock);
-    shared.images.clear();
-    shared.bytes = 0;
+    shared.clear();
 }
 
 QString SpriteCache::keyOf(std::initializer_list<QString> parts)

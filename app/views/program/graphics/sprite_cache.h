@@ -16,6 +16,11 @@ namespace vlm::app {
 // frame tap, which may render on another thread, so every call is locked.
 class SpriteCache {
 public:
+    // A running show changes its graphics a few times a minute; the bound keeps a long session
+    // of changing tickers, scores and clock faces from growing without end. The least recently
+    // used sprites leave first, so what is on air stays.
+    static constexpr qsizetype kMaxBytes = 96 * 1024 * 1024;
+
     // The picture stored under `key`, else `draw` called on a transparent image of
     // `logicalSize` x `scale` pixels (painter pre-scaled to logical units), stored and returned.
     static QImage fetch(const QString& key, QSizeF logicalSize, qreal scale,

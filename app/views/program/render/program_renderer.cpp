@@ -3,6 +3,7 @@
 #include "views/program/graphics/program_graphics.h"
 #include "views/program/render/canvas_corners.h"
 #include "views/program/render/colour_matrix.h"
+#include "views/program/render/device_pixels.h"
 #include "views/program/render/fade_to_black.h"
 #include "views/program/render/offscreen_layer.h"
 #include "views/program/render/program_geometry.h"
@@ -17,16 +18,39 @@ namespace vlm::app {
 
 namespace {
 
+// The image under the painter when it covers exactly `frame` with nothing between them: no
+// clip of the caller's, no opacity, no blending mode.
+QImage* wholeImageUnder(QPainter& painter, const QRectF& frame, bool callerClips)
+{
+    QPaintDevice* device = painter.device();
+    if (callerClips || device == nullptr || device->devType() != QInternal::Image || painter.opacity() < 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    if (image->format() != QImage::Format_ARGB32_Premultiplied || deviceRectOf(painter, frame) != image->rect())
+        return nullptr;
+    return image;
+}
+
 // The program switcher, through the colour matrix when a filter is on; graphics above it
 // are never filtered.
-void paintProgramPicture(QPainter& painter, const ProgramSnapshot& snapshot, QSizeF canvas, std::int64_t timeMs)
+void paintProgramPicture(QPainter& painter, const ProgramSnapshot& snapshot, QSizeF canvas, std::int64_t timeMs,
+                         bool callerClips)
 {
     const ProgramFilter filter = snapshot.state.programFx.filter;
     if (filter == ProgramFilter::none) {
         paintProgramSwitcher(painter, snapshot, canvas, timeMs);
         return;
     }
-    OffscreenLayer program(painter, QRectF(QPointF(0, 0), canvas), OffscreenLayer::Start::uncleared);
+    const QRectF frame(QPointF(0, 0), canvas);
+    // The switcher paints every pixel, so on a frame of its own the matrix can run in place,
+    // sparing a frame-sized layer and its blend.
+    if (QImage* image = wholeImageUnder(painter, frame, callerClips)) {
+        paintProgramSwitcher(painter, snapshot, canvas, timeMs);
+        applyColourMatrix(*image, filter);
+        return;
+    }
+    OffscreenLayer program(painter, frame, OffscreenLayer::Start::uncleared);
     paintProgramSwitcher(program.painter(), snapshot, canvas, timeMs);
     applyColourMatrix(program.image(), filter);
     program.drawOnto(painter);
@@ -50,6 +74,7 @@ QSizeF ProgramRenderer::canvasFor(ProgramAspect aspect)
 void ProgramRenderer::render(QPainter& painter, const ProgramSnapshot& snapshot, QSizeF canvas, std::int64_t timeMs)
 {
     const QRectF frame(QPointF(0, 0), canvas);
+    const bool callerClips = painter.hasClipping();
     painter.save();
     painter.setClipRect(frame, Qt::IntersectClip);
     if (!snapshot.isMain) {
@@ -63,7 +88,7 @@ void ProgramRenderer::render(QPainter& painter, const ProgramSnapshot& snapshot,
         // Fully faded: nothing below can show.
         painter.fillRect(frame, Qt::black);
     } else {
-        paintProgramPicture(painter, snapshot, canvas, timeMs);
+        paintProgramPicture(painter, snapshot, canvas, timeMs, callerClips);
         if (fx.vignetteEnabled)
             paintVignette(painter, frame);
         ProgramGraphics::paintUnderSlate(painter, snapshot, canvas, timeMs);
@@ -93,8 +118,10 @@ QImage ProgramRenderer::renderFrame(const ProgramSnapshot& snapshot, QSize size,
         // The broadcast is opaque: black shows through the rounded corners.
         CanvasCorners::fillBehind(painter, canvas, Qt::black);
     }
-    // Opaque, so only the byte order changes, in place.
-    frame.convertTo(QImage::Format_RGBA8888);
+    // Opaque, so only the byte order changes, in place; premultiplied and straight bytes are
+    // the same, and Qt swaps premultiplied ones in one plain pass.
+    frame.convertTo(QImage::Format_RGBA8888_Premultiplied);
+    frame.reinterpretAsFormat(QImage::Format_RGBA8888);
     return frame;
 }
 

@@ -6,11 +6,29 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace vlm::app {
 
 namespace {
 
-// A texture fill of the rounded shape: one anti-aliased pass, cheaper than a path clip.
+// The anti-aliased rounded shape filled with the picture as a texture, limited to `box`.
+void fillRoundedShape(QPainter& painter, const QRect& deviceArea, double deviceRadius, const QImage& pixels,
+                      const QRect& box)
+{
+    QBrush brush(pixels);
+    brush.setTransform(QTransform::fromTranslate(deviceArea.x(), deviceArea.y()));
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(brush);
+    painter.drawRoundedRect(QRectF(deviceArea), deviceRadius, deviceRadius);
+    painter.restore();
+}
+
+// Only the corner squares meet the curve; everything between them is covered fully and is
+// copied as it is, far cheaper than filling the whole shape with a texture.
 void fillRounded(QPainter& painter, const QRect& deviceArea, double deviceRadius, const QImage& pixels)
 {
     const DevicePixelScope scope(painter);
@@ -18,12 +36,22 @@ void fillRounded(QPainter& painter, const QRect& deviceArea, double deviceRadius
         painter.drawImage(deviceArea.topLeft(), pixels);
         return;
     }
-    QBrush brush(pixels);
-    brush.setTransform(QTransform::fromTranslate(deviceArea.x(), deviceArea.y()));
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(brush);
-    painter.drawRoundedRect(QRectF(deviceArea), deviceRadius, deviceRadius);
+    const int corner = static_cast<int>(std::ceil(deviceRadius)) + 1;
+    const int width = deviceArea.width();
+    const int height = deviceArea.height();
+    // Copies and coverage-weighted fills round differently under an opacity.
+    if (width <= 2 * corner || height <= 2 * corner || painter.opacity() < 1.0) {
+        fillRoundedShape(painter, deviceArea, deviceRadius, pixels, deviceArea);
+        return;
+    }
+    const QPoint origin = deviceArea.topLeft();
+    const auto copy = [&](const QRect& source) { painter.drawImage(source.topLeft() + origin, pixels, source); };
+    copy(QRect(0, corner, width, height - 2 * corner));
+    copy(QRect(corner, 0, width - 2 * corner, corner));
+    copy(QRect(corner, height - corner, width - 2 * corner, corner));
+    for (const QPoint& cornerAt : {QPoint(0, 0), QPoint(width - corner, 0), QPoint(0, height - corner),
+                                   QPoint(width - corner, height - corner)})
+        fillRoundedShape(painter, deviceArea, deviceRadius, pixels, QRect(origin + cornerAt, QSize(corner, corner)));
 }
 
 double deviceScale(const QPainter& painter)
