@@ -9,6 +9,7 @@
 #include "views/program/render/program_geometry.h"
 #include "views/program/render/program_switcher.h"
 #include "views/program/render/program_view_painter.h"
+#include "views/program/render/rgba_order.h"
 #include "views/program/render/slate_card.h"
 #include "views/program/render/vignette_painter.h"
 
@@ -118,10 +119,7 @@ QImage ProgramRenderer::renderFrame(const ProgramSnapshot& snapshot, QSize size,
         // The broadcast is opaque: black shows through the rounded corners.
         CanvasCorners::fillBehind(painter, canvas, Qt::black);
     }
-    // Opaque, so only the byte order changes, in place; premultiplied and straight bytes are
-    // the same, and Qt swaps premultiplied ones in one plain pass.
-    frame.convertTo(QImage::Format_RGBA8888_Premultiplied);
-    frame.reinterpretAsFormat(QImage::Format_RGBA8888);
+    toRgbaOrder(frame);
     return frame;
 }
 

@@ -12,23 +12,21 @@ namespace vlm::app {
 
 namespace {
 
-// The anti-aliased rounded shape filled with the picture as a texture, limited to `box`.
-void fillRoundedShape(QPainter& painter, const QRect& deviceArea, double deviceRadius, const QImage& pixels,
-                      const QRect& box)
+void fillShape(QPainter& painter, const QRect& deviceArea, double deviceRadius, const QImage& pixels,
+               const QRectF& shape)
 {
     QBrush brush(pixels);
     brush.setTransform(QTransform::fromTranslate(deviceArea.x(), deviceArea.y()));
-    painter.save();
-    painter.setClipRect(box, Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(brush);
-    painter.drawRoundedRect(QRectF(deviceArea), deviceRadius, deviceRadius);
-    painter.restore();
+    painter.drawRoundedRect(shape, deviceRadius, deviceRadius);
 }
 
 // Only the corner squares meet the curve; everything between them is covered fully and is
-// copied as it is, far cheaper than filling the whole shape with a texture.
+// copied as it is, far cheaper than filling the whole shape with a texture. Each corner is
+// filled from a small rounded square sharing its arc, so the coverage there is the same as
+// the whole shape's without rasterising the whole shape four times.
 void fillRounded(QPainter& painter, const QRect& deviceArea, double deviceRadius, const QImage& pixels)
 {
     const DevicePixelScope scope(painter);
@@ -41,7 +39,7 @@ void fillRounded(QPainter& painter, const QRect& deviceArea, double deviceRadius
     const int height = deviceArea.height();
     // Copies and coverage-weighted fills round differently under an opacity.
     if (width <= 2 * corner || height <= 2 * corner || painter.opacity() < 1.0) {
-        fillRoundedShape(painter, deviceArea, deviceRadius, pixels, deviceArea);
+        fillShape(painter, deviceArea, deviceRadius, pixels, QRectF(deviceArea));
         return;
     }
     const QPoint origin = deviceArea.topLeft();
@@ -49,9 +47,16 @@ void fillRounded(QPainter& painter, const QRect& deviceArea, double deviceRadius
     copy(QRect(0, corner, width, height - 2 * corner));
     copy(QRect(corner, 0, width - 2 * corner, corner));
     copy(QRect(corner, height - corner, width - 2 * corner, corner));
-    for (const QPoint& cornerAt : {QPoint(0, 0), QPoint(width - corner, 0), QPoint(0, height - corner),
-                                   QPoint(width - corner, height - corner)})
-        fillRoundedShape(painter, deviceArea, deviceRadius, pixels, QRect(origin + cornerAt, QSize(corner, corner)));
+    const int side = 2 * corner;
+    for (const QPoint& at : {QPoint(0, 0), QPoint(width - corner, 0), QPoint(0, height - corner),
+                             QPoint(width - corner, height - corner)}) {
+        // The square's far edges are whole pixels past the box, so only the shared arc shows.
+        const QPoint squareAt(at.x() == 0 ? 0 : width - side, at.y() == 0 ? 0 : height - side);
+        painter.save();
+        painter.setClipRect(QRect(origin + at, QSize(corner, corner)), Qt::IntersectClip);
+        fillShape(painter, deviceArea, deviceRadius, pixels, QRectF(QRect(origin + squareAt, QSize(side, side))));
+        painter.restore();
+    }
 }
 
 double deviceScale(const QPainter& painter)

@@ -40,6 +40,7 @@ TEST(RoundedSurface, PictureMatchesOneFillOfTheWholeShape)
         {"an offset cell at twice the size", 2, QRectF(10.5, 7, 100, 60.5), 8, 1, {}},
         {"a small radius", 1, QRectF(3, 5, 90, 40), 0.5, 1, {}},
         {"a radius near half the side", 1, QRectF(4, 4, 40, 40), 19, 1, {}},
+        {"a large radius on a wider cell", 1, QRectF(4, 4, 60, 50), 19, 1, {}},
         {"too small for separate corners", 1, QRectF(2, 2, 12, 12), 8, 1, {}},
         {"cut by a wipe's clip", 2, QRectF(5, 5, 100, 50), 8, 1, QRectF(0, 0, 47.25, 100)},
         {"under an opacity", 2, QRectF(5, 5, 100, 50), 8, 0.6, {}},
