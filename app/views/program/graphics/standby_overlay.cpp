@@ -2,6 +2,7 @@
 
 #include "graphics_text.h"
 #include "sprite_cache.h"
+#include "views/program/render/band_fill.h"
 
 #include <QPainter>
 
@@ -36,7 +37,7 @@ void StandbyOverlay::paint(QPainter& painter, const ProgramSnapshot& snapshot, Q
     const ProgramFx& fx = snapshot.state.programFx;
     if (!fx.standbyEnabled)
         return;
-    painter.fillRect(QRectF(QPointF(0, 0), canvas), QColor::fromRgba(0xF20A0E1A));
+    fillInBands(painter, QRectF(QPointF(0, 0), canvas), QColor::fromRgba(0xF20A0E1A));
     const QString title = headline(snapshot.thai);
     const QString countdown = remaining(fx.standbyCountdownEndMs, timeMs);
     const QFont titleFont = GraphicsText::face(26, QFont::Bold, 1);

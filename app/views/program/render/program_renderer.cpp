@@ -1,6 +1,7 @@
 #include "views/program/program_renderer.h"
 
 #include "views/program/graphics/program_graphics.h"
+#include "views/program/render/band_fill.h"
 #include "views/program/render/canvas_corners.h"
 #include "views/program/render/colour_matrix.h"
 #include "views/program/render/device_pixels.h"
@@ -97,7 +98,7 @@ void ProgramRenderer::render(QPainter& painter, const ProgramSnapshot& snapshot,
             paintSlateCard(painter, frame, fx.slate, QString::fromStdString(fx.slateText), snapshot.thai);
         ProgramGraphics::paintOverSlate(painter, snapshot, canvas, timeMs);
         if (fadeOpacity > 0.0)
-            painter.fillRect(frame, QColor::fromRgbF(0, 0, 0, float(fadeOpacity)));
+            fillInBands(painter, frame, QColor::fromRgbF(0, 0, 0, float(fadeOpacity)));
     }
     if (fx.roundedCorners)
         CanvasCorners::clear(painter, canvas);

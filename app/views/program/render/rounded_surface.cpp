@@ -43,7 +43,12 @@ void fillRounded(QPainter& painter, const QRect& deviceArea, double deviceRadius
         return;
     }
     const QPoint origin = deviceArea.topLeft();
-    const auto copy = [&](const QRect& source) { painter.drawImage(source.topLeft() + origin, pixels, source); };
+    // Views of the picture's rows, not copies: a whole image is blitted without further checks.
+    const auto copy = [&](const QRect& source) {
+        const QImage part(pixels.constScanLine(source.top()) + source.left() * 4, source.width(), source.height(),
+                          pixels.bytesPerLine(), pixels.format());
+        painter.drawImage(source.topLeft() + origin, part);
+    };
     copy(QRect(0, corner, width, height - 2 * corner));
     copy(QRect(corner, 0, width - 2 * corner, corner));
     copy(QRect(corner, height - corner, width - 2 * corner, corner));

@@ -1,5 +1,6 @@
 #include "views/program/render/slate_card.h"
 
+#include "views/program/render/band_fill.h"
 #include "views/program/render/program_palette.h"
 #include "theme/app_theme.h"
 
@@ -42,7 +43,7 @@ QString slateLabel(ProgramSlate slate, bool thai)
 
 void paintSlateCard(QPainter& painter, const QRectF& frame, ProgramSlate slate, const QString& customText, bool thai)
 {
-    painter.fillRect(frame, QColor::fromRgba(kSlateCardColour));
+    fillInBands(painter, frame, QColor::fromRgba(kSlateCardColour));
     const QString line = slate == ProgramSlate::custom ? customText.trimmed() : slateLabel(slate, thai);
     if (line.isEmpty())
         return;

@@ -1,6 +1,7 @@
 #include "views/program/render/status_pill_painter.h"
 
 #include "theme/app_theme.h"
+#include "views/program/graphics/sprite_cache.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -19,20 +20,10 @@ constexpr double kPillEndMargin = 6;
 constexpr int kPillLabelWeight = 900;
 constexpr double kPillTintOpacity = 0.12;
 
-}  // namespace
-
-void paintStatusPill(QPainter& painter, QPointF at, double maxWidth, const StatusPillLook& look)
+void paintPill(QPainter& painter, const QRectF& pill, const QString& label, const QFont& font,
+               const StatusPillLook& look)
 {
-    const QFont font = AppTheme::font(TextRole::labelSmall, kPillLabelWeight);
-    const QFontMetricsF metrics(font);
-    const double labelRoom = std::max(0.0, maxWidth - 2 * kPillSideMargin - kPillIcon - kPillIconGap);
-    if (labelRoom <= 0)
-        return;
-    const QString label = metrics.elidedText(look.label, Qt::ElideRight, labelRoom);
-    const double labelWidth = std::min(labelRoom, metrics.horizontalAdvance(label));
-    const double height = std::max(kPillIcon, metrics.height()) + 2 * kPillEndMargin;
-    const QRectF pill(at, QSizeF(2 * kPillSideMargin + kPillIcon + kPillIconGap + labelWidth, height));
-
+    const double height = pill.height();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QColor tint = look.color;
@@ -52,9 +43,34 @@ void paintStatusPill(QPainter& painter, QPointF at, double maxWidth, const Statu
     }
     painter.setFont(font);
     painter.setPen(look.color);
+    const double labelWidth = pill.width() - 2 * kPillSideMargin - kPillIcon - kPillIconGap;
     painter.drawText(QRectF(icon.right() + kPillIconGap, pill.top(), labelWidth + 1, height),
                      Qt::AlignLeft | Qt::AlignVCenter, label);
     painter.restore();
+}
+
+}  // namespace
+
+void paintStatusPill(QPainter& painter, QPointF at, double maxWidth, const StatusPillLook& look)
+{
+    const QFont font = AppTheme::font(TextRole::labelSmall, kPillLabelWeight);
+    const QFontMetricsF metrics(font);
+    const double labelRoom = std::max(0.0, maxWidth - 2 * kPillSideMargin - kPillIcon - kPillIconGap);
+    if (labelRoom <= 0)
+        return;
+    const QString label = metrics.elidedText(look.label, Qt::ElideRight, labelRoom);
+    const double labelWidth = std::min(labelRoom, metrics.horizontalAdvance(label));
+    const double height = std::max(kPillIcon, metrics.height()) + 2 * kPillEndMargin;
+    const QRectF pill(at, QSizeF(2 * kPillSideMargin + kPillIcon + kPillIconGap + labelWidth, height));
+
+    // Anti-aliased shapes this tall are handed to Qt's thread pool on every frame; the pill
+    // never changes while its source is on air.
+    const QString key = SpriteCache::keyOf({QStringLiteral("statusPill"), label, QString::number(look.color.rgba()),
+                                            QString::number(look.isRecording), QString::number(pill.width())});
+    const QImage sprite = SpriteCache::fetch(key, pill.size(), deviceScaleOf(painter), [&](QPainter& target) {
+        paintPill(target, QRectF(QPointF(0, 0), pill.size()), label, font, look);
+    });
+    SpriteCache::blit(painter, pill.topLeft(), sprite);
 }
 
 }  // namespace vlm::app
