@@ -1,8 +1,9 @@
 // The program renderer's frame at the broadcast's 1280 x 720, down to the RGBA bytes the host
 // takes: the worst case (a mosaic of four sources half way through a fade, a colour filter,
 // the vignette, a slate and a half-done fade to black) and a bare one-source frame. Every
-// frame brings new source pictures, as live cameras do. Target: worst median at most 5 ms on
-// one core; the figures are printed beside it, never checked.
+// frame brings new source pictures, as live cameras do. Target: the worst median, with and
+// without every graphic, at most 5 ms on one core (taskset -c N); the figures are printed
+// beside it, never checked.
 #include "program_bench_graphics.h"
 #include "views/program/program_renderer.h"
 
@@ -64,7 +65,12 @@ void refreshSources(ProgramSnapshot& snapshot, int sources, QSize size, int fram
     }
 }
 
-std::map<std::string, double> medians;
+struct Figures {
+    double median = 0;
+    double p99 = 0;
+};
+
+std::map<std::string, Figures> figures;
 
 void runFrames(benchmark::State& state, const std::string& name, ProgramSnapshot snapshot, int sources, QSize sourceSize)
 {
@@ -87,7 +93,7 @@ void runFrames(benchmark::State& state, const std::string& name, ProgramSnapshot
     const double p99 = durations[std::min(durations.size() - 1, durations.size() * 99 / 100)];
     state.counters["median_ms"] = median;
     state.counters["p99_ms"] = p99;
-    medians[name] = median;
+    figures[name] = {median, p99};
 }
 
 // Four sources in a mosaic, mid-fade from another mosaic, under a filter, the vignette, a
@@ -142,10 +148,21 @@ int main(int argc, char** argv)
     QGuiApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (medians.count("worst") && medians.count("bare") && medians["bare"] > 0)
-        std::printf("worst / bare median: %.2f (target: worst median <= 5 ms)\n", medians["worst"] / medians["bare"]);
-    if (medians.count("worst with graphics"))
-        std::printf("worst with every graphic, median: %.2f ms (target: <= 5 ms)\n", medians["worst with graphics"]);
+    const auto print = [](const char* name, bool hasTarget) {
+        if (!figures.count(name))
+            return;
+        std::printf("%-20s median %.2f ms, p99 %.2f ms%s\n", name, figures[name].median, figures[name].p99,
+                    hasTarget ? " (target: median <= 5 ms on one core)" : "");
+    };
+    print("worst", true);
+    print("worst with graphics", true);
+    print("bare", false);
+    const auto ratio = [](const char* over, const char* under) {
+        if (figures.count(over) && figures.count(under) && figures[under].median > 0)
+            std::printf("%s / %s median: %.2f\n", over, under, figures[over].median / figures[under].median);
+    };
+    ratio("worst with graphics", "worst");
+    ratio("worst", "bare");
     benchmark::Shutdown();
     return 0;
 }
