@@ -160,11 +160,12 @@ TEST(MonitorGestures, CaptionsScoreboardLogoAndPicturesFollowDragsAndTheWheelAnd
     const Json pictureBox = program.at("monitor").at("box");
     const QRectF box(pictureBox[0].get<double>(), pictureBox[1].get<double>(), pictureBox[2].get<double>(),
                      pictureBox[3].get<double>());
-    // The empty program's placeholder, once drawn.
+    // The empty program's placeholder, once drawn and steady.
     std::optional<MonitorWindow> empty;
     ASSERT_TRUE(waitUntil([&]() {
+        const std::optional<MonitorWindow> before = empty;
         empty = monitor.grab(QStringLiteral("01_empty.png"));
-        return empty && coloursIn(empty->picture, box.toRect()) > 2;
+        return empty && before && coloursIn(empty->picture, box.toRect()) > 2 && before->picture == empty->picture;
     }, 10000));
 
     // A new caption sits in the bottom-left corner.
@@ -183,12 +184,15 @@ TEST(MonitorGestures, CaptionsScoreboardLogoAndPicturesFollowDragsAndTheWheelAnd
         << savedLook(studio).dump();
     // The bar drawn on the monitor is centred under the picture's middle.
     QRect drawn;
+    int shots = 0;
     const bool isCentred = waitUntil([&]() {
         const std::optional<MonitorWindow> shot = monitor.grab(QStringLiteral("02_caption_centred.png"));
+        shots += shot ? 1 : 0;
         drawn = shot ? changedArea(empty->picture, shot->picture) : QRect();
         return !drawn.isEmpty() && std::abs(drawn.center().x() - box.center().x()) <= 3;
-    }, 5000);
-    EXPECT_TRUE(isCentred) << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height();
+    }, 10000);
+    EXPECT_TRUE(isCentred) << "changed " << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height()
+                           << " in " << shots << " screenshots";
     EXPECT_GT(drawn.top(), box.center().y());
 
     // Further drags stop at the right edge.
