@@ -2,6 +2,8 @@
 
 #include "channels/method_channel.h"
 
+#include <QCoreApplication>
+
 namespace vlm::app {
 
 Q_LOGGING_CATEGORY(bridgeLog, "velmorant.bridge")
@@ -41,6 +43,54 @@ QCoro::Task<CallOutcome> ChannelClient::invoke(std::string method, std::optional
             report(*outcome.failure);
     }
     co_return outcome;
+}
+
+void ChannelClient::invokeFromAnyThread(std::string method, engine::EncodableMap arguments,
+                                        std::function<void(CallOutcome outcome)> done)
+{
+    // Reported on the UI thread, where the client lives and dies.
+    const auto reportLater = [channel = _channel, alive = std::weak_ptr<bool>(_alive), this](ChannelFailure failure) {
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application) {
+            qCWarning(bridgeLog, "%s \"%s\" failed: %s: %s", channel.c_str(), failure.method.c_str(),
+                      failure.code.c_str(), failure.message.c_str());
+            return;
+        }
+        QMetaObject::invokeMethod(
+            application,
+            [alive, this, failure]() {
+                if (!alive.expired())
+                    report(failure);
+                else
+                    qCWarning(bridgeLog, "%s \"%s\" failed: %s: %s", failure.channel.c_str(), failure.method.c_str(),
+                              failure.code.c_str(), failure.message.c_str());
+            },
+            Qt::QueuedConnection);
+    };
+    if (!_messenger) {
+        CallOutcome outcome;
+        outcome.failure = ChannelFailure{_channel, method, "NO_HOST", "the application has no host messenger"};
+        reportLater(*outcome.failure);
+        done(std::move(outcome));
+        return;
+    }
+    engine::Bytes message = engine::encodeMethodCall({method, engine::EncodableValue(std::move(arguments))});
+    _messenger->sendFromAnyThread(
+        _channel, std::move(message),
+        [channel = _channel, method, reportLater, done = std::move(done)](const engine::Bytes& bytes) {
+            CallOutcome outcome;
+            const engine::MethodReply reply = engine::decodeEnvelope(bytes);
+            if (const auto* success = std::get_if<engine::MethodSuccess>(&reply))
+                outcome.value = success->value;
+            else if (const auto* error = std::get_if<engine::MethodError>(&reply))
+                outcome.failure = ChannelFailure{channel, method, error->code, error->message};
+            else
+                outcome.failure = ChannelFailure{channel, method, "NOT_IMPLEMENTED",
+                                                 "the host does not handle \"" + method + "\""};
+            if (outcome.failure)
+                reportLater(*outcome.failure);
+            done(std::move(outcome));
+        });
 }
 
 void ChannelClient::report(ChannelFailure failure)

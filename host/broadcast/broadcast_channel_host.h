@@ -35,6 +35,7 @@ public:
 private:
     MethodTable _makeMethodTable();
 
+    engine::BinaryMessenger& _messenger;
     ProgramAudio& _audio;
     HostEventQueue<BroadcastEventRecord> _queue;
     Broadcaster _broadcaster;
