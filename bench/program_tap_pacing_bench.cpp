@@ -5,6 +5,7 @@
 // the largest gap, and the recording's audio and video durations. Figures are printed, never checked.
 // Run: taskset -c 4-6 build/bench/program_tap_pacing_bench
 #include "channel_hosts.h"
+#include "channels/any_thread_messenger.h"
 #include "channels/messenger_pair.h"
 #include "platform/broadcast_bridge.h"
 #include "platform/host_messenger.h"
@@ -63,9 +64,9 @@ double durationOf(const QString& path, const char* selector)
 
 // The host's end of the channels, noting when each program picture reaches the host's handler,
 // whichever way it came (on the sender's thread or through the UI loop).
-class HandOverClock : public vlm::engine::BinaryMessenger {
+class HandOverClock : public vlm::engine::BinaryMessenger, public vlm::engine::AnyThreadMessenger {
 public:
-    explicit HandOverClock(vlm::engine::BinaryMessenger& inner) : _inner(inner) {}
+    explicit HandOverClock(vlm::engine::BinaryMessenger& inner) : _inner(inner), _anyThread(*vlm::engine::anyThreadSide(inner)) {}
 
     void send(const std::string& channel, vlm::engine::Bytes message, vlm::engine::BinaryReply onReply) override
     {
@@ -84,7 +85,7 @@ public:
 
     void sendFromAnyThread(const std::string& channel, vlm::engine::Bytes message, vlm::engine::BinaryReply onReply) override
     {
-        _inner.sendFromAnyThread(channel, std::move(message), std::move(onReply));
+        _anyThread.sendFromAnyThread(channel, std::move(message), std::move(onReply));
     }
 
     void setAnyThreadMessageHandler(const std::string& channel, vlm::engine::AnyThreadMessageHandler handler) override
@@ -94,7 +95,7 @@ public:
                 _note(message, _direct);
                 handler(std::move(message), std::move(reply));
             };
-        _inner.setAnyThreadMessageHandler(channel, std::move(handler));
+        _anyThread.setAnyThreadMessageHandler(channel, std::move(handler));
     }
 
     // Clears the times noted so far; from now on they count.
@@ -134,6 +135,7 @@ private:
     }
 
     vlm::engine::BinaryMessenger& _inner;
+    vlm::engine::AnyThreadMessenger& _anyThread;
     std::mutex _mutex;
     std::vector<Clock::time_point> _times;
     int _direct = 0;

@@ -1,5 +1,6 @@
 #include "platform/channel_client.h"
 
+#include "channels/any_thread_messenger.h"
 #include "channels/method_channel.h"
 
 #include <QCoreApplication>
@@ -75,8 +76,7 @@ void ChannelClient::invokeFromAnyThread(std::string method, engine::EncodableMap
         return;
     }
     engine::Bytes message = engine::encodeMethodCall({method, engine::EncodableValue(std::move(arguments))});
-    _messenger->sendFromAnyThread(
-        _channel, std::move(message),
+    engine::BinaryReply onReply =
         [channel = _channel, method, reportLater, done = std::move(done)](const engine::Bytes& bytes) {
             CallOutcome outcome;
             const engine::MethodReply reply = engine::decodeEnvelope(bytes);
@@ -90,7 +90,25 @@ void ChannelClient::invokeFromAnyThread(std::string method, engine::EncodableMap
             if (outcome.failure)
                 reportLater(*outcome.failure);
             done(std::move(outcome));
-        });
+        };
+    if (engine::AnyThreadMessenger* anyThread = engine::anyThreadSide(*_messenger)) {
+        anyThread->sendFromAnyThread(_channel, std::move(message), std::move(onReply));
+        return;
+    }
+    // A messenger without that side is the UI thread's alone: the call takes the loop, as invoke() does.
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) {
+        _messenger->send(_channel, std::move(message), std::move(onReply));
+        return;
+    }
+    QMetaObject::invokeMethod(
+        application,
+        [alive = std::weak_ptr<bool>(_alive), messenger = _messenger, channel = _channel, message = std::move(message),
+         onReply = std::move(onReply)]() mutable {
+            if (!alive.expired())
+                messenger->send(channel, std::move(message), std::move(onReply));
+        },
+        Qt::QueuedConnection);
 }
 
 void ChannelClient::report(ChannelFailure failure)

@@ -1,5 +1,7 @@
 #include "messenger_pair.h"
 
+#include "any_thread_messenger.h"
+
 #include <QPointer>
 
 #include <mutex>
@@ -7,7 +9,7 @@
 
 namespace vlm::engine {
 
-class MessengerPair::Endpoint : public BinaryMessenger {
+class MessengerPair::Endpoint : public BinaryMessenger, public AnyThreadMessenger {
 public:
     explicit Endpoint(MessengerPair& owner) : _owner(owner) {}
 

@@ -60,7 +60,7 @@ ProgramVideoFormat readVideoFormat(const EncodableMap& args)
 
 BroadcastChannelHost::BroadcastChannelHost(engine::BinaryMessenger& messenger, QObject* drainTarget,
                                            ProgramAudio& audio)
-    : _messenger(messenger),
+    : _anyThreadMessenger(engine::anyThreadSide(messenger)),
       _audio(audio),
       _queue(drainTarget, DrainRequest::Broadcast),
       _broadcaster(audio, [this](BroadcastEventRecord record) { _queue.queue(std::move(record)); }),
@@ -70,14 +70,16 @@ BroadcastChannelHost::BroadcastChannelHost(engine::BinaryMessenger& messenger, Q
                 [this](const engine::MethodCall& call, MethodResult& result) { _methods.dispatch(call, result); })
 {
     // Pictures the frame tap hands over on its own thread skip the UI loop.
-    _messenger.setAnyThreadMessageHandler(protocol::kBroadcastMethods, [this](engine::Bytes call, engine::BinaryReply reply) {
-        _programVideo.receive(std::move(call), std::move(reply));
-    });
+    if (_anyThreadMessenger)
+        _anyThreadMessenger->setAnyThreadMessageHandler(
+            protocol::kBroadcastMethods,
+            [this](engine::Bytes call, engine::BinaryReply reply) { _programVideo.receive(std::move(call), std::move(reply)); });
 }
 
 BroadcastChannelHost::~BroadcastChannelHost()
 {
-    _messenger.setAnyThreadMessageHandler(protocol::kBroadcastMethods, {});
+    if (_anyThreadMessenger)
+        _anyThreadMessenger->setAnyThreadMessageHandler(protocol::kBroadcastMethods, {});
 }
 
 void BroadcastChannelHost::drainEvents()

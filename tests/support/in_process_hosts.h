@@ -46,17 +46,6 @@ public:
         _inner.setMessageHandler(channel, std::move(handler));
     }
 
-    // Not noted: these come from other threads, and the log is the UI thread's.
-    void sendFromAnyThread(const std::string& channel, engine::Bytes message, engine::BinaryReply onReply) override
-    {
-        _inner.sendFromAnyThread(channel, std::move(message), std::move(onReply));
-    }
-
-    void setAnyThreadMessageHandler(const std::string& channel, engine::AnyThreadMessageHandler handler) override
-    {
-        _inner.setAnyThreadMessageHandler(channel, std::move(handler));
-    }
-
     std::vector<SentCall> callsOf(const std::string& channel, const std::string& method) const
     {
         std::vector<SentCall> matching;
