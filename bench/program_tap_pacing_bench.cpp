@@ -1,8 +1,9 @@
 // The production frame tap's pacing through the real host: one broadcast session live to the tests'
 // nginx-rtmp fixture, the renderer's frames at 1280x720 and the studio monitor painting, for 60 s.
 // A hand-over is timed where the frame enters the host: on entry to the host's handler of the call.
-// Printed: the share of hand-over intervals within 2 % of 41 ms (target at least 99 %), the drops,
-// the largest gap, and the recording's audio and video durations. Figures are printed, never checked.
+// Printed: the share of hand-over intervals within 2 % of 41 ms (target at least 99 %), the share
+// within 2 % of a whole number of periods (the beat kept, drops apart), the drops, the largest
+// gap, and the recording's audio and video durations. Figures are printed, never checked.
 // Run: taskset -c 4-6 build/bench/program_tap_pacing_bench
 #include "channel_hosts.h"
 #include "channels/any_thread_messenger.h"
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <chrono>
 #include <cstdio>
@@ -220,10 +222,15 @@ int main(int argc, char** argv)
 
     const double period = vlm::app::ProgramFrameTap::kPeriodMs;
     int within = 0;
+    // Intervals within the window of a whole number of periods: the hand-overs kept the beat,
+    // whether or not a frame was dropped between them.
+    int onTheBeat = 0;
     double largest = 0.0;
     for (std::size_t index = 1; index < handOvers.size(); ++index) {
         const double interval = std::chrono::duration<double, std::milli>(handOvers[index] - handOvers[index - 1]).count();
         within += std::abs(interval - period) <= 0.02 * period ? 1 : 0;
+        const double periods = std::max(1.0, std::round(interval / period));
+        onTheBeat += std::abs(interval - periods * period) <= 0.02 * period ? 1 : 0;
         largest = std::max(largest, interval);
     }
     const std::size_t intervals = handOvers.size() > 1 ? handOvers.size() - 1 : 0;
@@ -233,6 +240,8 @@ int main(int argc, char** argv)
     const double audio = durationOf(recording, "a:0");
     std::printf("hand-overs %zu (%d on the sender's thread, %d through the UI loop), within 41 ms +-2 %%: %.2f %% (target >= 99 %%)\n", handOvers.size(), clock.direct(), clock.throughLoop(),
                 intervals ? 100.0 * within / intervals : 0.0);
+    std::printf("on the beat (within 41 ms +-2 %% of a whole number of periods): %.2f %%\n",
+                intervals ? 100.0 * onTheBeat / intervals : 0.0);
     std::printf("delivered %d, dropped %d, largest gap %.1f ms\n", delivered, dropped, largest);
     std::printf("recording: video %.2f s, audio %.2f s, difference %.3f s\n", video, audio, video - audio);
     tap.reset();

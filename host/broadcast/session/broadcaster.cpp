@@ -114,9 +114,11 @@ void Broadcaster::stop(const std::string& channelId)
     if (found == _sessions.end())
         return;
     found->second.session->stop();
-    SessionEntry ended = std::move(found->second);
+    // Destroyed after the lock is let go: a picture offered meanwhile needs no wait for it.
+    SessionEntry ended;
     {
         const std::lock_guard lock(_sessionsMutex);
+        ended = std::move(found->second);
         _sessions.erase(found);
     }
 }
