@@ -1,11 +1,17 @@
 // The production frame tap's pacing through the real host: one broadcast session live to the tests'
 // nginx-rtmp fixture, the renderer's frames at 1280x720 and the studio monitor painting, for 60 s.
-// Printed: the share of hand-over intervals within 2 % of 41 ms (target at least 99 %), the drops,
-// the largest gap, and the recording's audio and video durations. Figures are printed, never checked.
+// A hand-over is timed where the frame enters the host: on entry to the host's handler of the call.
+// Printed: the share of hand-over intervals within 2 % of 41 ms (target at least 99 %), the share
+// within 2 % of a whole number of periods (the beat kept, drops apart), the drops, the largest
+// gap, and the recording's audio and video durations. Figures are printed, never checked.
+// Run: taskset -c 4-6 build/bench/program_tap_pacing_bench
 #include "channel_hosts.h"
+#include "channels/any_thread_messenger.h"
 #include "channels/messenger_pair.h"
 #include "platform/broadcast_bridge.h"
 #include "platform/host_messenger.h"
+#include "protocol/broadcast_protocol.h"
+#include "protocol/channel_names.h"
 #include "support/rtmp_server.h"
 #include "util/provider_container.h"
 #include "viewmodels/broadcast_view_model.h"
@@ -22,9 +28,12 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -54,6 +63,86 @@ double durationOf(const QString& path, const char* selector)
     }
     return end;
 }
+
+// The host's end of the channels, noting when each program picture reaches the host's handler,
+// whichever way it came (on the sender's thread or through the UI loop).
+class HandOverClock : public vlm::engine::BinaryMessenger, public vlm::engine::AnyThreadMessenger {
+public:
+    explicit HandOverClock(vlm::engine::BinaryMessenger& inner) : _inner(inner), _anyThread(*vlm::engine::anyThreadSide(inner)) {}
+
+    void send(const std::string& channel, vlm::engine::Bytes message, vlm::engine::BinaryReply onReply) override
+    {
+        _inner.send(channel, std::move(message), std::move(onReply));
+    }
+
+    void setMessageHandler(const std::string& channel, vlm::engine::BinaryMessageHandler handler) override
+    {
+        if (handler && channel == vlm::protocol::kBroadcastMethods)
+            handler = [this, handler](const vlm::engine::Bytes& message, vlm::engine::BinaryReply reply) {
+                _note(message, _throughLoop);
+                handler(message, std::move(reply));
+            };
+        _inner.setMessageHandler(channel, std::move(handler));
+    }
+
+    void sendFromAnyThread(const std::string& channel, vlm::engine::Bytes message, vlm::engine::BinaryReply onReply) override
+    {
+        _anyThread.sendFromAnyThread(channel, std::move(message), std::move(onReply));
+    }
+
+    void setAnyThreadMessageHandler(const std::string& channel, vlm::engine::AnyThreadMessageHandler handler) override
+    {
+        if (handler && channel == vlm::protocol::kBroadcastMethods)
+            handler = [this, handler](vlm::engine::Bytes message, vlm::engine::BinaryReply reply) {
+                _note(message, _direct);
+                handler(std::move(message), std::move(reply));
+            };
+        _anyThread.setAnyThreadMessageHandler(channel, std::move(handler));
+    }
+
+    // Clears the times noted so far; from now on they count.
+    void restart()
+    {
+        const std::lock_guard lock(_mutex);
+        _times.clear();
+        _direct = 0;
+        _throughLoop = 0;
+    }
+
+    std::vector<Clock::time_point> times()
+    {
+        const std::lock_guard lock(_mutex);
+        return _times;
+    }
+    int direct() { const std::lock_guard lock(_mutex); return _direct; }
+    int throughLoop() { const std::lock_guard lock(_mutex); return _throughLoop; }
+
+private:
+    // A method call starts with its name: a string value (type 7, one length byte, the bytes).
+    static bool isFrameCall(const vlm::engine::Bytes& message)
+    {
+        const std::size_t length = std::strlen(vlm::protocol::broadcast::kAppendProgramVideoFrame);
+        return message.size() > 2 + length && message[0] == 7 && message[1] == length
+               && std::memcmp(message.data() + 2, vlm::protocol::broadcast::kAppendProgramVideoFrame, length) == 0;
+    }
+
+    void _note(const vlm::engine::Bytes& message, int& way)
+    {
+        const Clock::time_point now = Clock::now();
+        if (!isFrameCall(message))
+            return;
+        const std::lock_guard lock(_mutex);
+        _times.push_back(now);
+        ++way;
+    }
+
+    vlm::engine::BinaryMessenger& _inner;
+    vlm::engine::AnyThreadMessenger& _anyThread;
+    std::mutex _mutex;
+    std::vector<Clock::time_point> _times;
+    int _direct = 0;
+    int _throughLoop = 0;
+};
 
 // Coroutines of their own: a lambda's captures would be gone after its first suspension.
 QCoro::Task<void> goLive(vlm::app::BroadcastBridge& bridge, vlm::app::BroadcastViewModel& broadcast, QString id, bool& done)
@@ -89,7 +178,8 @@ int main(int argc, char** argv)
         return 1;
     }
     vlm::engine::MessengerPair messengers;
-    auto hosts = std::make_unique<vlm::ChannelHosts>(messengers.host());
+    HandOverClock clock(messengers.host());
+    auto hosts = std::make_unique<vlm::ChannelHosts>(clock);
     vlm::app::setHostMessenger(&messengers.app());
     vlm::app::ProviderContainer providers;
     vlm::app::provideStudioViewModels(providers);
@@ -118,26 +208,29 @@ int main(int argc, char** argv)
         return 1;
     }
     snapshots.setBroadcastActive(true);
-    std::vector<Clock::time_point> handOvers;
+    clock.restart();
     auto tap = vlm::app::startProductionTap(bridge, [&]() { return snapshots.current(); }, {1280, 720},
                                             [&](const QImage& frame) { monitor.showTapFrame(frame); });
-    QObject::connect(tap.get(), &vlm::app::ProgramFrameTap::handedOver, [&](std::int64_t) {
-        handOvers.push_back(Clock::now());
-    });
     runFor(60000);
     const int delivered = tap->deliveredFrames();
     const int dropped = tap->droppedFrames();
     tap->stop();
+    const std::vector<Clock::time_point> handOvers = clock.times();
     bool stopped = false;
     const QCoro::Task<void> stopping = stopLive(bridge, broadcast, stopped);
     runFor(20000, [&]() { return stopped && !broadcast.state().anyActive(); });
 
     const double period = vlm::app::ProgramFrameTap::kPeriodMs;
     int within = 0;
+    // Intervals within the window of a whole number of periods: the hand-overs kept the beat,
+    // whether or not a frame was dropped between them.
+    int onTheBeat = 0;
     double largest = 0.0;
     for (std::size_t index = 1; index < handOvers.size(); ++index) {
         const double interval = std::chrono::duration<double, std::milli>(handOvers[index] - handOvers[index - 1]).count();
         within += std::abs(interval - period) <= 0.02 * period ? 1 : 0;
+        const double periods = std::max(1.0, std::round(interval / period));
+        onTheBeat += std::abs(interval - periods * period) <= 0.02 * period ? 1 : 0;
         largest = std::max(largest, interval);
     }
     const std::size_t intervals = handOvers.size() > 1 ? handOvers.size() - 1 : 0;
@@ -145,8 +238,10 @@ int main(int argc, char** argv)
     runFor(3000);
     const double video = durationOf(recording, "v:0");
     const double audio = durationOf(recording, "a:0");
-    std::printf("hand-overs %zu, within 41 ms +-2 %%: %.2f %% (target >= 99 %%)\n", handOvers.size(),
+    std::printf("hand-overs %zu (%d on the sender's thread, %d through the UI loop), within 41 ms +-2 %%: %.2f %% (target >= 99 %%)\n", handOvers.size(), clock.direct(), clock.throughLoop(),
                 intervals ? 100.0 * within / intervals : 0.0);
+    std::printf("on the beat (within 41 ms +-2 %% of a whole number of periods): %.2f %%\n",
+                intervals ? 100.0 * onTheBeat / intervals : 0.0);
     std::printf("delivered %d, dropped %d, largest gap %.1f ms\n", delivered, dropped, largest);
     std::printf("recording: video %.2f s, audio %.2f s, difference %.3f s\n", video, audio, video - audio);
     tap.reset();

@@ -147,8 +147,9 @@ QCoro::Task<CallOutcome> BroadcastBridge::startProgramVideo(int width, int heigh
                                                          {broadcast::kBitrateKbps, std::int32_t{bitrateKbps}}});
 }
 
-QCoro::Task<CallOutcome> BroadcastBridge::appendProgramVideoFrame(std::vector<std::uint8_t> rgba, int width,
-                                                                  int height, std::int64_t ptsMs)
+namespace {
+
+EncodableMap programVideoFrameArguments(std::vector<std::uint8_t> rgba, int width, int height, std::int64_t ptsMs)
 {
     // Built entry by entry: a brace-built map copies its entries, and this one holds a whole picture.
     EncodableMap arguments;
@@ -156,7 +157,28 @@ QCoro::Task<CallOutcome> BroadcastBridge::appendProgramVideoFrame(std::vector<st
     arguments.set(EncodableValue(broadcast::kWidth), EncodableValue(std::int32_t{width}));
     arguments.set(EncodableValue(broadcast::kHeight), EncodableValue(std::int32_t{height}));
     arguments.set(EncodableValue(broadcast::kPtsMs), encodeInteger(ptsMs));
-    return _invokeVoid(broadcast::kAppendProgramVideoFrame, std::move(arguments));
+    return arguments;
+}
+
+}  // namespace
+
+QCoro::Task<CallOutcome> BroadcastBridge::appendProgramVideoFrame(std::vector<std::uint8_t> rgba, int width,
+                                                                  int height, std::int64_t ptsMs)
+{
+    return _invokeVoid(broadcast::kAppendProgramVideoFrame,
+                       programVideoFrameArguments(std::move(rgba), width, height, ptsMs));
+}
+
+void BroadcastBridge::handOverProgramVideoFrame(std::vector<std::uint8_t> rgba, int width, int height,
+                                                std::int64_t ptsMs, std::function<void(bool taken)> done)
+{
+    if (!_nativeStackReady) {
+        done(true);
+        return;
+    }
+    _client.invokeFromAnyThread(broadcast::kAppendProgramVideoFrame,
+                                programVideoFrameArguments(std::move(rgba), width, height, ptsMs),
+                                [done = std::move(done)](CallOutcome outcome) { done(outcome.succeeded()); });
 }
 
 QCoro::Task<CallOutcome> BroadcastBridge::stopProgramVideo()

@@ -12,6 +12,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,11 @@ public:
     QCoro::Task<CallOutcome> startProgramVideo(int width, int height, int fps = 24, int bitrateKbps = 2500);
     QCoro::Task<CallOutcome> appendProgramVideoFrame(std::vector<std::uint8_t> rgba, int width, int height,
                                                      std::int64_t ptsMs);
+    // Any thread, without waiting for the UI loop: the picture goes straight to the host's
+    // program video intake, and `done` runs on any thread with whether the host took it. A
+    // completed no-op without the native stack.
+    void handOverProgramVideoFrame(std::vector<std::uint8_t> rgba, int width, int height, std::int64_t ptsMs,
+                                   std::function<void(bool taken)> done);
     QCoro::Task<CallOutcome> stopProgramVideo();
     QCoro::Task<CallOutcome> startScreenCapture(int width, int height);
     QCoro::Task<CallOutcome> stopScreenCapture();

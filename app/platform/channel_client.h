@@ -5,6 +5,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,11 @@ public:
 
     // Without arguments the call carries none (null), which the host reads as an empty map.
     QCoro::Task<CallOutcome> invoke(std::string method, std::optional<engine::EncodableMap> arguments = {});
+    // From any thread, without waiting for the UI loop: the host's any-thread handler takes the
+    // call at once. `done` gets the outcome on whichever thread the reply came; a failure is
+    // also reported on the UI thread as invoke() does.
+    void invokeFromAnyThread(std::string method, engine::EncodableMap arguments,
+                             std::function<void(CallOutcome outcome)> done);
 
     void report(ChannelFailure failure);
     // Reports a reply whose value has the wrong kind or layout.

@@ -1,10 +1,15 @@
 #include "messenger_pair.h"
 
+#include "any_thread_messenger.h"
+
 #include <QPointer>
+
+#include <mutex>
+#include <shared_mutex>
 
 namespace vlm::engine {
 
-class MessengerPair::Endpoint : public BinaryMessenger {
+class MessengerPair::Endpoint : public BinaryMessenger, public AnyThreadMessenger {
 public:
     explicit Endpoint(MessengerPair& owner) : _owner(owner) {}
 
@@ -27,6 +32,29 @@ public:
             _handlers[channel] = std::move(handler);
         else
             _handlers.erase(channel);
+    }
+
+    void sendFromAnyThread(const std::string& channel, Bytes message, BinaryReply onReply) override
+    {
+        {
+            // Held during the call, so a handler is never removed while it runs.
+            const std::shared_lock lock(_peer->_anyThreadMutex);
+            const auto found = _peer->_anyThreadHandlers.find(channel);
+            if (found != _peer->_anyThreadHandlers.end()) {
+                found->second(std::move(message), onReply ? std::move(onReply) : [](const Bytes&) {});
+                return;
+            }
+        }
+        send(channel, std::move(message), std::move(onReply));
+    }
+
+    void setAnyThreadMessageHandler(const std::string& channel, AnyThreadMessageHandler handler) override
+    {
+        const std::unique_lock lock(_anyThreadMutex);
+        if (handler)
+            _anyThreadHandlers[channel] = std::move(handler);
+        else
+            _anyThreadHandlers.erase(channel);
     }
 
 private:
@@ -61,6 +89,8 @@ private:
     MessengerPair& _owner;
     Endpoint* _peer = nullptr;
     std::map<std::string, BinaryMessageHandler> _handlers;
+    std::shared_mutex _anyThreadMutex;
+    std::map<std::string, AnyThreadMessageHandler> _anyThreadHandlers;
 };
 
 MessengerPair::MessengerPair(QObject* parent)

@@ -60,7 +60,8 @@ ProgramVideoFormat readVideoFormat(const EncodableMap& args)
 
 BroadcastChannelHost::BroadcastChannelHost(engine::BinaryMessenger& messenger, QObject* drainTarget,
                                            ProgramAudio& audio)
-    : _audio(audio),
+    : _anyThreadMessenger(engine::anyThreadSide(messenger)),
+      _audio(audio),
       _queue(drainTarget, DrainRequest::Broadcast),
       _broadcaster(audio, [this](BroadcastEventRecord record) { _queue.queue(std::move(record)); }),
       _programVideo(_broadcaster),
@@ -68,9 +69,18 @@ BroadcastChannelHost::BroadcastChannelHost(engine::BinaryMessenger& messenger, Q
       _channels(messenger, protocol::kBroadcastMethods, protocol::kBroadcastEvents,
                 [this](const engine::MethodCall& call, MethodResult& result) { _methods.dispatch(call, result); })
 {
+    // Pictures the frame tap hands over on its own thread skip the UI loop.
+    if (_anyThreadMessenger)
+        _anyThreadMessenger->setAnyThreadMessageHandler(
+            protocol::kBroadcastMethods,
+            [this](engine::Bytes call, engine::BinaryReply reply) { _programVideo.receive(std::move(call), std::move(reply)); });
 }
 
-BroadcastChannelHost::~BroadcastChannelHost() = default;
+BroadcastChannelHost::~BroadcastChannelHost()
+{
+    if (_anyThreadMessenger)
+        _anyThreadMessenger->setAnyThreadMessageHandler(protocol::kBroadcastMethods, {});
+}
 
 void BroadcastChannelHost::drainEvents()
 {

@@ -3,6 +3,7 @@
 #include "broadcast/broadcast_event_record.h"
 #include "broadcast/session/broadcaster.h"
 #include "broadcast/video/program_video.h"
+#include "channels/any_thread_messenger.h"
 #include "serving/channel_pair_host.h"
 #include "serving/host_event_queue.h"
 #include "serving/method_table.h"
@@ -35,6 +36,8 @@ public:
 private:
     MethodTable _makeMethodTable();
 
+    // Null when the messenger takes messages on the UI thread only.
+    engine::AnyThreadMessenger* _anyThreadMessenger = nullptr;
     ProgramAudio& _audio;
     HostEventQueue<BroadcastEventRecord> _queue;
     Broadcaster _broadcaster;

@@ -20,8 +20,12 @@ struct CapturedProgramFrame {
 
 // Makes one frame, or none when there is nothing to capture.
 using ProgramCapture = std::function<QCoro::Task<std::optional<CapturedProgramFrame>>()>;
-// Delivers one frame with its presentation time in milliseconds.
-using ProgramFrameSink = std::function<QCoro::Task<void>(CapturedProgramFrame frame, std::int64_t ptsMs)>;
+// Told once, on any thread, whether the receiver took a frame.
+using ProgramFrameDone = std::function<void(bool taken)>;
+// Hands one frame over with its presentation time in milliseconds. Called on the tap's pacing
+// thread at the frame's deadline, so it must be thread-safe and must not wait; `done` may follow
+// later on any thread. A throw counts as not taken.
+using ProgramFrameSink = std::function<void(CapturedProgramFrame frame, std::int64_t ptsMs, ProgramFrameDone done)>;
 
 // The image's pixels as an opaque frame (any transparency shows black); none for a null image.
 std::optional<CapturedProgramFrame> capturedFrameOf(const QImage& image);

@@ -1,10 +1,28 @@
 #include "deadline_pacer.h"
 
-#include <QMetaObject>
+#include <pthread.h>
+#include <sched.h>
 
 namespace vlm::app {
 
-DeadlinePacer::DeadlinePacer(std::chrono::microseconds period, QObject* parent) : QObject(parent), _period(period)
+namespace {
+
+// Below the host's audio threads, which must never wait for a picture.
+constexpr int kPacingPriority = 5;
+
+// A beat that waits for a busy processor misses its window, so the thread takes real-time
+// scheduling where the system grants it; otherwise it keeps normal priority.
+void raisePriority()
+{
+    sched_param parameters{};
+    parameters.sched_priority = kPacingPriority;
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &parameters);
+}
+
+}  // namespace
+
+DeadlinePacer::DeadlinePacer(std::chrono::microseconds period, Callback onDeadline)
+    : _period(period), _onDeadline(std::move(onDeadline))
 {
 }
 
@@ -21,9 +39,8 @@ void DeadlinePacer::start()
         const std::lock_guard lock(_mutex);
         _isStopRequested = false;
     }
-    ++_run;
     _start = std::chrono::steady_clock::now();
-    _thread = std::thread([this, run = _run]() { _beat(run); });
+    _thread = std::thread([this]() { _beat(); });
 }
 
 void DeadlinePacer::stop()
@@ -36,8 +53,6 @@ void DeadlinePacer::stop()
     }
     _wake.notify_all();
     _thread.join();
-    // Deadlines already queued to this thread check the run number and fall away.
-    ++_run;
 }
 
 bool DeadlinePacer::isRunning() const
@@ -50,19 +65,17 @@ std::chrono::steady_clock::time_point DeadlinePacer::deadlineAt(std::int64_t ind
     return _start + _period * index;
 }
 
-void DeadlinePacer::_beat(std::uint64_t run)
+void DeadlinePacer::_beat()
 {
+    raisePriority();
     std::unique_lock lock(_mutex);
     for (std::int64_t index = 1;; ++index) {
         if (_wake.wait_until(lock, deadlineAt(index), [this]() { return _isStopRequested; }))
             return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, run, index]() {
-                if (run == _run)
-                    emit deadline(index);
-            },
-            Qt::QueuedConnection);
+        // Unlocked, so that stop() can ask while the callback runs.
+        lock.unlock();
+        _onDeadline(index);
+        lock.lock();
     }
 }
 

@@ -6,17 +6,20 @@
 
 namespace vlm::app {
 
+ProgramFrameSink programVideoSink(BroadcastBridge& bridge)
+{
+    return [&bridge](CapturedProgramFrame frame, std::int64_t ptsMs, ProgramFrameDone done) {
+        bridge.handOverProgramVideoFrame(std::move(frame.rgba), frame.width, frame.height, ptsMs, std::move(done));
+    };
+}
+
 std::unique_ptr<ProgramFrameTap> startProductionTap(BroadcastBridge& bridge, ProgramSnapshotReader snapshot, QSize size,
                                                     ProgramFrameObserver observer)
 {
     auto tap = std::make_unique<ProgramFrameTap>(
         resilientProgramCapture(std::move(snapshot), size.width(), size.height(), &ProgramRenderer::renderFrame,
                                 std::move(observer)),
-        [&bridge](CapturedProgramFrame frame, std::int64_t ptsMs) -> QCoro::Task<void> {
-            const int width = frame.width;
-            const int height = frame.height;
-            co_await bridge.appendProgramVideoFrame(std::move(frame.rgba), width, height, ptsMs);
-        });
+        programVideoSink(bridge));
     tap->start();
     return tap;
 }

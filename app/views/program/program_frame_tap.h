@@ -3,18 +3,17 @@
 #include "captured_program_frame.h"
 #include "deadline_pacer.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 
 #include <memory>
-#include <optional>
 
 namespace vlm::app {
 
 // Feeds the broadcast a steady picture: on absolute deadlines every 41 ms (the host's repeat
-// interval at 24 fps) it hands the sink a frame captured ahead of time, then captures the next.
-// A deadline whose frame is not ready yet, or that passes while the loop is held up, counts as
-// dropped. Captures and deliveries never overlap and never queue.
+// interval at 24 fps) its pacing thread hands the sink a frame captured ahead of time, so a busy
+// UI loop cannot move the hand-over; once the sink is done the next capture starts on the tap's
+// thread. A deadline whose frame is not ready, or that passes while the pacing thread is held
+// up, counts as dropped. Captures and deliveries never overlap and never queue.
 class ProgramFrameTap : public QObject {
     Q_OBJECT
 public:
@@ -35,26 +34,21 @@ public:
     int deliveredFrames() const;
     int droppedFrames() const;
 
-signals:
-    // A frame went to the sink at `ptsMs` on the presentation clock.
-    void handedOver(std::int64_t ptsMs);
-
 private:
+    struct Shared;
+
+    // On the pacing thread.
     void _onDeadline(std::int64_t index);
+    void _onDelivered(int run, bool taken);
+    void _captureAgain();
     QCoro::Task<void> _captureAhead();
-    QCoro::Task<void> _deliver(CapturedProgramFrame frame, std::int64_t ptsMs);
 
     ProgramCapture _capture;
     ProgramFrameSink _sink;
+    // Also held by deliveries the sink has not finished, which may outlive the tap.
+    std::shared_ptr<Shared> _shared;
+    // Last, so that its thread ends before anything it uses goes.
     DeadlinePacer _pacer;
-    QElapsedTimer _stopwatch;
-    std::optional<CapturedProgramFrame> _ready;
-    bool _isCapturing = false;
-    bool _isDelivering = false;
-    // A capture or delivery from an earlier run counts nothing in this one.
-    int _run = 0;
-    int _deliveredFrames = 0;
-    int _droppedFrames = 0;
 };
 
 }  // namespace vlm::app

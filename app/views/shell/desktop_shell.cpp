@@ -292,14 +292,7 @@ QSize DesktopShell::_tapSize(ProgramAspect aspect) const
 
 std::unique_ptr<ProgramFrameTap> DesktopShell::_makeTap(ProgramCapture capture)
 {
-    BroadcastBridge& bridge = _broadcastBridge;
-    auto tap = std::make_unique<ProgramFrameTap>(std::move(capture),
-                                                 [&bridge](CapturedProgramFrame frame, std::int64_t ptsMs) -> QCoro::Task<void> {
-                                                     const int width = frame.width;
-                                                     const int height = frame.height;
-                                                     co_await bridge.appendProgramVideoFrame(std::move(frame.rgba), width,
-                                                                                             height, ptsMs);
-                                                 });
+    auto tap = std::make_unique<ProgramFrameTap>(std::move(capture), programVideoSink(_broadcastBridge));
     tap->start();
     return tap;
 }

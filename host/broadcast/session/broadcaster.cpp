@@ -74,6 +74,7 @@ Broadcaster::~Broadcaster()
         entry.session->requestStop();
     for (auto& [channelId, entry] : _sessions)
         entry.session->stop();
+    const std::lock_guard lock(_sessionsMutex);
     _sessions.clear();
 }
 
@@ -103,6 +104,7 @@ void Broadcaster::start(const BroadcastSessionSettings& settings, const std::opt
     if (video)
         session->setVideo(video->width, video->height, video->fps, video->bitrateKbps);
     session->start();
+    const std::lock_guard lock(_sessionsMutex);
     _sessions[settings.channelId] = SessionEntry{serial, std::move(session)};
 }
 
@@ -112,7 +114,13 @@ void Broadcaster::stop(const std::string& channelId)
     if (found == _sessions.end())
         return;
     found->second.session->stop();
-    _sessions.erase(found);
+    // Destroyed after the lock is let go: a picture offered meanwhile needs no wait for it.
+    SessionEntry ended;
+    {
+        const std::lock_guard lock(_sessionsMutex);
+        ended = std::move(found->second);
+        _sessions.erase(found);
+    }
 }
 
 std::string Broadcaster::currentState() const
@@ -129,8 +137,15 @@ std::string Broadcaster::currentState() const
     return stateText(result);
 }
 
+bool Broadcaster::hasSessions() const
+{
+    const std::lock_guard lock(_sessionsMutex);
+    return !_sessions.empty();
+}
+
 void Broadcaster::offerPicture(const SharedVideoFrame& picture)
 {
+    const std::lock_guard lock(_sessionsMutex);
     for (auto& [channelId, entry] : _sessions)
         entry.session->appendVideoFrame(picture);
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -52,8 +53,9 @@ public:
     void stop(const std::string& channelId);
     // LIVE when any session is live, CONNECTING when any is connecting or reconnecting, else IDLE.
     std::string currentState() const;
-    bool hasSessions() const { return !_sessions.empty(); }
-    // One picture serves every session of its size; the others drop it.
+    // Any thread.
+    bool hasSessions() const;
+    // Any thread. One picture serves every session of its size; the others drop it.
     void offerPicture(const SharedVideoFrame& picture);
     // UI thread, for each delivered record: a session whose supervisor ended by itself gives
     // back its tap and microphone.
@@ -73,6 +75,8 @@ private:
     Report _report;
     QString _encoderPath;
     std::map<std::string, SessionEntry> _sessions;
+    // Changes of _sessions and every look from another thread hold it; the UI thread reads without.
+    mutable std::mutex _sessionsMutex;
     std::uint64_t _nextSerial = 1;
 };
 

@@ -2,6 +2,7 @@
 
 #include "broadcast/session/broadcaster.h"
 #include "capture/screen_capturer.h"
+#include "program_video_intake.h"
 
 #include <QTimer>
 
@@ -13,7 +14,8 @@
 namespace vlm {
 
 // The program picture of the broadcasts: its format for sessions started from now on, the
-// pictures the application sends, and the screen captured at the picture rate. UI thread.
+// pictures the application sends, and the screen captured at the picture rate. UI thread, but
+// for offer() and receive().
 class ProgramVideo {
 public:
     // The broadcaster is borrowed and must outlive this.
@@ -30,8 +32,10 @@ public:
     // The format new sessions encode; none while program video is off.
     std::optional<ProgramVideoFormat> format() const;
 
-    // A picture of at least width x height x 4 bytes goes to every session of its size.
+    // Any thread. A picture of at least width x height x 4 bytes goes to every session of its size.
     void offer(std::span<const std::uint8_t> rgba, int width, int height);
+    // Any thread, at once: an appendProgramVideoFrame call, served on the intake's own thread.
+    void receive(engine::Bytes call, engine::BinaryReply reply) { _intake.receive(std::move(call), std::move(reply)); }
 
     void startScreenCapture();
     void stopScreenCapture();
@@ -52,6 +56,8 @@ private:
     std::vector<std::uint8_t> _captureBuffer;
     std::uint64_t _screenCapturesTried = 0;
     QTimer _captureTimer;
+    // Last, so that its thread ends before the rest goes.
+    ProgramVideoIntake _intake{*this};
 };
 
 }  // namespace vlm

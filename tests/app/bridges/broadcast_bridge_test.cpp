@@ -3,6 +3,9 @@
 
 #include "platform/broadcast_bridge.h"
 
+#include <atomic>
+#include <optional>
+#include <thread>
 #include <variant>
 
 namespace vlm::app {
@@ -182,6 +185,40 @@ TEST_F(BroadcastBridgeTest, DecodesEveryEventKindAndKeepsGoingAfterBadPayloads)
     EXPECT_EQ(recorder.items.back(), BroadcastStreamItem(std::string("HOST_ERROR")));
 }
 
+TEST_F(BroadcastBridgeTest, AFrameHandedOverFromAnotherThreadArrivesWithItsArgumentsAndTellsTheOutcome)
+{
+    struct Case {
+        std::optional<engine::MethodReply> reply;
+        bool taken;
+    };
+    const std::vector<Case> cases{
+        {std::nullopt, true},
+        {engine::MethodReply(engine::MethodError{"BUSY", "no room", {}}), false},
+    };
+    for (const Case& check : cases) {
+        host.clearCalls();
+        if (check.reply)
+            host.queueReply("appendProgramVideoFrame", *check.reply);
+        std::vector<ChannelFailure> failures;
+        auto subscription = bridge.callFailures().subscribe([&](const ChannelFailure& failure) { failures.push_back(failure); });
+        std::atomic<int> outcome = -1;
+        std::thread pacer([&] {
+            bridge.handOverProgramVideoFrame({1, 2, 3, 4}, 1, 1, 5000000000, [&](bool taken) { outcome = taken ? 1 : 0; });
+        });
+        pacer.join();
+        ASSERT_TRUE(test::waitUntil([&] { return outcome != -1 && (check.taken || !failures.empty()); }));
+        EXPECT_EQ(outcome, check.taken ? 1 : 0);
+        ASSERT_EQ(host.calls().size(), 1u);
+        EXPECT_EQ(host.calls()[0].method, "appendProgramVideoFrame");
+        EXPECT_EQ(host.calls()[0].arguments,
+                  EncodableValue(EncodableMap{{"rgba", std::vector<std::uint8_t>{1, 2, 3, 4}},
+                                              {"width", 1},
+                                              {"height", 1},
+                                              {"ptsMs", std::int64_t{5000000000}}}));
+        EXPECT_EQ(failures.size(), check.taken ? 0u : 1u);
+    }
+}
+
 TEST(BroadcastBridgeFallback, SendsNothingAndNeverMarksProgramVideoActive)
 {
     FakeHost host;
@@ -196,6 +233,9 @@ TEST(BroadcastBridgeFallback, SendsNothingAndNeverMarksProgramVideoActive)
     EXPECT_FALSE(bridge.programVideoActive());
     finish(bridge.stopProgramVideo());
     finish(bridge.appendProgramVideoFrame({0, 0, 0, 0}, 1, 1, 0));
+    bool taken = false;
+    bridge.handOverProgramVideoFrame({0, 0, 0, 0}, 1, 1, 0, [&](bool isTaken) { taken = isTaken; });
+    EXPECT_TRUE(taken);
     host.sendEvent(BroadcastBridge::kEventChannel, EncodableMap{{"type", "state"}, {"state", "LIVE"}});
     test::pumpEvents(30);
     EXPECT_TRUE(host.calls().empty());

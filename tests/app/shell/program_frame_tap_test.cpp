@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -28,12 +29,14 @@ CapturedProgramFrame smallFrame()
     return {std::vector<std::uint8_t>(16, 255), 2, 2};
 }
 
-// Counts the captures and deliveries, and how many cycles ran at once at most.
+// Counts the captures and deliveries, and how many cycles ran at once at most. The sink runs on
+// the tap's pacing thread.
 struct TapProbe {
     int captures = 0;
     int running = 0;
     int mostRunning = 0;
-    std::vector<std::int64_t> presentationTimes;
+    std::mutex sinkMutex;
+    std::vector<std::int64_t> sunk;
     std::chrono::milliseconds captureTakes{0};
     std::shared_ptr<CompletionGate> heldCapture;
     bool yieldsNothing = false;
@@ -58,13 +61,21 @@ struct TapProbe {
 
     ProgramFrameSink sink()
     {
-        return [this](CapturedProgramFrame, std::int64_t ptsMs) -> QCoro::Task<void> {
-            TapProbe* probe = this;
-            if (probe->sinkThrows)
+        return [this](CapturedProgramFrame, std::int64_t ptsMs, ProgramFrameDone done) {
+            if (sinkThrows)
                 throw std::runtime_error("the host went away");
-            probe->presentationTimes.push_back(ptsMs);
-            co_return;
+            {
+                const std::lock_guard lock(sinkMutex);
+                sunk.push_back(ptsMs);
+            }
+            done(true);
         };
+    }
+
+    std::vector<std::int64_t> presentationTimes()
+    {
+        const std::lock_guard lock(sinkMutex);
+        return sunk;
     }
 };
 
@@ -76,13 +87,16 @@ TEST(ProgramFrameTap, DeliversFramesWithRisingPresentationTimesFromZero)
     tap.start();
     ASSERT_TRUE(waitUntil([&]() { return tap.deliveredFrames() >= 5; }, 3000));
     tap.stop();
-    ASSERT_GE(probe.presentationTimes.size(), 5u);
+    // A hand-over under way at the stop completes and counts.
+    ASSERT_TRUE(waitUntil([&]() { return !tap.isBusy(); }));
+    const std::vector<std::int64_t> times = probe.presentationTimes();
+    ASSERT_GE(times.size(), 5u);
     // Captured at once, but handed over on the first deadline.
-    EXPECT_GE(probe.presentationTimes.front(), ProgramFrameTap::kPeriodMs);
-    EXPECT_LT(probe.presentationTimes.front(), 3 * ProgramFrameTap::kPeriodMs);
-    for (std::size_t index = 1; index < probe.presentationTimes.size(); ++index)
-        EXPECT_GT(probe.presentationTimes[index], probe.presentationTimes[index - 1]);
-    EXPECT_EQ(tap.deliveredFrames(), static_cast<int>(probe.presentationTimes.size()));
+    EXPECT_GE(times.front(), ProgramFrameTap::kPeriodMs);
+    EXPECT_LT(times.front(), 3 * ProgramFrameTap::kPeriodMs);
+    for (std::size_t index = 1; index < times.size(); ++index)
+        EXPECT_GT(times[index], times[index - 1]);
+    EXPECT_EQ(tap.deliveredFrames(), static_cast<int>(times.size()));
 }
 
 TEST(ProgramFrameTap, ASlowCaptureDropsTheTicksDuringItInsteadOfOverlapping)
@@ -109,13 +123,13 @@ TEST(ProgramFrameTap, DeadlinesThatPassWhileTheLoopIsHeldUpCountAsDroppedAndTheB
     const int droppedBefore = tap.droppedFrames();
     // Five deadlines fall while the loop cannot run.
     std::this_thread::sleep_for(std::chrono::milliseconds(5 * ProgramFrameTap::kPeriodMs + 10));
-    const std::size_t deliveredBefore = probe.presentationTimes.size();
-    ASSERT_TRUE(waitUntil([&]() { return probe.presentationTimes.size() >= deliveredBefore + 3; }, 3000));
+    const std::size_t deliveredBefore = probe.presentationTimes().size();
+    ASSERT_TRUE(waitUntil([&]() { return probe.presentationTimes().size() >= deliveredBefore + 3; }, 3000));
     tap.stop();
     EXPECT_GE(tap.droppedFrames() - droppedBefore, 4);
     // No catching up: the frames after the hold are a period apart, not a burst.
-    for (std::size_t index = deliveredBefore + 1; index < probe.presentationTimes.size(); ++index)
-        EXPECT_GE(probe.presentationTimes[index] - probe.presentationTimes[index - 1], ProgramFrameTap::kPeriodMs / 2);
+    for (std::size_t index = deliveredBefore + 1; index < probe.presentationTimes().size(); ++index)
+        EXPECT_GE(probe.presentationTimes()[index] - probe.presentationTimes()[index - 1], ProgramFrameTap::kPeriodMs / 2);
 }
 
 TEST(ProgramFrameTap, AFrameCapturedAcrossAStopIsNotDelivered)
@@ -128,7 +142,7 @@ TEST(ProgramFrameTap, AFrameCapturedAcrossAStopIsNotDelivered)
     tap.stop();
     probe.heldCapture->complete();
     pumpEvents(100);
-    EXPECT_TRUE(probe.presentationTimes.empty());
+    EXPECT_TRUE(probe.presentationTimes().empty());
     EXPECT_EQ(tap.deliveredFrames(), 0);
     EXPECT_FALSE(tap.isBusy());
 }
@@ -146,11 +160,14 @@ TEST(ProgramFrameTap, StartingTwiceRunsOneTimerAndARestartCountsFromZero)
     EXPECT_LE(probe.captures, 11);
     EXPECT_EQ(tap.droppedFrames(), 0);
 
-    probe.presentationTimes.clear();
+    {
+        const std::lock_guard lock(probe.sinkMutex);
+        probe.sunk.clear();
+    }
     tap.start();
     ASSERT_TRUE(waitUntil([&]() { return tap.deliveredFrames() == 1; }, 2000));
     tap.stop();
-    EXPECT_LT(probe.presentationTimes.front(), 3 * ProgramFrameTap::kPeriodMs);
+    EXPECT_LT(probe.presentationTimes().front(), 3 * ProgramFrameTap::kPeriodMs);
 }
 
 TEST(ProgramFrameTap, EmptyCapturesAndFailedDeliveriesCountNothingAndTheNextTickTriesAgain)
@@ -183,7 +200,7 @@ TEST(ProgramFrameTap, ATapDeletedMidCycleIsNotTouchedAfterwards)
     tap.reset();
     probe.heldCapture->complete();
     pumpEvents(50);
-    EXPECT_TRUE(probe.presentationTimes.empty());
+    EXPECT_TRUE(probe.presentationTimes().empty());
 }
 
 // A widget of one flat colour.
@@ -339,18 +356,28 @@ TEST(ResilientProgramCapture, DrawsTheNewestSnapshotAndRepeatsTheLastFrameWhenAR
 TEST(ResilientProgramCapture, ATapOverItDeliversTheRenderedPictureOnItsDeadlines)
 {
     auto snapshot = std::make_shared<const ProgramSnapshot>();
+    std::mutex deliveredMutex;
     std::vector<CapturedProgramFrame> delivered;
     ProgramFrameTap tap(resilientProgramCapture([&]() { return snapshot; }, 32, 18,
                                                 [](const ProgramSnapshot&, QSize size, std::int64_t) {
                                                     return solid(size, Qt::yellow);
                                                 }),
-                        [&](CapturedProgramFrame frame, std::int64_t) -> QCoro::Task<void> {
-                            delivered.push_back(std::move(frame));
-                            co_return;
+                        [&](CapturedProgramFrame frame, std::int64_t, ProgramFrameDone done) {
+                            {
+                                const std::lock_guard lock(deliveredMutex);
+                                delivered.push_back(std::move(frame));
+                            }
+                            done(true);
                         });
     tap.start();
-    ASSERT_TRUE(waitUntil([&]() { return delivered.size() >= 3; }, 3000));
+    ASSERT_TRUE(waitUntil(
+        [&]() {
+            const std::lock_guard lock(deliveredMutex);
+            return delivered.size() >= 3;
+        },
+        3000));
     tap.stop();
+    const std::lock_guard lock(deliveredMutex);
     for (const CapturedProgramFrame& frame : delivered) {
         ASSERT_EQ(frame.rgba.size(), 32u * 18u * 4u);
         EXPECT_EQ(frame.rgba[0], 255);

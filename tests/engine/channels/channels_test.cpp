@@ -1,3 +1,4 @@
+#include "channels/any_thread_messenger.h"
 #include "channels/event_channel.h"
 #include "channels/messenger_pair.h"
 #include "channels/method_channel.h"
@@ -6,8 +7,10 @@
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vlm::engine {
@@ -129,6 +132,55 @@ struct Received {
                 [this] { done = true; }};
     }
 };
+
+TEST(BinaryMessenger, AnAnyThreadHandlerTakesTheMessageOnTheSendersThreadElseTheLoopDeliversIt)
+{
+    struct Case {
+        bool hasAnyThreadHandler;
+    };
+    for (const Case check : {Case{true}, Case{false}}) {
+        SCOPED_TRACE(check.hasAnyThreadHandler);
+        MessengerPair messengers;
+        std::thread::id handledOn;
+        std::thread::id repliedOn;
+        Bytes handled;
+        messengers.host().setMessageHandler("test/frames", [&](const Bytes& message, BinaryReply reply) {
+            handledOn = std::this_thread::get_id();
+            handled = message;
+            reply({7});
+        });
+        if (check.hasAnyThreadHandler)
+            anyThreadSide(messengers.host())->setAnyThreadMessageHandler("test/frames", [&](Bytes message, BinaryReply reply) {
+                handledOn = std::this_thread::get_id();
+                handled = std::move(message);
+                reply({8});
+            });
+        std::promise<Bytes> replied;
+        std::thread sender([&] {
+            anyThreadSide(messengers.app())->sendFromAnyThread("test/frames", {1, 2, 3}, [&](const Bytes& reply) {
+                repliedOn = std::this_thread::get_id();
+                replied.set_value(reply);
+            });
+        });
+        const std::thread::id senderId = sender.get_id();
+        sender.join();
+        std::future<Bytes> reply = replied.get_future();
+        if (check.hasAnyThreadHandler) {
+            // Handled and answered before the loop turned once.
+            ASSERT_EQ(reply.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+            EXPECT_EQ(reply.get(), Bytes{8});
+            EXPECT_EQ(handledOn, senderId);
+            EXPECT_EQ(repliedOn, senderId);
+        } else {
+            EXPECT_NE(reply.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+            ASSERT_TRUE(waitUntil([&] { return reply.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+            EXPECT_EQ(reply.get(), Bytes{7});
+            EXPECT_EQ(handledOn, std::this_thread::get_id());
+            EXPECT_EQ(repliedOn, std::this_thread::get_id());
+        }
+        EXPECT_EQ(handled, (Bytes{1, 2, 3}));
+    }
+}
 
 TEST(EventChannel, ListenerReceivesEventsErrorsAndEndInOrder)
 {

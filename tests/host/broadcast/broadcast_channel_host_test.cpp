@@ -1,6 +1,7 @@
 #include "broadcast/broadcast_channel_host.h"
 #include "protocol/channel_names.h"
 #include "serving/drain_request.h"
+#include "channels/any_thread_messenger.h"
 #include "channels/event_channel.h"
 #include "channels/messenger_pair.h"
 #include "channels/method_channel.h"
@@ -23,7 +24,9 @@
 #include <limits>
 #include <optional>
 #include <fstream>
+#include <future>
 #include <sstream>
+#include <thread>
 
 namespace vlm {
 namespace {
@@ -584,6 +587,65 @@ TEST(BroadcastChannelHost, ProgramPicturesReachTheEncoderAndMisfitsAreDropped)
     EXPECT_EQ(recordedColours(record), (std::vector<std::string>{"00000000", "ff0000ff", "ffff00ff"}));
     EXPECT_TRUE(encoder.anyRunning());
     EXPECT_EQ(rig.currentState(), "CONNECTING");
+}
+
+// Sent from a thread of its own while the UI loop stands still; the reply is waited for the same way.
+engine::MethodReply answerFromAnyThread(engine::BinaryMessenger& messenger, engine::Bytes call)
+{
+    std::promise<engine::MethodReply> replied;
+    std::thread sender([&] {
+        engine::anyThreadSide(messenger)->sendFromAnyThread(protocol::kBroadcastMethods, std::move(call),
+                                    [&](const engine::Bytes& reply) { replied.set_value(engine::decodeEnvelope(reply)); });
+    });
+    sender.join();
+    std::future<engine::MethodReply> reply = replied.get_future();
+    if (reply.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "no reply without the UI loop";
+        return engine::MethodNotImplemented{};
+    }
+    return reply.get();
+}
+
+TEST(BroadcastChannelHost, PicturesHandedOverFromAnotherThreadReachTheEncoderWithoutTheUiLoop)
+{
+    HostRig rig;
+    const LoopbackPort server(LoopbackPort::Behaviour::accepts);
+    const QString record = rig.encoderFolder.filePath(QStringLiteral("colours"));
+    const test::ScriptedEncoder encoder(rig.encoderFolder.path(), pictureRecorderBody(record));
+    rig.call("startProgramVideo", videoSize(16, 16));
+    rig.call("start", rig.startArgs("a", server.port()));
+    ASSERT_TRUE(test::waitUntil([&] { return !recordedColours(record).empty(); }, 5000));
+
+    // From here on no event is processed on this thread.
+    const engine::MethodReply handedOver = answerFromAnyThread(
+        rig.messengers.app(),
+        engine::encodeMethodCall({"appendProgramVideoFrame",
+                                  EncodableMap{{"rgba", filled(16 * 16, {255, 0, 0, 255})}, {"width", 16}, {"height", 16}}}));
+    EXPECT_TRUE(std::holds_alternative<engine::MethodSuccess>(handedOver));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (recordedColours(record).size() < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(recordedColours(record), (std::vector<std::string>{"00000000", "ff0000ff"}));
+
+    struct Refusal {
+        engine::Bytes call;
+        // Empty for "not implemented".
+        std::string code;
+    };
+    const std::vector<Refusal> refusals{
+        {{7, 200, 1}, "MALFORMED_CALL"},
+        {engine::encodeMethodCall({"currentState", {}}), ""},
+    };
+    for (const Refusal& refusal : refusals) {
+        const engine::MethodReply reply = answerFromAnyThread(rig.messengers.app(), refusal.call);
+        if (refusal.code.empty()) {
+            EXPECT_TRUE(std::holds_alternative<engine::MethodNotImplemented>(reply));
+        } else {
+            const auto* error = std::get_if<engine::MethodError>(&reply);
+            ASSERT_NE(error, nullptr);
+            EXPECT_EQ(error->code, refusal.code);
+        }
+    }
 }
 
 TEST(BroadcastChannelHost, ScreenCaptureRunsOnlyWithProgramVideoAndASession)

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "channels/binary_messenger.h"
+#include "channels/method_channel.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace vlm {
+
+class ProgramVideo;
+
+// Program pictures that arrive on any thread (the application's frame tap hands them over on
+// its pacing thread): queued at once and decoded and offered on a thread of its own, so the
+// sender waits neither for a copy of the picture nor for the UI loop.
+class ProgramVideoIntake {
+public:
+    // The program video is borrowed and must outlive this.
+    explicit ProgramVideoIntake(ProgramVideo& video);
+    // Ends the thread; a call still queued is answered with an error.
+    ~ProgramVideoIntake();
+
+    ProgramVideoIntake(const ProgramVideoIntake&) = delete;
+    ProgramVideoIntake& operator=(const ProgramVideoIntake&) = delete;
+
+    // Any thread, quick: one encoded method call and its reply. Only appendProgramVideoFrame
+    // is served; another method is answered as not implemented.
+    void receive(engine::Bytes call, engine::BinaryReply reply);
+
+private:
+    struct Pending {
+        engine::Bytes call;
+        engine::MethodResult result;
+    };
+
+    void _run();
+    void _serve(const engine::Bytes& call, engine::MethodResult& result);
+
+    ProgramVideo& _video;
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::deque<Pending> _queue;
+    bool _isStopping = false;
+    std::thread _worker;
+};
+
+}  // namespace vlm
