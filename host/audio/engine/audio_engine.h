@@ -5,6 +5,7 @@
 #include "audio/dsp/deck_filter.h"
 #include "audio/dsp/microphone_filter.h"
 #include "audio/dsp/reverb.h"
+#include "audio/dsp/soft_clip_samples.h"
 #include "audio/dsp/stereo_delay.h"
 #include "audio/dsp/three_band_eq.h"
 #include "audio/engine/pcm_tap_list.h"
@@ -187,6 +188,8 @@ private:
     RenderBlockGuard _blockGuard;
     PcmTapList _taps;
 
+    // Made here, on the owner's thread, rather than in the first block.
+    const SoftClipSamples& _softClipSamples = SoftClipSamples::shared();
     // Render scratch and report state.
     std::vector<float> _musicLeft;
     std::vector<float> _musicRight;

@@ -2,6 +2,7 @@
 
 #include "audio/dsp/scoped_denormal_flush.h"
 #include "audio/dsp/soft_clip.h"
+#include "audio/dsp/soft_clip_samples.h"
 #include "audio/engine/stereo_run_mix.h"
 #include "audio/sample_rate.h"
 
@@ -19,11 +20,6 @@ constexpr std::uint32_t kPositionReportFrames = 6000;
 // jitter), so the two device clocks cannot pile up latency.
 constexpr std::uint32_t kMicrophoneLagLimit = 2400;
 constexpr std::uint32_t kMicrophoneLagAfterResync = 960;
-
-std::int16_t toSample(float value)
-{
-    return static_cast<std::int16_t>(std::clamp(value, -1.0f, 1.0f) * 32767.0f);
-}
 
 float clipSample(const PcmClip& clip, std::int64_t index)
 {
@@ -244,15 +240,15 @@ void AudioEngine::_writeDeviceOutput(std::int16_t* samples, std::uint32_t frames
     float peakLeft = 0.0f;
     float peakRight = 0.0f;
     for (std::uint32_t i = 0; i < frames; ++i) {
-        const float left = softClip(_musicLeft[i]);
-        const float right = softClip(_musicRight[i]);
-        samples[2 * i] = toSample(left);
-        samples[2 * i + 1] = toSample(right);
-        peakLeft = std::max(peakLeft, std::fabs(left));
-        peakRight = std::max(peakRight, std::fabs(right));
+        samples[2 * i] = _softClipSamples.sample(_musicLeft[i]);
+        samples[2 * i + 1] = _softClipSamples.sample(_musicRight[i]);
+        // A NaN is passed over here, as its clipped 0 would be.
+        peakLeft = std::max(peakLeft, std::fabs(_musicLeft[i]));
+        peakRight = std::max(peakRight, std::fabs(_musicRight[i]));
     }
-    _levelLeft = followLevel(_levelLeft, peakLeft);
-    _levelRight = followLevel(_levelRight, peakRight);
+    // The clip only rises with the magnitude: the loudest output is that of the loudest input.
+    _levelLeft = followLevel(_levelLeft, softClip(peakLeft));
+    _levelRight = followLevel(_levelRight, softClip(peakRight));
 }
 
 void AudioEngine::_renderProgramBus(const TapList& taps, const std::int16_t* deviceOutput, std::uint32_t frames)
@@ -273,8 +269,8 @@ void AudioEngine::_renderProgramBus(const TapList& taps, const std::int16_t* dev
     } else {
         for (std::uint32_t i = 0; i < frames; ++i) {
             const float voice = microphone * _microphoneBlock[i];
-            _program[2 * i] = toSample(softClip(music * _musicLeft[i] + voice));
-            _program[2 * i + 1] = toSample(softClip(music * _musicRight[i] + voice));
+            _program[2 * i] = _softClipSamples.sample(music * _musicLeft[i] + voice);
+            _program[2 * i + 1] = _softClipSamples.sample(music * _musicRight[i] + voice);
         }
     }
     for (const PcmTapEntry& entry : taps) {
