@@ -193,6 +193,9 @@ private:
     // Render scratch and report state.
     std::vector<float> _musicLeft;
     std::vector<float> _musicRight;
+    // One source's own samples before they join the music: the main player's or a deck's.
+    std::vector<float> _sourceLeft;
+    std::vector<float> _sourceRight;
     std::vector<float> _microphoneBlock;
     std::vector<std::int16_t> _program;
     std::vector<int> _playingPads;

@@ -34,6 +34,8 @@ void AudioEngine::_growScratch(std::uint32_t frames)
         return;
     _musicLeft.resize(frames, 0.0f);
     _musicRight.resize(frames, 0.0f);
+    _sourceLeft.resize(frames, 0.0f);
+    _sourceRight.resize(frames, 0.0f);
     _microphoneBlock.resize(frames, 0.0f);
     _program.resize(std::size_t{frames} * 2, 0);
 }
@@ -93,14 +95,16 @@ void AudioEngine::_renderMainPlayer(std::uint32_t frames)
     }
     bool isPlaying = _mainPlayer.playing.load();
     const float volume = _mainPlayer.volume.load();
+    float* left = _sourceLeft.data();
+    float* right = _sourceRight.data();
     for (std::uint32_t i = 0; i < frames; ++i) {
-        float left = 0.0f;
-        float right = 0.0f;
+        left[i] = 0.0f;
+        right[i] = 0.0f;
         if (isPlaying && frameCount > 0) {
             const auto k = static_cast<std::int64_t>(_mainPlayer.position);
             if (k < frameCount) {
-                left = clipSample(*clip, 2 * k) * volume;
-                right = clipSample(*clip, 2 * k + 1) * volume;
+                left[i] = clipSample(*clip, 2 * k) * volume;
+                right[i] = clipSample(*clip, 2 * k + 1) * volume;
                 _mainPlayer.position += 1.0;
             } else if (!_endReported) {
                 _endReported = true;
@@ -112,12 +116,15 @@ void AudioEngine::_renderMainPlayer(std::uint32_t frames)
                     onTrackComplete();
             }
         }
-        // The effects run while nothing plays, so their tails ring out.
-        _eq.process(left, right);
-        _reverb.process(left, right);
-        _delay.process(left, right);
-        _musicLeft[i] += left;
-        _musicRight[i] += right;
+    }
+    // The effects run while nothing plays, so their tails ring out. Each stage takes the whole
+    // block in turn; every sample still meets the same operations in the same order.
+    _eq.process(left, right, frames);
+    _reverb.process(left, right, frames);
+    _delay.process(left, right, frames);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        _musicLeft[i] += left[i];
+        _musicRight[i] += right[i];
     }
 }
 
@@ -137,7 +144,10 @@ void AudioEngine::_renderDeck(int deck, float gain, std::uint32_t frames)
         slot.position = static_cast<double>(std::min(seek, frameCount));
     if (slot.playing.load() && frameCount >= 2) {
         const float rate = _deckSpeed[index].load() * std::exp2(_deckPitch[index].load() / 12.0f);
-        for (std::uint32_t i = 0; i < frames; ++i) {
+        float* left = _sourceLeft.data();
+        float* right = _sourceRight.data();
+        std::uint32_t played = 0;
+        for (; played < frames; ++played) {
             const auto k = static_cast<std::int64_t>(slot.position);
             // Interpolation needs the next frame, so a deck ends one frame early.
             if (k >= frameCount - 1) {
@@ -149,12 +159,14 @@ void AudioEngine::_renderDeck(int deck, float gain, std::uint32_t frames)
             const float leftB = clipSample(*clip, 2 * k + 2);
             const float rightA = clipSample(*clip, 2 * k + 1);
             const float rightB = clipSample(*clip, 2 * k + 3);
-            float left = leftA + (leftB - leftA) * fraction;
-            float right = rightA + (rightB - rightA) * fraction;
-            filter.process(left, right);
-            _musicLeft[i] += gain * left;
-            _musicRight[i] += gain * right;
+            left[played] = leftA + (leftB - leftA) * fraction;
+            right[played] = rightA + (rightB - rightA) * fraction;
             slot.position += static_cast<double>(rate);
+        }
+        filter.process(left, right, played);
+        for (std::uint32_t i = 0; i < played; ++i) {
+            _musicLeft[i] += gain * left[i];
+            _musicRight[i] += gain * right[i];
         }
     }
     _deckPositionSeconds[index].store(slot.position / kEngineSampleRate);

@@ -26,8 +26,9 @@ TEST(SoftClipSamples, EveryMagnitudeAroundTheKneeGivesTheTanhSample)
     for (std::uint32_t bits = first; bits <= last; ++bits) {
         const float magnitude = std::bit_cast<float>(bits);
         ASSERT_EQ(expectedSample(magnitude), table.sample(magnitude)) << magnitude;
-        if (bits % 7 == 0)
+        if (bits % 7 == 0) {
             ASSERT_EQ(expectedSample(-magnitude), table.sample(-magnitude)) << -magnitude;
+        }
     }
 }
 
