@@ -9,9 +9,6 @@ namespace vlm {
 
 namespace {
 
-constexpr int kTopLevel = 32767;
-constexpr int kBucketShift = 10;
-
 // The exact level beyond the knee, the way the render thread would work it out.
 int kneeLevel(std::uint32_t magnitudeBits)
 {
@@ -47,28 +44,14 @@ SoftClipSamples::SoftClipSamples()
         }
         _stepStart.push_back(std::bit_cast<float>(low));
     }
-    const std::uint32_t topBits = std::bit_cast<std::uint32_t>(_stepStart.back());
+    _topStart = _stepStart.back();
+    const std::uint32_t topBits = std::bit_cast<std::uint32_t>(_topStart);
     int level = _firstLevel;
     for (std::uint32_t bits = _firstBits; bits < topBits; bits += std::uint32_t{1} << kBucketShift) {
         while (level < kTopLevel && std::bit_cast<float>(bits) >= _stepStart[static_cast<std::size_t>(level + 1 - _firstLevel)])
             ++level;
         _bucketLevel.push_back(static_cast<std::uint16_t>(level));
     }
-}
-
-std::int16_t SoftClipSamples::_kneeSample(float value) const
-{
-    if (std::isnan(value))
-        return 0;
-    const float magnitude = std::fabs(value);
-    int level = kTopLevel;
-    if (magnitude < _stepStart.back()) {
-        const std::uint32_t bucket = (std::bit_cast<std::uint32_t>(magnitude) - _firstBits) >> kBucketShift;
-        level = _bucketLevel[bucket];
-        while (magnitude >= _stepStart[static_cast<std::size_t>(level + 1 - _firstLevel)])
-            ++level;
-    }
-    return static_cast<std::int16_t>(value < 0.0f ? -level : level);
 }
 
 }  // namespace vlm

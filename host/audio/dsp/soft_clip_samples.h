@@ -3,6 +3,7 @@
 #include "audio/dsp/soft_clip.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -27,18 +28,35 @@ public:
     std::int16_t sample(float value) const
     {
         // The identity part, where the clamp of toSample does nothing either.
-        if (std::fabs(value) <= kSoftClipKnee)
+        const float magnitude = std::fabs(value);
+        if (magnitude <= kSoftClipKnee)
             return static_cast<std::int16_t>(value * 32767.0f);
-        return _kneeSample(value);
+        if (std::isnan(value))
+            return 0;
+        int level = kTopLevel;
+        if (magnitude < _topStart) {
+            level = _bucketLevel[(std::bit_cast<std::uint32_t>(magnitude) - _firstBits) >> kBucketShift];
+            // The knee's slope is at most 1, so at most two steps start within a bucket after its
+            // first float; counted without branches, which would go either way.
+            const float* next = _stepStart.data() + (level + 1 - _firstLevel);
+            const int first = magnitude >= next[0] ? 1 : 0;
+            level += first;
+            level += magnitude >= next[first] ? 1 : 0;
+        }
+        return static_cast<std::int16_t>(value < 0.0f ? -level : level);
     }
 
 private:
+    static constexpr int kTopLevel = 32767;
+    static constexpr int kBucketShift = 10;
+
     SoftClipSamples();
-    std::int16_t _kneeSample(float value) const;
 
     // Magnitudes as bit patterns: for positive floats their order is the order of the values.
     std::uint32_t _firstBits = 0;
     int _firstLevel = 0;
+    // Where the top level starts: from there on every magnitude gives it.
+    float _topStart = 0.0f;
     // _stepStart[k - _firstLevel] is the smallest magnitude beyond the knee whose level is k or more.
     std::vector<float> _stepStart;
     // The level at the first magnitude of each bucket of 2^kBucketShift consecutive floats,
