@@ -164,6 +164,7 @@ private:
     ThreeBandEq _eq;
     Reverb _reverb;
     StereoDelay _delay;
+    SoftClipSamples _softClipSamples;
 
     // Microphone.
     std::atomic<bool> _micActive{false};
@@ -188,8 +189,6 @@ private:
     RenderBlockGuard _blockGuard;
     PcmTapList _taps;
 
-    // Made here, on the owner's thread, rather than in the first block.
-    const SoftClipSamples& _softClipSamples = SoftClipSamples::shared();
     // Render scratch and report state.
     std::vector<float> _musicLeft;
     std::vector<float> _musicRight;
