@@ -3,7 +3,6 @@
 #include "audio/dsp/soft_clip.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 namespace vlm {
@@ -14,25 +13,18 @@ inline std::int16_t toSample(float value)
     return static_cast<std::int16_t>(std::clamp(value, -1.0f, 1.0f) * 32767.0f);
 }
 
-// toSample(softClip(value)), with softClipKnee's tanh called only for the few samples whose
-// 16-bit result a close estimate cannot settle: the estimate is within a few thousandths of a
-// step of the exact value, so when it lies well inside a step that step is the exact result.
+// toSample(softClip(value)) for a run of values, four at a time, with softClipKnee's tanh
+// called only for the few values whose 16-bit result a close estimate cannot settle: the
+// estimate is within a few thousandths of a step of the exact value, so when it lies well
+// inside a step that step is the exact result.
 class SoftClipSamples {
 public:
     SoftClipSamples();
 
-    std::int16_t sample(float value) const
-    {
-        const float magnitude = std::fabs(value);
-        // The identity part, where the clamp of toSample does nothing either.
-        if (magnitude <= kSoftClipKnee)
-            return static_cast<std::int16_t>(value * 32767.0f);
-        return _kneeSample(value, magnitude);
-    }
+    // samples[i * stride] for values[i], i < count.
+    void convert(const float* values, std::uint32_t count, std::int16_t* samples, std::uint32_t stride) const;
 
 private:
-    std::int16_t _kneeSample(float value, float magnitude) const;
-
     // From here on every magnitude gives full scale, which the estimate would keep doubting.
     float _fullScaleStart = 0.0f;
 };

@@ -251,9 +251,9 @@ void AudioEngine::_writeDeviceOutput(std::int16_t* samples, std::uint32_t frames
 {
     float peakLeft = 0.0f;
     float peakRight = 0.0f;
+    _softClipSamples.convert(_musicLeft.data(), frames, samples, 2);
+    _softClipSamples.convert(_musicRight.data(), frames, samples + 1, 2);
     for (std::uint32_t i = 0; i < frames; ++i) {
-        samples[2 * i] = _softClipSamples.sample(_musicLeft[i]);
-        samples[2 * i + 1] = _softClipSamples.sample(_musicRight[i]);
         // A NaN is passed over here, as its clipped 0 would be.
         peakLeft = std::max(peakLeft, std::fabs(_musicLeft[i]));
         peakRight = std::max(peakRight, std::fabs(_musicRight[i]));
@@ -279,11 +279,16 @@ void AudioEngine::_renderProgramBus(const TapList& taps, const std::int16_t* dev
         // The music alone at full gain: the same samples as the device output.
         std::copy_n(deviceOutput, std::size_t{frames} * 2, _program.begin());
     } else {
+        // The sources' scratch is free by now.
+        float* left = _sourceLeft.data();
+        float* right = _sourceRight.data();
         for (std::uint32_t i = 0; i < frames; ++i) {
             const float voice = microphone * _microphoneBlock[i];
-            _program[2 * i] = _softClipSamples.sample(music * _musicLeft[i] + voice);
-            _program[2 * i + 1] = _softClipSamples.sample(music * _musicRight[i] + voice);
+            left[i] = music * _musicLeft[i] + voice;
+            right[i] = music * _musicRight[i] + voice;
         }
+        _softClipSamples.convert(left, frames, _program.data(), 2);
+        _softClipSamples.convert(right, frames, _program.data() + 1, 2);
     }
     for (const PcmTapEntry& entry : taps) {
         if (entry.tap)
