@@ -18,6 +18,8 @@ public:
     // contents.
     void process(float& left, float& right);
     int combLength(int comb) const;
+    // Silence in gives silence out and leaves nothing to ring: off, or every state at exact zero.
+    bool isQuiet() const;
     int allPassLength(int allPass) const;
 
     float wet = 0.0f;

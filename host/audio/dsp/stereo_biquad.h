@@ -21,6 +21,15 @@ public:
     // Keeps the states, as Biquad does.
     void setCoefficients(const Biquad& section);
 
+    bool isQuiet() const
+    {
+        for (int lane = 0; lane < 2; ++lane) {
+            if (_z1[lane] != 0.0f || _z2[lane] != 0.0f)
+                return false;
+        }
+        return true;
+    }
+
     Lanes process(Lanes input)
     {
         const Lanes x = usableSamples(input);

@@ -13,6 +13,8 @@ public:
     void set(float bass, float mid, float treble);
     // In place; the left signal runs low shelf, peak, high shelf, and so does the right.
     void process(float& left, float& right);
+    // Every section's state at exact zero, so silence stays silence.
+    bool isQuiet() const { return _lowShelf.isQuiet() && _peak.isQuiet() && _highShelf.isQuiet(); }
 
 private:
     StereoBiquad _lowShelf;

@@ -2,6 +2,7 @@
 
 #include "audio/decoding/pcm_clip.h"
 #include "audio/devices/audio_device.h"
+#include "audio/devices/null_microphone.h"
 #include "audio/dsp/deck_filter.h"
 #include "audio/dsp/microphone_filter.h"
 #include "audio/dsp/reverb.h"
@@ -62,6 +63,10 @@ public:
     void renderBlock(std::int16_t* samples, std::uint32_t frames);
     void processMicBlock(const std::int16_t* samples, std::uint32_t frames);
     void reportPadState();
+    // Render thread, after a block: true once nothing has sounded for 200 ms and nothing can
+    // until an operation changes that (no source playing, microphone and taps off, the effects'
+    // tails died out to exact zeros). Reports the level meters at zero when it first answers true.
+    bool isRenderIdle();
 
     // The loads decode on the calling thread and then install the clip. The install
     // operations take a clip decoded elsewhere; an empty clip installs nothing and gives false.
@@ -124,9 +129,15 @@ private:
     void _renderDeck(int deck, float gain, std::uint32_t frames);
     void _renderPad(PlayerSlot& pad, std::uint32_t frames);
     void _takeMicrophoneBlock(std::uint32_t frames);
+    void _readNullMicrophone(std::uint32_t frames);
+    bool _startMicrophone();
+    void _stopMicrophone();
     void _writeDeviceOutput(std::int16_t* samples, std::uint32_t frames);
     void _renderProgramBus(const TapList& taps, const std::int16_t* deviceOutput, std::uint32_t frames);
     void _reportLevelAndPosition(std::uint32_t frames);
+    void _trackQuiet(const std::int16_t* output, std::uint32_t frames);
+    bool _isQuiet(const std::int16_t* output, std::uint32_t frames) const;
+    void _wakeRender() { _renderDevice.wake(); }
     void _applyEffectParameters();
     void _growScratch(std::uint32_t frames);
     PlayerSlot* _deckSlot(int deck);
@@ -178,6 +189,11 @@ private:
     float _micLevel = 0.0f;
     std::uint32_t _micReportFrames = 0;
     int _micUsers = 0;
+    // With the null output the null microphone is read by the render thread, one block at a
+    // time, instead of by a capture thread of its own. Set and cleared by the UI thread.
+    std::unique_ptr<NullMicrophone> _nullMicrophone;
+    std::atomic<NullMicrophone*> _renderedMicrophone{nullptr};
+    std::vector<std::int16_t> _nullMicrophoneSamples;
 
     std::atomic<ProgramSource> _programSource{ProgramSource::mixed};
     std::atomic<float> _playlistVolume{1.0f};
@@ -198,6 +214,9 @@ private:
     std::uint32_t _levelReportFrames = 0;
     std::uint32_t _positionReportFrames = 0;
     std::int32_t _reportedPadSet = -1;
+    // Render thread: frames since the engine last made or could make a sound.
+    std::uint32_t _quietFrames = 0;
+    bool _isIdleReported = false;
 
     std::atomic<bool> _renderStarted{false};
     // UI thread: the owner asked for the render device.

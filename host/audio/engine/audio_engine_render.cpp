@@ -60,11 +60,13 @@ void AudioEngine::renderBlock(std::int16_t* samples, std::uint32_t frames)
             _renderPad(pad, frames);
     }
     reportPadState();
+    _readNullMicrophone(frames);
     _takeMicrophoneBlock(frames);
     _writeDeviceOutput(samples, frames);
     if (const TapList* taps = _taps.current(); taps && !taps->empty())
         _renderProgramBus(*taps, samples, frames);
     _reportLevelAndPosition(frames);
+    _trackQuiet(samples, frames);
     _blockGuard.leaveBlock();
 }
 
