@@ -13,8 +13,15 @@ public:
     void set(float bass, float mid, float treble);
     // In place; the left signal runs low shelf, peak, high shelf, and so does the right.
     void process(float& left, float& right);
-    // Every section's state at exact zero, so silence stays silence.
+    // Every state far below the 16-bit output's smallest step; clearTail then sets them to
+    // exact zeros, so silence stays silence.
     bool isQuiet() const { return _lowShelf.isQuiet() && _peak.isQuiet() && _highShelf.isQuiet(); }
+    void clearTail()
+    {
+        _lowShelf.clearState();
+        _peak.clearState();
+        _highShelf.clearState();
+    }
 
 private:
     StereoBiquad _lowShelf;

@@ -65,7 +65,8 @@ public:
     void reportPadState();
     // Render thread, after a block: true once nothing has sounded for 200 ms and nothing can
     // until an operation changes that (no source playing, microphone and taps off, the effects'
-    // tails died out to exact zeros). Reports the level meters at zero when it first answers true.
+    // tails died out). When it first answers true it leaves the effects at exact zeros and
+    // reports the level meters at zero.
     bool isRenderIdle();
 
     // The loads decode on the calling thread and then install the clip. The install

@@ -42,6 +42,8 @@ bool AudioEngine::isRenderIdle()
         return false;
     if (!_isIdleReported) {
         _isIdleReported = true;
+        // What is left is far below the output's smallest step; cleared, it cannot circle on.
+        _eq.clearTail();
         _levelLeft = 0.0f;
         _levelRight = 0.0f;
         if (onVu)
