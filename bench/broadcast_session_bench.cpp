@@ -4,12 +4,12 @@
 // excluded; each case runs three times and the medians are compared.
 //
 // Set VELMORANT_BASELINE_HOSTCTL to another build's velmorant-hostctl to run it side by side
-// and print the ratios.
+// and print the ratios; the runs of both take turns in a random order, so both see the same load.
 //
-// The host's device threads (render, and capture while recording) wake every 10 ms as a sound
-// card would, so beside the figures stands the cost of a bare thread that only wakes every
-// 10 ms, measured in the same window: on a virtual machine under load that cost alone can
-// exceed the targets.
+// While the program bus has a listener the render thread wakes every 10 ms as a sound card
+// would (the null microphone is read on that thread), so beside the figures stands the cost of
+// a bare thread that only wakes every 10 ms, measured in the same window: on a virtual machine
+// under load that cost alone can exceed the targets. Idle, the render thread sleeps.
 #include "bench_support.h"
 #include "support/rtmp_server.h"
 
@@ -220,7 +220,11 @@ int main(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleaving.data());
+    int argumentCount = static_cast<int>(arguments.size());
+    benchmark::Initialize(&argumentCount, arguments.data());
     vlm::test::RtmpServer server;
     if (!server.isRunning())
         std::fprintf(stderr, "nginx with the RTMP module is not running: %s\n", server.error().toUtf8().constData());
