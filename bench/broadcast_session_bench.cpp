@@ -3,8 +3,8 @@
 // publishing to nginx's RTMP module on loopback. The host's own CPU is read from /proc, ffmpeg
 // excluded; each case runs three times and the medians are compared.
 //
-// Set VELMORANT_BASELINE_HOSTCTL to another build's velmorant-hostctl to run it side by side
-// and print the ratios; the runs of both take turns in a random order, so both see the same load.
+// Set VELMORANT_BASELINE_HOSTCTL to another build's velmorant-hostctl to run it side by side,
+// case by case in turns, and print the ratios.
 //
 // While the program bus has a listener the render thread wakes every 10 ms as a sound card
 // would (the null microphone is read on that thread), so beside the figures stands the cost of
@@ -26,6 +26,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -193,7 +194,9 @@ void printFigure(const char* what, double value, double target, double baseline)
     std::printf("\n");
 }
 
-void registerHost(const std::string& prefix, const QString& hostctl, vlm::test::RtmpServer* server)
+// Case by case, this build's host and then the baseline's (when given), so that both see the
+// same stretch of the machine's load.
+void registerHosts(const QString& hostctl, const QString& baseline, vlm::test::RtmpServer* server)
 {
     const struct {
         const char* name;
@@ -202,15 +205,19 @@ void registerHost(const std::string& prefix, const QString& hostctl, vlm::test::
         {"/idle", {0, false}}, {"/recording", {0, true}}, {"/sessions_1", {1, false}}, {"/sessions_8", {8, false}},
     };
     for (const auto& row : cases) {
-        benchmark::RegisterBenchmark((prefix + row.name).c_str(),
-                                     [hostctl, host = row.host, server](benchmark::State& state) {
-                                         measureHost(state, hostctl, host, server);
-                                     })
-            ->Iterations(1)
-            ->Repetitions(3)
-            ->ReportAggregatesOnly(true)
-            ->UseManualTime()
-            ->Unit(benchmark::kSecond);
+        for (const auto& [prefix, program] : {std::pair{std::string("host"), hostctl}, std::pair{std::string("baseline"), baseline}}) {
+            if (program.isEmpty())
+                continue;
+            benchmark::RegisterBenchmark((prefix + row.name).c_str(),
+                                         [program, host = row.host, server](benchmark::State& state) {
+                                             measureHost(state, program, host, server);
+                                         })
+                ->Iterations(1)
+                ->Repetitions(3)
+                ->ReportAggregatesOnly(true)
+                ->UseManualTime()
+                ->Unit(benchmark::kSecond);
+        }
     }
 }
 
@@ -220,11 +227,7 @@ int main(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication application(argc, argv);
-    std::vector<char*> arguments(argv, argv + argc);
-    std::string interleaving = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, interleaving.data());
-    int argumentCount = static_cast<int>(arguments.size());
-    benchmark::Initialize(&argumentCount, arguments.data());
+    benchmark::Initialize(&argc, argv);
     vlm::test::RtmpServer server;
     if (!server.isRunning())
         std::fprintf(stderr, "nginx with the RTMP module is not running: %s\n", server.error().toUtf8().constData());
@@ -235,10 +238,8 @@ int main(int argc, char** argv)
         ->ReportAggregatesOnly(true)
         ->UseManualTime()
         ->Unit(benchmark::kSecond);
-    registerHost("host", ownHostctl(), &server);
     const char* baseline = std::getenv("VELMORANT_BASELINE_HOSTCTL");
-    if (baseline && *baseline)
-        registerHost("baseline", QString::fromLocal8Bit(baseline), &server);
+    registerHosts(ownHostctl(), baseline ? QString::fromLocal8Bit(baseline) : QString(), &server);
 
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

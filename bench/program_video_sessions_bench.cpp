@@ -4,7 +4,9 @@
 // (plain, 1, plain, 4, plain, 8, plain) and each session run is compared with the plain runs on
 // either side of it. The figure is encoder CPU per encoded picture: a late picture is never
 // handed to the encoder, so CPU per second alone would make an overloaded run look cheaper.
-// A session whose encoder restarted, or that left LIVE, during the run counts as not live.
+// Both sides count the pictures handed whole to their encoder within the span whose CPU is
+// measured. A session that left LIVE during the run (its encoder restarted) counts as not live;
+// when any encoder was replaced, the CPU of its replacement is unknown and no ratio is given.
 #include "broadcast/session/broadcast_session.h"
 #include "broadcast/encoder/child_process.h"
 #include "broadcast/encoder/encoder_capabilities.h"
@@ -137,13 +139,13 @@ public:
             first = now;
     }
 
-    // Pictures fed in [from, to) that the session sent whole to its encoder at all.
+    // Pictures the session sent whole to its encoder within [from, to).
     std::size_t sentCount(std::size_t session, Clock::time_point from, Clock::time_point to) const
     {
         std::lock_guard lock(_mutex);
         std::size_t sent = 0;
-        for (std::size_t index = 0; index < _fedAt.size(); ++index) {
-            if (_fedAt[index] >= from && _fedAt[index] < to && _firstSentAt[session][index] != Clock::time_point())
+        for (const Clock::time_point sentAt : _firstSentAt[session]) {
+            if (sentAt >= from && sentAt < to)
                 ++sent;
         }
         return sent;
@@ -284,7 +286,7 @@ SessionsResult runSessions(std::size_t count, const QString& encoder, const vlm:
         std::this_thread::sleep_for(feedInterval * 2);
         result.measured.encodersStayed = encoderChildren() == encoders;
         for (std::size_t index = 0; index < count; ++index) {
-            const bool isLive = phase[index].load() == 1 && result.measured.encodersStayed;
+            const bool isLive = phase[index].load() == 1;
             result.onTimeShares.push_back(isLive ? log.onTimeShare(index, timeline.spanStart, timeline.spanEnd) : 0.0);
             result.picturesEncoded += log.sentCount(index, timeline.spanStart, timeline.spanEnd);
             result.sessionsLive += isLive ? 1 : 0;
@@ -418,12 +420,16 @@ PlainResult runPlainEncoder(const QString& encoder, const vlm::test::RtmpServer&
     const Timeline timeline = Timeline::fromNow();
     std::size_t fedInSpan = 0;
     std::size_t onTimeInSpan = 0;
+    std::size_t takenInSpan = 0;
     std::thread feeder([&] {
         for (std::size_t index = 0; index < feedCount; ++index) {
             const Clock::time_point due = timeline.tick(index);
             std::this_thread::sleep_until(due);
             if (!writeWhole(pictureWrite.get(), source[index % source.size()].data(), pictureBytes))
                 return;
+            const Clock::time_point taken = Clock::now();
+            if (taken >= timeline.spanStart && taken < timeline.spanEnd)
+                ++takenInSpan;
             // A picture is on time when the encoder took it whole within one interval of its tick.
             if (due >= timeline.spanStart && due < timeline.spanEnd) {
                 ++fedInSpan;
@@ -443,7 +449,7 @@ PlainResult runPlainEncoder(const QString& encoder, const vlm::test::RtmpServer&
     outputReader.join();
     QFile::remove(soundPipe);
 
-    result.picturesEncoded = fedInSpan;
+    result.picturesEncoded = takenInSpan;
     result.onTimeShare = fedInSpan > 0 ? static_cast<double>(onTimeInSpan) / static_cast<double>(fedInSpan) : 0.0;
     if (!result.measured.encodersStayed || QFileInfo(server.recordingPath(QStringLiteral("plain"))).size() == 0) {
         result.problem = "the plain encoder did not publish: " + outputTail;
@@ -515,7 +521,10 @@ int main()
         const double sessionCost = perPicture(measured.encoderSeconds, row.result.picturesEncoded);
         const double before = plainPerPicture(plains[index]);
         const double after = plainPerPicture(plains[index + 1]);
-        const double plainCost = before > 0.0 && after > 0.0 ? (before + after) / 2.0 : std::max(before, after);
+        // The CPU of a replaced encoder is lost, so the cost would look too low.
+        const double plainCost = !measured.encodersStayed ? 0.0
+            : before > 0.0 && after > 0.0                 ? (before + after) / 2.0
+                                                          : std::max(before, after);
         std::string shares;
         for (const double share : row.result.onTimeShares)
             shares += (shares.empty() ? "" : " ") + formatted("%.1f%%", share * 100.0);
@@ -524,6 +533,8 @@ int main()
                     plainCost > 0.0 ? formatted("%.3f", sessionCost / plainCost).c_str() : "-",
                     (std::to_string(row.result.sessionsLive) + " of " + std::to_string(row.sessions)).c_str(),
                     measured.hostSeconds / measured.wallSeconds, otherLoad(measured), shares.c_str());
+        if (!measured.encodersStayed)
+            std::printf("          an encoder was replaced during the run: no ratio\n");
         if (row.sessions == 1 && plainCost > 0.0)
             std::printf("          one session costs %.3f x plain ffmpeg per encoded picture (target <= 1.05)\n",
                         sessionCost / plainCost);

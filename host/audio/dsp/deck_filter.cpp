@@ -38,11 +38,21 @@ void DeckFilter::set(float knob)
 
 void DeckFilter::process(float& left, float& right)
 {
+    process(&left, &right, 1);
+}
+
+void DeckFilter::process(float* left, float* right, std::uint32_t frames)
+{
     if (_bypassed)
         return;
-    const StereoBiquad::Lanes output = _section.process(StereoBiquad::Lanes{left, right, 0.0f, 0.0f});
-    left = output[0];
-    right = output[1];
+    // A copy, whose states can stay in registers: the stores to the samples might alias members.
+    StereoBiquad section = _section;
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const StereoBiquad::Lanes output = section.process(StereoBiquad::Lanes{left[i], right[i], 0.0f, 0.0f});
+        left[i] = output[0];
+        right[i] = output[1];
+    }
+    _section = section;
 }
 
 }  // namespace vlm

@@ -57,39 +57,67 @@ bool Reverb::isQuiet() const
 
 void Reverb::process(float& left, float& right)
 {
+    process(&left, &right, 1);
+}
+
+void Reverb::process(float* left, float* right, std::uint32_t frames)
+{
     // Written so that a NaN wet level counts as silent as well.
-    if (!(wet > kSilentWet))
+    const float wetLevel = wet;
+    if (!(wetLevel > kSilentWet))
         return;
-    const float dryLeft = usableSample(left);
-    const float dryRight = usableSample(right);
-    const float input = (dryLeft + dryRight) * 0.5f * kInputGain;
-
-    float sum = 0.0f;
+    // Locals, which the stores to the buffers and samples cannot change.
+    std::array<float*, combCount> combs{};
+    std::array<int, combCount> combLengths{};
+    std::array<int, combCount> combPositions = _combPositions;
+    std::array<float, combCount> combStates = _combStates;
     for (int comb = 0; comb < combCount; ++comb) {
-        std::vector<float>& buffer = _combs[comb];
-        int& position = _combPositions[comb];
-        float& state = _combStates[comb];
-        const float output = buffer[position];
-        state = output * (1.0f - kDamping) + state * kDamping;
-        buffer[position] = input + state * kFeedback;
-        if (++position >= static_cast<int>(buffer.size()))
-            position = 0;
-        sum += output;
+        combs[comb] = _combs[comb].data();
+        combLengths[comb] = static_cast<int>(_combs[comb].size());
     }
-
-    float signal = sum;
+    std::array<float*, allPassCount> allPasses{};
+    std::array<int, allPassCount> allPassLengths{};
+    std::array<int, allPassCount> allPassPositions = _allPassPositions;
     for (int allPass = 0; allPass < allPassCount; ++allPass) {
-        std::vector<float>& buffer = _allPasses[allPass];
-        int& position = _allPassPositions[allPass];
-        const float stored = buffer[position];
-        buffer[position] = signal + stored * kAllPassFeedback;
-        signal = stored - signal;
-        if (++position >= static_cast<int>(buffer.size()))
-            position = 0;
+        allPasses[allPass] = _allPasses[allPass].data();
+        allPassLengths[allPass] = static_cast<int>(_allPasses[allPass].size());
     }
 
-    left = dryLeft + signal * wet;
-    right = dryRight + signal * wet;
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const float dryLeft = usableSample(left[i]);
+        const float dryRight = usableSample(right[i]);
+        const float input = (dryLeft + dryRight) * 0.5f * kInputGain;
+
+        float sum = 0.0f;
+        for (int comb = 0; comb < combCount; ++comb) {
+            float* buffer = combs[comb];
+            int& position = combPositions[comb];
+            float& state = combStates[comb];
+            const float output = buffer[position];
+            state = output * (1.0f - kDamping) + state * kDamping;
+            buffer[position] = input + state * kFeedback;
+            if (++position >= combLengths[comb])
+                position = 0;
+            sum += output;
+        }
+
+        float signal = sum;
+        for (int allPass = 0; allPass < allPassCount; ++allPass) {
+            float* buffer = allPasses[allPass];
+            int& position = allPassPositions[allPass];
+            const float stored = buffer[position];
+            buffer[position] = signal + stored * kAllPassFeedback;
+            signal = stored - signal;
+            if (++position >= allPassLengths[allPass])
+                position = 0;
+        }
+
+        left[i] = dryLeft + signal * wetLevel;
+        right[i] = dryRight + signal * wetLevel;
+    }
+    _combPositions = combPositions;
+    _combStates = combStates;
+    _allPassPositions = allPassPositions;
 }
 
 }  // namespace vlm

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace vlm {
@@ -17,6 +18,8 @@ public:
     // In place. At a wet level of 0.0001 or less nothing happens and the buffers keep their
     // contents.
     void process(float& left, float& right);
+    // The same, frame by frame over a block.
+    void process(float* left, float* right, std::uint32_t frames);
     int combLength(int comb) const;
     // Silence in gives silence out and leaves nothing to ring: off, or every state at exact zero.
     bool isQuiet() const;

@@ -7,7 +7,7 @@ namespace vlm {
 namespace {
 
 constexpr float kKnee = kSoftClipKnee;
-constexpr float kHeadroom = 0.3f;
+constexpr float kHeadroom = kSoftClipHeadroom;
 
 }  // namespace
 

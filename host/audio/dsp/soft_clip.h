@@ -5,6 +5,8 @@
 namespace vlm {
 
 inline constexpr float kSoftClipKnee = 0.7f;
+// The room above the knee, which the tanh fills.
+inline constexpr float kSoftClipHeadroom = 0.3f;
 
 // The knee of softClip, for samples beyond 0.7 in magnitude (and NaN).
 float softClipKnee(float sample);

@@ -47,21 +47,36 @@ bool StereoDelay::isQuiet() const
 
 void StereoDelay::process(float& left, float& right)
 {
+    process(&left, &right, 1);
+}
+
+void StereoDelay::process(float* left, float* right, std::uint32_t frames)
+{
     if (_bypassed || _mix <= kSilentMix)
         return;
-    const float inputLeft = usableSample(left);
-    const float inputRight = usableSample(right);
-    int readPosition = _position - _delay;
-    if (readPosition < 0)
-        readPosition += lineLength;
-    const float echoLeft = _left[readPosition];
-    const float echoRight = _right[readPosition];
-    _left[_position] = inputLeft + echoLeft * _feedback;
-    _right[_position] = inputRight + echoRight * _feedback;
-    if (++_position >= lineLength)
-        _position = 0;
-    left = inputLeft + echoLeft * _mix;
-    right = inputRight + echoRight * _mix;
+    // Locals, which the stores to the lines and samples cannot change.
+    float* lineLeft = _left.data();
+    float* lineRight = _right.data();
+    const int delay = _delay;
+    const float feedback = _feedback;
+    const float mix = _mix;
+    int position = _position;
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const float inputLeft = usableSample(left[i]);
+        const float inputRight = usableSample(right[i]);
+        int readPosition = position - delay;
+        if (readPosition < 0)
+            readPosition += lineLength;
+        const float echoLeft = lineLeft[readPosition];
+        const float echoRight = lineRight[readPosition];
+        lineLeft[position] = inputLeft + echoLeft * feedback;
+        lineRight[position] = inputRight + echoRight * feedback;
+        if (++position >= lineLength)
+            position = 0;
+        left[i] = inputLeft + echoLeft * mix;
+        right[i] = inputRight + echoRight * mix;
+    }
+    _position = position;
 }
 
 }  // namespace vlm

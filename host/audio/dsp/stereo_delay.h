@@ -2,6 +2,7 @@
 
 #include "audio/sample_rate.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace vlm {
@@ -20,6 +21,8 @@ public:
     void set(float timeMs, float feedback, float mix);
     // In place. While bypassed, or with no mix, the lines are neither read nor written.
     void process(float& left, float& right);
+    // The same, frame by frame over a block.
+    void process(float* left, float* right, std::uint32_t frames);
 
     bool isBypassed() const { return _bypassed; }
     // Silence in gives silence out and leaves nothing to ring: off, or both lines at exact zero.

@@ -44,9 +44,24 @@ void ThreeBandEq::set(float bass, float mid, float treble)
 
 void ThreeBandEq::process(float& left, float& right)
 {
-    const StereoBiquad::Lanes output = _highShelf.process(_peak.process(_lowShelf.process(StereoBiquad::Lanes{left, right, 0.0f, 0.0f})));
-    left = output[0];
-    right = output[1];
+    process(&left, &right, 1);
+}
+
+void ThreeBandEq::process(float* left, float* right, std::uint32_t frames)
+{
+    // Copies, whose states can stay in registers: the stores to the samples might alias members.
+    StereoBiquad lowShelf = _lowShelf;
+    StereoBiquad peak = _peak;
+    StereoBiquad highShelf = _highShelf;
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const StereoBiquad::Lanes output =
+            highShelf.process(peak.process(lowShelf.process(StereoBiquad::Lanes{left[i], right[i], 0.0f, 0.0f})));
+        left[i] = output[0];
+        right[i] = output[1];
+    }
+    _lowShelf = lowShelf;
+    _peak = peak;
+    _highShelf = highShelf;
 }
 
 }  // namespace vlm

@@ -6,6 +6,7 @@
 #include "audio/dsp/deck_filter.h"
 #include "audio/dsp/microphone_filter.h"
 #include "audio/dsp/reverb.h"
+#include "audio/dsp/soft_clip_samples.h"
 #include "audio/dsp/stereo_delay.h"
 #include "audio/dsp/three_band_eq.h"
 #include "audio/engine/pcm_tap_list.h"
@@ -175,6 +176,7 @@ private:
     ThreeBandEq _eq;
     Reverb _reverb;
     StereoDelay _delay;
+    SoftClipSamples _softClipSamples;
 
     // Microphone.
     std::atomic<bool> _micActive{false};
@@ -207,6 +209,9 @@ private:
     // Render scratch and report state.
     std::vector<float> _musicLeft;
     std::vector<float> _musicRight;
+    // One source's own samples before they join the music: the main player's or a deck's.
+    std::vector<float> _sourceLeft;
+    std::vector<float> _sourceRight;
     std::vector<float> _microphoneBlock;
     std::vector<std::int16_t> _program;
     std::vector<int> _playingPads;

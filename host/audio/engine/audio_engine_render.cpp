@@ -2,6 +2,7 @@
 
 #include "audio/dsp/scoped_denormal_flush.h"
 #include "audio/dsp/soft_clip.h"
+#include "audio/dsp/soft_clip_samples.h"
 #include "audio/engine/stereo_run_mix.h"
 #include "audio/sample_rate.h"
 
@@ -20,11 +21,6 @@ constexpr std::uint32_t kPositionReportFrames = 6000;
 constexpr std::uint32_t kMicrophoneLagLimit = 2400;
 constexpr std::uint32_t kMicrophoneLagAfterResync = 960;
 
-std::int16_t toSample(float value)
-{
-    return static_cast<std::int16_t>(std::clamp(value, -1.0f, 1.0f) * 32767.0f);
-}
-
 float clipSample(const PcmClip& clip, std::int64_t index)
 {
     return static_cast<float>(clip.samples[static_cast<std::size_t>(index)]) * AudioEngine::kSampleScale;
@@ -38,6 +34,8 @@ void AudioEngine::_growScratch(std::uint32_t frames)
         return;
     _musicLeft.resize(frames, 0.0f);
     _musicRight.resize(frames, 0.0f);
+    _sourceLeft.resize(frames, 0.0f);
+    _sourceRight.resize(frames, 0.0f);
     _microphoneBlock.resize(frames, 0.0f);
     _program.resize(std::size_t{frames} * 2, 0);
 }
@@ -99,14 +97,16 @@ void AudioEngine::_renderMainPlayer(std::uint32_t frames)
     }
     bool isPlaying = _mainPlayer.playing.load();
     const float volume = _mainPlayer.volume.load();
+    float* left = _sourceLeft.data();
+    float* right = _sourceRight.data();
     for (std::uint32_t i = 0; i < frames; ++i) {
-        float left = 0.0f;
-        float right = 0.0f;
+        left[i] = 0.0f;
+        right[i] = 0.0f;
         if (isPlaying && frameCount > 0) {
             const auto k = static_cast<std::int64_t>(_mainPlayer.position);
             if (k < frameCount) {
-                left = clipSample(*clip, 2 * k) * volume;
-                right = clipSample(*clip, 2 * k + 1) * volume;
+                left[i] = clipSample(*clip, 2 * k) * volume;
+                right[i] = clipSample(*clip, 2 * k + 1) * volume;
                 _mainPlayer.position += 1.0;
             } else if (!_endReported) {
                 _endReported = true;
@@ -118,12 +118,15 @@ void AudioEngine::_renderMainPlayer(std::uint32_t frames)
                     onTrackComplete();
             }
         }
-        // The effects run while nothing plays, so their tails ring out.
-        _eq.process(left, right);
-        _reverb.process(left, right);
-        _delay.process(left, right);
-        _musicLeft[i] += left;
-        _musicRight[i] += right;
+    }
+    // The effects run while nothing plays, so their tails ring out. Each stage takes the whole
+    // block in turn; every sample still meets the same operations in the same order.
+    _eq.process(left, right, frames);
+    _reverb.process(left, right, frames);
+    _delay.process(left, right, frames);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        _musicLeft[i] += left[i];
+        _musicRight[i] += right[i];
     }
 }
 
@@ -143,7 +146,10 @@ void AudioEngine::_renderDeck(int deck, float gain, std::uint32_t frames)
         slot.position = static_cast<double>(std::min(seek, frameCount));
     if (slot.playing.load() && frameCount >= 2) {
         const float rate = _deckSpeed[index].load() * std::exp2(_deckPitch[index].load() / 12.0f);
-        for (std::uint32_t i = 0; i < frames; ++i) {
+        float* left = _sourceLeft.data();
+        float* right = _sourceRight.data();
+        std::uint32_t played = 0;
+        for (; played < frames; ++played) {
             const auto k = static_cast<std::int64_t>(slot.position);
             // Interpolation needs the next frame, so a deck ends one frame early.
             if (k >= frameCount - 1) {
@@ -155,12 +161,14 @@ void AudioEngine::_renderDeck(int deck, float gain, std::uint32_t frames)
             const float leftB = clipSample(*clip, 2 * k + 2);
             const float rightA = clipSample(*clip, 2 * k + 1);
             const float rightB = clipSample(*clip, 2 * k + 3);
-            float left = leftA + (leftB - leftA) * fraction;
-            float right = rightA + (rightB - rightA) * fraction;
-            filter.process(left, right);
-            _musicLeft[i] += gain * left;
-            _musicRight[i] += gain * right;
+            left[played] = leftA + (leftB - leftA) * fraction;
+            right[played] = rightA + (rightB - rightA) * fraction;
             slot.position += static_cast<double>(rate);
+        }
+        filter.process(left, right, played);
+        for (std::uint32_t i = 0; i < played; ++i) {
+            _musicLeft[i] += gain * left[i];
+            _musicRight[i] += gain * right[i];
         }
     }
     _deckPositionSeconds[index].store(slot.position / kEngineSampleRate);
@@ -245,16 +253,16 @@ void AudioEngine::_writeDeviceOutput(std::int16_t* samples, std::uint32_t frames
 {
     float peakLeft = 0.0f;
     float peakRight = 0.0f;
+    _softClipSamples.convert(_musicLeft.data(), frames, samples, 2);
+    _softClipSamples.convert(_musicRight.data(), frames, samples + 1, 2);
     for (std::uint32_t i = 0; i < frames; ++i) {
-        const float left = softClip(_musicLeft[i]);
-        const float right = softClip(_musicRight[i]);
-        samples[2 * i] = toSample(left);
-        samples[2 * i + 1] = toSample(right);
-        peakLeft = std::max(peakLeft, std::fabs(left));
-        peakRight = std::max(peakRight, std::fabs(right));
+        // A NaN is passed over here, as its clipped 0 would be.
+        peakLeft = std::max(peakLeft, std::fabs(_musicLeft[i]));
+        peakRight = std::max(peakRight, std::fabs(_musicRight[i]));
     }
-    _levelLeft = followLevel(_levelLeft, peakLeft);
-    _levelRight = followLevel(_levelRight, peakRight);
+    // The clip only rises with the magnitude: the loudest output is that of the loudest input.
+    _levelLeft = followLevel(_levelLeft, softClip(peakLeft));
+    _levelRight = followLevel(_levelRight, softClip(peakRight));
 }
 
 void AudioEngine::_renderProgramBus(const TapList& taps, const std::int16_t* deviceOutput, std::uint32_t frames)
@@ -273,11 +281,16 @@ void AudioEngine::_renderProgramBus(const TapList& taps, const std::int16_t* dev
         // The music alone at full gain: the same samples as the device output.
         std::copy_n(deviceOutput, std::size_t{frames} * 2, _program.begin());
     } else {
+        // The sources' scratch is free by now.
+        float* left = _sourceLeft.data();
+        float* right = _sourceRight.data();
         for (std::uint32_t i = 0; i < frames; ++i) {
             const float voice = microphone * _microphoneBlock[i];
-            _program[2 * i] = toSample(softClip(music * _musicLeft[i] + voice));
-            _program[2 * i + 1] = toSample(softClip(music * _musicRight[i] + voice));
+            left[i] = music * _musicLeft[i] + voice;
+            right[i] = music * _musicRight[i] + voice;
         }
+        _softClipSamples.convert(left, frames, _program.data(), 2);
+        _softClipSamples.convert(right, frames, _program.data() + 1, 2);
     }
     for (const PcmTapEntry& entry : taps) {
         if (entry.tap)
