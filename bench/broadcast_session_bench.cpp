@@ -7,7 +7,7 @@
 // case by case in turns, and print the ratios.
 //
 // While the program bus has a listener the render thread wakes every 10 ms as a sound card
-// would (the null microphone is read on that thread), so beside the figures stands the cost of
+// would (and the capture thread too while recording), so beside the figures stands the cost of
 // a bare thread that only wakes every 10 ms, measured in the same window: on a virtual machine
 // under load that cost alone can exceed the targets. Idle, the render thread sleeps.
 #include "bench_support.h"

@@ -2,7 +2,6 @@
 
 #include "audio/decoding/pcm_clip.h"
 #include "audio/devices/audio_device.h"
-#include "audio/devices/null_microphone.h"
 #include "audio/dsp/deck_filter.h"
 #include "audio/dsp/microphone_filter.h"
 #include "audio/dsp/reverb.h"
@@ -131,9 +130,6 @@ private:
     void _renderDeck(int deck, float gain, std::uint32_t frames);
     void _renderPad(PlayerSlot& pad, std::uint32_t frames);
     void _takeMicrophoneBlock(std::uint32_t frames);
-    void _readNullMicrophone(std::uint32_t frames);
-    bool _startMicrophone();
-    void _stopMicrophone();
     void _writeDeviceOutput(std::int16_t* samples, std::uint32_t frames);
     void _renderProgramBus(const TapList& taps, const std::int16_t* deviceOutput, std::uint32_t frames);
     void _reportLevelAndPosition(std::uint32_t frames);
@@ -192,11 +188,6 @@ private:
     float _micLevel = 0.0f;
     std::uint32_t _micReportFrames = 0;
     int _micUsers = 0;
-    // With the null output the null microphone is read by the render thread, one block at a
-    // time, instead of by a capture thread of its own. Set and cleared by the UI thread.
-    std::unique_ptr<NullMicrophone> _nullMicrophone;
-    std::atomic<NullMicrophone*> _renderedMicrophone{nullptr};
-    std::vector<std::int16_t> _nullMicrophoneSamples;
 
     std::atomic<ProgramSource> _programSource{ProgramSource::mixed};
     std::atomic<float> _playlistVolume{1.0f};

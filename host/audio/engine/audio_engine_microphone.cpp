@@ -15,7 +15,6 @@ namespace {
 constexpr std::uint32_t kMicrophoneReportFrames = 4800;
 // Processed samples wait here and go into the ring a run at a time.
 constexpr std::uint32_t kMicrophoneRunFrames = 256;
-constexpr std::size_t kMicrophoneResyncMargin = 960;
 
 }  // namespace
 
@@ -53,15 +52,17 @@ bool AudioEngine::micEnable(bool enabled)
                 ++_micUsers;
             return true;
         }
-        if (!_startMicrophone())
+        if (!_captureDevice.start([this](std::int16_t* samples, std::uint32_t frames) {
+                processMicBlock(samples, frames);
+            }))
             return false;
         _micActive.store(true);
         _wakeRender();
         if (onInputDevice) {
             // Named after the backend the capture just opened: asking the environment again could
             // try a sound server the capture already found missing.
-            const bool isNull = _nullMicrophone || _captureDevice.backend() == AudioBackend::null;
-            const AudioBackendChoice backend = isNull ? AudioBackendChoice::null : AudioBackendChoice::pulse;
+            const AudioBackendChoice backend = _captureDevice.backend() == AudioBackend::null ? AudioBackendChoice::null
+                                                                                             : AudioBackendChoice::pulse;
             const std::string name = defaultInputDeviceName(backend);
             onInputDevice(name.empty() ? std::string("Microphone") : name, false);
         }
@@ -71,56 +72,12 @@ bool AudioEngine::micEnable(bool enabled)
     if (_micUsers == 0)
         return true;
     if (--_micUsers == 0) {
-        _stopMicrophone();
+        _captureDevice.stop();
         _micActive.store(false);
         if (onMicVu)
             onMicVu(0.0);
     }
     return true;
-}
-
-}  // namespace vlm
-
-namespace vlm {
-
-bool AudioEngine::_startMicrophone()
-{
-    if (!_renderStarted.load() || _renderDevice.backend() != AudioBackend::null) {
-        return _captureDevice.start([this](std::int16_t* samples, std::uint32_t frames) {
-            processMicBlock(samples, frames);
-        });
-    }
-    _nullMicrophone = std::make_unique<NullMicrophone>(NullMicrophone::fromEnvironment());
-    _nullMicrophoneSamples.assign(kMicrophoneRunFrames, 0);
-    // The margin the ring keeps against jitter, which a capture thread's first blocks would fill.
-    const std::array<float, kMicrophoneResyncMargin> margin{};
-    _micRing.push(margin.data(), margin.size());
-    _renderedMicrophone.store(_nullMicrophone.get());
-    return true;
-}
-
-void AudioEngine::_stopMicrophone()
-{
-    if (!_nullMicrophone) {
-        _captureDevice.stop();
-        return;
-    }
-    _renderedMicrophone.store(nullptr);
-    _blockGuard.waitForBlockBoundary();
-    _nullMicrophone.reset();
-}
-
-void AudioEngine::_readNullMicrophone(std::uint32_t frames)
-{
-    NullMicrophone* microphone = _renderedMicrophone.load();
-    if (!microphone)
-        return;
-    for (std::uint32_t done = 0; done < frames;) {
-        const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(frames - done, _nullMicrophoneSamples.size()));
-        microphone->read(_nullMicrophoneSamples.data(), count);
-        processMicBlock(_nullMicrophoneSamples.data(), count);
-        done += count;
-    }
 }
 
 }  // namespace vlm

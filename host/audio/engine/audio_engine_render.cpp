@@ -58,7 +58,6 @@ void AudioEngine::renderBlock(std::int16_t* samples, std::uint32_t frames)
             _renderPad(pad, frames);
     }
     reportPadState();
-    _readNullMicrophone(frames);
     _takeMicrophoneBlock(frames);
     _writeDeviceOutput(samples, frames);
     if (const TapList* taps = _taps.current(); taps && !taps->empty())
