@@ -96,6 +96,8 @@ TEST(ProgramFrameTap, ASlowCaptureDropsTheTicksDuringItInsteadOfOverlapping)
     EXPECT_EQ(probe.mostRunning, 1);
     // About two ticks fall inside each 100 ms capture.
     EXPECT_GE(tap.droppedFrames(), tap.deliveredFrames());
+    // A capture still sleeping would wake in the next test and read this probe after its end.
+    EXPECT_TRUE(waitUntil([&]() { return probe.running == 0; }, 3000));
 }
 
 TEST(ProgramFrameTap, DeadlinesThatPassWhileTheLoopIsHeldUpCountAsDroppedAndTheBeatKeepsItsPlace)
