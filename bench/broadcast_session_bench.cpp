@@ -6,10 +6,10 @@
 // Set VELMORANT_BASELINE_HOSTCTL to another build's velmorant-hostctl to run it side by side,
 // case by case in turns, and print the ratios.
 //
-// The host's device threads (render, and capture while recording) wake every 10 ms as a sound
-// card would, so beside the figures stands the cost of a bare thread that only wakes every
-// 10 ms, measured in the same window: on a virtual machine under load that cost alone can
-// exceed the targets.
+// While the program bus has a listener the render thread wakes every 10 ms as a sound card
+// would (and the capture thread too while recording), so beside the figures stands the cost of
+// a bare thread that only wakes every 10 ms, measured in the same window: on a virtual machine
+// under load that cost alone can exceed the targets. Idle, the render thread sleeps.
 #include "bench_support.h"
 #include "support/rtmp_server.h"
 

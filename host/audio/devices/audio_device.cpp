@@ -39,7 +39,7 @@ AudioDevice::~AudioDevice()
     stop();
 }
 
-bool AudioDevice::start(DeviceCallback callback)
+bool AudioDevice::start(DeviceCallback callback, std::function<bool()> isIdle)
 {
     if (_running.load()) {
         return true;
@@ -48,6 +48,7 @@ bool AudioDevice::start(DeviceCallback callback)
         _thread.join();
     }
     _callback = std::move(callback);
+    _isIdle = std::move(isIdle);
     auto signal = std::make_shared<StartSignal>();
     _opened.store(false);
     _running.store(true);
@@ -73,6 +74,7 @@ bool AudioDevice::start(DeviceCallback callback)
 void AudioDevice::stop()
 {
     _running.store(false);
+    _wake.ring();
     if (_thread.joinable()) {
         _thread.join();
     }
@@ -102,7 +104,13 @@ void AudioDevice::_threadMain(std::shared_ptr<StartSignal> signal)
             _signalStart(*signal);
         }
         while (_running.load()) {
-            if (opening.stream->exchange(_callback, kWaitLimit) == StreamStatus::failed) {
+            // Read before the block, so that a wake during the block or the idle test is kept.
+            const std::uint64_t seen = _wake.count();
+            StreamStatus status = opening.stream->exchange(_callback, kWaitLimit);
+            if (status == StreamStatus::exchanged && _isIdle && _isIdle()) {
+                status = opening.stream->pause(_wake, seen, _running);
+            }
+            if (status == StreamStatus::failed) {
                 std::fprintf(stderr, "velmorant: the %s failed (%s); reopening\n", directionName(_direction),
                              opening.stream->failure().c_str());
                 break;

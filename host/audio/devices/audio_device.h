@@ -24,10 +24,16 @@ public:
 
     // Opens the endpoint and starts calling `callback`; false when the first open fails or
     // takes longer than 5 s. A running device keeps its callback and answers true.
-    bool start(DeviceCallback callback);
+    // Render: after each block the device asks `isIdle` (on its thread); while it answers true
+    // the device pauses until wake().
+    bool start(DeviceCallback callback, std::function<bool()> isIdle = {});
 
     // Ends the thread and waits for it: one wait (at most 200 ms) plus the callback in progress.
     void stop();
+
+    // Any thread: a paused device calls its callback again at once. Call it after changing
+    // anything that can make the callback produce sound.
+    void wake() { _wake.ring(); }
 
     // The backend that the last successful start opened.
     AudioBackend backend() const { return _backend.load(); }
@@ -49,6 +55,8 @@ private:
     const DeviceDirection _direction;
     const AudioBackendChoice _choice;
     DeviceCallback _callback;
+    std::function<bool()> _isIdle;
+    DeviceWake _wake;
     std::thread _thread;
     std::atomic<bool> _running{false};
     std::atomic<bool> _opened{false};

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "audio/devices/device_wake.h"
+
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -23,6 +26,11 @@ public:
     // Waits at most `timeout` for room (render) or data (capture) and passes it through the callback.
     // Never allocates, locks or blocks beyond the wait.
     virtual StreamStatus exchange(const DeviceCallback& callback, std::chrono::milliseconds timeout) = 0;
+
+    // Render: the device has nothing to play. Stops the endpoint asking for blocks and returns
+    // once `wake` rang after `seen` or `running` turned false; the next exchange then comes at
+    // once. Returns at once when the endpoint has to keep its clock.
+    virtual StreamStatus pause(DeviceWake& wake, std::uint64_t seen, const std::atomic<bool>& running) = 0;
 
     // Why the last exchange failed.
     virtual std::string failure() const = 0;

@@ -1,7 +1,5 @@
 #include "audio/devices/null_audio_stream.h"
 
-#include "audio/devices/mono_wav_reader.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -47,7 +45,7 @@ StreamOpening NullAudioStream::open(DeviceDirection direction)
     if (direction == DeviceDirection::render) {
         stream->_openOutputFile(std::getenv("VELMORANT_NULL_OUT"));
     } else {
-        stream->_loadMicrophone(std::getenv("VELMORANT_NULL_MIC"));
+        stream->_microphone = NullMicrophone::fromEnvironment();
     }
     opening.hasServerAnswered = true;
     opening.stream = std::move(stream);
@@ -80,20 +78,6 @@ void NullAudioStream::_openOutputFile(const char* path)
     }
 }
 
-void NullAudioStream::_loadMicrophone(const char* path)
-{
-    if (path == nullptr || *path == '\0') {
-        return;
-    }
-    MonoPcm pcm = readMonoWav48k(path);
-    if (!pcm.problem.empty()) {
-        std::fprintf(stderr, "velmorant: null microphone: cannot use %s (%s); it gives silence\n", path,
-                     pcm.problem.c_str());
-        return;
-    }
-    _microphone = std::move(pcm.samples);
-}
-
 StreamStatus NullAudioStream::exchange(const DeviceCallback& callback, std::chrono::milliseconds timeout)
 {
     const long long now = monotonicNow();
@@ -118,7 +102,7 @@ StreamStatus NullAudioStream::exchange(const DeviceCallback& callback, std::chro
         }
         _appendToOutputFile();
     } else {
-        _fillFromMicrophone();
+        _microphone.read(_block.data(), _block.size());
         if (callback) {
             callback(_block.data(), kBlockFrames);
         }
@@ -126,19 +110,15 @@ StreamStatus NullAudioStream::exchange(const DeviceCallback& callback, std::chro
     return StreamStatus::exchanged;
 }
 
-void NullAudioStream::_fillFromMicrophone()
+StreamStatus NullAudioStream::pause(DeviceWake& wake, std::uint64_t seen, const std::atomic<bool>& running)
 {
-    if (_microphone.empty()) {
-        std::fill(_block.begin(), _block.end(), int16_t{0});
-        return;
+    if (_outputFile >= 0) {
+        return StreamStatus::idle;
     }
-    size_t filled = 0;
-    while (filled < _block.size()) {
-        const size_t piece = std::min(_block.size() - filled, _microphone.size() - _microphonePosition);
-        std::copy_n(_microphone.data() + _microphonePosition, piece, _block.data() + filled);
-        filled += piece;
-        _microphonePosition = (_microphonePosition + piece) % _microphone.size();
-    }
+    wake.waitPast(seen, running);
+    // A fresh schedule whose first block is due now.
+    _deadline = fromNanoseconds(monotonicNow() - kBlockNanoseconds);
+    return StreamStatus::idle;
 }
 
 void NullAudioStream::_appendToOutputFile()

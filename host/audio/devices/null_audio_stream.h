@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/devices/audio_stream.h"
+#include "audio/devices/null_microphone.h"
 
 #include <ctime>
 #include <vector>
@@ -9,7 +10,8 @@ namespace vlm {
 
 // A device without sound hardware: blocks of 480 frames every 10 ms, paced by the monotonic
 // clock. Render output is appended to VELMORANT_NULL_OUT (raw s16le stereo 48 kHz) when set;
-// capture loops the WAV file named by VELMORANT_NULL_MIC, or gives silence.
+// capture loops the WAV file named by VELMORANT_NULL_MIC, or gives silence. A render stream
+// that saves its output never pauses, so the file stays a timeline of the device's clock.
 class NullAudioStream final : public AudioStream {
 public:
     static constexpr uint32_t kBlockFrames = 480;
@@ -23,18 +25,16 @@ public:
     NullAudioStream& operator=(const NullAudioStream&) = delete;
 
     StreamStatus exchange(const DeviceCallback& callback, std::chrono::milliseconds timeout) override;
+    StreamStatus pause(DeviceWake& wake, std::uint64_t seen, const std::atomic<bool>& running) override;
     std::string failure() const override;
 
 private:
     void _openOutputFile(const char* path);
-    void _loadMicrophone(const char* path);
-    void _fillFromMicrophone();
     void _appendToOutputFile();
 
     const DeviceDirection _direction;
     std::vector<int16_t> _block;
-    std::vector<int16_t> _microphone;
-    size_t _microphonePosition = 0;
+    NullMicrophone _microphone;
     int _outputFile = -1;
     timespec _deadline{};
 };

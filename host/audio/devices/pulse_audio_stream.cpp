@@ -177,6 +177,48 @@ StreamStatus PulseAudioStream::_render(const DeviceCallback& callback, std::chro
     }
 }
 
+// Corked, the server stops asking for data, so this thread sleeps in the poll until a wake.
+StreamStatus PulseAudioStream::pause(DeviceWake& wake, std::uint64_t seen, const std::atomic<bool>& running)
+{
+    if (!_setCorked(true)) {
+        _failure = "the output stream cannot pause";
+        return StreamStatus::failed;
+    }
+    // What is still queued is silence; dropping it lets the first block after the pause play at once.
+    if (pa_operation* flushing = pa_stream_flush(_stream, nullptr, nullptr)) {
+        pa_operation_unref(flushing);
+    }
+    wake.setInterrupt([this] { _connection.wakeUp(); });
+    bool isAlive = true;
+    while (wake.count() == seen && running.load()) {
+        isAlive = _isAlive();
+        if (!isAlive) {
+            break;
+        }
+        _connection.iterate(std::chrono::milliseconds{-1});
+    }
+    wake.setInterrupt({});
+    if (!isAlive) {
+        _failure = "the output stream or the server went away";
+        return StreamStatus::failed;
+    }
+    if (!_setCorked(false)) {
+        _failure = "the output stream cannot resume";
+        return StreamStatus::failed;
+    }
+    return StreamStatus::idle;
+}
+
+bool PulseAudioStream::_setCorked(bool corked)
+{
+    pa_operation* operation = pa_stream_cork(_stream, corked ? 1 : 0, nullptr, nullptr);
+    if (operation == nullptr) {
+        return false;
+    }
+    pa_operation_unref(operation);
+    return true;
+}
+
 StreamStatus PulseAudioStream::_capture(const DeviceCallback& callback, std::chrono::steady_clock::time_point deadline)
 {
     for (;;) {

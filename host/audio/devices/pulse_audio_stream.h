@@ -21,12 +21,14 @@ public:
     ~PulseAudioStream() override;
 
     StreamStatus exchange(const DeviceCallback& callback, std::chrono::milliseconds timeout) override;
+    StreamStatus pause(DeviceWake& wake, std::uint64_t seen, const std::atomic<bool>& running) override;
     std::string failure() const override;
 
 private:
     std::string _openStream(const std::atomic<bool>& keepGoing);
     bool _isAlive() const;
     bool _prefillSilence();
+    bool _setCorked(bool corked);
     StreamStatus _render(const DeviceCallback& callback, std::chrono::steady_clock::time_point deadline);
     StreamStatus _capture(const DeviceCallback& callback, std::chrono::steady_clock::time_point deadline);
     void _deliverCaptured(const DeviceCallback& callback, const int16_t* samples, size_t count);

@@ -69,13 +69,19 @@ bool PulseConnection::runUntil(const std::function<bool()>& isDone, std::chrono:
 void PulseConnection::iterate(std::chrono::milliseconds timeout)
 {
     const auto microseconds = std::chrono::duration_cast<std::chrono::microseconds>(timeout).count();
-    if (pa_mainloop_prepare(_mainloop, static_cast<int>(std::max<long long>(microseconds, 0))) < 0) {
+    const int wait = microseconds < 0 ? -1 : static_cast<int>(microseconds);
+    if (pa_mainloop_prepare(_mainloop, wait) < 0) {
         return;
     }
     if (pa_mainloop_poll(_mainloop) < 0) {
         return;
     }
     pa_mainloop_dispatch(_mainloop);
+}
+
+void PulseConnection::wakeUp()
+{
+    pa_mainloop_wakeup(_mainloop);
 }
 
 bool PulseConnection::isReady() const

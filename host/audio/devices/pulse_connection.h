@@ -30,8 +30,12 @@ public:
     bool runUntil(const std::function<bool()>& isDone, std::chrono::milliseconds limit,
                   const std::atomic<bool>& keepGoing);
 
-    // One main-loop iteration, waiting at most `timeout` for the server.
+    // One main-loop iteration, waiting at most `timeout` for the server; a negative timeout
+    // waits until something happens or wakeUp() is called.
     void iterate(std::chrono::milliseconds timeout);
+
+    // Any thread: ends the wait of an iteration in progress, or of the next one.
+    void wakeUp();
 
     bool isReady() const;
     pa_context* context() const { return _context; }

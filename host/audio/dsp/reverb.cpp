@@ -3,6 +3,8 @@
 #include "audio/dsp/sample_guard.h"
 #include "audio/sample_rate.h"
 
+#include <algorithm>
+
 namespace vlm {
 
 namespace {
@@ -41,6 +43,16 @@ int Reverb::combLength(int comb) const
 int Reverb::allPassLength(int allPass) const
 {
     return static_cast<int>(_allPasses.at(allPass).size());
+}
+
+bool Reverb::isQuiet() const
+{
+    const auto isZero = [](float value) { return value == 0.0f; };
+    const auto isSilentLine = [&](const std::vector<float>& line) { return std::all_of(line.begin(), line.end(), isZero); };
+    return !(wet > kSilentWet)
+           || (std::all_of(_combStates.begin(), _combStates.end(), isZero)
+               && std::all_of(_combs.begin(), _combs.end(), isSilentLine)
+               && std::all_of(_allPasses.begin(), _allPasses.end(), isSilentLine));
 }
 
 void Reverb::process(float& left, float& right)

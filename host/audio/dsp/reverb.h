@@ -21,6 +21,8 @@ public:
     // The same, frame by frame over a block.
     void process(float* left, float* right, std::uint32_t frames);
     int combLength(int comb) const;
+    // Silence in gives silence out and leaves nothing to ring: off, or every state at exact zero.
+    bool isQuiet() const;
     int allPassLength(int allPass) const;
 
     float wet = 0.0f;

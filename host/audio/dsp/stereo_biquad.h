@@ -3,6 +3,7 @@
 #include "audio/dsp/biquad.h"
 #include "audio/dsp/sample_guard.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace vlm {
@@ -21,6 +22,22 @@ public:
     // Keeps the states, as Biquad does.
     void setCoefficients(const Biquad& section);
 
+    // With denormals flushed, a resonant section can keep circling just above the smallest
+    // normal float for ever, so quiet means states far below anything a 16-bit output shows.
+    bool isQuiet() const
+    {
+        for (int lane = 0; lane < 2; ++lane) {
+            if (!(std::fabs(_z1[lane]) < kQuietState && std::fabs(_z2[lane]) < kQuietState))
+                return false;
+        }
+        return true;
+    }
+    void clearState()
+    {
+        _z1 = Lanes{};
+        _z2 = Lanes{};
+    }
+
     Lanes process(Lanes input)
     {
         const Lanes x = usableSamples(input);
@@ -31,6 +48,7 @@ public:
     }
 
 private:
+    static constexpr float kQuietState = 1e-20f;
     using Masks = std::int32_t __attribute__((vector_size(16)));
 
     // usableSample for every lane: NaN fails the comparison and gives zero as well.

@@ -38,6 +38,13 @@ void StereoDelay::set(float timeMs, float feedback, float mix)
     _mix = std::clamp(mix, 0.0f, 1.0f);
 }
 
+bool StereoDelay::isQuiet() const
+{
+    const auto isZero = [](float value) { return value == 0.0f; };
+    return _bypassed || _mix <= kSilentMix
+           || (std::all_of(_left.begin(), _left.end(), isZero) && std::all_of(_right.begin(), _right.end(), isZero));
+}
+
 void StereoDelay::process(float& left, float& right)
 {
     process(&left, &right, 1);

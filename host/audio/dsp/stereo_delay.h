@@ -25,6 +25,8 @@ public:
     void process(float* left, float* right, std::uint32_t frames);
 
     bool isBypassed() const { return _bypassed; }
+    // Silence in gives silence out and leaves nothing to ring: off, or both lines at exact zero.
+    bool isQuiet() const;
     int delaySamples() const { return _delay; }
     float feedback() const { return _feedback; }
     float mix() const { return _mix; }

@@ -17,6 +17,15 @@ public:
     void process(float& left, float& right);
     // The same, frame by frame over a block.
     void process(float* left, float* right, std::uint32_t frames);
+    // Every state far below the 16-bit output's smallest step; clearTail then sets them to
+    // exact zeros, so silence stays silence.
+    bool isQuiet() const { return _lowShelf.isQuiet() && _peak.isQuiet() && _highShelf.isQuiet(); }
+    void clearTail()
+    {
+        _lowShelf.clearState();
+        _peak.clearState();
+        _highShelf.clearState();
+    }
 
 private:
     StereoBiquad _lowShelf;

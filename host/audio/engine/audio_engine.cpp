@@ -60,9 +60,9 @@ bool AudioEngine::startRenderDevice()
     _isRenderWanted = true;
     if (_renderStarted.load())
         return true;
-    _renderStarted.store(_renderDevice.start([this](std::int16_t* samples, std::uint32_t frames) {
-        renderBlock(samples, frames);
-    }));
+    _renderStarted.store(_renderDevice.start(
+        [this](std::int16_t* samples, std::uint32_t frames) { renderBlock(samples, frames); },
+        [this] { return isRenderIdle(); }));
     return _renderStarted.load();
 }
 
@@ -89,6 +89,7 @@ void AudioEngine::play()
         return;
     _isRestartAtEndWanted.store(true);
     _mainPlayer.playing.store(true);
+    _wakeRender();
     if (onPlaybackState)
         onPlaybackState(true);
 }
@@ -113,6 +114,7 @@ void AudioEngine::stop()
 void AudioEngine::seek(double seconds)
 {
     _mainPlayer.requestSeek(seconds);
+    _wakeRender();
 }
 
 void AudioEngine::setVolume(double volume)
@@ -147,8 +149,10 @@ bool AudioEngine::installDeck(int deck, std::shared_ptr<const PcmClip> clip)
 
 void AudioEngine::deckPlay(int deck)
 {
-    if (PlayerSlot* slot = _deckSlot(deck); slot && slot->clip.owner())
+    if (PlayerSlot* slot = _deckSlot(deck); slot && slot->clip.owner()) {
         slot->playing.store(true);
+        _wakeRender();
+    }
 }
 
 void AudioEngine::deckPause(int deck)
@@ -163,6 +167,8 @@ void AudioEngine::deckSeek(int deck, double seconds)
     if (!slot)
         return;
     slot->requestSeek(seconds);
+    // The deck's position is read back from the render thread.
+    _wakeRender();
 }
 
 void AudioEngine::deckSetSpeed(int deck, double speed)
@@ -218,6 +224,7 @@ void AudioEngine::padTrigger(int index)
         return;
     slot->seekRequest.store(0);
     slot->playing.store(true);
+    _wakeRender();
 }
 
 void AudioEngine::padStop(int index)
@@ -241,36 +248,43 @@ void AudioEngine::padSetLooping(int index, bool looping)
 void AudioEngine::setEqBass(double value)
 {
     storeClamped(_eqBass, value, -1.0f, 1.0f);
+    _wakeRender();
 }
 
 void AudioEngine::setEqMid(double value)
 {
     storeClamped(_eqMid, value, -1.0f, 1.0f);
+    _wakeRender();
 }
 
 void AudioEngine::setEqTreble(double value)
 {
     storeClamped(_eqTreble, value, -1.0f, 1.0f);
+    _wakeRender();
 }
 
 void AudioEngine::setReverbMix(double value)
 {
     storeClamped(_reverbMix, value, 0.0f, 1.0f);
+    _wakeRender();
 }
 
 void AudioEngine::setDelayTime(double milliseconds)
 {
     storeClamped(_delayTime, milliseconds, 0.0f, 1000.0f);
+    _wakeRender();
 }
 
 void AudioEngine::setDelayFeedback(double value)
 {
     storeClamped(_delayFeedback, value, 0.0f, 0.95f);
+    _wakeRender();
 }
 
 void AudioEngine::setDelayMix(double value)
 {
     storeClamped(_delayMix, value, 0.0f, 1.0f);
+    _wakeRender();
 }
 
 void AudioEngine::setMicGain(double gain)
@@ -310,7 +324,9 @@ int AudioEngine::addPcmTap(PcmTap tap)
     // needs the program bus.
     if (_isRenderWanted && !_renderStarted.load())
         startRenderDevice();
-    return _taps.add(std::move(tap), _blockGuard);
+    const int id = _taps.add(std::move(tap), _blockGuard);
+    _wakeRender();
+    return id;
 }
 
 void AudioEngine::removePcmTap(int id)

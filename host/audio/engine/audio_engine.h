@@ -63,6 +63,11 @@ public:
     void renderBlock(std::int16_t* samples, std::uint32_t frames);
     void processMicBlock(const std::int16_t* samples, std::uint32_t frames);
     void reportPadState();
+    // Render thread, after a block: true once nothing has sounded for 200 ms and nothing can
+    // until an operation changes that (no source playing, microphone and taps off, the effects'
+    // tails died out). When it first answers true it leaves the effects at exact zeros and
+    // reports the level meters at zero.
+    bool isRenderIdle();
 
     // The loads decode on the calling thread and then install the clip. The install
     // operations take a clip decoded elsewhere; an empty clip installs nothing and gives false.
@@ -128,6 +133,9 @@ private:
     void _writeDeviceOutput(std::int16_t* samples, std::uint32_t frames);
     void _renderProgramBus(const TapList& taps, const std::int16_t* deviceOutput, std::uint32_t frames);
     void _reportLevelAndPosition(std::uint32_t frames);
+    void _trackQuiet(const std::int16_t* output, std::uint32_t frames);
+    bool _isQuiet(const std::int16_t* output, std::uint32_t frames) const;
+    void _wakeRender() { _renderDevice.wake(); }
     void _applyEffectParameters();
     void _growScratch(std::uint32_t frames);
     PlayerSlot* _deckSlot(int deck);
@@ -203,6 +211,9 @@ private:
     std::uint32_t _levelReportFrames = 0;
     std::uint32_t _positionReportFrames = 0;
     std::int32_t _reportedPadSet = -1;
+    // Render thread: frames since the engine last made or could make a sound.
+    std::uint32_t _quietFrames = 0;
+    bool _isIdleReported = false;
 
     std::atomic<bool> _renderStarted{false};
     // UI thread: the owner asked for the render device.

@@ -57,6 +57,7 @@ bool AudioEngine::micEnable(bool enabled)
             }))
             return false;
         _micActive.store(true);
+        _wakeRender();
         if (onInputDevice) {
             // Named after the backend the capture just opened: asking the environment again could
             // try a sound server the capture already found missing.

@@ -63,6 +63,7 @@ void AudioEngine::renderBlock(std::int16_t* samples, std::uint32_t frames)
     if (const TapList* taps = _taps.current(); taps && !taps->empty())
         _renderProgramBus(*taps, samples, frames);
     _reportLevelAndPosition(frames);
+    _trackQuiet(samples, frames);
     _blockGuard.leaveBlock();
 }
 

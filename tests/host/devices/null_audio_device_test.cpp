@@ -1,4 +1,5 @@
 #include "device_test_support.h"
+#include "support/wait_until.h"
 
 #include "audio/devices/audio_device.h"
 #include "audio/devices/null_audio_stream.h"
@@ -311,6 +312,54 @@ TEST(AudioDevice, DestroyingARunningDeviceEndsItsThread)
     EXPECT_GT(callsAtDestruction, 0);
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(calls.load(), callsAtDestruction);
+}
+
+// An idle render device renders nothing until woken; each wake gives a block at once.
+TEST(NullAudioDevice, IdleRenderPausesUntilEachWakeAndResumesWhenBusy)
+{
+    const ScopedEnvironment noOutputFile("VELMORANT_NULL_OUT", std::nullopt);
+    std::atomic<int> blocks{0};
+    std::atomic<bool> isIdle{true};
+    AudioDevice device(DeviceDirection::render, AudioBackendChoice::null);
+    ASSERT_TRUE(device.start([&](int16_t*, uint32_t) { blocks.fetch_add(1); }, [&] { return isIdle.load(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return blocks.load() == 1; }));
+    test::pumpEvents(300);
+    EXPECT_EQ(blocks.load(), 1);
+
+    for (int wake = 1; wake <= 3; ++wake) {
+        device.wake();
+        ASSERT_TRUE(test::waitUntil([&] { return blocks.load() >= 1 + wake; }, 1000)) << wake;
+    }
+    test::pumpEvents(100);
+    EXPECT_EQ(blocks.load(), 4);
+
+    isIdle.store(false);
+    device.wake();
+    EXPECT_TRUE(test::waitUntil([&] { return blocks.load() >= 20; }));
+    // A stop reaches a paused device too.
+    isIdle.store(true);
+    ASSERT_TRUE(test::waitUntil([&] {
+        const int seen = blocks.load();
+        std::this_thread::sleep_for(30ms);
+        return blocks.load() == seen;
+    }));
+    const auto stopBegin = std::chrono::steady_clock::now();
+    device.stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopBegin, 1s);
+}
+
+// The saved output is a timeline of the device's clock, so a device that saves it never pauses.
+TEST(NullAudioDevice, RenderThatSavesItsOutputKeepsItsClockWhileIdle)
+{
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("out.raw"));
+    const ScopedEnvironment outputFile("VELMORANT_NULL_OUT", path.toUtf8());
+    std::atomic<int> blocks{0};
+    AudioDevice device(DeviceDirection::render, AudioBackendChoice::null);
+    ASSERT_TRUE(device.start([&](int16_t*, uint32_t) { blocks.fetch_add(1); }, [] { return true; }));
+    EXPECT_TRUE(test::waitUntil([&] { return blocks.load() >= 20; }));
+    device.stop();
+    EXPECT_EQ(QFile(path).size(), blocks.load() * 480 * 4);
 }
 
 TEST(AudioBackendChoice, ComesFromVelmorantAudio)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace vlm {
@@ -154,6 +155,43 @@ TEST(PulseAudioDevice, SoundResumesAfterTheServerIsKilledAndRestarted)
 
     EXPECT_NEAR(decibels(measureTone(recording, 2, 0, 440) / 0.25), 0, 1.0);
     EXPECT_NE(log.find("the audio output is open again"), std::string::npos) << log;
+}
+
+// Whether the server lists the studio's playback stream as corked, or nothing when it lists none.
+std::optional<bool> isPlaybackCorked(const PulseServer& server)
+{
+    const QByteArray inputs = server.pactl({QStringLiteral("list"), QStringLiteral("sink-inputs")}).value_or("");
+    if (inputs.contains("Corked: yes"))
+        return true;
+    if (inputs.contains("Corked: no"))
+        return false;
+    return std::nullopt;
+}
+
+// Idle, the stream is corked and the thread renders nothing; a wake uncorks it and the tone
+// plays at its level again.
+TEST(PulseAudioDevice, IdleRenderCorksTheStreamUntilAWake)
+{
+    PulseServer server;
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    ToneSource tone(440, 440, 0.25);
+    std::atomic<bool> isIdle{true};
+    AudioDevice device(DeviceDirection::render, AudioBackendChoice::pulse);
+    ASSERT_TRUE(device.start([&](int16_t* samples, uint32_t frames) { tone.render(samples, frames); },
+                             [&] { return isIdle.load(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return isPlaybackCorked(server) == true; }, 10000));
+    const uint64_t framesWhileCorked = tone.frameCount.load();
+    test::pumpEvents(300);
+    EXPECT_EQ(tone.frameCount.load(), framesWhileCorked);
+
+    device.wake();
+    EXPECT_TRUE(test::waitUntil([&] { return tone.frameCount.load() > framesWhileCorked; }, 2000));
+    isIdle.store(false);
+    device.wake();
+    ASSERT_TRUE(test::waitUntil([&] { return isPlaybackCorked(server) == false; }, 10000));
+    const std::vector<int16_t> recording = recordSource(QStringLiteral("out.monitor"), 2, 800ms);
+    device.stop();
+    EXPECT_NEAR(decibels(measureTone(recording, 2, 0, 440) / 0.25), 0, 1.0);
 }
 
 TEST(PulseAudioDevice, DefaultInputNameFollowsTheServersDefaultSource)
