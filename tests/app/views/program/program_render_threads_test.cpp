@@ -1,11 +1,15 @@
 #include "program_scene.h"
 
 #include "views/program/graphics/sprite_cache.h"
+#include "views/widgets/glyph_icon.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QThread>
+#include <QWidget>
 
 #include <thread>
 #include <vector>
@@ -64,9 +68,18 @@ TEST(ProgramRenderThreads, ConcurrentRendersOfBusyShowsMatchASingleOne)
         QImage frame;
     };
     std::vector<std::vector<Rendered>> rendered(kWorkers + 1);
+    // The UI's own painting meanwhile: text and icons of widgets, through pixmaps.
+    QWidget card;
+    auto* layout = new QHBoxLayout(&card);
+    auto* icon = new QLabel(&card);
+    icon->setPixmap(GlyphIcon::pixmap(GlyphIcon::Kind::brokenImage, Qt::white, 48));
+    layout->addWidget(icon);
+    layout->addWidget(new QLabel(QStringLiteral("Host name — ข่าวด่วน"), &card));
     SpriteCache::clear();
     const auto renderSeries = [&](int thread) {
         for (int frame = 0; frame < kFrames; ++frame) {
+            if (thread == kWorkers)
+                EXPECT_FALSE(card.grab().isNull());
             const std::size_t snapshot = std::size_t(thread + frame) % snapshots.size();
             const std::size_t size = std::size_t(frame) % sizes.size();
             const std::int64_t timeMs = 1000 + frame * 41;
