@@ -39,6 +39,13 @@ struct TapProbe {
     bool yieldsNothing = false;
     bool sinkThrows = false;
 
+    // A capture still sleeping when its tap is stopped resumes later and reads this probe:
+    // it must not outlive the test's stack.
+    ~TapProbe()
+    {
+        EXPECT_TRUE(waitUntil([this]() { return running == 0; }, 3000)) << "a capture outlived its test";
+    }
+
     ProgramCapture capture()
     {
         return [this]() -> QCoro::Task<std::optional<CapturedProgramFrame>> {

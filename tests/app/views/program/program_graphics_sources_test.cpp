@@ -285,24 +285,26 @@ TEST(ProgramGraphicsSources, TheTapKeepsItsPaceWithBadPictures)
     main.viewModel->setState(state);
     ASSERT_TRUE(vlm::test::waitUntil([&] { return drawsScene(*source.current(), state); }));
 
-    QImage lastFrame;
-    int delivered = 0;
+    // Shared, as a capture under way at the stop still reports its frame after this test.
+    auto lastFrame = std::make_shared<QImage>();
+    auto delivered = std::make_shared<int>(0);
     ProgramFrameTap tap(resilientProgramCapture([&source]() { return source.current(); }, kFrameWidth, kFrameHeight,
                                                 &ProgramRenderer::renderFrame,
-                                                [&lastFrame](const QImage& frame) { lastFrame = frame; }),
-                        [&delivered](CapturedProgramFrame, std::int64_t) -> QCoro::Task<void> {
-                            ++delivered;
+                                                [lastFrame](const QImage& frame) { *lastFrame = frame; }),
+                        [delivered](CapturedProgramFrame, std::int64_t) -> QCoro::Task<void> {
+                            ++*delivered;
                             co_return;
                         });
     const qint64 peakBefore = peakResidentKb();
     tap.start();
-    ASSERT_TRUE(vlm::test::waitUntil([&] { return delivered >= 2 * ProgramFrameTap::fps; }, 20000))
-        << "delivered " << delivered << ", dropped " << tap.droppedFrames();
+    ASSERT_TRUE(vlm::test::waitUntil([&] { return *delivered >= 2 * ProgramFrameTap::fps; }, 20000))
+        << "delivered " << *delivered << ", dropped " << tap.droppedFrames();
     tap.stop();
     // Generous for a loaded machine; a render held up by a bad file misses many more.
-    EXPECT_LE(tap.droppedFrames(), delivered);
+    EXPECT_LE(tap.droppedFrames(), *delivered);
     EXPECT_LT(peakResidentKb() - peakBefore, 100 * 1024);
-    EXPECT_EQ(lastFrame.size(), QSize(kFrameWidth, kFrameHeight));
+    EXPECT_TRUE(vlm::test::waitUntil([&] { return !tap.isBusy(); }));
+    EXPECT_EQ(lastFrame->size(), QSize(kFrameWidth, kFrameHeight));
 }
 
 }  // namespace
