@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QHostAddress>
+#include <QRegularExpression>
 #include <QtEndian>
 
 namespace vlm::test {
@@ -11,8 +12,10 @@ namespace vlm::test {
 UdpCapture::UdpCapture(const NetworkNamespaceRig& rig, int host, quint16 port)
 {
     QStringList command = rig.execPrefix(host);
-    command << "tcpdump" << "--immediate-mode" << "-Z" << "root" << "-i" << "eth0" << "-n" << "-U" << "-w" << _folder.filePath("capture.pcap") << "udp"
-            << "port" << QString::number(port);
+    // The veth offloads make libpcap size each ring frame for 64 KiB, so its default 2 MiB ring
+    // holds only 32 datagrams: a sweep's burst overflows it whenever tcpdump waits for a core.
+    command << "tcpdump" << "--immediate-mode" << "-B" << "65536" << "-Z" << "root" << "-i" << "eth0" << "-n" << "-U"
+            << "-w" << _folder.filePath("capture.pcap") << "udp" << "port" << QString::number(port);
     _tcpdump.start(command.first(), command.mid(1));
     QByteArray said;
     const bool isListening = waitUntil(
@@ -39,6 +42,12 @@ std::vector<CapturedDatagram> UdpCapture::stop()
     pumpEvents(200);
     _tcpdump.terminate();
     _tcpdump.waitForFinished(5000);
+    const QString said = QString::fromLocal8Bit(_tcpdump.readAllStandardError());
+    const QRegularExpressionMatch dropped = QRegularExpression(QStringLiteral("(\\d+) packets? dropped by kernel")).match(said);
+    if (!dropped.hasMatch())
+        _error = QStringLiteral("tcpdump did not report its drops: ") + said;
+    else if (dropped.captured(1) != QStringLiteral("0"))
+        _error = QStringLiteral("tcpdump missed %1 datagrams").arg(dropped.captured(1));
     QFile file(_folder.filePath("capture.pcap"));
     if (!file.open(QIODevice::ReadOnly))
         return {};

@@ -26,7 +26,7 @@ public:
     UdpCapture(const NetworkNamespaceRig& rig, int host, quint16 port);
     ~UdpCapture();
 
-    // Empty when tcpdump listens.
+    // Empty when tcpdump listens and, once stopped, when it kept every datagram it saw.
     const QString& error() const { return _error; }
     std::vector<CapturedDatagram> stop();
 

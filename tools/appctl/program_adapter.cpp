@@ -6,6 +6,7 @@
 #include "viewmodels/audio_view_model.h"
 #include "viewmodels/broadcast_view_model.h"
 #include "viewmodels/camera/local_camera_view_model.h"
+#include "views/program/monitor/program_fx_access.h"
 #include "views/program/monitor/studio_monitor.h"
 #include "views/program/program_frame_tap.h"
 #include "views/program/program_snapshot_source.h"
@@ -27,6 +28,31 @@ int intArgument(const OperationArguments& arguments, const char* name)
     return static_cast<int>(value);
 }
 
+std::string kindName(app::ProgramLayoutPass::OverlayKind kind)
+{
+    switch (kind) {
+    case app::ProgramLayoutPass::OverlayKind::lowerThird:
+        return "lowerThird";
+    case app::ProgramLayoutPass::OverlayKind::scoreboard:
+        return "scoreboard";
+    case app::ProgramLayoutPass::OverlayKind::logo:
+        return "logo";
+    case app::ProgramLayoutPass::OverlayKind::imageOverlay:
+        break;
+    }
+    return "imageOverlay";
+}
+
+Json overlaysJson(const std::vector<app::ProgramLayoutPass::OverlayBox>& overlays)
+{
+    Json list = Json::array();
+    for (const auto& overlay : overlays)
+        list.push_back({{"kind", kindName(overlay.kind)},
+                        {"id", overlay.id.toStdString()},
+                        {"box", {overlay.box.x(), overlay.box.y(), overlay.box.width(), overlay.box.height()}}});
+    return list;
+}
+
 class ProgramAdapter final : public ViewModelAdapter {
 public:
     explicit ProgramAdapter(std::optional<QSize> monitorSize) : _monitorSize(monitorSize) {}
@@ -41,7 +67,8 @@ public:
 
     void attach(app::ProviderContainer& providers) override
     {
-        _snapshots = std::make_unique<app::ProgramSnapshotSource>(providers.read<app::LocalCameraViewModel>());
+        auto& camera = providers.read<app::LocalCameraViewModel>();
+        _snapshots = std::make_unique<app::ProgramSnapshotSource>(camera);
         _snapshots->followAudio(providers.read<app::AudioViewModel>());
         // As in the studio, empty areas go dark while a broadcast is on.
         auto& broadcast = providers.read<app::BroadcastViewModel>();
@@ -52,7 +79,7 @@ public:
         QObject::connect(&broadcast, &app::StateNotifierBase::changed, snapshots, followBroadcast);
         followBroadcast();
         if (_monitorSize)
-            _showMonitor(*_monitorSize);
+            _showMonitor(*_monitorSize, camera);
         addOperation("startProgramVideo", [this](const OperationArguments& arguments) -> QCoro::Task<Json> {
             const QSize size(intArgument(arguments, "width"), intArgument(arguments, "height"));
             const int fps = intArgument(arguments, "fps");
@@ -81,7 +108,8 @@ public:
             const QRectF box = _monitor->pictureBox();
             state["monitor"] = {{"box", {box.x(), box.y(), box.width(), box.height()}},
                                 {"showsTapFrame", _monitor->isShowingTapFrame()},
-                                {"taps", _taps}};
+                                {"taps", _taps},
+                                {"overlays", overlaysJson(_monitor->overlayBoxes())}};
         }
         return state;
     }
@@ -125,11 +153,12 @@ private:
         emit _notifier.changed();
     }
 
-    void _showMonitor(QSize size)
+    void _showMonitor(QSize size, app::LocalCameraViewModel& camera)
     {
         _monitor = new app::StudioMonitor();
         _monitor->setWindowTitle(QStringLiteral("Studio monitor"));
         _monitor->resize(size);
+        _monitor->setProgramFxAccess(app::programFxAccessOf(camera));
         app::ProgramSnapshotSource* snapshots = _snapshots.get();
         QPointer<app::StudioMonitor> monitor = _monitor;
         const auto follow = [snapshots, monitor]() {

@@ -39,13 +39,6 @@ struct TapProbe {
     bool yieldsNothing = false;
     bool sinkThrows = false;
 
-    // A capture still sleeping when its tap is stopped resumes later and reads this probe:
-    // it must not outlive the test's stack.
-    ~TapProbe()
-    {
-        EXPECT_TRUE(waitUntil([this]() { return running == 0; }, 3000)) << "a capture outlived its test";
-    }
-
     ProgramCapture capture()
     {
         return [this]() -> QCoro::Task<std::optional<CapturedProgramFrame>> {
@@ -103,6 +96,8 @@ TEST(ProgramFrameTap, ASlowCaptureDropsTheTicksDuringItInsteadOfOverlapping)
     EXPECT_EQ(probe.mostRunning, 1);
     // About two ticks fall inside each 100 ms capture.
     EXPECT_GE(tap.droppedFrames(), tap.deliveredFrames());
+    // A capture still sleeping would wake in the next test and read this probe after its end.
+    EXPECT_TRUE(waitUntil([&]() { return probe.running == 0; }, 3000));
 }
 
 TEST(ProgramFrameTap, DeadlinesThatPassWhileTheLoopIsHeldUpCountAsDroppedAndTheBeatKeepsItsPlace)

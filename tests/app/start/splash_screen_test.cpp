@@ -1,3 +1,4 @@
+#include "support/event_loop_stalls.h"
 #include "support/wait_until.h"
 #include "views/start/pulse_ring.h"
 #include "views/start/splash_curves.h"
@@ -8,6 +9,7 @@
 #include <QElapsedTimer>
 
 #include <memory>
+#include <optional>
 
 namespace vlm::app {
 namespace {
@@ -19,10 +21,13 @@ TEST(SplashScreen, FinishesOnceAbout2150MillisecondsAfterItsFirstFrame)
 {
     int calls = 0;
     qint64 finishedAfter = -1;
+    qint64 stalledBeforeFinish = -1;
     QElapsedTimer clock;
+    std::optional<vlm::test::EventLoopStalls> stalls;
     SplashScreen splash([&]() {
         ++calls;
         finishedAfter = clock.elapsed();
+        stalledBeforeFinish = stalls->stalledMs();
     });
     splash.resize(640, 480);
     // Made long before it is shown, as the host makes the module root before its window shows.
@@ -30,12 +35,14 @@ TEST(SplashScreen, FinishesOnceAbout2150MillisecondsAfterItsFirstFrame)
     EXPECT_EQ(splash.values().entry, 0);
 
     clock.start();
+    stalls.emplace();
     splash.show();
     ASSERT_TRUE(waitUntil([&]() { return calls > 0; }, 5000));
     pumpEvents(600);
     EXPECT_EQ(calls, 1);
     EXPECT_GE(finishedAfter, 2150 - 20);
-    EXPECT_LE(finishedAfter, 2150 + 250);
+    // A loaded machine holds up the splash's timers as long as it holds up this thread.
+    EXPECT_LE(finishedAfter, 2150 + 250 + stalledBeforeFinish) << "the event loop stalled for " << stalledBeforeFinish << " ms";
 }
 
 TEST(SplashScreen, NeverFinishesOnceRemoved)

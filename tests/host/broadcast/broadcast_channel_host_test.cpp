@@ -5,7 +5,7 @@
 #include "channels/messenger_pair.h"
 #include "channels/method_channel.h"
 #include "fake_audio_engine.h"
-#include "loopback_ports.h"
+#include "support/loopback_port.h"
 #include "scripted_encoder.h"
 #include "support/scoped_environment.h"
 #include "support/seconds_since.h"

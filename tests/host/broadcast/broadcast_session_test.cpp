@@ -1,6 +1,6 @@
 #include "broadcast/session/broadcast_session.h"
 #include "fake_audio_engine.h"
-#include "loopback_ports.h"
+#include "support/loopback_port.h"
 #include "scripted_encoder.h"
 #include "session_events.h"
 #include "support/seconds_since.h"

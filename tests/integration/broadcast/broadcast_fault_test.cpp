@@ -1,5 +1,6 @@
 #include "encoder_children.h"
 #include "support/hostctl_process.h"
+#include "support/loopback_port.h"
 #include "support/pulse_server.h"
 #include "support/rtmp_server.h"
 
@@ -10,11 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <csignal>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace vlm {
 namespace {
@@ -52,20 +49,6 @@ bool hasLog(const HostctlProcess& host, const std::string& message)
     return std::find(messages.begin(), messages.end(), message) != messages.end();
 }
 
-// A loopback port with nothing listening on it.
-int closedPort()
-{
-    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
-    return ntohs(address.sin_port);
-}
-
 // Starts channel "a" on the server, waits for LIVE and then past the first five seconds, after
 // which a drop counts as a lost connection rather than a refusal.
 void goLiveAndSettle(const RtmpServer& server, HostctlProcess& host, int& encoder)
@@ -88,8 +71,11 @@ long liveCount(const HostctlProcess& host)
 
 TEST(BroadcastFaults, ServerNotListeningIsProbedAgainThenReportedUnreachable)
 {
+    // Held for the whole test: a port only probed free could be taken by another process meanwhile.
+    const test::LoopbackPort refusing(test::LoopbackPort::Behaviour::refuses);
+    ASSERT_NE(refusing.port(), 0);
     HostctlProcess host;
-    Json args = startArgs("rtmp://127.0.0.1:" + std::to_string(closedPort()) + "/live");
+    Json args = startArgs("rtmp://127.0.0.1:" + std::to_string(refusing.port()) + "/live");
     args["maxReconnectAttempts"] = 1;
     host.call("broadcast", "start", args);
     ASSERT_TRUE(host.waitForState("a", "DISCONNECTED", 8000));
@@ -259,8 +245,10 @@ TEST(BroadcastFaults, SessionThatFailsByItselfReleasesTheMicrophone)
 {
     test::PulseServer pulse;
     ASSERT_TRUE(pulse.isRunning()) << pulse.error().toStdString();
+    const test::LoopbackPort refusing(test::LoopbackPort::Behaviour::refuses);
+    ASSERT_NE(refusing.port(), 0);
     HostctlProcess host(QProcessEnvironment::systemEnvironment(), QStringLiteral("pulse"));
-    Json args = startArgs("rtmp://127.0.0.1:" + std::to_string(closedPort()) + "/live");
+    Json args = startArgs("rtmp://127.0.0.1:" + std::to_string(refusing.port()) + "/live");
     args["maxReconnectAttempts"] = 2;
     host.call("broadcast", "start", args);
 

@@ -524,6 +524,7 @@ TEST(CameraPairingNamespaces, AttacksFromAThirdHostFail)
             if (message.is_object() && message.value("kind", "") == "pairRequest")
                 sawRepairing = sawRepairing || message.value("pairToken", "") == heldToken;
         }
+        EXPECT_TRUE(capture.error().isEmpty()) << capture.error().toStdString();
         EXPECT_GT(sent, 0);
         // The spoofed status above made the Main re-pair: the path that once carried its code.
         EXPECT_TRUE(sawRepairing);

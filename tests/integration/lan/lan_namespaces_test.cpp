@@ -123,6 +123,7 @@ TEST(LanNamespaces, AMainDiscoversANodeByBroadcastAlone)
     pumpEvents(300);
 
     const auto datagrams = capture.stop();
+    ASSERT_TRUE(capture.error().isEmpty()) << capture.error().toStdString();
     bool hasNodeBroadcast = false;
     bool hasMainBroadcast = false;
     for (const CapturedDatagram& datagram : datagrams) {
@@ -159,6 +160,7 @@ TEST(LanNamespaces, AMainDiscoversANodeBySweepWhenBroadcastsFail)
     pumpEvents(300);
 
     const auto datagrams = capture.stop();
+    ASSERT_TRUE(capture.error().isEmpty()) << capture.error().toStdString();
     bool hasSweepPing = false;
     bool hasHelloAnswer = false;
     for (const CapturedDatagram& datagram : datagrams) {
@@ -196,6 +198,7 @@ TEST(LanNamespaces, SweepsCoverOnlyPrivateSubnetsInTheirOrder)
     // The second pass begins 3 s after the first.
     pumpEvents(4500);
     const auto datagrams = capture.stop();
+    ASSERT_TRUE(capture.error().isEmpty()) << capture.error().toStdString();
 
     std::vector<QString> unicast;
     for (const CapturedDatagram& datagram : datagrams) {

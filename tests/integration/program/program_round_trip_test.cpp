@@ -1,4 +1,5 @@
 #include "integration/broadcast/picture_probe.h"
+#include "integration/program/monitor_window.h"
 #include "support/appctl_process.h"
 #include "support/line_process.h"
 #include "support/rtmp_server.h"
@@ -128,53 +129,6 @@ void waitForFrames(AppctlProcess& studio, int frames)
 {
     const Json program = studio.stateWhen("program", [&](const Json& state) { return state.at("delivered") >= frames; });
     ASSERT_GE(program.at("delivered").get<int>(), frames) << program.dump();
-}
-
-// The monitor window's top-level position and a screenshot of it.
-struct MonitorWindow {
-    QPoint origin;
-    QImage picture;
-};
-
-std::optional<MonitorWindow> grabMonitor(const QString& display, const QString& savedAs)
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    QProcess search;
-    search.setProcessEnvironment(environment);
-    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("Studio monitor"),
-                                             QStringLiteral("getwindowgeometry"), QStringLiteral("--shell")});
-    if (!search.waitForFinished(10000))
-        return std::nullopt;
-    MonitorWindow window;
-    for (const QByteArray& line : search.readAllStandardOutput().split('\n')) {
-        if (line.startsWith("X="))
-            window.origin.setX(line.mid(2).toInt());
-        else if (line.startsWith("Y="))
-            window.origin.setY(line.mid(2).toInt());
-    }
-    QDir().mkpath(QStringLiteral(VELMORANT_BUILD_DIR "/screenshots"));
-    const QString path = QStringLiteral(VELMORANT_BUILD_DIR "/screenshots/") + savedAs;
-    QProcess shot;
-    shot.setProcessEnvironment(environment);
-    shot.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
-                                          QStringLiteral("%1+%2+%3").arg(QString::fromLatin1(AppctlProcess::kMonitorSize))
-                                              .arg(window.origin.x()).arg(window.origin.y()),
-                                          path});
-    if (!shot.waitForFinished(20000) || !window.picture.load(path))
-        return std::nullopt;
-    return window;
-}
-
-bool click(const QString& display, QPoint at)
-{
-    QProcess tool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    tool.setProcessEnvironment(environment);
-    tool.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                                           QStringLiteral("click"), QStringLiteral("1")});
-    return tool.waitForFinished(10000) && tool.exitCode() == 0;
 }
 
 TEST(ProgramRoundTrip, FourCamerasInAQuadGoOnAirAsTheMonitorShowsThemAndALayoutSwitchFollows)

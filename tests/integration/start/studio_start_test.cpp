@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <memory>
 
 namespace vlm::test {
 namespace {
@@ -106,12 +107,10 @@ qint64 lastGrabBefore(const std::vector<qint64>& grabTimes, qint64 at)
     return before;
 }
 
-TEST(StudioStartChild, DISABLED_Timeline)
-{
-    StudioProcess studio(QProcessEnvironment::systemEnvironment());
-    ASSERT_TRUE(studio.start());
-    QElapsedTimer clock;
-    clock.start();
+// One start of the studio, grabbed from its launch until three seconds into the role choice.
+struct Timeline {
+    std::unique_ptr<StudioProcess> studio;
+    bool started = false;
     std::vector<std::pair<qint64, StartPicture>> changes;
     std::vector<qint64> grabTimes;
     qint64 lastBeforeSplash = -1;
@@ -120,6 +119,20 @@ TEST(StudioStartChild, DISABLED_Timeline)
     qint64 choiceFirst = -1;
     QImage atOneSecond;
     QImage choice;
+};
+
+Timeline grabTimeline()
+{
+    Timeline run;
+    run.studio = std::make_unique<StudioProcess>(QProcessEnvironment::systemEnvironment());
+    StudioProcess& studio = *run.studio;
+    run.started = studio.start();
+    if (!run.started)
+        return run;
+    QElapsedTimer clock;
+    clock.start();
+    auto& [studioProcess, started, changes, grabTimes, lastBeforeSplash, splashFirst, splashLast, choiceFirst, atOneSecond,
+           choice] = run;
     while (clock.elapsed() < 30000) {
         const qint64 now = clock.elapsed();
         grabTimes.push_back(now);
@@ -148,6 +161,28 @@ TEST(StudioStartChild, DISABLED_Timeline)
             break;
         }
     }
+    return run;
+}
+
+TEST(StudioStartChild, DISABLED_Timeline)
+{
+    // On a loaded machine the grabs may come too far apart to time the splash; only then the
+    // studio is started again, and every check applies to the last start.
+    constexpr qint64 kWidestUncertaintyMs = 1200;
+    Timeline run;
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        if (run.studio)
+            EXPECT_TRUE(run.studio->quit()) << run.studio->errorOutput().toStdString();
+        run = grabTimeline();
+        if (!run.started || run.splashFirst < 0 || run.choiceFirst < 0
+            || (run.choiceFirst - run.lastBeforeSplash) - (run.splashLast - run.splashFirst) <= kWidestUncertaintyMs)
+            break;
+        std::cout << "attempt " << attempt << ": the grabs came too far apart to time the splash\n";
+    }
+    ASSERT_TRUE(run.started);
+    StudioProcess& studio = *run.studio;
+    const auto& [studioProcess, started, changes, grabTimes, lastBeforeSplash, splashFirst, splashLast, choiceFirst, atOneSecond,
+                 choice] = run;
     for (const auto& [at, kind] : changes)
         std::cout << "  " << at << " ms: " << describe(kind) << "\n";
     ASSERT_GE(splashFirst, 0);
@@ -159,7 +194,7 @@ TEST(StudioStartChild, DISABLED_Timeline)
     std::cout << "splash first frame to role choice: between " << atLeast << " and " << atMost << " ms\n";
     EXPECT_LE(atLeast, 2400);
     EXPECT_GE(atMost, 2100);
-    EXPECT_LE(atMost - atLeast, 1200) << "the grabs came too far apart to measure";
+    EXPECT_LE(atMost - atLeast, kWidestUncertaintyMs) << "the grabs came too far apart to measure";
 
     // Between the splash and the choice only the empty page, for at most two frames. The
     // grabs bound its time from below (first to last grab that saw it) and from above.

@@ -7,7 +7,11 @@
 
 #include <QDateTime>
 #include <QEasingCurve>
+#include <QGestureEvent>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPinchGesture>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -60,6 +64,7 @@ StudioMonitor::StudioMonitor(QWidget* parent)
             _requestPicture();
     });
     _refresh.start();
+    grabGesture(Qt::PinchGesture);
 }
 
 StudioMonitor::~StudioMonitor()
@@ -112,6 +117,11 @@ void StudioMonitor::clearTapFrame()
     _requestPicture();
 }
 
+void StudioMonitor::setProgramFxAccess(ProgramFxAccess access)
+{
+    _gestures.setAccess(std::move(access));
+}
+
 QRectF StudioMonitor::pictureBox() const
 {
     const double ratio = aspectRatio(_aspect());
@@ -131,8 +141,41 @@ std::optional<QPointF> StudioMonitor::canvasPoint(QPointF position) const
     const QRectF box = pictureBox();
     if (box.isEmpty() || !box.contains(position))
         return std::nullopt;
-    const double scale = ProgramRenderer::kCanvasWidth / box.width();
-    return (position - box.topLeft()) * scale;
+    return _toCanvas(position);
+}
+
+QPointF StudioMonitor::_toCanvas(QPointF position) const
+{
+    return (position - pictureBox().topLeft()) * _canvasPerPixel();
+}
+
+double StudioMonitor::_canvasPerPixel() const
+{
+    const QRectF box = pictureBox();
+    return box.width() > 0 ? ProgramRenderer::kCanvasWidth / box.width() : 0.0;
+}
+
+QSizeF StudioMonitor::_canvas() const
+{
+    // No picture, no canvas: gestures then change nothing.
+    return pictureBox().isEmpty() ? QSizeF() : ProgramRenderer::canvasFor(_aspect());
+}
+
+OverlayGestures::Overlays StudioMonitor::_overlays() const
+{
+    if (!_snapshot || pictureBox().isEmpty())
+        return {};
+    return ProgramRenderer::layout(*_snapshot, _canvas()).overlays;
+}
+
+std::vector<ProgramLayoutPass::OverlayBox> StudioMonitor::overlayBoxes() const
+{
+    std::vector<ProgramLayoutPass::OverlayBox> boxes = _overlays();
+    const double pixelsPerCanvas = _canvasPerPixel() > 0 ? 1 / _canvasPerPixel() : 0.0;
+    const QPointF origin = pictureBox().topLeft();
+    for (ProgramLayoutPass::OverlayBox& overlay : boxes)
+        overlay.box = QRectF(origin + overlay.box.topLeft() * pixelsPerCanvas, overlay.box.size() * pixelsPerCanvas);
+    return boxes;
 }
 
 QImage StudioMonitor::shownPicture() const
@@ -252,21 +295,115 @@ void StudioMonitor::paintEvent(QPaintEvent*)
     painter.drawImage(box.topLeft(), _picture);
 }
 
-void StudioMonitor::mouseReleaseEvent(QMouseEvent* event)
+void StudioMonitor::mousePressEvent(QMouseEvent* event)
 {
     const std::optional<QPointF> point = canvasPoint(event->position());
-    if (!point || !_snapshot || event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton || !point)
+        return QWidget::mousePressEvent(event);
+    _gestures.press(_overlays(), _canvas(), *point);
+}
+
+void StudioMonitor::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return QWidget::mouseMoveEvent(event);
+    // Past the picture's edge the drag goes on, so an overlay can be pushed into its corner.
+    _gestures.move(_toCanvas(event->position()));
+}
+
+void StudioMonitor::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
         return QWidget::mouseReleaseEvent(event);
+    // A press that moved an overlay is no tap.
+    if (_gestures.release())
+        return;
+    if (!_tapAt(event->position()))
+        QWidget::mouseReleaseEvent(event);
+}
+
+bool StudioMonitor::_tapAt(QPointF position)
+{
+    const std::optional<QPointF> point = canvasPoint(position);
+    if (!point || !_snapshot)
+        return false;
     const ProgramLayoutPass layout = ProgramRenderer::layout(*_snapshot, ProgramRenderer::canvasFor(_aspect()));
     // Cells lie over the primary area (a picture-in-picture inset), so they are hit first.
     for (std::size_t slot = 0; slot < layout.cells.size(); ++slot) {
         if (layout.cells[slot].contains(*point)) {
             emit assignLayoutSlotRequested(static_cast<int>(slot));
-            return;
+            return true;
         }
     }
     if (layout.primary.contains(*point))
         emit assignProgramSourceRequested();
+    return true;
+}
+
+void StudioMonitor::wheelEvent(QWheelEvent* event)
+{
+    const std::optional<QPointF> point = canvasPoint(event->position());
+    // Outside the overlays the wheel is left to whatever holds the monitor.
+    if (!point || !_gestures.wheel(_overlays(), *point, wheelScrollDown(event->angleDelta(), event->pixelDelta())))
+        return QWidget::wheelEvent(event);
+    event->accept();
+}
+
+bool StudioMonitor::event(QEvent* event)
+{
+    if (event->type() == QEvent::Gesture) {
+        _pinchGesture(event);
+        return true;
+    }
+    if (event->type() == QEvent::NativeGesture) {
+        _nativeGesture(event);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void StudioMonitor::_pinchGesture(QEvent* event)
+{
+    auto* gestures = static_cast<QGestureEvent*>(event);
+    auto* pinch = static_cast<QPinchGesture*>(gestures->gesture(Qt::PinchGesture));
+    if (!pinch)
+        return;
+    gestures->accept(pinch);
+    // The pinch's points are on the screen.
+    if (pinch->state() == Qt::GestureStarted)
+        _gestures.beginPinch(_overlays(), _canvas(), _toCanvas(mapFromGlobal(pinch->startCenterPoint())));
+    if (pinch->state() == Qt::GestureStarted || pinch->state() == Qt::GestureUpdated)
+        _gestures.updatePinch((pinch->centerPoint() - pinch->lastCenterPoint()) * _canvasPerPixel(),
+                              pinch->totalScaleFactor());
+    if (pinch->state() == Qt::GestureFinished || pinch->state() == Qt::GestureCanceled)
+        _gestures.endPinch();
+}
+
+void StudioMonitor::_nativeGesture(QEvent* event)
+{
+    auto* gesture = static_cast<QNativeGestureEvent*>(event);
+    event->accept();
+    switch (gesture->gestureType()) {
+    case Qt::BeginNativeGesture:
+        _nativeZoom = 1;
+        _gestures.beginPinch(_overlays(), _canvas(), _toCanvas(gesture->position()));
+        break;
+    case Qt::ZoomNativeGesture:
+        // A zoom whose begin went elsewhere starts here.
+        if (!_gestures.isPinching()) {
+            _nativeZoom = 1;
+            _gestures.beginPinch(_overlays(), _canvas(), _toCanvas(gesture->position()));
+        }
+        // Each zoom event gives the step since the last one.
+        _nativeZoom *= 1 + gesture->value();
+        _gestures.updatePinch(QPointF(), _nativeZoom);
+        break;
+    case Qt::EndNativeGesture:
+        _gestures.endPinch();
+        break;
+    default:
+        break;
+    }
 }
 
 void StudioMonitor::resizeEvent(QResizeEvent*)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "models/camera/camera_enums.h"
+#include "overlay_gestures.h"
+#include "program_fx_access.h"
 #include "views/program/program_snapshot.h"
 
 #include <QImage>
@@ -18,7 +20,8 @@ namespace vlm::app {
 // box of the snapshot's program aspect with the program picture in it. The picture is the frame tap's
 // newest frame while the tap runs (scaled on a worker), else the monitor's own render of the
 // newest snapshot at the box's size; painting is one blit. Taps on the picture's primary
-// area and layout cells ask for the pickers.
+// area and layout cells ask for the pickers; drags, pinches and the wheel on a lower third,
+// the scoreboard, the logo or a picture move and size it through the program look.
 class StudioMonitor : public QWidget {
     Q_OBJECT
 public:
@@ -38,12 +41,16 @@ public:
     // has the box's aspect.
     void showTapFrame(const QImage& frame);
     void clearTapFrame();
+    // Where gestures on the overlays read and hand over the program look; none without it.
+    void setProgramFxAccess(ProgramFxAccess access);
 
     // The picture's box in widget coordinates: the aspect across the width inside the margin,
     // narrower when the height cannot hold it.
     QRectF pictureBox() const;
     // A widget position in the program's logical canvas; none outside the picture.
     std::optional<QPointF> canvasPoint(QPointF position) const;
+    // The boxes of the overlays gestures can move, in widget coordinates, bottom to top.
+    std::vector<ProgramLayoutPass::OverlayBox> overlayBoxes() const;
     // What the box shows now, at the box's pixel size (null before the first picture).
     QImage shownPicture() const;
     bool isShowingTapFrame() const;
@@ -64,8 +71,12 @@ signals:
     void pictureShown();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -74,6 +85,15 @@ private:
     bool _showsTapFrame() const;
     void _requestPicture();
     QCoro::Task<void> _drawPicture();
+    // A widget position on the canvas, inside the picture or not.
+    QPointF _toCanvas(QPointF position) const;
+    double _canvasPerPixel() const;
+    QSizeF _canvas() const;
+    OverlayGestures::Overlays _overlays() const;
+    // False outside the picture.
+    bool _tapAt(QPointF position);
+    void _pinchGesture(QEvent* event);
+    void _nativeGesture(QEvent* event);
 
     std::shared_ptr<const ProgramSnapshot> _snapshot;
     bool _isLive = false;
@@ -89,6 +109,9 @@ private:
     bool _isStale = false;
     // Animations move with time even when nothing else changes.
     QTimer _refresh;
+    OverlayGestures _gestures;
+    // A touchpad zoom's factor since it began.
+    double _nativeZoom = 1;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

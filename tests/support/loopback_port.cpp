@@ -1,4 +1,4 @@
-#include "loopback_ports.h"
+#include "support/loopback_port.h"
 
 #include <arpa/inet.h>
 #include <chrono>
