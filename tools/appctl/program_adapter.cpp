@@ -3,6 +3,7 @@
 #include "view_model_adapters.h"
 
 #include "platform/broadcast_bridge.h"
+#include "viewmodels/audio_view_model.h"
 #include "viewmodels/broadcast_view_model.h"
 #include "viewmodels/camera/local_camera_view_model.h"
 #include "views/program/monitor/program_fx_access.h"
@@ -68,6 +69,7 @@ public:
     {
         auto& camera = providers.read<app::LocalCameraViewModel>();
         _snapshots = std::make_unique<app::ProgramSnapshotSource>(camera);
+        _snapshots->followAudio(providers.read<app::AudioViewModel>());
         // As in the studio, empty areas go dark while a broadcast is on.
         auto& broadcast = providers.read<app::BroadcastViewModel>();
         app::ProgramSnapshotSource* snapshots = _snapshots.get();

@@ -5,7 +5,9 @@
 #include "views/program/program_animation_tracker.h"
 #include "views/program/program_cell_boxes.h"
 #include "views/program/program_frame_holds.h"
+#include "views/program/graphics/draggable_lower_thirds.h"
 #include "views/program/graphics/program_graphics.h"
+#include "viewmodels/audio_view_model.h"
 #include "viewmodels/camera/local_camera_view_model.h"
 
 #include <QDateTime>
@@ -31,6 +33,7 @@ struct ProgramSnapshotSource::Private {
     QSize outputSize{1280, 720};
     bool broadcastActive = false;
     QString trackCaption;
+    QString upNextCaption;
     bool rebuildQueued = false;
     ProgramFrameHolds holds;
     PictureCache pictures;
@@ -90,11 +93,22 @@ void ProgramSnapshotSource::setBroadcastActive(bool active)
     _scheduleRebuild();
 }
 
-void ProgramSnapshotSource::setTrackCaption(const QString& caption)
+void ProgramSnapshotSource::followAudio(const AudioViewModel& audio)
 {
-    if (caption == _d->trackCaption)
+    const auto follow = [this, &audio]() {
+        const AudioState& state = audio.state();
+        _setTrackCaptions(trackCaption(state.currentTrack()), trackCaption(upNextTrack(state)));
+    };
+    connect(&audio, &StateNotifierBase::changed, this, follow);
+    follow();
+}
+
+void ProgramSnapshotSource::_setTrackCaptions(const QString& nowPlaying, const QString& upNext)
+{
+    if (nowPlaying == _d->trackCaption && upNext == _d->upNextCaption)
         return;
-    _d->trackCaption = caption;
+    _d->trackCaption = nowPlaying;
+    _d->upNextCaption = upNext;
     _scheduleRebuild();
 }
 
@@ -125,6 +139,7 @@ void ProgramSnapshotSource::_rebuild()
     snapshot->programIsLocal = state.isLocalMainNodeId(state.programNodeId);
     snapshot->broadcastActive = d.broadcastActive;
     snapshot->trackCaption = d.trackCaption;
+    snapshot->upNextCaption = d.upNextCaption;
     snapshot->thai = AppLocalizations::current().isThai();
     snapshot->emptyLabel = AppLocalizations::copy(QStringLiteral("No program output"), QStringLiteral("ยังไม่มีภาพออกอากาศ"));
 

@@ -8,6 +8,7 @@
 
 namespace vlm::app {
 
+class AudioViewModel;
 class LocalCameraViewModel;
 
 // Builds the program snapshot on the UI thread from the camera view model, the shared frame
@@ -23,13 +24,14 @@ public:
     // Sources decode at the smallest size covering their largest user.
     void setOutputSize(QSize size);
     void setBroadcastActive(bool active);
-    // The now-playing line lower thirds may follow; whoever knows the playing track sets it.
-    void setTrackCaption(const QString& caption);
+    // Lower thirds that follow the music take the current and the next track of this queue.
+    void followAudio(const AudioViewModel& audio);
 
 signals:
     void changed();
 
 private:
+    void _setTrackCaptions(const QString& nowPlaying, const QString& upNext);
     void _scheduleRebuild();
     void _rebuild();
 

@@ -8,6 +8,7 @@
 #include "screen_switcher.h"
 #include "shell_body.h"
 #include "theme/app_theme.h"
+#include "viewmodels/audio_view_model.h"
 #include "viewmodels/broadcast_view_model.h"
 #include "viewmodels/camera/local_camera_view_model.h"
 #include "views/program/boundary_frame_capture.h"
@@ -304,6 +305,7 @@ void DesktopShell::_reconcileProductionTap(bool want, ProgramAspect aspect)
         _productionTapSize = _tapSize(aspect);
         // Held only while the tap runs: it keeps the program's streams open.
         _programSnapshots = std::make_unique<ProgramSnapshotSource>(_providers.read<LocalCameraViewModel>());
+        _programSnapshots->followAudio(_providers.read<AudioViewModel>());
         _programSnapshots->setOutputSize(_productionTapSize);
         _programSnapshots->setBroadcastActive(_watched.anyActive);
         ProgramSnapshotSource* snapshots = _programSnapshots.get();

@@ -2,6 +2,8 @@
 #include "support/scoped_environment.h"
 #include "support/finish_task.h"
 
+#include "app/unprivileged_child.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,8 +14,6 @@
 #include <QTemporaryDir>
 
 #include <optional>
-
-#include <unistd.h>
 
 namespace vlm::app {
 namespace {
@@ -99,9 +99,6 @@ TEST_F(StashPickedImage, AnyFailureReturnsThePickedPath)
     };
     const QString blocked = root.filePath(QStringLiteral("blocked"));
     write(blocked, "a plain file where the data folder's child would be");
-    const QString readOnly = root.filePath(QStringLiteral("readonly"));
-    ASSERT_TRUE(QDir().mkpath(readOnly + QStringLiteral("/fx_images")));
-    QFile::setPermissions(readOnly + QStringLiteral("/fx_images"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const QString fxFile = root.filePath(QStringLiteral("fxfile"));
     ASSERT_TRUE(QDir().mkpath(fxFile));
     write(fxFile + QStringLiteral("/fx_images"), "not a folder");
@@ -114,10 +111,27 @@ TEST_F(StashPickedImage, AnyFailureReturnsThePickedPath)
     };
     for (const Case& c : cases)
         EXPECT_EQ(stashPickedImageInto(c.path, c.dataFolder(), 5), c.path) << c.name;
-    // Root may write into a read-only folder; the check only holds for other users.
-    if (geteuid() != 0)
-        EXPECT_EQ(stashPickedImageInto(picked, readOnly, 5), picked);
     EXPECT_TRUE(QFileInfo(picked).isFile());
+}
+
+TEST(StashPickedImageUnprivileged, AReadOnlyFxImagesFolderReturnsThePickedPath)
+{
+    test::expectUnprivilegedChildPasses(QStringLiteral("StashPickedImage.DISABLED_ReadOnlyFxImagesFolder"));
+}
+
+// Run by the test above without the privilege to write past permissions.
+TEST_F(StashPickedImage, DISABLED_ReadOnlyFxImagesFolder)
+{
+    const QString picked = root.filePath(QStringLiteral("logo.png"));
+    write(picked, "x");
+    const QString readOnly = root.filePath(QStringLiteral("readonly"));
+    ASSERT_TRUE(QDir().mkpath(readOnly + QStringLiteral("/fx_images")));
+    ASSERT_TRUE(QFile::setPermissions(readOnly + QStringLiteral("/fx_images"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    ASSERT_FALSE(QFile(readOnly + QStringLiteral("/fx_images/probe")).open(QIODevice::WriteOnly))
+        << "this run may write into a read-only folder";
+    EXPECT_EQ(stashPickedImageInto(picked, readOnly, 5), picked);
+    EXPECT_TRUE(QDir(readOnly + QStringLiteral("/fx_images")).isEmpty());
+    EXPECT_EQ(bytesOf(picked), QByteArray("x"));
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include "views/program/program_animation_tracker.h"
 #include "views/program/program_renderer.h"
 
+#include "views/program/graphics/draggable_lower_thirds.h"
+
+#include "app/playlists/queue_test_support.h"
 #include "app/services/mjpeg/scripted_mjpeg_server.h"
 #include "app/services/video/video_http_server.h"
 #include "app/viewmodels/camera/program_scene_fixture.h"
@@ -17,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace vlm::app::test {
 namespace {
@@ -288,6 +292,62 @@ TEST(ProgramSnapshotSourceTest, AnMp4OverHttpLoopsInALayoutCell)
     EXPECT_LT(cell.red(), 24);
     EXPECT_LT(cell.green(), 24);
     EXPECT_GT(cell.blue(), 230);
+}
+
+
+// Lower thirds that follow the music take their second line from the real queue (on a scripted
+// host): the current track, and the entry after it, never wrapping round to the start.
+TEST(ProgramSnapshotSourceTest, FollowingLowerThirdsTakeTheCurrentAndTheNextTrackOfTheQueue)
+{
+    vlm::test::QueueRig rig;
+    rig.seed({"a", "b", "c"}, R"({"loopMode":"playlist","isShuffle":false,"currentTrackId":null})");
+    AudioViewModel& audio = rig.create();
+    SceneMain main;
+    ProgramFx fx = main.state().programFx;
+    for (const auto& [id, mode] : {std::pair{"now", LowerThirdAuto::nowPlaying}, std::pair{"next", LowerThirdAuto::upNext}}) {
+        ProgramLowerThird lowerThird;
+        lowerThird.id = id;
+        lowerThird.title = id;
+        lowerThird.autoText = mode;
+        lowerThird.shown = true;
+        fx.lowerThirds.push_back(lowerThird);
+    }
+    LocalCameraVmStateChanges changes;
+    changes.programFx = fx;
+    main.viewModel->setState(main.state().copyWith(changes));
+    ProgramSnapshotSource source(*main.viewModel);
+    source.followAudio(audio);
+
+    const AudioTrack blankArtist{QStringLiteral("d"), QStringLiteral("Dawn"), QStringLiteral("  "),
+                                 QStringLiteral("/music/d.mp3"), 0.0, 0.0};
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        QString nowPlaying;
+        QString upNext;
+    };
+    const std::vector<Step> steps = {
+        {"first track", [&] { vlm::test::finish(audio.playTrack(0)); }, QStringLiteral("Artist — A"), QStringLiteral("Artist — B")},
+        {"next track", [&] { vlm::test::finish(audio.nextTrack()); }, QStringLiteral("Artist — B"), QStringLiteral("Artist — C")},
+        {"last track of a repeating queue", [&] { vlm::test::finish(audio.playTrack(2)); }, QStringLiteral("Artist — C"), QString()},
+        {"new queue, nothing playing",
+         [&] { audio.loadPlaylistTracks({blankArtist, vlm::test::makeTrack(QStringLiteral("e"), QStringLiteral("/music/e.mp3"))}); },
+         QString(), QStringLiteral("Dawn")},
+        {"cleared queue", [&] { audio.clearQueue(); }, QString(), QString()},
+    };
+    const auto secondLines = [&]() {
+        std::map<QString, QString> lines;
+        for (const DraggableLowerThirds::Item& item : DraggableLowerThirds::itemsOf(*source.current(), QSizeF(624, 351)))
+            lines[item.id] = item.secondLine;
+        return lines;
+    };
+    for (const Step& step : steps) {
+        step.act();
+        const std::map<QString, QString> expected{{QStringLiteral("now"), step.nowPlaying}, {QStringLiteral("next"), step.upNext}};
+        EXPECT_TRUE(vlm::test::waitUntil([&] { return secondLines() == expected; }))
+            << step.name << ": now \"" << secondLines()[QStringLiteral("now")].toStdString() << "\", next \""
+            << secondLines()[QStringLiteral("next")].toStdString() << "\"";
+    }
 }
 
 }  // namespace
