@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 
 namespace vlm::app::test {
@@ -287,21 +288,22 @@ TEST(ProgramGraphicsSources, TheTapKeepsItsPaceWithBadPictures)
 
     // Shared, as a capture under way at the stop still reports its frame after this test.
     auto lastFrame = std::make_shared<QImage>();
-    auto delivered = std::make_shared<int>(0);
+    auto delivered = std::make_shared<std::atomic<int>>(0);
     ProgramFrameTap tap(resilientProgramCapture([&source]() { return source.current(); }, kFrameWidth, kFrameHeight,
                                                 &ProgramRenderer::renderFrame,
                                                 [lastFrame](const QImage& frame) { *lastFrame = frame; }),
-                        [delivered](CapturedProgramFrame, std::int64_t) -> QCoro::Task<void> {
+                        [delivered](CapturedProgramFrame, std::int64_t, ProgramFrameDone done) {
+                            // Called on the tap's pacing thread.
                             ++*delivered;
-                            co_return;
+                            done(true);
                         });
     const qint64 peakBefore = peakResidentKb();
     tap.start();
     ASSERT_TRUE(vlm::test::waitUntil([&] { return *delivered >= 2 * ProgramFrameTap::fps; }, 20000))
-        << "delivered " << *delivered << ", dropped " << tap.droppedFrames();
+        << "delivered " << delivered->load() << ", dropped " << tap.droppedFrames();
     tap.stop();
     // Generous for a loaded machine; a render held up by a bad file misses many more.
-    EXPECT_LE(tap.droppedFrames(), *delivered);
+    EXPECT_LE(tap.droppedFrames(), delivered->load());
     EXPECT_LT(peakResidentKb() - peakBefore, 100 * 1024);
     EXPECT_TRUE(vlm::test::waitUntil([&] { return !tap.isBusy(); }));
     EXPECT_EQ(lastFrame->size(), QSize(kFrameWidth, kFrameHeight));
