@@ -16,8 +16,9 @@ MethodError malformed(const std::string& why)
 
 Bytes encodeMethodCall(const MethodCall& call)
 {
-    const EncodableValue values[] = {call.method, call.arguments};
-    return encodeSequence(values);
+    // The arguments are read in place: they can hold a whole picture.
+    const EncodableValue method(call.method);
+    return encodeSequence({std::cref(method), std::cref(call.arguments)});
 }
 
 std::optional<MethodCall> decodeMethodCall(std::span<const std::uint8_t> bytes)

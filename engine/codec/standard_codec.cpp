@@ -25,9 +25,39 @@ enum class Type : std::uint8_t {
     Float32List = 14,
 };
 
+// At least the bytes a value takes: its type, size and alignment bytes, and its payload.
+std::size_t encodedSizeBound(const EncodableValue& value)
+{
+    constexpr std::size_t kHeader = 1 + 5 + 7;
+    return std::visit(
+        [](const auto& v) -> std::size_t {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                return kHeader + v.size();
+            } else if constexpr (std::is_same_v<T, EncodableList>) {
+                std::size_t bound = kHeader;
+                for (const auto& item : v)
+                    bound += encodedSizeBound(item);
+                return bound;
+            } else if constexpr (std::is_same_v<T, EncodableMap>) {
+                std::size_t bound = kHeader;
+                for (const auto& [key, item] : v)
+                    bound += encodedSizeBound(key) + encodedSizeBound(item);
+                return bound;
+            } else if constexpr (requires { v.data(); }) {
+                return kHeader + v.size() * sizeof(typename T::value_type);
+            } else {
+                return kHeader + 8;
+            }
+        },
+        value.variant());
+}
+
 class Writer {
 public:
-    explicit Writer(Bytes leading) : _bytes(std::move(leading)) {}
+    // Sized once: a message can hold a whole picture, and growing it by doubling copied it
+    // again and touched fresh pages on the way.
+    Writer(Bytes leading, std::size_t bound) : _bytes(std::move(leading)) { _bytes.reserve(_bytes.size() + bound); }
 
     void write(const EncodableValue& value) { std::visit([this](const auto& v) { put(v); }, value.variant()); }
 
@@ -260,8 +290,22 @@ Bytes encodeMessage(const EncodableValue& value)
 
 Bytes encodeSequence(std::span<const EncodableValue> values, Bytes leading)
 {
-    Writer writer(std::move(leading));
+    std::size_t bound = 0;
     for (const auto& value : values)
+        bound += encodedSizeBound(value);
+    Writer writer(std::move(leading), bound);
+    for (const auto& value : values)
+        writer.write(value);
+    return writer.take();
+}
+
+Bytes encodeSequence(std::initializer_list<std::reference_wrapper<const EncodableValue>> values, Bytes leading)
+{
+    std::size_t bound = 0;
+    for (const EncodableValue& value : values)
+        bound += encodedSizeBound(value);
+    Writer writer(std::move(leading), bound);
+    for (const EncodableValue& value : values)
         writer.write(value);
     return writer.take();
 }

@@ -3,6 +3,8 @@
 #include "encodable_value.h"
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,6 +20,8 @@ Bytes encodeMessage(const EncodableValue& value);
 // Writes values back to back after the given leading bytes; alignment counts from the
 // first leading byte.
 Bytes encodeSequence(std::span<const EncodableValue> values, Bytes leading = {});
+// The same for values held elsewhere, which are read in place rather than copied.
+Bytes encodeSequence(std::initializer_list<std::reference_wrapper<const EncodableValue>> values, Bytes leading = {});
 
 struct DecodeResult {
     std::optional<EncodableValue> value;
