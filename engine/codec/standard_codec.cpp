@@ -288,26 +288,30 @@ Bytes encodeMessage(const EncodableValue& value)
     return encodeSequence({&value, 1});
 }
 
-Bytes encodeSequence(std::span<const EncodableValue> values, Bytes leading)
+namespace {
+
+template <typename Values>
+Bytes encodeAll(const Values& values, Bytes leading)
 {
     std::size_t bound = 0;
-    for (const auto& value : values)
+    for (const EncodableValue& value : values)
         bound += encodedSizeBound(value);
     Writer writer(std::move(leading), bound);
-    for (const auto& value : values)
+    for (const EncodableValue& value : values)
         writer.write(value);
     return writer.take();
 }
 
+}  // namespace
+
+Bytes encodeSequence(std::span<const EncodableValue> values, Bytes leading)
+{
+    return encodeAll(values, std::move(leading));
+}
+
 Bytes encodeSequence(std::initializer_list<std::reference_wrapper<const EncodableValue>> values, Bytes leading)
 {
-    std::size_t bound = 0;
-    for (const EncodableValue& value : values)
-        bound += encodedSizeBound(value);
-    Writer writer(std::move(leading), bound);
-    for (const EncodableValue& value : values)
-        writer.write(value);
-    return writer.take();
+    return encodeAll(values, std::move(leading));
 }
 
 DecodeResult decodeMessage(std::span<const std::uint8_t> bytes)
