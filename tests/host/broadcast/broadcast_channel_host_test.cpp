@@ -550,14 +550,25 @@ std::vector<std::uint8_t> filled(std::size_t pixels, std::vector<std::uint8_t> p
     return bytes;
 }
 
+// One channel started with program video of 16 x 16, its encoder recording each picture's colour.
+struct ProgramPictureRig {
+    ProgramPictureRig()
+    {
+        rig.call("startProgramVideo", videoSize(16, 16));
+        rig.call("start", rig.startArgs("a", server.port()));
+    }
+
+    HostRig rig;
+    const LoopbackPort server{LoopbackPort::Behaviour::accepts};
+    const QString record = rig.encoderFolder.filePath(QStringLiteral("colours"));
+    const test::ScriptedEncoder encoder{rig.encoderFolder.path(), pictureRecorderBody(record)};
+};
+
 TEST(BroadcastChannelHost, ProgramPicturesReachTheEncoderAndMisfitsAreDropped)
 {
-    HostRig rig;
-    const LoopbackPort server(LoopbackPort::Behaviour::accepts);
-    const QString record = rig.encoderFolder.filePath(QStringLiteral("colours"));
-    const test::ScriptedEncoder encoder(rig.encoderFolder.path(), pictureRecorderBody(record));
-    rig.call("startProgramVideo", videoSize(16, 16));
-    rig.call("start", rig.startArgs("a", server.port()));
+    ProgramPictureRig live;
+    HostRig& rig = live.rig;
+    const QString& record = live.record;
 
     // Before the first picture the encoder gets black ones.
     ASSERT_TRUE(test::waitUntil([&] { return !recordedColours(record).empty(); }, 5000));
@@ -585,7 +596,7 @@ TEST(BroadcastChannelHost, ProgramPicturesReachTheEncoderAndMisfitsAreDropped)
     ASSERT_TRUE(test::waitUntil([&] { return recordedColours(record).size() == 3; }, 3000));
     test::pumpEvents(200);
     EXPECT_EQ(recordedColours(record), (std::vector<std::string>{"00000000", "ff0000ff", "ffff00ff"}));
-    EXPECT_TRUE(encoder.anyRunning());
+    EXPECT_TRUE(live.encoder.anyRunning());
     EXPECT_EQ(rig.currentState(), "CONNECTING");
 }
 
@@ -608,12 +619,9 @@ engine::MethodReply answerFromAnyThread(engine::BinaryMessenger& messenger, engi
 
 TEST(BroadcastChannelHost, PicturesHandedOverFromAnotherThreadReachTheEncoderWithoutTheUiLoop)
 {
-    HostRig rig;
-    const LoopbackPort server(LoopbackPort::Behaviour::accepts);
-    const QString record = rig.encoderFolder.filePath(QStringLiteral("colours"));
-    const test::ScriptedEncoder encoder(rig.encoderFolder.path(), pictureRecorderBody(record));
-    rig.call("startProgramVideo", videoSize(16, 16));
-    rig.call("start", rig.startArgs("a", server.port()));
+    ProgramPictureRig live;
+    HostRig& rig = live.rig;
+    const QString& record = live.record;
     ASSERT_TRUE(test::waitUntil([&] { return !recordedColours(record).empty(); }, 5000));
 
     // From here on no event is processed on this thread.
