@@ -2,6 +2,7 @@
 
 #include "audio/decoding/pcm_clip.h"
 #include "audio/devices/audio_device.h"
+#include "audio/devices/null_microphone.h"
 #include "audio/dsp/deck_filter.h"
 #include "audio/dsp/microphone_filter.h"
 #include "audio/dsp/reverb.h"
@@ -130,6 +131,10 @@ private:
     void _renderDeck(int deck, float gain, std::uint32_t frames);
     void _renderPad(PlayerSlot& pad, std::uint32_t frames);
     void _takeMicrophoneBlock(std::uint32_t frames);
+    bool _startMicrophone();
+    void _stopMicrophone();
+    float _shapeMicrophone(const std::int16_t* samples, std::uint32_t frames, float gain, float* shaped);
+    void _reportMicrophoneLevel(float peak, std::uint32_t frames);
     void _writeDeviceOutput(std::int16_t* samples, std::uint32_t frames);
     void _renderProgramBus(const TapList& taps, const std::int16_t* deviceOutput, std::uint32_t frames);
     void _reportLevelAndPosition(std::uint32_t frames);
@@ -185,6 +190,10 @@ private:
     SampleRing<float> _micRing{kEngineSampleRate};
     // Render thread: reading from the ring, as opposed to waiting for it to refill.
     bool _isMicrophonePrimed = false;
+    // With the output on the null device the null microphone is read in each render block
+    // instead: it needs no thread, no ring and no jitter margin of its own. Null while unused.
+    std::atomic<NullMicrophone*> _renderThreadMicrophone{nullptr};
+    std::unique_ptr<NullMicrophone> _ownedRenderThreadMicrophone;
     float _micLevel = 0.0f;
     std::uint32_t _micReportFrames = 0;
     int _micUsers = 0;
@@ -204,6 +213,7 @@ private:
     std::vector<float> _sourceLeft;
     std::vector<float> _sourceRight;
     std::vector<float> _microphoneBlock;
+    std::vector<std::int16_t> _microphoneInput;
     std::vector<std::int16_t> _program;
     std::vector<int> _playingPads;
     float _levelLeft = 0.0f;

@@ -18,6 +18,28 @@ constexpr std::uint32_t kMicrophoneRunFrames = 256;
 
 }  // namespace
 
+float AudioEngine::_shapeMicrophone(const std::int16_t* samples, std::uint32_t frames, float gain, float* shaped)
+{
+    float peak = 0.0f;
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const float filtered = _microphoneFilter.process(static_cast<float>(samples[i]) * kSampleScale);
+        shaped[i] = std::clamp(filtered * gain, -1.0f, 1.0f);
+        peak = std::max(peak, std::fabs(shaped[i]));
+    }
+    return peak;
+}
+
+void AudioEngine::_reportMicrophoneLevel(float peak, std::uint32_t frames)
+{
+    _micLevel = followLevel(_micLevel, peak);
+    _micReportFrames = saturatingAdd(_micReportFrames, frames);
+    if (_micReportFrames >= kMicrophoneReportFrames) {
+        _micReportFrames = 0;
+        if (onMicVu)
+            onMicVu(_micLevel);
+    }
+}
+
 void AudioEngine::processMicBlock(const std::int16_t* samples, std::uint32_t frames)
 {
     const ScopedDenormalFlush flush;
@@ -26,21 +48,33 @@ void AudioEngine::processMicBlock(const std::int16_t* samples, std::uint32_t fra
     std::array<float, kMicrophoneRunFrames> run{};
     for (std::uint32_t done = 0; done < frames;) {
         const std::uint32_t count = std::min(frames - done, kMicrophoneRunFrames);
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const float filtered = _microphoneFilter.process(static_cast<float>(samples[done + i]) * kSampleScale);
-            run[i] = std::clamp(filtered * gain, -1.0f, 1.0f);
-            peak = std::max(peak, std::fabs(run[i]));
-        }
+        peak = std::max(peak, _shapeMicrophone(samples + done, count, gain, run.data()));
         _micRing.push(run.data(), count);
         done += count;
     }
-    _micLevel = followLevel(_micLevel, peak);
-    _micReportFrames = saturatingAdd(_micReportFrames, frames);
-    if (_micReportFrames >= kMicrophoneReportFrames) {
-        _micReportFrames = 0;
-        if (onMicVu)
-            onMicVu(_micLevel);
+    _reportMicrophoneLevel(peak, frames);
+}
+
+bool AudioEngine::_startMicrophone()
+{
+    if (_renderStarted.load() && _renderDevice.backend() == AudioBackend::null) {
+        _ownedRenderThreadMicrophone = std::make_unique<NullMicrophone>(NullMicrophone::fromEnvironment());
+        _renderThreadMicrophone.store(_ownedRenderThreadMicrophone.get());
+        return true;
     }
+    return _captureDevice.start(
+        [this](std::int16_t* samples, std::uint32_t frames) { processMicBlock(samples, frames); });
+}
+
+void AudioEngine::_stopMicrophone()
+{
+    if (!_ownedRenderThreadMicrophone) {
+        _captureDevice.stop();
+        return;
+    }
+    _renderThreadMicrophone.store(nullptr);
+    _blockGuard.waitForBlockBoundary();
+    _ownedRenderThreadMicrophone.reset();
 }
 
 bool AudioEngine::micEnable(bool enabled)
@@ -52,17 +86,15 @@ bool AudioEngine::micEnable(bool enabled)
                 ++_micUsers;
             return true;
         }
-        if (!_captureDevice.start([this](std::int16_t* samples, std::uint32_t frames) {
-                processMicBlock(samples, frames);
-            }))
+        if (!_startMicrophone())
             return false;
         _micActive.store(true);
         _wakeRender();
         if (onInputDevice) {
             // Named after the backend the capture just opened: asking the environment again could
             // try a sound server the capture already found missing.
-            const AudioBackendChoice backend = _captureDevice.backend() == AudioBackend::null ? AudioBackendChoice::null
-                                                                                             : AudioBackendChoice::pulse;
+            const bool isNull = _ownedRenderThreadMicrophone || _captureDevice.backend() == AudioBackend::null;
+            const AudioBackendChoice backend = isNull ? AudioBackendChoice::null : AudioBackendChoice::pulse;
             const std::string name = defaultInputDeviceName(backend);
             onInputDevice(name.empty() ? std::string("Microphone") : name, false);
         }
@@ -72,7 +104,7 @@ bool AudioEngine::micEnable(bool enabled)
     if (_micUsers == 0)
         return true;
     if (--_micUsers == 0) {
-        _captureDevice.stop();
+        _stopMicrophone();
         _micActive.store(false);
         if (onMicVu)
             onMicVu(0.0);

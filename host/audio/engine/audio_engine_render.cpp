@@ -37,6 +37,7 @@ void AudioEngine::_growScratch(std::uint32_t frames)
     _sourceLeft.resize(frames, 0.0f);
     _sourceRight.resize(frames, 0.0f);
     _microphoneBlock.resize(frames, 0.0f);
+    _microphoneInput.resize(frames, 0);
     _program.resize(std::size_t{frames} * 2, 0);
 }
 
@@ -228,6 +229,13 @@ void AudioEngine::reportPadState()
 
 void AudioEngine::_takeMicrophoneBlock(std::uint32_t frames)
 {
+    if (NullMicrophone* microphone = _renderThreadMicrophone.load()) {
+        microphone->read(_microphoneInput.data(), frames);
+        const float gain = _micGain.load() * _micBoost.load();
+        _reportMicrophoneLevel(_shapeMicrophone(_microphoneInput.data(), frames, gain, _microphoneBlock.data()),
+                               frames);
+        return;
+    }
     // Drained in every block, whether or not anyone listens, so no stale sound builds up.
     const std::size_t waiting = _micRing.backlog();
     if (waiting > saturatingAdd(frames, kMicrophoneLagLimit))

@@ -11,6 +11,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -99,8 +101,7 @@ TEST(MicrophoneBus, SourcesVolumeMuteBoostAndSidechainShapeTheProgramBus)
         std::this_thread::sleep_for(std::chrono::milliseconds(550));
         const std::size_t count = ring->pop(samples.data(), samples.size());
         ASSERT_GE(count, 3u * 9600) << setting.name;
-        // Medians over 100 ms pieces: a block that finds the microphone ring dry (the two
-        // device threads jitter, more so on a loaded machine) lacks the voice and its ducking.
+        // Medians over 100 ms pieces keep the figures steady on a loaded machine.
         const double musicLevel = medianAmplitude(samples.data(), count, 440.0);
         const double voiceLevel = medianAmplitude(samples.data(), count, 1000.0);
         if (voiceReference == 0.0) {
@@ -122,6 +123,69 @@ TEST(MicrophoneBus, SourcesVolumeMuteBoostAndSidechainShapeTheProgramBus)
     engine.removePcmTap(tap);
     EXPECT_TRUE(engine.micEnable(false));
     EXPECT_EQ(micLevel.load(), 0.0);
+}
+
+std::size_t threadCount()
+{
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                                                  std::filesystem::directory_iterator()));
+}
+
+// With the output on the null device, the null microphone is read in the render block itself,
+// with no thread of its own: the voice starts whole in one block and stays in every block
+// until it is turned off. Turned on and off three times, the program bus holds three unbroken runs.
+TEST(MicrophoneBus, TheNullMicrophoneFillsEveryBlockWhileItIsOn)
+{
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string voice = folder.filePath(QStringLiteral("voice.wav")).toStdString();
+    test::writeWav(voice, test::sineMono(48000, 1000.0, 0.2), 1);
+    const test::ScopedEnvironment audio("VELMORANT_AUDIO", "null");
+    const test::ScopedEnvironment microphone("VELMORANT_NULL_MIC", voice);
+    const test::ScopedEnvironment noOutputFile("VELMORANT_NULL_OUT", std::nullopt);
+
+    AudioEngine engine;
+    ASSERT_TRUE(engine.startRenderDevice());
+    engine.setProgramSource(1);
+    auto ring = std::make_unique<PcmRing>();
+    const int tap = engine.addPcmTap([&ring](const std::int16_t* samples, std::uint32_t frames, std::uint32_t,
+                                             std::uint32_t channels) { ring->push(samples, std::size_t{frames} * channels); });
+    const std::size_t threads = threadCount();
+    for (int turn = 0; turn < 3; ++turn) {
+        ASSERT_TRUE(engine.micEnable(true));
+        EXPECT_EQ(threadCount(), threads);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(engine.micEnable(false));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    engine.removePcmTap(tap);
+    std::vector<std::int16_t> samples(10 * 96000);
+    const std::size_t count = ring->pop(samples.data(), samples.size());
+
+    constexpr std::size_t kBlockSamples = 480 * 2;
+    std::vector<int> runs;
+    std::vector<double> voiced;
+    bool wasVoiced = false;
+    for (std::size_t start = 0; start + kBlockSamples <= count; start += kBlockSamples) {
+        const double level = test::toneAmplitude(samples.data() + start, 480, 2, 0, 1000.0);
+        const bool isVoiced = level > 0.02;
+        if (isVoiced) {
+            voiced.push_back(level);
+            if (!wasVoiced)
+                runs.push_back(0);
+            ++runs.back();
+        } else {
+            EXPECT_LT(level, 0.002) << "a block with part of the voice at " << start / 2;
+        }
+        wasVoiced = isVoiced;
+    }
+    ASSERT_EQ(runs.size(), 3u) << "the voice broke off while the microphone was on";
+    for (const int blocks : runs)
+        EXPECT_GE(blocks, 25);
+    std::sort(voiced.begin(), voiced.end());
+    const double median = voiced[voiced.size() / 2];
+    EXPECT_NEAR(decibels(voiced.front() / median), 0.0, 1.0);
+    EXPECT_NEAR(decibels(voiced.back() / median), 0.0, 1.0);
 }
 
 }  // namespace
