@@ -107,9 +107,15 @@ inline std::vector<QByteArray> statFields(pid_t pid)
     return {fields.begin(), fields.end()};
 }
 
-// User and system time of one process; 0 once it is gone.
+// User and system time of one process; 0 once it is gone. Read from the process's CPU clock to
+// the nanosecond where the system allows it: /proc's figures come in 10 ms ticks, too coarse
+// for a fraction of a percent over a few seconds.
 inline double processorSeconds(pid_t pid)
 {
+    clockid_t clock = {};
+    timespec used = {};
+    if (clock_getcpuclockid(pid, &clock) == 0 && clock_gettime(clock, &used) == 0)
+        return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
     const std::vector<QByteArray> fields = statFields(pid);
     // utime and stime, fields 14 and 15 of the line.
     return fields.size() > 12 ? (fields[11].toDouble() + fields[12].toDouble()) / sysconf(_SC_CLK_TCK) : 0.0;

@@ -1,20 +1,29 @@
 // CPU of the real host (velmorant-hostctl on the null devices, its channel hosts as the studio
 // runs them) with nothing to do, recording, and with 1 and 8 live audio-only broadcast sessions
-// publishing to nginx's RTMP module on loopback. The host's own CPU is read from /proc, ffmpeg
-// excluded; each case runs three times and the medians are compared.
+// publishing to nginx's RTMP module on loopback. The host's own CPU is read from its CPU clock,
+// ffmpeg excluded; each case runs three times and the medians are compared.
+//
+// What a recording adds is measured over a host playing a silent track: there the render
+// thread already runs, as it did at all times in hosts that never paused it, so the figure is
+// the recorder's own cost (its writer, the microphone, the tap and the events). Over the idle
+// host it also includes waking the render thread, which the idle host no longer runs; that is
+// printed beside it.
 //
 // Set VELMORANT_BASELINE_HOSTCTL to another build's velmorant-hostctl to run it side by side,
 // case by case in turns, and print the ratios.
 //
-// While the program bus has a listener the render thread wakes every 10 ms as a sound card
-// would (and the capture thread too while recording), so beside the figures stands the cost of
-// a bare thread that only wakes every 10 ms, measured in the same window: on a virtual machine
-// under load that cost alone can exceed the targets. Idle, the render thread sleeps.
+// While anything can sound or the program bus has a listener the render thread wakes every 10 ms
+// as a sound card would, so beside the figures stands the cost of a bare thread that only wakes
+// every 10 ms, measured in the same window: on a virtual machine under load that cost alone can
+// exceed the targets. Idle, the render thread sleeps.
 #include "bench_support.h"
 #include "support/rtmp_server.h"
 
+#include "recorder/wav_writer.h"
+
 #include <QCoreApplication>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <benchmark/benchmark.h>
@@ -40,6 +49,22 @@ struct HostCase {
     bool isRecording = false;
 };
 
+// Longer than the three windows of the recording case with their settling, so the track
+// plays throughout.
+constexpr int kSilentTrackSeconds = 60;
+
+// A stereo 48 kHz WAV of digital silence in folder; empty on failure. Silence keeps the output
+// at zero, so the case's cost is the render thread running, not the sound it makes.
+std::string silentTrack(const QTemporaryDir& folder)
+{
+    const QString path = folder.filePath(QStringLiteral("silence.wav"));
+    const std::vector<std::int16_t> samples(std::size_t{48000} * 2 * kSilentTrackSeconds, 0);
+    vlm::WavWriter writer;
+    if (!writer.open(path, 48000, 2) || !writer.write(samples.data(), samples.size()) || !writer.finalize())
+        return {};
+    return path.toStdString();
+}
+
 QString ownHostctl()
 {
     return QCoreApplication::applicationDirPath() + "/../bin/velmorant-hostctl";
@@ -52,10 +77,77 @@ std::string startCommand(int index, const std::string& serverUrl)
         + R"(","streamKey":")" + id + R"(","bitrate":128}})" "\n";
 }
 
-// Lines of standard output that are state events saying LIVE, and recording state events.
+// Lines of standard output that hold needle, such as state events saying LIVE.
 int countLines(const QByteArray& output, const char* needle)
 {
     return static_cast<int>(output.count(needle));
+}
+
+// One velmorant-hostctl on the null devices, fed commands in stages and watched by its output.
+class BenchHost {
+public:
+    explicit BenchHost(const QString& hostctl)
+    {
+        _process.setProgram(hostctl);
+        _process.setArguments({"--audio", "null"});
+        _process.setProcessChannelMode(QProcess::SeparateChannels);
+        _process.setStandardErrorFile(QProcess::nullDevice());
+        _process.start();
+    }
+
+    ~BenchHost()
+    {
+        _process.closeWriteChannel();
+        if (!_process.waitForFinished(30000))
+            _process.kill();
+        _process.waitForFinished();
+    }
+
+    bool isStarted() { return _process.waitForStarted(5000); }
+
+    void send(const std::string& commands) { _process.write(commands.c_str()); }
+
+    // Waits until the output holds each needle the given number of times, or the time is up.
+    bool waitFor(const std::vector<std::pair<const char*, int>>& needles)
+    {
+        auto isReady = [&] {
+            return std::all_of(needles.begin(), needles.end(),
+                               [this](const auto& needle) { return countLines(_output, needle.first) >= needle.second; });
+        };
+        QDeadlineTimer ready(kReadyTimeoutMs);
+        while (!isReady() && !ready.hasExpired()) {
+            _process.waitForReadyRead(100);
+            _output += _process.readAllStandardOutput();
+        }
+        return isReady();
+    }
+
+    // The host's CPU over one window after the settling time, as a share of one core; the
+    // window's length is added to `wall`.
+    double cpuPercent(double& wall)
+    {
+        QThread::sleep(kSettle.count());
+        const auto pid = static_cast<pid_t>(_process.processId());
+        const double before = vlm::bench::processorSeconds(pid);
+        const auto start = std::chrono::steady_clock::now();
+        QThread::msleep(std::chrono::duration_cast<std::chrono::milliseconds>(kMeasureWindow).count());
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        wall += seconds;
+        return (vlm::bench::processorSeconds(pid) - before) / seconds * 100.0;
+    }
+
+private:
+    QProcess _process;
+    QByteArray _output;
+};
+
+constexpr const char* kRecordingStart = R"({"channel":"recording","method":"start"})" "\n";
+constexpr const char* kRecordingStop = R"({"channel":"recording","method":"stop"})" "\n";
+
+std::string playCommands(const std::string& track)
+{
+    return R"({"channel":"audio","method":"loadTrack","args":{"filePath":")" + track + R"("}})" "\n"
+           R"({"channel":"audio","method":"play"})" "\n";
 }
 
 void measureHost(benchmark::State& state, const QString& hostctl, HostCase host, vlm::test::RtmpServer* server)
@@ -65,13 +157,8 @@ void measureHost(benchmark::State& state, const QString& hostctl, HostCase host,
         return;
     }
     for (auto _ : state) {
-        QProcess process;
-        process.setProgram(hostctl);
-        process.setArguments({"--audio", "null"});
-        process.setProcessChannelMode(QProcess::SeparateChannels);
-        process.setStandardErrorFile(QProcess::nullDevice());
-        process.start();
-        if (!process.waitForStarted(5000)) {
+        BenchHost process(hostctl);
+        if (!process.isStarted()) {
             state.SkipWithError(("cannot start " + hostctl.toStdString()).c_str());
             return;
         }
@@ -79,41 +166,57 @@ void measureHost(benchmark::State& state, const QString& hostctl, HostCase host,
         for (int index = 0; index < host.sessions; ++index)
             commands += startCommand(index, server->serverUrl());
         if (host.isRecording)
-            commands += R"({"channel":"recording","method":"start"})" "\n";
-        commands += R"({"wait":3600000})" "\n";
-        process.write(commands.c_str());
-
-        QByteArray output;
-        QDeadlineTimer ready(kReadyTimeoutMs);
-        auto isReady = [&] {
-            return countLines(output, R"("state":"LIVE")") >= host.sessions
-                && (!host.isRecording || countLines(output, R"("isRecording":true)") >= 1)
-                && countLines(output, R"("reply")") >= host.sessions + (host.isRecording ? 1 : 0);
-        };
-        while (!isReady() && !ready.hasExpired()) {
-            process.waitForReadyRead(100);
-            output += process.readAllStandardOutput();
-        }
-        if (!isReady()) {
-            process.kill();
-            process.waitForFinished();
+            commands += kRecordingStart;
+        process.send(commands);
+        if (!process.waitFor({{R"("state":"LIVE")", host.sessions},
+                              {R"("isRecording":true)", host.isRecording ? 1 : 0},
+                              {R"("reply")", host.sessions + (host.isRecording ? 1 : 0)}})) {
             state.SkipWithError("the host did not get ready (sessions live, recording on) in time");
             return;
         }
-        QThread::sleep(kSettle.count());
-        const pid_t pid = static_cast<pid_t>(process.processId());
-        const double before = vlm::bench::processorSeconds(pid);
-        const auto start = std::chrono::steady_clock::now();
-        QThread::msleep(std::chrono::duration_cast<std::chrono::milliseconds>(kMeasureWindow).count());
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const double hostPercent = (vlm::bench::processorSeconds(pid) - before) / wall * 100.0;
+        double wall = 0.0;
+        state.counters["host_cpu_pct"] = process.cpuPercent(wall);
         state.SetIterationTime(wall);
-        state.counters["host_cpu_pct"] = hostPercent;
+    }
+}
 
-        process.closeWriteChannel();
-        if (!process.waitForFinished(30000))
-            process.kill();
-        process.waitForFinished();
+// What a recording adds to a host that already plays (a silent track), measured in one host:
+// playing, then recording as well, then playing again; the middle window against the mean of
+// the two around it, so that a drift of the machine's load over the run cancels out.
+void measureRecordingOverPlaying(benchmark::State& state, const QString& hostctl, const std::string& track)
+{
+    if (track.empty()) {
+        state.SkipWithError("cannot write the silent track");
+        return;
+    }
+    for (auto _ : state) {
+        BenchHost process(hostctl);
+        if (!process.isStarted()) {
+            state.SkipWithError(("cannot start " + hostctl.toStdString()).c_str());
+            return;
+        }
+        process.send(playCommands(track));
+        if (!process.waitFor({{R"("isPlaying":true)", 1}, {R"("reply")", 2}})) {
+            state.SkipWithError("the host did not play the track in time");
+            return;
+        }
+        double wall = 0.0;
+        const double before = process.cpuPercent(wall);
+        process.send(kRecordingStart);
+        if (!process.waitFor({{R"("isRecording":true)", 1}, {R"("reply")", 3}})) {
+            state.SkipWithError("the recording did not start in time");
+            return;
+        }
+        const double recording = process.cpuPercent(wall);
+        process.send(kRecordingStop);
+        if (!process.waitFor({{R"("isRecording":false)", 1}, {R"("reply")", 4}})) {
+            state.SkipWithError("the recording did not stop in time");
+            return;
+        }
+        const double after = process.cpuPercent(wall);
+        state.counters["host_cpu_pct"] = recording - (before + after) / 2.0;
+        state.counters["playing_pct"] = (before + after) / 2.0;
+        state.SetIterationTime(wall);
     }
 }
 
@@ -147,26 +250,27 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred) {
-                const auto found = run.counters.find("host_cpu_pct");
-                if (found != run.counters.end())
-                    medians[run.run_name.function_name] = found->second.value;
+                for (const auto& [counter, value] : run.counters)
+                    medians[{run.run_name.function_name, counter}] = value.value;
             }
         }
     }
 
-    double median(const std::string& name) const
+    double median(const std::string& name, const std::string& counter = "host_cpu_pct") const
     {
-        const auto found = medians.find(name);
+        const auto found = medians.find({name, counter});
         return found == medians.end() ? -1.0 : found->second;
     }
 
-    std::map<std::string, double> medians;
+    std::map<std::pair<std::string, std::string>, double> medians;
 };
 
 struct Figures {
     double idle = -1.0;
     double perSession = -1.0;
+    // Over the playing host, and over the idle one.
     double recording = -1.0;
+    double recordingFromIdle = -1.0;
 };
 
 Figures figuresOf(const MedianReporter& reporter, const std::string& prefix)
@@ -179,16 +283,20 @@ Figures figuresOf(const MedianReporter& reporter, const std::string& prefix)
     figures.idle = idle;
     if (one >= 0.0 && eight >= 0.0)
         figures.perSession = (eight - one) / 7.0;
+    figures.recording = reporter.median(prefix + "/recording_over_playing");
     if (idle >= 0.0 && recording >= 0.0)
-        figures.recording = recording - idle;
+        figures.recordingFromIdle = recording - idle;
     return figures;
 }
 
+// A negative target prints the figure without one.
 void printFigure(const char* what, double value, double target, double baseline)
 {
     if (value < -0.5 && baseline < -0.5)
         return;
-    std::printf("%s: %.2f %% of a core (target <= %.1f)", what, value, target);
+    std::printf("%s: %.2f %% of a core", what, value);
+    if (target >= 0.0)
+        std::printf(" (target <= %.1f)", target);
     if (baseline > -0.5)
         std::printf(", baseline host %.2f %%, ratio %.2f", baseline, baseline != 0.0 ? value / baseline : 0.0);
     std::printf("\n");
@@ -196,7 +304,8 @@ void printFigure(const char* what, double value, double target, double baseline)
 
 // Case by case, this build's host and then the baseline's (when given), so that both see the
 // same stretch of the machine's load.
-void registerHosts(const QString& hostctl, const QString& baseline, vlm::test::RtmpServer* server)
+void registerHosts(const QString& hostctl, const QString& baseline, vlm::test::RtmpServer* server,
+                   const std::string& track)
 {
     const struct {
         const char* name;
@@ -204,20 +313,27 @@ void registerHosts(const QString& hostctl, const QString& baseline, vlm::test::R
     } cases[] = {
         {"/idle", {0, false}}, {"/recording", {0, true}}, {"/sessions_1", {1, false}}, {"/sessions_8", {8, false}},
     };
+    const std::pair<std::string, QString> hosts[] = {{"host", hostctl}, {"baseline", baseline}};
+    auto add = [](const std::string& name, auto measure) {
+        benchmark::RegisterBenchmark(name.c_str(), measure)
+            ->Iterations(1)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true)
+            ->UseManualTime()
+            ->Unit(benchmark::kSecond);
+    };
     for (const auto& row : cases) {
-        for (const auto& [prefix, program] : {std::pair{std::string("host"), hostctl}, std::pair{std::string("baseline"), baseline}}) {
-            if (program.isEmpty())
-                continue;
-            benchmark::RegisterBenchmark((prefix + row.name).c_str(),
-                                         [program, host = row.host, server](benchmark::State& state) {
-                                             measureHost(state, program, host, server);
-                                         })
-                ->Iterations(1)
-                ->Repetitions(3)
-                ->ReportAggregatesOnly(true)
-                ->UseManualTime()
-                ->Unit(benchmark::kSecond);
+        for (const auto& [prefix, program] : hosts) {
+            if (!program.isEmpty())
+                add(prefix + row.name, [program, host = row.host, server](benchmark::State& state) {
+                    measureHost(state, program, host, server);
+                });
         }
+    }
+    for (const auto& [prefix, program] : hosts) {
+        if (!program.isEmpty())
+            add(prefix + "/recording_over_playing",
+                [program, track](benchmark::State& state) { measureRecordingOverPlaying(state, program, track); });
     }
 }
 
@@ -239,21 +355,28 @@ int main(int argc, char** argv)
         ->UseManualTime()
         ->Unit(benchmark::kSecond);
     const char* baseline = std::getenv("VELMORANT_BASELINE_HOSTCTL");
-    registerHosts(ownHostctl(), baseline ? QString::fromLocal8Bit(baseline) : QString(), &server);
+    const QTemporaryDir folder;
+    registerHosts(ownHostctl(), baseline ? QString::fromLocal8Bit(baseline) : QString(), &server,
+                  folder.isValid() ? silentTrack(folder) : std::string());
 
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const Figures host = figuresOf(reporter, "host");
     const Figures before = figuresOf(reporter, "baseline");
     std::printf("\nmedians of three runs each; the host's own CPU, ffmpeg excluded\n");
+    const double playing = reporter.median("host/recording_over_playing", "playing_pct");
+    if (playing >= 0.0)
+        std::printf("host playing a silent track: %.2f %% of a core\n", playing);
     printFigure("each audio-only session from 1 to 8 adds", host.perSession, 0.3, before.perSession);
-    printFigure("recording adds", host.recording, 0.5, before.recording);
+    printFigure("recording adds (over a host playing a silent track)", host.recording, 0.5, before.recording);
+    printFigure("recording from an idle host adds (the render thread wakes for it)", host.recordingFromIdle, -1.0,
+                before.recordingFromIdle);
     printFigure("idle host (null devices, nothing playing)", host.idle, 0.3, before.idle);
     const double wakeUps = reporter.median("reference/bare_thread_waking_every_10ms");
     if (wakeUps > 0.0) {
         std::printf("a bare thread waking every 10 ms: %.2f %% of a core; idle host / that %.2f, recording adds / "
-                    "that %.2f\n",
-                    wakeUps, host.idle / wakeUps, host.recording / wakeUps);
+                    "that %.2f, from an idle host %.2f\n",
+                    wakeUps, host.idle / wakeUps, host.recording / wakeUps, host.recordingFromIdle / wakeUps);
     }
     benchmark::Shutdown();
     return 0;
