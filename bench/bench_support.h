@@ -107,6 +107,18 @@ inline std::vector<QByteArray> statFields(pid_t pid)
     return {fields.begin(), fields.end()};
 }
 
+// The middle value (the mean of the two middle ones for an even count); 0 for none.
+inline double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    if (values.size() % 2 == 1)
+        return *middle;
+    return (*middle + *std::max_element(values.begin(), middle)) / 2.0;
+}
+
 // User and system time of one process; 0 once it is gone. Read from the process's CPU clock to
 // the nanosecond where the system allows it: /proc's figures come in 10 ms ticks, too coarse
 // for a fraction of a percent over a few seconds.

@@ -1,7 +1,7 @@
 // CPU of the real host (velmorant-hostctl on the null devices, its channel hosts as the studio
-// runs them) with nothing to do, recording, and with 1 and 8 live audio-only broadcast sessions
-// publishing to nginx's RTMP module on loopback. The host's own CPU is read from its CPU clock,
-// ffmpeg excluded; each case runs three times and the medians are compared.
+// runs them) with nothing to do, with 1 and 8 live audio-only broadcast sessions publishing to
+// nginx's RTMP module on loopback, and what a recording adds. The host's own CPU is read from its
+// CPU clock, ffmpeg excluded; each case runs three times and the medians are compared.
 //
 // What a recording adds is measured over a host playing a silent track: there the render
 // thread already runs, as it did at all times in hosts that never paused it, so the figure is
@@ -40,17 +40,17 @@
 
 namespace {
 
-constexpr std::chrono::seconds kSettle(2);
-constexpr std::chrono::seconds kMeasureWindow(8);
+constexpr std::chrono::milliseconds kSettle(2000);
+constexpr std::chrono::milliseconds kMeasureWindow(8000);
+// What a recording adds is taken over short windows with and without it, in turns: this
+// machine's cost of a wake-up drifts over tens of seconds, and turns see the same drift.
+constexpr int kRecordingTurns = 8;
+constexpr std::chrono::milliseconds kTurnSettle(500);
+constexpr std::chrono::milliseconds kTurnWindow(1500);
 constexpr int kReadyTimeoutMs = 20000;
 
-struct HostCase {
-    int sessions = 0;
-    bool isRecording = false;
-};
 
-// Longer than the three windows of the recording case with their settling, so the track
-// plays throughout.
+// Longer than all the turns of a recording case, so the track plays throughout.
 constexpr int kSilentTrackSeconds = 60;
 
 // A stereo 48 kHz WAV of digital silence in folder; empty on failure. Silence keeps the output
@@ -105,8 +105,6 @@ public:
 
     bool isStarted() { return _process.waitForStarted(5000); }
 
-    void send(const std::string& commands) { _process.write(commands.c_str()); }
-
     // Waits until the output holds each needle the given number of times, or the time is up.
     bool waitFor(const std::vector<std::pair<const char*, int>>& needles)
     {
@@ -122,15 +120,28 @@ public:
         return isReady();
     }
 
+    // Sends commands and waits for what they must print; when that does not come in time the
+    // benchmark is skipped with `failure`.
+    bool stage(benchmark::State& state, const std::string& commands,
+               const std::vector<std::pair<const char*, int>>& needles, const char* failure)
+    {
+        _process.write(commands.c_str());
+        if (waitFor(needles))
+            return true;
+        state.SkipWithError(failure);
+        return false;
+    }
+
     // The host's CPU over one window after the settling time, as a share of one core; the
     // window's length is added to `wall`.
-    double cpuPercent(double& wall)
+    double cpuPercent(double& wall, std::chrono::milliseconds settle = kSettle,
+                      std::chrono::milliseconds window = kMeasureWindow)
     {
-        QThread::sleep(kSettle.count());
+        QThread::msleep(settle.count());
         const auto pid = static_cast<pid_t>(_process.processId());
         const double before = vlm::bench::processorSeconds(pid);
         const auto start = std::chrono::steady_clock::now();
-        QThread::msleep(std::chrono::duration_cast<std::chrono::milliseconds>(kMeasureWindow).count());
+        QThread::msleep(window.count());
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         wall += seconds;
         return (vlm::bench::processorSeconds(pid) - before) / seconds * 100.0;
@@ -150,9 +161,9 @@ std::string playCommands(const std::string& track)
            R"({"channel":"audio","method":"play"})" "\n";
 }
 
-void measureHost(benchmark::State& state, const QString& hostctl, HostCase host, vlm::test::RtmpServer* server)
+void measureHost(benchmark::State& state, const QString& hostctl, int sessions, vlm::test::RtmpServer* server)
 {
-    if (host.sessions > 0 && (!server || !server->isRunning())) {
+    if (sessions > 0 && (!server || !server->isRunning())) {
         state.SkipWithError("needs nginx with the RTMP module");
         return;
     }
@@ -163,59 +174,49 @@ void measureHost(benchmark::State& state, const QString& hostctl, HostCase host,
             return;
         }
         std::string commands;
-        for (int index = 0; index < host.sessions; ++index)
+        for (int index = 0; index < sessions; ++index)
             commands += startCommand(index, server->serverUrl());
-        if (host.isRecording)
-            commands += kRecordingStart;
-        process.send(commands);
-        if (!process.waitFor({{R"("state":"LIVE")", host.sessions},
-                              {R"("isRecording":true)", host.isRecording ? 1 : 0},
-                              {R"("reply")", host.sessions + (host.isRecording ? 1 : 0)}})) {
-            state.SkipWithError("the host did not get ready (sessions live, recording on) in time");
+        if (!process.stage(state, commands, {{R"("state":"LIVE")", sessions}, {R"("reply")", sessions}},
+                           "the host did not get ready (sessions live) in time"))
             return;
-        }
         double wall = 0.0;
         state.counters["host_cpu_pct"] = process.cpuPercent(wall);
         state.SetIterationTime(wall);
     }
 }
 
-// What a recording adds to a host that already plays (a silent track), measured in one host:
-// playing, then recording as well, then playing again; the middle window against the mean of
-// the two around it, so that a drift of the machine's load over the run cancels out.
-void measureRecordingOverPlaying(benchmark::State& state, const QString& hostctl, const std::string& track)
+// What a recording adds to a host, in one host: turns of a window without a recording and one
+// with it; the median of the turns' differences. With `track`, the host plays it throughout.
+void measureRecordingAdds(benchmark::State& state, const QString& hostctl, const std::string& track)
 {
-    if (track.empty()) {
-        state.SkipWithError("cannot write the silent track");
-        return;
-    }
     for (auto _ : state) {
         BenchHost process(hostctl);
         if (!process.isStarted()) {
             state.SkipWithError(("cannot start " + hostctl.toStdString()).c_str());
             return;
         }
-        process.send(playCommands(track));
-        if (!process.waitFor({{R"("isPlaying":true)", 1}, {R"("reply")", 2}})) {
-            state.SkipWithError("the host did not play the track in time");
-            return;
+        int replies = 0;
+        if (!track.empty()) {
+            replies = 2;
+            if (!process.stage(state, playCommands(track), {{R"("isPlaying":true)", 1}, {R"("reply")", replies}},
+                               "the host did not play the track in time"))
+                return;
         }
         double wall = 0.0;
-        const double before = process.cpuPercent(wall);
-        process.send(kRecordingStart);
-        if (!process.waitFor({{R"("isRecording":true)", 1}, {R"("reply")", 3}})) {
-            state.SkipWithError("the recording did not start in time");
-            return;
+        std::vector<double> differences;
+        std::vector<double> without;
+        for (int turn = 1; turn <= kRecordingTurns; ++turn) {
+            without.push_back(process.cpuPercent(wall, kTurnSettle, kTurnWindow));
+            if (!process.stage(state, kRecordingStart, {{R"("isRecording":true)", turn}, {R"("reply")", ++replies}},
+                               "the recording did not start in time"))
+                return;
+            differences.push_back(process.cpuPercent(wall, kTurnSettle, kTurnWindow) - without.back());
+            if (!process.stage(state, kRecordingStop, {{R"("isRecording":false)", turn}, {R"("reply")", ++replies}},
+                               "the recording did not stop in time"))
+                return;
         }
-        const double recording = process.cpuPercent(wall);
-        process.send(kRecordingStop);
-        if (!process.waitFor({{R"("isRecording":false)", 1}, {R"("reply")", 4}})) {
-            state.SkipWithError("the recording did not stop in time");
-            return;
-        }
-        const double after = process.cpuPercent(wall);
-        state.counters["host_cpu_pct"] = recording - (before + after) / 2.0;
-        state.counters["playing_pct"] = (before + after) / 2.0;
+        state.counters["host_cpu_pct"] = vlm::bench::median(differences);
+        state.counters["without_pct"] = vlm::bench::median(without);
         state.SetIterationTime(wall);
     }
 }
@@ -279,13 +280,11 @@ Figures figuresOf(const MedianReporter& reporter, const std::string& prefix)
     const double idle = reporter.median(prefix + "/idle");
     const double one = reporter.median(prefix + "/sessions_1");
     const double eight = reporter.median(prefix + "/sessions_8");
-    const double recording = reporter.median(prefix + "/recording");
     figures.idle = idle;
     if (one >= 0.0 && eight >= 0.0)
         figures.perSession = (eight - one) / 7.0;
     figures.recording = reporter.median(prefix + "/recording_over_playing");
-    if (idle >= 0.0 && recording >= 0.0)
-        figures.recordingFromIdle = recording - idle;
+    figures.recordingFromIdle = reporter.median(prefix + "/recording_over_idle");
     return figures;
 }
 
@@ -307,12 +306,6 @@ void printFigure(const char* what, double value, double target, double baseline)
 void registerHosts(const QString& hostctl, const QString& baseline, vlm::test::RtmpServer* server,
                    const std::string& track)
 {
-    const struct {
-        const char* name;
-        HostCase host;
-    } cases[] = {
-        {"/idle", {0, false}}, {"/recording", {0, true}}, {"/sessions_1", {1, false}}, {"/sessions_8", {8, false}},
-    };
     const std::pair<std::string, QString> hosts[] = {{"host", hostctl}, {"baseline", baseline}};
     auto add = [](const std::string& name, auto measure) {
         benchmark::RegisterBenchmark(name.c_str(), measure)
@@ -322,18 +315,25 @@ void registerHosts(const QString& hostctl, const QString& baseline, vlm::test::R
             ->UseManualTime()
             ->Unit(benchmark::kSecond);
     };
-    for (const auto& row : cases) {
+    for (const auto& [name, sessions] : {std::pair{"/idle", 0}, std::pair{"/sessions_1", 1}, std::pair{"/sessions_8", 8}}) {
         for (const auto& [prefix, program] : hosts) {
             if (!program.isEmpty())
-                add(prefix + row.name, [program, host = row.host, server](benchmark::State& state) {
-                    measureHost(state, program, host, server);
+                add(prefix + name, [program, sessions, server](benchmark::State& state) {
+                    measureHost(state, program, sessions, server);
                 });
         }
     }
     for (const auto& [prefix, program] : hosts) {
-        if (!program.isEmpty())
-            add(prefix + "/recording_over_playing",
-                [program, track](benchmark::State& state) { measureRecordingOverPlaying(state, program, track); });
+        if (program.isEmpty())
+            continue;
+        add(prefix + "/recording_over_idle",
+            [program](benchmark::State& state) { measureRecordingAdds(state, program, {}); });
+        add(prefix + "/recording_over_playing", [program, track](benchmark::State& state) {
+            if (track.empty())
+                state.SkipWithError("cannot write the silent track");
+            else
+                measureRecordingAdds(state, program, track);
+        });
     }
 }
 
@@ -364,7 +364,7 @@ int main(int argc, char** argv)
     const Figures host = figuresOf(reporter, "host");
     const Figures before = figuresOf(reporter, "baseline");
     std::printf("\nmedians of three runs each; the host's own CPU, ffmpeg excluded\n");
-    const double playing = reporter.median("host/recording_over_playing", "playing_pct");
+    const double playing = reporter.median("host/recording_over_playing", "without_pct");
     if (playing >= 0.0)
         std::printf("host playing a silent track: %.2f %% of a core\n", playing);
     printFigure("each audio-only session from 1 to 8 adds", host.perSession, 0.3, before.perSession);
