@@ -134,7 +134,6 @@ private:
     bool _startMicrophone();
     void _stopMicrophone();
     float _shapeMicrophone(const std::int16_t* samples, std::uint32_t frames, float gain, float* shaped);
-    void _reportMicrophoneLevel(float peak, std::uint32_t frames);
     void _writeDeviceOutput(std::int16_t* samples, std::uint32_t frames);
     void _renderProgramBus(const TapList& taps, const std::int16_t* deviceOutput, std::uint32_t frames);
     void _reportLevelAndPosition(std::uint32_t frames);

@@ -29,17 +29,6 @@ float AudioEngine::_shapeMicrophone(const std::int16_t* samples, std::uint32_t f
     return peak;
 }
 
-void AudioEngine::_reportMicrophoneLevel(float peak, std::uint32_t frames)
-{
-    _micLevel = followLevel(_micLevel, peak);
-    _micReportFrames = saturatingAdd(_micReportFrames, frames);
-    if (_micReportFrames >= kMicrophoneReportFrames) {
-        _micReportFrames = 0;
-        if (onMicVu)
-            onMicVu(_micLevel);
-    }
-}
-
 void AudioEngine::processMicBlock(const std::int16_t* samples, std::uint32_t frames)
 {
     const ScopedDenormalFlush flush;
@@ -52,7 +41,13 @@ void AudioEngine::processMicBlock(const std::int16_t* samples, std::uint32_t fra
         _micRing.push(run.data(), count);
         done += count;
     }
-    _reportMicrophoneLevel(peak, frames);
+    _micLevel = followLevel(_micLevel, peak);
+    _micReportFrames = saturatingAdd(_micReportFrames, frames);
+    if (_micReportFrames >= kMicrophoneReportFrames) {
+        _micReportFrames = 0;
+        if (onMicVu)
+            onMicVu(_micLevel);
+    }
 }
 
 bool AudioEngine::_startMicrophone()

@@ -232,8 +232,9 @@ void AudioEngine::_takeMicrophoneBlock(std::uint32_t frames)
     if (NullMicrophone* microphone = _renderThreadMicrophone.load()) {
         microphone->read(_microphoneInput.data(), frames);
         const float gain = _micGain.load() * _micBoost.load();
-        _reportMicrophoneLevel(_shapeMicrophone(_microphoneInput.data(), frames, gain, _microphoneBlock.data()),
-                               frames);
+        const float peak = _shapeMicrophone(_microphoneInput.data(), frames, gain, _microphoneBlock.data());
+        // Reported with the output's level, so that the two wake the UI thread once.
+        _micLevel = followLevel(_micLevel, peak);
         return;
     }
     // Drained in every block, whether or not anyone listens, so no stale sound builds up.
@@ -312,6 +313,8 @@ void AudioEngine::_reportLevelAndPosition(std::uint32_t frames)
         _levelReportFrames = 0;
         if (onVu)
             onVu(_levelLeft, _levelRight);
+        if (onMicVu && _renderThreadMicrophone.load())
+            onMicVu(_micLevel);
     }
     _positionReportFrames = saturatingAdd(_positionReportFrames, frames);
     if (_positionReportFrames >= kPositionReportFrames) {
