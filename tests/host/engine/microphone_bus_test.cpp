@@ -13,6 +13,8 @@
 #include <cmath>
 #include <filesystem>
 #include <iterator>
+#include <mutex>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -133,7 +135,9 @@ std::size_t threadCount()
 
 // With the output on the null device, the null microphone is read in the render block itself,
 // with no thread of its own: the voice starts whole in one block and stays in every block
-// until it is turned off. Turned on and off three times, the program bus holds three unbroken runs.
+// until it is turned off. Turned on and off three times, the program bus holds three unbroken
+// runs. Its level comes right after the output's, from the same block, so that one wake of the
+// UI thread carries both.
 TEST(MicrophoneBus, TheNullMicrophoneFillsEveryBlockWhileItIsOn)
 {
     const QTemporaryDir folder;
@@ -144,12 +148,25 @@ TEST(MicrophoneBus, TheNullMicrophoneFillsEveryBlockWhileItIsOn)
     const test::ScopedEnvironment microphone("VELMORANT_NULL_MIC", voice);
     const test::ScopedEnvironment noOutputFile("VELMORANT_NULL_OUT", std::nullopt);
 
+    // Each level report with the number of the block it came from, counted by the tap.
+    std::mutex mutex;
+    std::vector<std::pair<int, char>> levels;
+    std::atomic<int> blocks{0};
+    auto note = [&](char kind) {
+        const std::lock_guard lock(mutex);
+        levels.emplace_back(blocks.load(), kind);
+    };
     AudioEngine engine;
+    engine.onVu = [&note](double, double) { note('o'); };
+    engine.onMicVu = [&note](double level) { note(level > 0.0 ? 'm' : '0'); };
     ASSERT_TRUE(engine.startRenderDevice());
     engine.setProgramSource(1);
     auto ring = std::make_unique<PcmRing>();
-    const int tap = engine.addPcmTap([&ring](const std::int16_t* samples, std::uint32_t frames, std::uint32_t,
-                                             std::uint32_t channels) { ring->push(samples, std::size_t{frames} * channels); });
+    const int tap = engine.addPcmTap([&ring, &blocks](const std::int16_t* samples, std::uint32_t frames, std::uint32_t,
+                                                      std::uint32_t channels) {
+        ring->push(samples, std::size_t{frames} * channels);
+        ++blocks;
+    });
     const std::size_t threads = threadCount();
     for (int turn = 0; turn < 3; ++turn) {
         ASSERT_TRUE(engine.micEnable(true));
@@ -159,6 +176,23 @@ TEST(MicrophoneBus, TheNullMicrophoneFillsEveryBlockWhileItIsOn)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     engine.removePcmTap(tap);
+    {
+        const std::lock_guard lock(mutex);
+        int microphoneLevels = 0;
+        int zeros = 0;
+        for (std::size_t at = 0; at < levels.size(); ++at) {
+            if (levels[at].second == '0')
+                ++zeros;
+            if (levels[at].second != 'm')
+                continue;
+            ++microphoneLevels;
+            ASSERT_GT(at, 0u);
+            EXPECT_EQ(levels[at - 1], std::make_pair(levels[at].first, 'o')) << "a level of its own at " << at;
+        }
+        EXPECT_GE(microphoneLevels, 3 * 2);
+        // Each turning off gives one zero.
+        EXPECT_EQ(zeros, 3);
+    }
     std::vector<std::int16_t> samples(10 * 96000);
     const std::size_t count = ring->pop(samples.data(), samples.size());
 
