@@ -109,7 +109,8 @@ public:
     void setDelayFeedback(double value) override;
     void setDelayMix(double value) override;
 
-    // Counted: the capture device runs while at least one user holds the microphone.
+    // Counted: the microphone runs while at least one user holds it (the capture device, or
+    // the null microphone on the render thread while the output is the null device).
     bool micEnable(bool enabled) override;
     void setMicGain(double gain) override;
     void setMicBoost(double boost) override;
