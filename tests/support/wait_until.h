@@ -9,14 +9,15 @@
 namespace vlm::test {
 
 // Runs the event loop until the condition holds or the time is up; returns the condition.
-inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 3000)
+// The condition is tested again every `pauseMs`.
+inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 3000, int pauseMs = 1)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
+        QThread::msleep(static_cast<unsigned long>(pauseMs));
     }
     return true;
 }

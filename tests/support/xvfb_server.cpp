@@ -25,10 +25,12 @@ XvfbServer::XvfbServer(int width, int height)
     }
     _process = std::make_unique<QProcess>();
     _process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // -noreset: by default the server resets when its last client leaves, so a tool that polls
+    // before the window manager has connected resets it under the window manager's feet.
     _process->start(QStringLiteral("Xvfb"),
                     {display(), QStringLiteral("-screen"), QStringLiteral("0"),
                      QStringLiteral("%1x%2x24").arg(width).arg(height), QStringLiteral("-nolisten"),
-                     QStringLiteral("tcp")});
+                     QStringLiteral("tcp"), QStringLiteral("-noreset")});
     if (!_process->waitForStarted(5000)) {
         _error = QStringLiteral("Xvfb did not start: %1 (install it with scripts/setup)").arg(_process->errorString());
         return;

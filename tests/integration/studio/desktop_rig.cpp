@@ -33,7 +33,14 @@ void stop(QProcess& process)
     }
 }
 
+constexpr int kToolPauseMs = 50;
+
 }  // namespace
+
+bool waitForTools(const std::function<bool()>& condition, int timeoutMs)
+{
+    return waitUntil(condition, timeoutMs, kToolPauseMs);
+}
 
 DesktopRig::DesktopRig(int width, int height) : _xvfb(width, height)
 {
@@ -66,7 +73,7 @@ QString DesktopRig::start(bool withTray)
     if (!_windowManager.waitForStarted(5000))
         return QStringLiteral("openbox did not start (scripts/setup installs it)");
     // openbox owns the screen once it answers for the window manager's selection.
-    if (!waitUntil([this] { return runTool(QStringLiteral("wmctrl"), {QStringLiteral("-m")}).contains("Openbox"); },
+    if (!waitForTools([this] { return runTool(QStringLiteral("wmctrl"), {QStringLiteral("-m")}).contains("Openbox"); },
                    10000))
         return QStringLiteral("openbox did not take the screen");
     if (withTray && !startTray())
@@ -84,7 +91,7 @@ bool DesktopRig::startTray()
     if (!_tray->waitForStarted(5000))
         return false;
     // The tray is there once it owns the system tray selection of screen 0.
-    return waitUntil(
+    return waitForTools(
         [this] {
             return !runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--class"),
                                                         QStringLiteral("trayer")})
@@ -131,7 +138,7 @@ bool DesktopRig::startStudio()
 QString DesktopRig::waitForWindow(int timeoutMs)
 {
     QString id;
-    waitUntil(
+    waitForTools(
         [this, &id] {
             const QStringList ids = runTool(QStringLiteral("xdotool"), {QStringLiteral("search"),
                                                                        QStringLiteral("--onlyvisible"),

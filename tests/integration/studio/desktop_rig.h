@@ -7,10 +7,16 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace vlm::test {
+
+// Waits for a condition that runs X clients (wmctrl, xdotool, xwininfo). The runs are spaced:
+// back to back they start a process every few milliseconds, which on two cores takes much of
+// the machine from the studio and the X server under test.
+bool waitForTools(const std::function<bool()>& condition, int timeoutMs);
 
 // What xwininfo says of a window.
 struct WindowInfo {

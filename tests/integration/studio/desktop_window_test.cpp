@@ -14,7 +14,7 @@ namespace vlm {
 namespace {
 
 using test::DesktopRig;
-using test::waitUntil;
+using test::waitForTools;
 
 constexpr int kScreenWidth = 1600;
 constexpr int kScreenHeight = 1000;
@@ -126,7 +126,7 @@ TEST(DesktopWindow, StartAndQuitCyclesLeaveTheRecordUnchanged)
         ASSERT_FALSE(id.isEmpty());
         // The close button hides it to the tray, writing the record; SIGTERM then ends it.
         rig.runTool(QStringLiteral("wmctrl"), {QStringLiteral("-c"), QStringLiteral("VELMORANT")});
-        ASSERT_TRUE(waitUntil([&] { return !rig.windowInfo(id).value_or(test::WindowInfo{}).isViewable; }, 10000));
+        ASSERT_TRUE(waitForTools([&] { return !rig.windowInfo(id).value_or(test::WindowInfo{}).isViewable; }, 10000));
         terminateAndExpectCleanExit(rig);
         QFile file(rig.preferencesPath());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -147,7 +147,7 @@ TEST(DesktopWindow, WithATrayTheCloseButtonHidesAndTheTrayBringsItBackOrQuits)
     ASSERT_FALSE(id.isEmpty());
 
     rig.runTool(QStringLiteral("wmctrl"), {QStringLiteral("-c"), QStringLiteral("VELMORANT")});
-    ASSERT_TRUE(waitUntil([&] { return !rig.windowInfo(id).value_or(test::WindowInfo{}).isViewable; }, 10000));
+    ASSERT_TRUE(waitForTools([&] { return !rig.windowInfo(id).value_or(test::WindowInfo{}).isViewable; }, 10000));
     test::pumpEvents(500);
     EXPECT_EQ(rig.studio().state(), QProcess::Running);
     EXPECT_TRUE(rig.geometryRecord().endsWith(QStringLiteral(",1"))) << rig.geometryRecord().toStdString();
@@ -166,8 +166,8 @@ TEST(DesktopWindow, WithATrayTheCloseButtonHidesAndTheTrayBringsItBackOrQuits)
     rig.runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), icon,
                                             QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("click"),
                                             QStringLiteral("1")});
-    ASSERT_TRUE(waitUntil([&] { return rig.windowInfo(id).value_or(test::WindowInfo{}).isViewable; }, 10000));
-    EXPECT_TRUE(waitUntil(
+    ASSERT_TRUE(waitForTools([&] { return rig.windowInfo(id).value_or(test::WindowInfo{}).isViewable; }, 10000));
+    EXPECT_TRUE(waitForTools(
         [&] { return rig.runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed() == id; },
         5000));
 
@@ -215,9 +215,9 @@ TEST(DesktopWindow, ATrayThatGoesAwayWhileHiddenBringsTheWindowBack)
     const QString id = rig.waitForWindow();
     ASSERT_FALSE(id.isEmpty());
     rig.runTool(QStringLiteral("wmctrl"), {QStringLiteral("-c"), QStringLiteral("VELMORANT")});
-    ASSERT_TRUE(waitUntil([&] { return !rig.windowInfo(id).value_or(test::WindowInfo{}).isViewable; }, 10000));
+    ASSERT_TRUE(waitForTools([&] { return !rig.windowInfo(id).value_or(test::WindowInfo{}).isViewable; }, 10000));
     rig.stopTray();
-    EXPECT_TRUE(waitUntil([&] { return rig.windowInfo(id).value_or(test::WindowInfo{}).isViewable; }, 10000));
+    EXPECT_TRUE(waitForTools([&] { return rig.windowInfo(id).value_or(test::WindowInfo{}).isViewable; }, 10000));
     terminateAndExpectCleanExit(rig);
 }
 
@@ -229,7 +229,7 @@ TEST(DesktopWindow, SigtermWhileHiddenToTheTrayEndsCleanly)
     const QString id = rig.waitForWindow();
     ASSERT_FALSE(id.isEmpty());
     rig.runTool(QStringLiteral("wmctrl"), {QStringLiteral("-c"), QStringLiteral("VELMORANT")});
-    ASSERT_TRUE(waitUntil([&] { return !rig.windowInfo(id).value_or(test::WindowInfo{}).isViewable; }, 10000));
+    ASSERT_TRUE(waitForTools([&] { return !rig.windowInfo(id).value_or(test::WindowInfo{}).isViewable; }, 10000));
     terminateAndExpectCleanExit(rig);
 }
 
