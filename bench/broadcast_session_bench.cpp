@@ -105,21 +105,6 @@ public:
 
     bool isStarted() { return _process.waitForStarted(5000); }
 
-    // Waits until the output holds each needle the given number of times, or the time is up.
-    bool waitFor(const std::vector<std::pair<const char*, int>>& needles)
-    {
-        auto isReady = [&] {
-            return std::all_of(needles.begin(), needles.end(),
-                               [this](const auto& needle) { return countLines(_output, needle.first) >= needle.second; });
-        };
-        QDeadlineTimer ready(kReadyTimeoutMs);
-        while (!isReady() && !ready.hasExpired()) {
-            _process.waitForReadyRead(100);
-            _output += _process.readAllStandardOutput();
-        }
-        return isReady();
-    }
-
     // Sends commands and waits for what they must print; when that does not come in time the
     // benchmark is skipped with `failure`.
     bool stage(benchmark::State& state, const std::string& commands,
@@ -148,6 +133,21 @@ public:
     }
 
 private:
+    // Waits until the output holds each needle the given number of times, or the time is up.
+    bool waitFor(const std::vector<std::pair<const char*, int>>& needles)
+    {
+        auto isReady = [&] {
+            return std::all_of(needles.begin(), needles.end(),
+                               [this](const auto& needle) { return countLines(_output, needle.first) >= needle.second; });
+        };
+        QDeadlineTimer ready(kReadyTimeoutMs);
+        while (!isReady() && !ready.hasExpired()) {
+            _process.waitForReadyRead(100);
+            _output += _process.readAllStandardOutput();
+        }
+        return isReady();
+    }
+
     QProcess _process;
     QByteArray _output;
 };

@@ -99,6 +99,13 @@ TEST_F(EngineIdleTest, IdleComesOnlyAfterEveryEffectTailHasDiedOutToExactSilence
     }
 }
 
+// One way of starting a sound and its way of stopping it.
+struct SoundStart {
+    const char* name;
+    std::function<void(AudioEngine&)> start;
+    std::function<void(AudioEngine&)> stop;
+};
+
 // Whatever can sound keeps the engine awake, even while it is silent; once it stops, idle
 // follows the quiet blocks.
 TEST_F(EngineIdleTest, AnythingThatCanSoundKeepsTheEngineAwake)
@@ -106,13 +113,8 @@ TEST_F(EngineIdleTest, AnythingThatCanSoundKeepsTheEngineAwake)
     const test::ScopedEnvironment audio("VELMORANT_AUDIO", "null");
     const test::ScopedEnvironment noMicrophone("VELMORANT_NULL_MIC", std::nullopt);
     const std::string silence = file("silence.wav", test::constantStereo(48000, 0, 0));
-    struct Row {
-        const char* name;
-        std::function<void(AudioEngine&)> start;
-        std::function<void(AudioEngine&)> stop;
-    };
     int tap = 0;
-    const Row rows[] = {
+    const SoundStart rows[] = {
         {"main player", [&](AudioEngine& e) { e.loadTrack(silence); e.play(); }, [](AudioEngine& e) { e.pause(); }},
         {"deck", [&](AudioEngine& e) { e.deckLoad(1, silence); e.deckPlay(1); }, [](AudioEngine& e) { e.deckPause(1); }},
         {"pad", [&](AudioEngine& e) { e.padLoad(5, silence); e.padTrigger(5); }, [](AudioEngine& e) { e.padStop(5); }},
@@ -120,7 +122,7 @@ TEST_F(EngineIdleTest, AnythingThatCanSoundKeepsTheEngineAwake)
         {"tap", [&](AudioEngine& e) { tap = e.addPcmTap([](const std::int16_t*, std::uint32_t, std::uint32_t, std::uint32_t) {}); },
          [&](AudioEngine& e) { e.removePcmTap(tap); }},
     };
-    for (const Row& row : rows) {
+    for (const SoundStart& row : rows) {
         SCOPED_TRACE(row.name);
         AudioEngine engine;
         row.start(engine);
@@ -187,13 +189,8 @@ TEST_F(EngineIdleTest, NullDeviceSleepsWhileIdleAndEveryStartWakesIt)
     const test::ScopedEnvironment noOutputFile("VELMORANT_NULL_OUT", std::nullopt);
     const test::ScopedEnvironment noMicrophone("VELMORANT_NULL_MIC", std::nullopt);
     const std::string tone = file("tone.wav", test::sineStereo(48000, 440.0, 0.5));
-    struct Row {
-        const char* name;
-        std::function<void(AudioEngine&)> start;
-        std::function<void(AudioEngine&)> stop;
-    };
     int tap = 0;
-    const Row rows[] = {
+    const SoundStart rows[] = {
         {"play", [](AudioEngine& e) { e.play(); }, [](AudioEngine& e) { e.pause(); }},
         {"deck", [](AudioEngine& e) { e.deckPlay(0); }, [](AudioEngine& e) { e.deckPause(0); }},
         {"pad", [](AudioEngine& e) { e.padTrigger(2); }, [](AudioEngine& e) { e.padStop(2); }},
@@ -221,7 +218,7 @@ TEST_F(EngineIdleTest, NullDeviceSleepsWhileIdleAndEveryStartWakesIt)
         }, 5000);
     };
     ASSERT_TRUE(waitForSleep());
-    for (const Row& row : rows) {
+    for (const SoundStart& row : rows) {
         SCOPED_TRACE(row.name);
         const int asleep = reports.load();
         row.start(engine);
