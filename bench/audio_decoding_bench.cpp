@@ -207,7 +207,13 @@ std::optional<LongLoad> measureLongLoad(const QString& path)
     LongLoad result;
     vlm::engine::MessengerPair messengers;
     vlm::AudioEngine engine;
-    vlm::AudioChannelHost host(messengers.host(), engine);
+    vlm::AudioChannelHost* drained = nullptr;
+    vlm::DrainSignal engineReports([&drained] {
+        if (drained)
+            drained->drainEvents();
+    });
+    vlm::AudioChannelHost host(messengers.host(), engine, engineReports);
+    drained = &host;
     vlm::engine::MethodChannel methods(messengers.app(), vlm::protocol::kAudioMethods);
     // The second load replaces the first clip, as the next track of a queue does.
     for (int load = 0; load < 2; ++load) {

@@ -374,9 +374,15 @@ int main(int argc, char** argv)
     printFigure("idle host (null devices, nothing playing)", host.idle, 0.3, before.idle);
     const double wakeUps = reporter.median("reference/bare_thread_waking_every_10ms");
     if (wakeUps > 0.0) {
-        std::printf("a bare thread waking every 10 ms: %.2f %% of a core; idle host / that %.2f, recording adds / "
-                    "that %.2f, from an idle host %.2f\n",
-                    wakeUps, host.idle / wakeUps, host.recording / wakeUps, host.recordingFromIdle / wakeUps);
+        std::printf("a bare thread waking every 10 ms: %.2f %% of a core", wakeUps);
+        // A case left out by a filter has no figure to compare.
+        const std::pair<const char*, double> shares[] = {
+            {"idle host", host.idle}, {"recording adds", host.recording}, {"from an idle host", host.recordingFromIdle}};
+        for (const auto& [what, value] : shares) {
+            if (value > -0.5)
+                std::printf("; %s / that %.2f", what, value / wakeUps);
+        }
+        std::printf("\n");
     }
     benchmark::Shutdown();
     return 0;

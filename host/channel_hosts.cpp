@@ -11,8 +11,8 @@ namespace vlm {
 ChannelHosts::ChannelHosts(engine::BinaryMessenger& messenger, QObject* parent)
     : QObject(parent), _engine(std::make_unique<AudioEngine>())
 {
-    _audio = std::make_unique<AudioChannelHost>(messenger, *_engine);
-    _recording = std::make_unique<RecordingChannelHost>(messenger, this, *_engine);
+    _audio = std::make_unique<AudioChannelHost>(messenger, *_engine, _renderReports);
+    _recording = std::make_unique<RecordingChannelHost>(messenger, this, *_engine, _renderReports);
     _broadcast = std::make_unique<BroadcastChannelHost>(messenger, this, *_engine);
     // Without an output device the studio goes on: calls work, the UI-thread events still come.
     _engine->startRenderDevice();
@@ -25,6 +25,14 @@ ChannelHosts::~ChannelHosts()
     // Joins the render and capture threads, so no callback reaches the audio host afterwards.
     _engine.reset();
     _audio.reset();
+}
+
+void ChannelHosts::_drainRenderReports()
+{
+    if (_audio)
+        _audio->drainEvents();
+    if (_recording)
+        _recording->drainEvents();
 }
 
 bool ChannelHosts::event(QEvent* event)

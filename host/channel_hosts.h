@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/binary_messenger.h"
+#include "serving/drain_signal.h"
 
 #include <QObject>
 
@@ -25,6 +26,11 @@ public:
     bool event(QEvent* event) override;
 
 private:
+    void _drainRenderReports();
+
+    // One wake-up of the UI thread takes everything the render thread reported since the last
+    // one: the engine's levels, positions and states, and a running recording's meter.
+    DrainSignal _renderReports{[this] { _drainRenderReports(); }};
     std::unique_ptr<AudioEngine> _engine;
     std::unique_ptr<AudioChannelHost> _audio;
     std::unique_ptr<RecordingChannelHost> _recording;

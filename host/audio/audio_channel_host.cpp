@@ -67,8 +67,9 @@ EncodableMap audioEventMap(const AudioEventRecord& record)
     return {};
 }
 
-AudioChannelHost::AudioChannelHost(engine::BinaryMessenger& messenger, AudioEngine& engine)
-    : _drainSignal([this] { drainEvents(); })
+AudioChannelHost::AudioChannelHost(engine::BinaryMessenger& messenger, AudioEngine& engine,
+                                   DrainSignal& engineReports)
+    : _drainSignal(engineReports)
     , _engine(engine)
     , _loader(std::make_unique<BackgroundClipLoader>())
     , _captureProbe(std::make_unique<CaptureDeviceProbe>())

@@ -21,15 +21,15 @@ namespace vlm {
 class AudioChannelHost {
 public:
     // The engine must end its device threads before the host goes: its callbacks queue here.
-    AudioChannelHost(engine::BinaryMessenger& messenger, AudioEngine& engine);
+    // The signal wakes the UI thread for the engine's reports; its drain must call drainEvents.
+    AudioChannelHost(engine::BinaryMessenger& messenger, AudioEngine& engine, DrainSignal& engineReports);
     ~AudioChannelHost();
 
     AudioChannelHost(const AudioChannelHost&) = delete;
     AudioChannelHost& operator=(const AudioChannelHost&) = delete;
 
 
-    // UI thread: sends what the engine reported since the last drain, in order. Runs by
-    // itself whenever reports wait.
+    // UI thread: sends what the engine reported since the last drain, in order.
     void drainEvents();
 
 private:
@@ -49,7 +49,7 @@ private:
     RealtimeEventRing<RealtimeAudioEvent, 1024> _ring;
     // UI thread: the labels of the input-device reports in the ring, oldest first.
     std::deque<std::string> _inputDeviceLabels;
-    DrainSignal _drainSignal;
+    DrainSignal& _drainSignal;
     AudioEngine& _engine;
     std::unique_ptr<BackgroundClipLoader> _loader;
     std::unique_ptr<CaptureDeviceProbe> _captureProbe;

@@ -10,9 +10,7 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <vector>
 
 namespace vlm {
@@ -21,15 +19,14 @@ namespace {
 
 constexpr std::uint32_t kSampleRate = kEngineSampleRate;
 constexpr std::uint16_t kChannels = 2;
-constexpr std::size_t kChunkSamples = 8192;
-constexpr std::uint64_t kLevelFrames = 4800;
 // Five seconds: a process killed mid-recording leaves a file whose header covers all but
 // its last few seconds.
 constexpr std::uint64_t kHeaderRefreshFrames = 240000;
-// The writer sleeps until a level report's worth of sound waits, so it wakes as often as it
-// reports; the wait's bound only matters when no sound comes (no render device).
-constexpr std::size_t kWakeSamples = kLevelFrames * kChannels;
-constexpr auto kLongestWait = std::chrono::milliseconds(250);
+// The writer sleeps until half a second of sound waits: the ring holds seconds, and each
+// wake-up costs far more than the write. The wait's bound only matters when no sound comes
+// (no render device).
+constexpr std::size_t kWakeSamples = std::size_t{kSampleRate / 2} * kChannels;
+constexpr auto kLongestWait = std::chrono::seconds(1);
 
 RecorderEventRecord stateRecord(bool isRecording, const QString& filePath = {})
 {
@@ -75,7 +72,10 @@ RecorderEventRecord filesChangedRecord()
 
 }  // namespace
 
-Recorder::Recorder(ProgramAudio& audio, Report report) : _report(std::move(report)), _hold(audio) {}
+Recorder::Recorder(ProgramAudio& audio, DrainSignal& renderReports, Report report)
+    : _report(std::move(report)), _hold(audio), _meter(renderReports)
+{
+}
 
 Recorder::~Recorder()
 {
@@ -98,14 +98,18 @@ bool Recorder::start()
     _writingFile = identityOf(filePath);
     // No tap and no writer use the previous ring any more.
     _ring = std::make_unique<PcmRing>(kWakeSamples);
-    _framesWritten.store(0);
+    _meter.restart();
     _recording.store(true);
     ++_recordingNumber;
 
     PcmRing* ring = _ring.get();
-    _hold.take([ring](const std::int16_t* samples, std::uint32_t frames, std::uint32_t, std::uint32_t channels) {
-        ring->push(samples, std::size_t{frames} * channels);
-    });
+    RecordingMeter* meter = &_meter;
+    _hold.take(
+        [ring, meter](const std::int16_t* samples, std::uint32_t frames, std::uint32_t, std::uint32_t channels) {
+            const std::size_t count = std::size_t{frames} * channels;
+            ring->push(samples, count);
+            meter->measure(samples, count);
+        });
     _writer = std::thread(&Recorder::_writerLoop, this, _recordingNumber);
 
     _report(stateRecord(true, filePath));
@@ -115,6 +119,11 @@ bool Recorder::start()
 
 void Recorder::stop()
 {
+    _stop(true);
+}
+
+void Recorder::_stop(bool reportsMeter)
+{
     if (!_recording.exchange(false)) {
         return;
     }
@@ -123,6 +132,11 @@ void Recorder::stop()
         _writer.join();
     }
     _hold.release();
+    // The meter's last reports come before the stop's own.
+    for (RecorderEventRecord& record : _meter.take()) {
+        if (reportsMeter)
+            _report(std::move(record));
+    }
     _writingFile.reset();
     _report(stateRecord(false));
     _report(levelRecord(0.0, 0.0));
@@ -132,12 +146,9 @@ void Recorder::stop()
 void Recorder::_writerLoop(std::uint64_t recordingNumber)
 {
     PcmRing& ring = *_ring;
-    std::vector<std::int16_t> buffer(kChunkSamples, 0);
-    std::int64_t lastSecond = -1;
-    std::uint64_t lastLevelMark = 0;
+    std::vector<std::int16_t> buffer(kWakeSamples, 0);
+    std::uint64_t framesWritten = 0;
     std::uint64_t lastRefreshMark = 0;
-    float leftPeak = 0.0f;
-    float rightPeak = 0.0f;
     bool hasFailed = false;
 
     while (_recording.load()) {
@@ -147,37 +158,20 @@ void Recorder::_writerLoop(std::uint64_t recordingNumber)
                 hasFailed = true;
                 break;
             }
-            for (std::size_t index = 0; index + 1 < count; index += 2) {
-                leftPeak = std::max(leftPeak, static_cast<float>(std::abs(int{buffer[index]})) / 32768.0f);
-                rightPeak = std::max(rightPeak, static_cast<float>(std::abs(int{buffer[index + 1]})) / 32768.0f);
-            }
-            _framesWritten.fetch_add(count / 2);
+            framesWritten += count / kChannels;
         } else {
             ring.waitForData(kLongestWait);
         }
-
-        const std::uint64_t frames = _framesWritten.load();
-        const auto seconds = static_cast<std::int64_t>(frames / kSampleRate);
-        if (seconds != lastSecond) {
-            _report(elapsedRecord(static_cast<std::int32_t>(seconds)));
-            lastSecond = seconds;
-        }
-        if (frames - lastLevelMark >= kLevelFrames) {
-            _report(levelRecord(leftPeak, rightPeak));
-            lastLevelMark = frames;
-            leftPeak = 0.0f;
-            rightPeak = 0.0f;
-        }
-        if (frames - lastRefreshMark >= kHeaderRefreshFrames) {
+        if (framesWritten - lastRefreshMark >= kHeaderRefreshFrames) {
             if (!_wavWriter.refreshHeader()) {
                 hasFailed = true;
                 break;
             }
-            lastRefreshMark = frames;
+            lastRefreshMark = framesWritten;
         }
     }
 
-    // What is left in the ring goes to the file, no longer counted or reported.
+    // What is left in the ring goes to the file.
     while (!hasFailed) {
         const std::size_t count = ring.pop(buffer.data(), buffer.size());
         if (count == 0) {
@@ -207,7 +201,7 @@ void Recorder::_reportWriteFailure(std::uint64_t recordingNumber)
 void Recorder::stopAfterWriteFailure()
 {
     if (_failedRecordingNumber.load() == _recordingNumber) {
-        stop();
+        _stop(false);
     }
 }
 

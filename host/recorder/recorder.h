@@ -3,6 +3,7 @@
 #include "audio/engine/program_audio_hold.h"
 #include "audio/pcm_ring.h"
 #include "recorder_event_record.h"
+#include "recording_meter.h"
 #include "recording_deletion.h"
 #include "wav_writer.h"
 
@@ -12,19 +13,21 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace vlm {
 
 // Records the program bus into a WAV file in the recordings folder. While a recording runs
-// it holds a PCM tap and a microphone user; the tap fills a ring on the render thread and
-// the writer thread empties it into the file.
+// it holds a PCM tap and a microphone user; the tap fills a ring and measures the recording
+// on the render thread, and the writer thread empties the ring into the file.
 class Recorder {
 public:
     // Called on the UI thread or the writer thread.
     using Report = std::function<void(RecorderEventRecord record)>;
 
-    // The audio is borrowed and must outlive the recorder.
-    Recorder(ProgramAudio& audio, Report report);
+    // The audio and the signal are borrowed and must outlive the recorder. The signal's
+    // drain takes the meter's reports (takeMeterReports).
+    Recorder(ProgramAudio& audio, DrainSignal& renderReports, Report report);
     // Ends a running recording as "stop" does.
     ~Recorder();
 
@@ -37,14 +40,17 @@ public:
     void stop();
 
     // UI thread, once the error a write failure reported has been delivered: stops the
-    // recording that failed, and only that one.
+    // recording that failed, and only that one, without its meter's last reports.
     void stopAfterWriteFailure();
     // UI thread: the folder's files changed (a deletion).
     void reportFilesChanged();
     // UI thread: the file the running recording writes; none while idle.
     std::optional<FileIdentity> writingFile() const;
+    // UI thread: the elapsed and level reports the render thread made since the last take.
+    std::vector<RecorderEventRecord> takeMeterReports() { return _meter.take(); }
 
 private:
+    void _stop(bool reportsMeter);
     void _writerLoop(std::uint64_t recordingNumber);
     void _reportWriteFailure(std::uint64_t recordingNumber);
 
@@ -54,7 +60,7 @@ private:
     std::unique_ptr<PcmRing> _ring;
     WavWriter _wavWriter;
     ProgramAudioHold _hold;
-    std::atomic<std::uint64_t> _framesWritten{0};
+    RecordingMeter _meter;
     // Counts starts, so that a failure reported late never stops a later recording.
     std::uint64_t _recordingNumber = 0;
     std::optional<FileIdentity> _writingFile;

@@ -8,14 +8,16 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+
 namespace vlm {
 
 using engine::MethodResult;
 
 RecordingChannelHost::RecordingChannelHost(engine::BinaryMessenger& messenger, QObject* drainTarget,
-                                           ProgramAudio& audio)
+                                           ProgramAudio& audio, DrainSignal& renderReports)
     : _events(drainTarget, DrainRequest::Recorder),
-      _recorder(audio, [this](RecorderEventRecord record) { _events.queue(std::move(record)); }),
+      _recorder(audio, renderReports, [this](RecorderEventRecord record) { _events.queue(std::move(record)); }),
       _methods(_makeMethodTable()),
       _channels(messenger, protocol::kRecordingMethods, protocol::kRecordingEvents,
                 [this](const engine::MethodCall& call, MethodResult& result) { _methods.dispatch(call, result); })
@@ -29,9 +31,18 @@ RecordingChannelHost::~RecordingChannelHost()
 
 void RecordingChannelHost::drainEvents()
 {
-    bool hasWriteFailure = false;
-    for (const RecorderEventRecord& record : _events.take()) {
-        hasWriteFailure = hasWriteFailure || record.kind == RecorderEventKind::error;
+    // The queue holds nothing newer than the meter's reports: a recording's start is queued
+    // before its first report, and its stop moves the last reports into the queue first.
+    std::vector<RecorderEventRecord> records = _events.take();
+    const bool hasWriteFailure = std::any_of(records.begin(), records.end(), [](const RecorderEventRecord& record) {
+        return record.kind == RecorderEventKind::error;
+    });
+    // After a write failure the recording's levels no longer describe its file: its stop follows.
+    if (!hasWriteFailure) {
+        for (RecorderEventRecord& record : _recorder.takeMeterReports())
+            records.push_back(std::move(record));
+    }
+    for (const RecorderEventRecord& record : records) {
         if (!_channels.hasListener()) {
             continue;
         }

@@ -3,6 +3,7 @@
 #include "recorder/recorder.h"
 #include "recorder/recorder_event_record.h"
 #include "serving/channel_pair_host.h"
+#include "serving/drain_signal.h"
 #include "serving/host_event_queue.h"
 #include "serving/method_table.h"
 
@@ -16,8 +17,10 @@ class ProgramAudio;
 // reports as events.
 class RecordingChannelHost {
 public:
-    // The audio is borrowed and must outlive the host.
-    RecordingChannelHost(engine::BinaryMessenger& messenger, QObject* drainTarget, ProgramAudio& audio);
+    // The audio and the signal are borrowed and must outlive the host; the signal's drain
+    // must call drainEvents.
+    RecordingChannelHost(engine::BinaryMessenger& messenger, QObject* drainTarget, ProgramAudio& audio,
+                         DrainSignal& renderReports);
     // Ends a running recording as "stop" does, then stops serving the channels.
     ~RecordingChannelHost();
 
@@ -26,8 +29,8 @@ public:
 
     Recorder& recorder() { return _recorder; }
 
-    // UI thread: sends the queued events. A write failure among them stops the recording
-    // it came from.
+    // UI thread: sends the queued events, then the meter's. A write failure among them stops
+    // the recording it came from.
     void drainEvents();
 
 private:

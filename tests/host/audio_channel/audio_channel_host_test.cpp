@@ -74,7 +74,7 @@ protected:
     void SetUp() override
     {
         _engine = std::make_unique<AudioEngine>();
-        _host = std::make_unique<AudioChannelHost>(_messengers.host(), *_engine);
+        _host = std::make_unique<AudioChannelHost>(_messengers.host(), *_engine, _engineReports);
         _engine->startRenderDevice();
         _events.listen({[this](const EncodableValue& event) {
                             const auto* map = event.get<EncodableMap>();
@@ -115,6 +115,10 @@ protected:
     test::ScopedEnvironment _noOutputFile{"VELMORANT_NULL_OUT", std::nullopt};
     std::vector<EncodableMap> events;
     engine::MessengerPair _messengers;
+    DrainSignal _engineReports{[this] {
+        if (_host)
+            _host->drainEvents();
+    }};
     std::unique_ptr<AudioEngine> _engine;
     std::unique_ptr<AudioChannelHost> _host;
     engine::MethodChannel _methods{_messengers.app(), protocol::kAudioMethods};

@@ -123,7 +123,13 @@ TEST(NoAllocation, RenderAndCaptureBlocksAllocateNothingWithListenersAndEverySou
 
     engine::MessengerPair messengers;
     auto engine = std::make_unique<AudioEngine>();
-    AudioChannelHost host(messengers.host(), *engine);
+    AudioChannelHost* drained = nullptr;
+    DrainSignal engineReports([&drained] {
+        if (drained)
+            drained->drainEvents();
+    });
+    AudioChannelHost host(messengers.host(), *engine, engineReports);
+    drained = &host;
     ASSERT_TRUE(engine->startRenderDevice());
     std::set<std::string> seen;
     engine::EventChannel events(messengers.app(), protocol::kAudioEvents);

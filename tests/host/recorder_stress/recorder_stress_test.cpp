@@ -75,7 +75,11 @@ TEST(RecorderStress, StartStopCyclesWhileRenderingLeaveOnlyWellFormedFiles)
     DrainTarget target;
     constexpr int cycles = 500;
     {
-        RecordingChannelHost host(messengers.host(), &target, engine);
+        DrainSignal renderReports([&target] {
+            if (target.host != nullptr)
+                target.host->drainEvents();
+        });
+        RecordingChannelHost host(messengers.host(), &target, engine, renderReports);
         Recorder& recorder = host.recorder();
         target.host = &host;
         std::mt19937 random(20261214);
