@@ -31,8 +31,8 @@ RecordingChannelHost::~RecordingChannelHost()
 
 void RecordingChannelHost::drainEvents()
 {
-    // The queue holds nothing newer than the meter's reports: a recording's start is queued
-    // before its first report, and its stop moves the last reports into the queue first.
+    // Nothing queued is newer than the meter's reports: a recording's start is queued in the
+    // call that adds its tap, and its stop moves the meter's last reports into the queue first.
     std::vector<RecorderEventRecord> records = _events.take();
     const bool hasWriteFailure = std::any_of(records.begin(), records.end(), [](const RecorderEventRecord& record) {
         return record.kind == RecorderEventKind::error;

@@ -48,9 +48,15 @@ std::vector<CapturedDatagram> UdpCapture::stop()
         _error = QStringLiteral("tcpdump did not report its drops: ") + said;
     else if (dropped.captured(1) != QStringLiteral("0"))
         _error = QStringLiteral("tcpdump missed %1 datagrams").arg(dropped.captured(1));
+    return captured();
+}
+
+std::vector<CapturedDatagram> UdpCapture::captured() const
+{
     QFile file(_folder.filePath("capture.pcap"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
+    // A record still being written is left out: it ends past the end of the file.
     return readPcap(file.readAll());
 }
 

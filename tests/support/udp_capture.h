@@ -29,6 +29,8 @@ public:
     // Empty when tcpdump listens and, once stopped, when it kept every datagram it saw.
     const QString& error() const { return _error; }
     std::vector<CapturedDatagram> stop();
+    // What tcpdump has written so far, while it runs.
+    std::vector<CapturedDatagram> captured() const;
 
     // The IPv4/UDP datagrams of an Ethernet pcap file.
     static std::vector<CapturedDatagram> readPcap(const QByteArray& file);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -193,10 +194,15 @@ TEST(LanNamespaces, SweepsCoverOnlyPrivateSubnetsInTheirOrder)
     UdpCapture capture(rig, 0, kControlPort);
     ASSERT_TRUE(capture.error().isEmpty()) << capture.error().toStdString();
 
+    const auto unicastCount = [&capture] {
+        const auto datagrams = capture.captured();
+        return std::count_if(datagrams.begin(), datagrams.end(),
+                             [](const CapturedDatagram& datagram) { return datagram.destination != "255.255.255.255"; });
+    };
     auto main = startDriver(rig, 0, "main", "main-1");
     ASSERT_TRUE(waitForStart(*main));
-    // The second pass begins 3 s after the first.
-    pumpEvents(4500);
+    // The second pass begins 3 s after the first; a loaded machine runs the timers late.
+    EXPECT_TRUE(waitUntil([&] { return unicastCount() > 253; }, 15000, 100));
     const auto datagrams = capture.stop();
     ASSERT_TRUE(capture.error().isEmpty()) << capture.error().toStdString();
 
