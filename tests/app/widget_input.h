@@ -35,7 +35,8 @@ inline void pressKey(QWidget* widget, int key, const QString& text = {})
 inline void typeText(QWidget* widget, const QString& text)
 {
     for (const QChar character : text)
-        pressKey(widget, character.unicode() < 128 ? character.toUpper().unicode() : Qt::Key_unknown, QString(character));
+        pressKey(widget, character.unicode() < 128 ? int{character.toUpper().unicode()} : int{Qt::Key_unknown},
+                 QString(character));
 }
 
 }  // namespace vlm::app::testing

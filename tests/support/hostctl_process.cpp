@@ -99,12 +99,19 @@ bool HostctlProcess::waitForState(const std::string& channelId, const std::strin
         timeoutMs);
 }
 
-bool HostctlProcess::waitForReply(const std::string& method, int timeoutMs)
+std::optional<HostctlProcess::Json> HostctlProcess::waitForReply(const std::string& method, int timeoutMs)
 {
     const int sequence = _calls;
-    return waitFor(
-        [&](const Json& line) { return line.value("reply", 0) == sequence && line.value("method", "") == method; },
+    std::optional<Json> reply;
+    waitFor(
+        [&](const Json& line) {
+            if (line.value("reply", 0) != sequence || line.value("method", "") != method)
+                return false;
+            reply = line;
+            return true;
+        },
         timeoutMs);
+    return reply;
 }
 
 std::vector<HostctlProcess::Json> HostctlProcess::broadcastEvents(const std::string& type,

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,8 @@ public:
     // Reads output until a line matches; false when none did in time.
     bool waitFor(const std::function<bool(const Json&)>& matches, int timeoutMs);
     bool waitForState(const std::string& channelId, const std::string& state, int timeoutMs);
-    // The reply to the latest call whose method is the given one.
-    bool waitForReply(const std::string& method, int timeoutMs);
+    // The reply to the latest call whose method is the given one; none when it did not come in time.
+    std::optional<Json> waitForReply(const std::string& method, int timeoutMs);
 
     // Broadcast events of one type (all channels when channelId is empty), in order.
     std::vector<Json> broadcastEvents(const std::string& type, const std::string& channelId = {}) const;

@@ -54,8 +54,9 @@ TEST(TapStress, RemovedTapsAreNeverCalledWhileRenderingAndTheMicrophoneToggles)
         const long seen = blocks.load();
         while (blocks.load() < seen + 2 + round % 2)
             std::this_thread::yield();
-        if (round % 50 == 0)
+        if (round % 50 == 0) {
             EXPECT_TRUE(engine.micEnable(round % 100 == 0));
+        }
         engine.removePcmTap(id);
         removed[static_cast<std::size_t>(id)].store(true);
         EXPECT_GT(target->calls.load(), 0);

@@ -95,8 +95,10 @@ TEST(BroadcastLive, EightChannelsGoLiveAtOnceAndClosingEndsThemQuickly)
     for (const std::string& id : ids)
         ASSERT_TRUE(host.waitForState(id, "LIVE", 15000)) << id;
     host.call("broadcast", "currentState");
-    ASSERT_TRUE(host.waitForReply("currentState", 2000));
-    EXPECT_EQ(host.lines().back()["result"], "LIVE");
+    // Events may follow the reply in the same read.
+    const auto reply = host.waitForReply("currentState", 2000);
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->value("result", Json()), "LIVE");
     const std::vector<int> encoders = test::encoderChildren(host.processId());
     EXPECT_EQ(encoders.size(), ids.size());
 

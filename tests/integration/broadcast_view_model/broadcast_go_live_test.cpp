@@ -307,8 +307,9 @@ TEST(BroadcastGoLive, TheSettingsSwitchDecidesWhetherADroppedChannelReconnects)
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
     for (const bool switchOn : {false, true}) {
         SCOPED_TRACE(switchOn);
-        if (!server.isRunning())
+        if (!server.isRunning()) {
             ASSERT_TRUE(server.start()) << server.error().toStdString();
+        }
         GoLiveRig rig({{"only", server.serverUrl(), "onlyKEY6666"}}, std::nullopt);
         // As the settings screen's switch does, before the channel starts.
         rig.providers.read<SettingsViewModel>().setAutoReconnect(switchOn);

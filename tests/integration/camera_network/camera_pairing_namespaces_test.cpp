@@ -441,8 +441,9 @@ TEST(CameraPairingNamespaces, AttacksFromAThirdHostFail)
                         {"pairingCode", "000000"}});
         const auto answers = sendFromThirdHost(setup.rig, request, 1, 1, 1);
         for (const Json& answer : answers) {
-            if (answer.value("kind", "") == "pairResponse")
+            if (answer.value("kind", "") == "pairResponse") {
                 EXPECT_EQ(answer.value("pairToken", "?"), "") << answer.dump();
+            }
         }
         EXPECT_EQ(node.state("camera")["pairedControllerId"], setup.mainId);
     }

@@ -189,8 +189,9 @@ TEST(CameraVideoNamespaces, APairedNodeStreamsItsCameraToItsMainOnly)
             EXPECT_TRUE(jpeg.startsWith("\xFF\xD8") && jpeg.endsWith("\xFF\xD9"));
             const std::optional<int> number = SyntheticFramePattern::readFrameNumber(QImage::fromData(jpeg, "JPEG"));
             ASSERT_TRUE(number.has_value());
-            if (previous)
+            if (previous) {
                 EXPECT_GT(*number, *previous);
+            }
             previous = number;
         }
     }
