@@ -31,6 +31,22 @@ int indexOf(const std::vector<Json>& lines, const Json* line)
     return line == nullptr ? -1 : static_cast<int>(line - lines.data());
 }
 
+// The file keeps the whole span between the start's and the stop's replies. It may run longer:
+// a reply can be stamped late on a loaded machine, and the null device, held up, plays up to
+// 100 ms behind the clock and then catches up; lost sound would make it shorter.
+void expectCoversSpan(const QString& path, const std::vector<Json>& lines)
+{
+    const Json* startReply = replyOf(lines, "start");
+    const Json* stopReply = replyOf(lines, "stop");
+    ASSERT_NE(startReply, nullptr);
+    ASSERT_NE(stopReply, nullptr);
+    const double span = ((*stopReply)["t"].get<double>() - (*startReply)["t"].get<double>()) / 1000.0;
+    const auto duration = runTool(QStringLiteral("soxi"), {QStringLiteral("-D"), path});
+    ASSERT_TRUE(duration.hasRun) << duration.text.toStdString();
+    EXPECT_GE(duration.text.toDouble(), span - 0.15) << "span " << span;
+    EXPECT_LE(duration.text.toDouble(), span + 0.4) << "span " << span;
+}
+
 TEST_F(RecordingSession, StartWaitStopGivesTheEventSequenceAndAWellFormedFileOfTheMicrophone)
 {
     const QDateTime before = QDateTime::currentDateTime();
@@ -116,12 +132,9 @@ TEST_F(RecordingSession, StartWaitStopGivesTheEventSequenceAndAWellFormedFileOfT
     const QByteArray file = readFileBytes(files[0]);
     EXPECT_TRUE(isCompleteRecording(file)) << file.left(44).toHex().toStdString() << " size " << file.size();
 
-    // The file covers the span between the two calls. The driver's 2.5 s wait is a coarse
-    // timer that a busy machine stretches or shortens, so the span is measured, not assumed.
-    const double span = ((*stopReply)["t"].get<double>() - (*startReply)["t"].get<double>()) / 1000.0;
-    const auto duration = runTool(QStringLiteral("soxi"), {QStringLiteral("-D"), files[0]});
-    ASSERT_TRUE(duration.hasRun) << duration.text.toStdString();
-    EXPECT_NEAR(duration.text.toDouble(), span, 0.15) << "span " << span;
+    // The driver's 2.5 s wait is a coarse timer that a busy machine stretches or shortens, so
+    // the span is measured, not assumed.
+    expectCoversSpan(files[0], lines);
 
     // The tone as the voice chain shapes it, the same on both sides of the mono microphone.
     const auto samples = stereoSamples(file);
@@ -213,11 +226,7 @@ TEST_F(RecordingSession, TheFileBeingWrittenIsNotDeletedAndKeepsItsWholeLength)
     const QString path = QString::fromStdString(writing);
     ASSERT_TRUE(QFileInfo::exists(path));
     EXPECT_TRUE(isCompleteRecording(readFileBytes(path)));
-    const double span =
-        ((*replyOf(lines, "stop"))["t"].get<double>() - (*replyOf(lines, "start"))["t"].get<double>()) / 1000.0;
-    const auto duration = runTool(QStringLiteral("soxi"), {QStringLiteral("-D"), path});
-    ASSERT_TRUE(duration.hasRun) << duration.text.toStdString();
-    EXPECT_NEAR(duration.text.toDouble(), span, 0.15) << "span " << span;
+    expectCoversSpan(path, lines);
 }
 
 }  // namespace
