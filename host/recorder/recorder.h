@@ -3,8 +3,8 @@
 #include "audio/engine/program_audio_hold.h"
 #include "audio/pcm_ring.h"
 #include "recorder_event_record.h"
-#include "recording_meter.h"
 #include "recording_deletion.h"
+#include "recording_meter.h"
 #include "wav_writer.h"
 
 #include <atomic>
