@@ -46,23 +46,6 @@ std::optional<FileIdentity> identityOf(const QString& path)
     return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
-RecorderEventRecord elapsedRecord(std::int32_t seconds)
-{
-    RecorderEventRecord record;
-    record.kind = RecorderEventKind::elapsed;
-    record.seconds = seconds;
-    return record;
-}
-
-RecorderEventRecord levelRecord(double left, double right)
-{
-    RecorderEventRecord record;
-    record.kind = RecorderEventKind::level;
-    record.left = left;
-    record.right = right;
-    return record;
-}
-
 RecorderEventRecord filesChangedRecord()
 {
     RecorderEventRecord record;
@@ -132,9 +115,11 @@ void Recorder::_stop(bool reportsMeter)
         _writer.join();
     }
     _hold.release();
-    // The meter's last reports come before the stop's own.
-    for (RecorderEventRecord& record : _meter.take()) {
-        if (reportsMeter)
+    // The meter's last reports come before the stop's own; taken in any case, so that none
+    // is left for the next recording.
+    std::vector<RecorderEventRecord> meterReports = _meter.take();
+    if (reportsMeter) {
+        for (RecorderEventRecord& record : meterReports)
             _report(std::move(record));
     }
     _writingFile.reset();

@@ -8,6 +8,23 @@ namespace vlm {
 using engine::EncodableMap;
 using engine::EncodableValue;
 
+RecorderEventRecord elapsedRecord(std::int32_t seconds)
+{
+    RecorderEventRecord record;
+    record.kind = RecorderEventKind::elapsed;
+    record.seconds = seconds;
+    return record;
+}
+
+RecorderEventRecord levelRecord(double left, double right)
+{
+    RecorderEventRecord record;
+    record.kind = RecorderEventKind::level;
+    record.left = left;
+    record.right = right;
+    return record;
+}
+
 std::optional<EncodableMap> recorderEventMap(const RecorderEventRecord& record)
 {
     namespace recording = protocol::recording;

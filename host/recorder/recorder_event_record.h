@@ -30,6 +30,9 @@ struct RecorderEventRecord {
     std::string filePath;
 };
 
+RecorderEventRecord elapsedRecord(std::int32_t seconds);
+RecorderEventRecord levelRecord(double left, double right);
+
 // The event map of the record's kind; nothing for a kind this channel does not know.
 std::optional<engine::EncodableMap> recorderEventMap(const RecorderEventRecord& record);
 

@@ -58,11 +58,8 @@ std::vector<RecorderEventRecord> RecordingMeter::take()
     std::vector<RecorderEventRecord> records;
     Report report;
     while (_reports.pop(report)) {
-        RecorderEventRecord& record = records.emplace_back();
-        record.kind = report.kind;
-        record.seconds = report.seconds;
-        record.left = report.left;
-        record.right = report.right;
+        records.push_back(report.kind == RecorderEventKind::level ? levelRecord(report.left, report.right)
+                                                                  : elapsedRecord(report.seconds));
     }
     return records;
 }
