@@ -26,8 +26,16 @@ while os.path.exists(os.path.join(frame_dir, f"{len(frames)}.jpg")):
 start = time.monotonic()
 count_lock = threading.Lock()
 request_count = 0
+output_lock = threading.Lock()
 STREAM_HEAD = (b"HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=velmorantframe\r\n"
                b"Cache-Control: no-cache\r\n\r\n\r\n")
+
+
+def say(line):
+    # One write per line, under a lock: print() writes the newline apart, so threads could merge lines.
+    with output_lock:
+        sys.stdout.write(line + "\n")
+        sys.stdout.flush()
 
 
 def part(jpeg):
@@ -57,7 +65,7 @@ def serve(conn):
         with count_lock:
             index = request_count
             request_count += 1
-        print(f"GET {path} {time.monotonic() - start:.3f}", flush=True)
+        say(f"GET {path} {time.monotonic() - start:.3f}")
         if scenario == "notfound-then-stream":
             if index < 3:
                 conn.sendall(b"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
@@ -76,9 +84,9 @@ def serve(conn):
                     conn.sendall(block)
                     sent += len(block)
             except OSError:
-                print(f"FLOOD-CUT {sent}", flush=True)
+                say(f"FLOOD-CUT {sent}")
                 return
-            print("FLOOD-SENT", flush=True)
+            say("FLOOD-SENT")
             time.sleep(30)
         elif scenario == "stream":
             stream(conn, range(len(frames)))

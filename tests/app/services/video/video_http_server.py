@@ -13,6 +13,14 @@ import threading
 import time
 
 root = sys.argv[1]
+output_lock = threading.Lock()
+
+
+def say(line):
+    # One write per line, under a lock: print() writes the newline apart, so threads could merge lines.
+    with output_lock:
+        sys.stdout.write(line + "\n")
+        sys.stdout.flush()
 
 
 def answer(conn, path, head):
@@ -52,7 +60,7 @@ def serve(conn):
                 return
             head += chunk
         path = head.split(b" ")[1].decode()
-        print(f"GET {path}", flush=True)
+        say(f"GET {path}")
         answer(conn, path, head)
     except OSError:
         pass
