@@ -9,7 +9,8 @@ Frames are FRAME_DIR/0.jpg, 1.jpg, ... Scenarios:
   flood                 200, a JPEG start marker, then 50 MB without an end marker ("FLOOD-CUT <bytes>"
                         when the viewer hangs up first, else "FLOOD-SENT")
   stall                 the first request gets frame 0 and then silence; later ones stream frame 1
-  stream                every request gets a stream of the frames
+  stream                every request gets a stream of the frames, ten a second
+  fast-stream           every request gets a stream of the frames, forty a second
 """
 import os
 import socket
@@ -43,13 +44,13 @@ def part(jpeg):
             + b"\r\n\r\n" + jpeg + b"\r\n")
 
 
-def stream(conn, indices, seconds=30):
+def stream(conn, indices, seconds=30, period=0.1):
     conn.sendall(STREAM_HEAD)
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         for index in indices:
             conn.sendall(part(frames[index]))
-            time.sleep(0.1)
+            time.sleep(period)
 
 
 def serve(conn):
@@ -90,6 +91,8 @@ def serve(conn):
             time.sleep(30)
         elif scenario == "stream":
             stream(conn, range(len(frames)))
+        elif scenario == "fast-stream":
+            stream(conn, range(len(frames)), period=0.025)
         elif scenario == "stall":
             if index == 0:
                 conn.sendall(STREAM_HEAD + part(frames[0]))

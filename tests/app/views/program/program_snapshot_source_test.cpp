@@ -215,8 +215,9 @@ TEST(ProgramSnapshotSourceTest, EmojiBurstsAreNumberedFromTheirStartAndDroppedWh
 
 TEST(ProgramSnapshotSourceTest, ASwitchBetweenSharedMjpegCamerasOpensNothingAndTheOutgoingSideKeepsMoving)
 {
+    // Forty pictures a second, so that a loaded machine still decodes some within the short transition.
     vlm::test::ScriptedServer server;
-    ASSERT_TRUE(server.start(QStringLiteral("stream"), 6));
+    ASSERT_TRUE(server.start(QStringLiteral("fast-stream"), 6));
     const QString urlA = server.url("/a.mjpeg");
     const QString urlB = server.url("/b.mjpeg");
     // The multiview already shows both cameras.
