@@ -31,13 +31,13 @@ int indexOf(const std::vector<Json>& lines, const Json* line)
     return line == nullptr ? -1 : static_cast<int>(line - lines.data());
 }
 
-// The file keeps the whole span between the start's and the stop's replies. It may run longer:
-// a reply can be stamped late on a loaded machine, and the null device, held up, plays up to
-// 100 ms behind the clock and then catches up; lost sound would make it shorter.
-void expectCoversSpan(const QString& path, const std::vector<Json>& lines)
+// The file keeps the whole span between the replies of its start and its stop (the calls' nth).
+// It may run longer: a reply can be stamped late on a loaded machine, and the null device, held
+// up, plays up to 100 ms behind the clock and then catches up; lost sound would make it shorter.
+void expectCoversSpan(const QString& path, const std::vector<Json>& lines, int occurrence = 1)
 {
-    const Json* startReply = replyOf(lines, "start");
-    const Json* stopReply = replyOf(lines, "stop");
+    const Json* startReply = replyOf(lines, "start", occurrence);
+    const Json* stopReply = replyOf(lines, "stop", occurrence);
     ASSERT_NE(startReply, nullptr);
     ASSERT_NE(stopReply, nullptr);
     const double span = ((*stopReply)["t"].get<double>() - (*startReply)["t"].get<double>()) / 1000.0;
@@ -109,9 +109,6 @@ TEST_F(RecordingSession, StartWaitStopGivesTheEventSequenceAndAWellFormedFileOfT
         }
     }
     EXPECT_EQ(events[1], (Json{{"type", "elapsed"}, {"seconds", 0}}));
-    EXPECT_EQ(seconds, (std::vector<int>{0, 0, 1, 2}));
-    EXPECT_GE(levels, 20);
-    EXPECT_LE(levels, 27);
 
     const QStringList files = recordingFiles(_home.path());
     ASSERT_EQ(files.size(), 1);
@@ -131,6 +128,15 @@ TEST_F(RecordingSession, StartWaitStopGivesTheEventSequenceAndAWellFormedFileOfT
 
     const QByteArray file = readFileBytes(files[0]);
     EXPECT_TRUE(isCompleteRecording(file)) << file.left(44).toHex().toStdString() << " size " << file.size();
+
+    // An elapsed second for each whole second the file holds (after the start's own 0) and a
+    // level for each tenth, however long a busy machine made the span.
+    const qsizetype frames = (file.size() - 44) / 4;
+    std::vector<int> expectedSeconds{0};
+    for (int second = 0; second <= frames / 48000; ++second)
+        expectedSeconds.push_back(second);
+    EXPECT_EQ(seconds, expectedSeconds) << frames << " frames";
+    EXPECT_EQ(levels, frames / 4800) << frames << " frames";
 
     // The driver's 2.5 s wait is a coarse timer that a busy machine stretches or shortens, so
     // the span is measured, not assumed.
@@ -182,15 +188,20 @@ TEST_F(RecordingSession, TwoRecordingsWithinOneSecondGiveTwoCompleteFiles)
         host.send(line);
     }
     ASSERT_EQ(host.finish(30000), 0) << host.standardError().toStdString();
+    ASSERT_EQ(recordingFiles(_home.path()).size(), 2) << recordingFiles(_home.path()).join(QLatin1Char(' ')).toStdString();
 
-    const QStringList files = recordingFiles(_home.path());
-    ASSERT_EQ(files.size(), 2) << files.join(QLatin1Char(' ')).toStdString();
-    for (const QString& path : files) {
+    // Each start names its file; each file holds its own span, so the first was not emptied by the second.
+    QStringList files;
+    for (const Json& event : recordingEvents(host.lines())) {
+        if (event.value("type", "") == "state" && event.value("isRecording", false))
+            files << QString::fromStdString(event.value("filePath", ""));
+    }
+    ASSERT_EQ(files.size(), 2);
+    for (int index = 0; index < files.size(); ++index) {
+        const QString& path = files[index];
         const QByteArray file = readFileBytes(path);
         EXPECT_TRUE(isCompleteRecording(file)) << path.toStdString();
-        // About 350 ms each; the first must not have been emptied by the second.
-        EXPECT_GE(file.size() - 44, 192000 * 3 / 10) << path.toStdString();
-        EXPECT_LE(file.size() - 44, 192000 * 6 / 10) << path.toStdString();
+        expectCoversSpan(path, host.lines(), index + 1);
         const auto samples = stereoSamples(file);
         EXPECT_GT(toneAmplitude(samples, 0, samples.size() / 4, samples.size() / 2, kToneFrequency), 0.1)
             << path.toStdString();
