@@ -13,10 +13,13 @@ Frames are FRAME_DIR/0.jpg, 1.jpg, ... Scenarios:
   fast-stream           every request gets a stream of the frames, forty a second
 """
 import os
-import socket
 import sys
 import threading
 import time
+
+sys.dont_write_bytecode = True  # no cache files in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../support"))
+from loopback_http_server import read_head, say, serve_forever  # noqa: E402
 
 scenario, frame_dir = sys.argv[1], sys.argv[2]
 redirect_url = sys.argv[3] if len(sys.argv) > 3 else ""
@@ -27,16 +30,8 @@ while os.path.exists(os.path.join(frame_dir, f"{len(frames)}.jpg")):
 start = time.monotonic()
 count_lock = threading.Lock()
 request_count = 0
-output_lock = threading.Lock()
 STREAM_HEAD = (b"HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=velmorantframe\r\n"
                b"Cache-Control: no-cache\r\n\r\n\r\n")
-
-
-def say(line):
-    # One write per line, under a lock: print() writes the newline apart, so threads could merge lines.
-    with output_lock:
-        sys.stdout.write(line + "\n")
-        sys.stdout.flush()
 
 
 def part(jpeg):
@@ -55,61 +50,46 @@ def stream(conn, indices, seconds=30, period=0.1):
 
 def serve(conn):
     global request_count
-    try:
-        head = b""
-        while b"\r\n\r\n" not in head:
-            chunk = conn.recv(4096)
-            if not chunk:
-                return
-            head += chunk
-        path = head.split(b" ")[1].decode()
-        with count_lock:
-            index = request_count
-            request_count += 1
-        say(f"GET {path} {time.monotonic() - start:.3f}")
-        if scenario == "notfound-then-stream":
-            if index < 3:
-                conn.sendall(b"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
-            else:
-                stream(conn, range(len(frames)))
-        elif scenario == "redirect":
-            conn.sendall(b"HTTP/1.1 302 Found\r\nLocation: " + redirect_url.encode()
-                         + b"\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
-        elif scenario == "flood":
-            conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=velmorantframe\r\n\r\n"
-                         b"\r\n--velmorantframe\r\nContent-Type: image/jpeg\r\n\r\n\xff\xd8")
-            block = b"\x00" * 65536
-            sent = 0
-            try:
-                for _ in range(50 * 16):
-                    conn.sendall(block)
-                    sent += len(block)
-            except OSError:
-                say(f"FLOOD-CUT {sent}")
-                return
-            say("FLOOD-SENT")
-            time.sleep(30)
-        elif scenario == "stream":
+    head = read_head(conn)
+    if head is None:
+        return
+    path = head.split(b" ")[1].decode()
+    with count_lock:
+        index = request_count
+        request_count += 1
+    say(f"GET {path} {time.monotonic() - start:.3f}")
+    if scenario == "notfound-then-stream":
+        if index < 3:
+            conn.sendall(b"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
+        else:
             stream(conn, range(len(frames)))
-        elif scenario == "fast-stream":
-            stream(conn, range(len(frames)), period=0.025)
-        elif scenario == "stall":
-            if index == 0:
-                conn.sendall(STREAM_HEAD + part(frames[0]))
-                time.sleep(60)
-            else:
-                stream(conn, [1])
-    except OSError:
-        pass
-    finally:
-        conn.close()
+    elif scenario == "redirect":
+        conn.sendall(b"HTTP/1.1 302 Found\r\nLocation: " + redirect_url.encode()
+                     + b"\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
+    elif scenario == "flood":
+        conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=velmorantframe\r\n\r\n"
+                     b"\r\n--velmorantframe\r\nContent-Type: image/jpeg\r\n\r\n\xff\xd8")
+        block = b"\x00" * 65536
+        sent = 0
+        try:
+            for _ in range(50 * 16):
+                conn.sendall(block)
+                sent += len(block)
+        except OSError:
+            say(f"FLOOD-CUT {sent}")
+            return
+        say("FLOOD-SENT")
+        time.sleep(30)
+    elif scenario == "stream":
+        stream(conn, range(len(frames)))
+    elif scenario == "fast-stream":
+        stream(conn, range(len(frames)), period=0.025)
+    elif scenario == "stall":
+        if index == 0:
+            conn.sendall(STREAM_HEAD + part(frames[0]))
+            time.sleep(60)
+        else:
+            stream(conn, [1])
 
 
-listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-listener.bind(("127.0.0.1", 0))
-listener.listen(16)
-print(f"PORT {listener.getsockname()[1]}", flush=True)
-while True:
-    connection, _ = listener.accept()
-    threading.Thread(target=serve, args=(connection,), daemon=True).start()
+serve_forever(serve)

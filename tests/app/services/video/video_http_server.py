@@ -7,20 +7,14 @@ with byte ranges; "/silent" accepts the request and never answers; "/redirect?to
 302 to the url; anything else is 404.
 """
 import os
-import socket
 import sys
-import threading
 import time
 
+sys.dont_write_bytecode = True  # no cache files in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../support"))
+from loopback_http_server import read_head, say, serve_forever  # noqa: E402
+
 root = sys.argv[1]
-output_lock = threading.Lock()
-
-
-def say(line):
-    # One write per line, under a lock: print() writes the newline apart, so threads could merge lines.
-    with output_lock:
-        sys.stdout.write(line + "\n")
-        sys.stdout.flush()
 
 
 def answer(conn, path, head):
@@ -52,27 +46,12 @@ def answer(conn, path, head):
 
 
 def serve(conn):
-    try:
-        head = b""
-        while b"\r\n\r\n" not in head:
-            chunk = conn.recv(4096)
-            if not chunk:
-                return
-            head += chunk
-        path = head.split(b" ")[1].decode()
-        say(f"GET {path}")
-        answer(conn, path, head)
-    except OSError:
-        pass
-    finally:
-        conn.close()
+    head = read_head(conn)
+    if head is None:
+        return
+    path = head.split(b" ")[1].decode()
+    say(f"GET {path}")
+    answer(conn, path, head)
 
 
-listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-listener.bind(("127.0.0.1", 0))
-listener.listen(16)
-print(f"PORT {listener.getsockname()[1]}", flush=True)
-while True:
-    connection, _ = listener.accept()
-    threading.Thread(target=serve, args=(connection,), daemon=True).start()
+serve_forever(serve)
