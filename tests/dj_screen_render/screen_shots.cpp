@@ -35,7 +35,7 @@ TEST_F(DjScreenShots, EmptyDecksPlayingDecksAndTheLoadSheetInBothLanguages)
         app::AppLocalizations::overrideActiveLocale(language.locale);
         start();
         const QString tag = QString::fromLatin1(language.tag);
-        for (const QString deck : {QStringLiteral("A"), QStringLiteral("B")}) {
+        for (const QString& deck : {QStringLiteral("A"), QStringLiteral("B")}) {
             auto* panelOf = panel(deck);
             EXPECT_EQ(panelOf->titleLabel()->fullText(), language.tapToLoad);
             EXPECT_FALSE(panelOf->transport()->playButton()->isEnabled());
@@ -69,7 +69,7 @@ TEST_F(DjScreenShots, EmptyDecksPlayingDecksAndTheLoadSheetInBothLanguages)
         click(panel(QStringLiteral("B"))->transport()->playButton());
         screen->mixer()->slider()->setValue(350);
         ASSERT_TRUE(waitUntil([&]() { return vm().state().deckA.positionSec > 2.0; }, 5000));
-        for (const QString deck : {QStringLiteral("A"), QStringLiteral("B")}) {
+        for (const QString& deck : {QStringLiteral("A"), QStringLiteral("B")}) {
             for (int cue = 0; cue < 3; ++cue) {
                 QWidget* add = panel(deck)->cuePad()->slotAt(cue);
                 click(add);

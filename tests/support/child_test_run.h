@@ -9,11 +9,11 @@ namespace vlm::test {
 
 // A test of this program to run in a child process, as a user would start the studio.
 struct ChildTestRun {
-    QString filter;    // the --gtest_filter naming the test
-    QString home;      // HOME; the settings folder is its .config
-    QString language;  // LANGUAGE
+    QString filter{};    // the --gtest_filter naming the test
+    QString home{};      // HOME; the settings folder is its .config
+    QString language{};  // LANGUAGE
     // Changes to the shared environment that only this run needs.
-    std::function<void(QProcessEnvironment&)> adjust;
+    std::function<void(QProcessEnvironment&)> adjust{};
     // The first-run tour takes every click while it runs: only the tour's own checks want it.
     bool tourSeen = true;
     int timeoutMs = 240000;

@@ -13,13 +13,13 @@ namespace vlm::test {
 
 // What a publisher puts on the update server.
 struct PublishedUpdate {
-    QString version;
-    std::optional<QString> notes;
+    QString version{};
+    std::optional<QString> notes{};
     // Served beside the manifest under installerName, with its digest, when given.
-    std::optional<QByteArray> installer;
+    std::optional<QByteArray> installer{};
     QString installerName = QStringLiteral("VELMORANT-1.6.0.AppImage");
     // In place of the served installer's address.
-    std::optional<QString> downloadUrl;
+    std::optional<QString> downloadUrl{};
 };
 
 // Writes manifest.json (a linux manifest) and the installer into the served folder.

@@ -25,15 +25,15 @@ struct CameraPresetChanges {
 
 // A saved scene: its camera slots, layout, program camera, look and extra layout cells.
 struct CameraPreset {
-    std::string id;
-    std::string name;
+    std::string id{};
+    std::string name{};
     // Saved as "slots" (a name Qt reserves as a keyword).
-    std::vector<CameraPresetSlot> sceneSlots;
+    std::vector<CameraPresetSlot> sceneSlots{};
     CameraPresetLayoutMode layoutMode = CameraPresetLayoutMode::sideBySide;
     // The camera the scene puts on program.
-    std::optional<CameraPresetSlot> programSource;
-    std::optional<ProgramFx> fx;
-    std::optional<std::vector<std::optional<ProgramLayoutSlot>>> layoutSlots;
+    std::optional<CameraPresetSlot> programSource{};
+    std::optional<ProgramFx> fx{};
+    std::optional<std::vector<std::optional<ProgramLayoutSlot>>> layoutSlots{};
     bool cameraOff = false;
 
     CameraPreset copyWith(const CameraPresetChanges& changes) const;

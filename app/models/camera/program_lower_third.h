@@ -27,9 +27,9 @@ struct ProgramLowerThirdChanges {
 
 // One lower-third caption of the program.
 struct ProgramLowerThird {
-    std::string id;
-    std::string title;
-    std::string subtitle;
+    std::string id{};
+    std::string title{};
+    std::string subtitle{};
     // Take the text from the player's current or next track instead ("auto" in JSON).
     LowerThirdAuto autoText = LowerThirdAuto::none;
     bool shown = true;

@@ -49,13 +49,13 @@ struct LocalCameraEnvironment {
 
 // A camera as the camera list's editor gives it.
 struct LocalCameraFields {
-    std::string name;
+    std::string name{};
     LocalCameraSourceKind kind = LocalCameraSourceKind::deviceCamera;
-    std::string streamUrl;
-    std::string deviceId;
-    std::string resolution;
+    std::string streamUrl{};
+    std::string deviceId{};
+    std::string resolution{};
     int fps = 30;
-    std::optional<std::string> id;
+    std::optional<std::string> id{};
 };
 
 // The state holder of the camera network and the program scene: loads and saves the

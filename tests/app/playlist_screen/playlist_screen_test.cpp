@@ -108,8 +108,9 @@ TEST_F(PlaylistScreenTest, ShorterSideOf720IsWideAnd719IsNarrow)
         EXPECT_EQ(screen->isWideLayout(), testCase.wide) << testCase.size.width() << "x" << testCase.size.height();
         EXPECT_EQ(hint->isVisible(), testCase.wide);
         EXPECT_TRUE(screen->playlistsPanel()->isVisible());
-        if (testCase.wide)
+        if (testCase.wide) {
             EXPECT_EQ(screen->playlistsPanel()->width(), PlaylistScreen::kPlaylistsColumnWidth);
+        }
         card(0)->openRequested(id);
         QApplication::processEvents();
         EXPECT_EQ(screen->playlistsPanel()->isVisible(), testCase.wide);

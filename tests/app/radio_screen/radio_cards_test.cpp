@@ -207,8 +207,9 @@ TEST_F(RadioCardsTest, ChannelRowsShowStateSummaryAndMenus)
                                          ? QStringList{QStringLiteral("rename"), QStringLiteral("delete")}
                                          : QStringList{QStringLiteral("startstop"), QStringLiteral("rename"), QStringLiteral("delete")};
         EXPECT_EQ(entries, expected);
-        if (!entry.startStop.isEmpty())
+        if (!entry.startStop.isEmpty()) {
             EXPECT_EQ(row->menu()->actions().front()->text(), entry.startStop);
+        }
         row->menu()->close();
     }
     EXPECT_TRUE(list->rowFor(live)->dot()->isPulsing());

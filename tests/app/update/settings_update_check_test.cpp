@@ -79,8 +79,9 @@ TEST_F(ManualUpdateCheck, EachOutcomeHasItsDialog)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(served.path(QStringLiteral("manifest.json")));
-        if (!c.manifest.isEmpty())
+        if (!c.manifest.isEmpty()) {
             ASSERT_TRUE(served.write(QStringLiteral("manifest.json"), c.manifest));
+        }
         auto task = screen->onCheckDesktopUpdate(flow());
         EXPECT_EQ(resultOf(task), std::make_pair(c.title, c.message));
     }

@@ -158,8 +158,9 @@ TEST_F(UpdatePrompt, OutcomesOtherThanANewerVersionShowAndRecordNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(served.path(QStringLiteral("manifest.json")));
-        if (!c.manifest.isEmpty())
+        if (!c.manifest.isEmpty()) {
             ASSERT_TRUE(served.write(QStringLiteral("manifest.json"), c.manifest));
+        }
         const int before = served.requests().size();
         finish(check(), 5000);
         EXPECT_GT(served.requests().size(), before) << "the manifest was asked for";

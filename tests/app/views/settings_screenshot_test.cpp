@@ -57,7 +57,7 @@ TEST(SettingsScreenshotChild, DISABLED_Render)
 
 TEST(SettingsScreenshots, SettingsAndSupportCheckInEnglishAndThai)
 {
-    for (const QString language : {QStringLiteral("en"), QStringLiteral("th")}) {
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("th")}) {
         QTemporaryDir home;
         ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Documents")));
         QString output;

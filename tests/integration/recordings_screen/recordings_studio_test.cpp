@@ -180,7 +180,7 @@ TEST_F(RecordingsStudio, ShareShowsTheFileOrItsFolderAndSettingsStartTheSoundSet
     // Stand-ins for the desktop's programs: each notes how it was started.
     const QString stubs = work.filePath(QStringLiteral("stubs"));
     QDir().mkpath(stubs);
-    for (const QString name : {QStringLiteral("xdg-open"), QStringLiteral("pavucontrol")}) {
+    for (const QString& name : {QStringLiteral("xdg-open"), QStringLiteral("pavucontrol")}) {
         QFile stub(stubs + QLatin1Char('/') + name);
         ASSERT_TRUE(stub.open(QIODevice::WriteOnly));
         stub.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> \"%1/%2.args\"\n").arg(stubs, name).toUtf8());

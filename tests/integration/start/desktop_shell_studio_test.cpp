@@ -147,8 +147,9 @@ TEST(DesktopShellStudioChild, DISABLED_Tour)
     for (int step = 0; step < 4; ++step) {
         ASSERT_TRUE(clickAt(studio, QPoint(900, 60)));
         pumpEvents(500);
-        if (step == 2)
+        if (step == 2) {
             EXPECT_TRUE(saveScreenshot(studio.grab(), QStringLiteral("tour_step4_%1.png").arg(shellLanguage())));
+        }
     }
     ASSERT_TRUE(waitUntil([&]() { return !isDimmed(studio.grab()); }, 3000));
     EXPECT_TRUE(seen());

@@ -171,8 +171,9 @@ TEST(StudioStartChild, DISABLED_Timeline)
     constexpr qint64 kWidestUncertaintyMs = 1200;
     Timeline run;
     for (int attempt = 1; attempt <= 3; ++attempt) {
-        if (run.studio)
+        if (run.studio) {
             EXPECT_TRUE(run.studio->quit()) << run.studio->errorOutput().toStdString();
+        }
         run = grabTimeline();
         if (!run.started || run.splashFirst < 0 || run.choiceFirst < 0
             || (run.choiceFirst - run.lastBeforeSplash) - (run.splashLast - run.splashFirst) <= kWidestUncertaintyMs)

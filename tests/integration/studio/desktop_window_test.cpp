@@ -66,10 +66,12 @@ TEST(DesktopWindow, RestoresTheSavedGeometryOntoTheScreen)
         ASSERT_FALSE(id.isEmpty()) << what;
         const auto info = rig.windowInfo(id);
         ASSERT_TRUE(info.has_value()) << what;
-        if (test.exact)
+        if (test.exact) {
             EXPECT_EQ(info->client, *test.exact) << what;
-        if (test.size.isValid())
+        }
+        if (test.size.isValid()) {
             EXPECT_EQ(info->client.size(), test.size) << what;
+        }
         EXPECT_TRUE(isWhollyOnScreen(info->client)) << what;
         terminateAndExpectCleanExit(rig);
     }
@@ -131,8 +133,9 @@ TEST(DesktopWindow, StartAndQuitCyclesLeaveTheRecordUnchanged)
         QFile file(rig.preferencesPath());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QString bytes = QString::fromUtf8(file.readAll());
-        if (cycle > 0)
+        if (cycle > 0) {
             EXPECT_EQ(bytes, previous) << "cycle " << cycle;
+        }
         previous = bytes;
     }
     EXPECT_TRUE(rig.geometryRecord().startsWith(QStringLiteral("100.0,80.0,900.0,600.0,")));

@@ -71,8 +71,9 @@ TEST(LocalCameraMjpegPublisher, StreamsNumberedFramesAtEightPerSecondToAViewer)
     for (const QByteArray& jpeg : parsed.jpegs) {
         const std::optional<int> number = frameNumberOf(jpeg);
         ASSERT_TRUE(number.has_value());
-        if (previous)
+        if (previous) {
             EXPECT_GT(*number, *previous);
+        }
         previous = number;
     }
 }

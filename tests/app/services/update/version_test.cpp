@@ -63,8 +63,9 @@ TEST(Version, ComparesFieldByFieldWithTheBuildLast)
         EXPECT_EQ(right.compareTo(left), -testCase.expected);
         EXPECT_EQ(left > right, testCase.expected > 0);
         EXPECT_EQ(left == right, testCase.expected == 0);
-        if (testCase.expected == 0)
+        if (testCase.expected == 0) {
             EXPECT_EQ(left.hashCode(), right.hashCode());
+        }
     }
 }
 

@@ -155,8 +155,9 @@ TEST(LocalCameraMainPairing, AnswersThatMustNotPair)
         SCOPED_TRACE(c.name);
         PairedMain fixture;
         fixture.hello(heardNode("node-b", "10.77.0.3"));
-        if (c.isPending)
+        if (c.isPending) {
             ASSERT_TRUE(finish(fixture.viewModel->pairWithNode("node-b", "111111")));
+        }
         fixture.respond(heardNode("node-b", "10.77.0.3"), c.token, c.accepted);
         const LocalCameraNode* node = fixture.node("node-b");
         ASSERT_NE(node, nullptr);

@@ -227,8 +227,9 @@ TEST(LocalCameraScenes, LookChangesReachTheActiveSceneOnlyWhileBound)
         SceneMain fixture;
         fixture.viewModel->addLowerThird(caption("a"));
         const std::string id = fixture.saveScene("Opening");
-        if (isBound)
+        if (isBound) {
             ASSERT_TRUE(fixture.viewModel->updatePreset(id));
+        }
         ASSERT_TRUE(waitUntil([&]() { return !savedScenes(fixture.preferences).empty(); }));
 
         QElapsedTimer clock;

@@ -111,10 +111,12 @@ TEST(ProgramTransition, WipeRevealsTheIncomingOverTheWholeOutgoing)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.at);
         const QImage frame = scene.frame(1000 + step.at);
-        if (step.edge > 30)
+        if (step.edge > 30) {
             EXPECT_EQ(frame.pixel(step.edge - 10, 360), kBlue);
-        if (step.edge < 1250)
+        }
+        if (step.edge < 1250) {
             EXPECT_EQ(frame.pixel(step.edge + 10, 360), kRed);
+        }
         EXPECT_FALSE(hasDarkColumn(frame, 360));
     }
 }
@@ -132,8 +134,9 @@ TEST(ProgramTransition, SlidePushesTheOutgoingOutToTheLeft)
         SCOPED_TRACE(step.at);
         const QImage frame = scene.frame(1000 + step.at);
         EXPECT_EQ(frame.pixel(step.edge + 20, 360), kBlue);
-        if (step.edge > 20)
+        if (step.edge > 20) {
             EXPECT_EQ(frame.pixel(step.edge - 20, 360), kRed);
+        }
         EXPECT_FALSE(hasDarkColumn(frame, 360));
     }
     EXPECT_EQ(scene.frame(1000).pixel(640, 360), kRed);

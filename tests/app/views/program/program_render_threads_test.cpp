@@ -78,8 +78,9 @@ TEST(ProgramRenderThreads, ConcurrentRendersOfBusyShowsMatchASingleOne)
     SpriteCache::clear();
     const auto renderSeries = [&](int thread) {
         for (int frame = 0; frame < kFrames; ++frame) {
-            if (thread == kWorkers)
+            if (thread == kWorkers) {
                 EXPECT_FALSE(card.grab().isNull());
+            }
             const std::size_t snapshot = std::size_t(thread + frame) % snapshots.size();
             const std::size_t size = std::size_t(frame) % sizes.size();
             const std::int64_t timeMs = 1000 + frame * 41;

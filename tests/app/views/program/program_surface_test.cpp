@@ -86,10 +86,12 @@ TEST(ProgramSurface, PicksThePictureByAddressThenKind)
             EXPECT_EQ(look.placeholder.subtitle, c.text);
             EXPECT_EQ(look.placeholder.title, "Stage left");
         }
-        if (c.kind == Kind::signalCard)
+        if (c.kind == Kind::signalCard) {
             EXPECT_EQ(look.signal.status, c.text);
-        if (c.kind == Kind::picture)
+        }
+        if (c.kind == Kind::picture) {
             EXPECT_EQ(look.picture.cacheKey(), picture.cacheKey());
+        }
     }
 }
 
