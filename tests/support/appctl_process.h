@@ -37,7 +37,9 @@ public:
     // Asks for a view model's state and waits for it; null when none came.
     Json state(const std::string& viewModel, int timeoutMs = 5000);
     // Asks for a view model's state until it satisfies the predicate; the last state seen
-    // (null when none came) once it does or the time is up.
+    // (null when none came) once it does or the time is up. A predicate that looks up keys which
+    // may not be there yet (a node not heard yet) takes the state by value: a lookup on a
+    // mutable copy reads null, where a const lookup of a missing key is undefined.
     Json stateWhen(const std::string& viewModel, const std::function<bool(const Json&)>& predicate,
                    int timeoutMs = 30000);
     // Runs an operation and waits for its result line; the line, or null on time-out.

@@ -63,10 +63,10 @@ struct PairedPair {
         const Json nodeState = node->state("camera");
         nodeId = nodeState["localNodeId"];
         code = nodeState["pairingCode"];
-        const Json heard = waitForState(*main, [&](const Json& s) { return s["remoteNodes"].contains(nodeId); });
+        const Json heard = waitForState(*main, [&](Json s) { return s["remoteNodes"].contains(nodeId); });
         ASSERT_TRUE(heard["remoteNodes"].contains(nodeId));
         ASSERT_EQ(main->call("camera", "pairWithNode", {{"nodeId", nodeId}, {"code", code}})["result"], true);
-        const Json paired = waitForState(*main, [&](const Json& s) { return s["remoteNodes"][nodeId]["isPaired"] == true; });
+        const Json paired = waitForState(*main, [&](Json s) { return s["remoteNodes"][nodeId]["isPaired"] == true; });
         ASSERT_TRUE(paired["remoteNodes"][nodeId]["isPaired"].get<bool>());
         EXPECT_EQ(node->state("camera")["pairedControllerId"], mainId);
     }
@@ -76,14 +76,14 @@ struct PairedPair {
 void expectPairedWithOneToken(AppctlProcess& main, AppctlProcess& node, const std::string& mainId,
                               const std::string& nodeId, const std::string& previousToken)
 {
-    const Json onNode = waitForState(node, [&](const Json& s) {
+    const Json onNode = waitForState(node, [&](Json s) {
         return s["pairedControllerId"] == mainId && s["pairedControllerToken"].is_string()
             && s["pairedControllerToken"] != previousToken;
     });
     ASSERT_EQ(onNode["pairedControllerId"], mainId) << onNode["logs"].dump();
     const std::string token = onNode["pairedControllerToken"];
     EXPECT_NE(token, previousToken);
-    const Json onMain = waitForState(main, [&](const Json& s) {
+    const Json onMain = waitForState(main, [&](Json s) {
         return s["remoteNodes"][nodeId]["isPaired"] == true && s["remoteNodes"][nodeId]["pairToken"] == token;
     });
     EXPECT_EQ(onMain["remoteNodes"][nodeId]["pairToken"], token) << onMain["logs"].dump();
@@ -102,7 +102,7 @@ TEST(CameraPairingNamespaces, EveryWayOfPairingReachesBothSides)
     const Json nodeState = node->state("camera");
     const std::string nodeId = nodeState["localNodeId"];
     const std::string nodeName = nodeState["localNodeName"];
-    ASSERT_TRUE(waitForState(*main, [&](const Json& s) { return s["remoteNodes"].contains(nodeId); })["remoteNodes"]
+    ASSERT_TRUE(waitForState(*main, [&](Json s) { return s["remoteNodes"].contains(nodeId); })["remoteNodes"]
                     .contains(nodeId));
     const Json ticket = node->call("camera", "pairingTicket")["result"];
     ASSERT_TRUE(ticket.is_object());
@@ -112,13 +112,13 @@ TEST(CameraPairingNamespaces, EveryWayOfPairingReachesBothSides)
     {
         SCOPED_TRACE("the node's user declines");
         ASSERT_EQ(main->call("camera", "pairWithDiscoveredNode", {{"nodeId", nodeId}})["result"], true);
-        const Json asked = waitForState(*node, [](const Json& s) { return s["incomingPairRequest"].is_object(); });
+        const Json asked = waitForState(*node, [](Json s) { return s["incomingPairRequest"].is_object(); });
         ASSERT_TRUE(asked["incomingPairRequest"].is_object()) << asked["logs"].dump();
         EXPECT_EQ(asked["incomingPairRequest"]["controllerId"], mainId);
         EXPECT_EQ(asked["incomingPairRequest"]["controllerName"], mainName);
         node->call("camera", "declineIncomingPairRequest");
         const std::string failed = "Pairing failed for " + nodeName + ": Declined";
-        const Json refused = waitForState(*main, [&](const Json& s) { return hasLog(s, failed); });
+        const Json refused = waitForState(*main, [&](Json s) { return hasLog(s, failed); });
         EXPECT_TRUE(hasLog(refused, failed)) << refused["logs"].dump();
         EXPECT_FALSE(refused["remoteNodes"][nodeId]["isPaired"].get<bool>());
         EXPECT_TRUE(node->state("camera")["pairedControllerId"].is_null());
@@ -144,7 +144,7 @@ TEST(CameraPairingNamespaces, EveryWayOfPairingReachesBothSides)
     {
         SCOPED_TRACE("the node's user accepts");
         ASSERT_EQ(main->call("camera", "pairWithDiscoveredNode", {{"nodeId", nodeId}})["result"], true);
-        ASSERT_TRUE(waitForState(*node, [](const Json& s) { return s["incomingPairRequest"].is_object(); })
+        ASSERT_TRUE(waitForState(*node, [](Json s) { return s["incomingPairRequest"].is_object(); })
                         ["incomingPairRequest"].is_object());
         node->call("camera", "acceptIncomingPairRequest");
         ASSERT_NO_FATAL_FAILURE(expectPairedWithOneToken(*main, *node, mainId, nodeId, token));
@@ -163,33 +163,33 @@ TEST(CameraPairingNamespaces, CommandsChangeTheNodeAndItsStatusCorrectsTheMain)
     const std::string& id = setup.nodeId;
 
     // The accepted pairing turned the node's preview on.
-    EXPECT_TRUE(waitForState(node, [](const Json& s) { return s["localPreviewEnabled"] == true; })["localPreviewEnabled"]);
+    EXPECT_TRUE(waitForState(node, [](Json s) { return s["localPreviewEnabled"] == true; })["localPreviewEnabled"]);
     main.call("camera", "setRemotePreview", {{"nodeId", id}, {"enabled", false}});
-    EXPECT_FALSE(waitForState(node, [](const Json& s) { return s["localPreviewEnabled"] == false; })["localPreviewEnabled"]);
+    EXPECT_FALSE(waitForState(node, [](Json s) { return s["localPreviewEnabled"] == false; })["localPreviewEnabled"]);
 
     // A second camera reaches the Main in the node's status; the Main switches the node to it.
     ASSERT_TRUE(node.call("camera", "addOrUpdateLocalCamera",
                           {{"name", "Back"}, {"kind", "deviceCamera"}, {"deviceId", "back"}, {"fps", 30}})
                     .contains("result"));
-    const Json twoCameras = waitForState(main, [&](const Json& s) { return s["remoteNodes"][id]["cameras"].size() == 2; });
+    const Json twoCameras = waitForState(main, [&](Json s) { return s["remoteNodes"][id]["cameras"].size() == 2; });
     ASSERT_EQ(twoCameras["remoteNodes"][id]["cameras"].size(), 2u);
     const std::string back = twoCameras["remoteNodes"][id]["cameras"][1]["id"];
     ASSERT_NE(twoCameras["remoteNodes"][id]["activeCameraId"], back);
     main.call("camera", "selectRemoteCamera", {{"nodeId", id}, {"cameraId", back}});
-    EXPECT_EQ(waitForState(node, [&](const Json& s) { return s["localActiveCameraId"] == back; })["localActiveCameraId"], back);
-    EXPECT_EQ(waitForState(main, [&](const Json& s) { return s["remoteNodes"][id]["activeCameraId"] == back; })
+    EXPECT_EQ(waitForState(node, [&](Json s) { return s["localActiveCameraId"] == back; })["localActiveCameraId"], back);
+    EXPECT_EQ(waitForState(main, [&](Json s) { return s["remoteNodes"][id]["activeCameraId"] == back; })
                   ["remoteNodes"][id]["activeCameraId"],
               back);
 
     main.call("camera", "setRemoteMic", {{"nodeId", id}, {"enabled", true}});
-    EXPECT_TRUE(waitForState(node, [](const Json& s) { return s["localMicEnabled"] == true; })["localMicEnabled"]);
+    EXPECT_TRUE(waitForState(node, [](Json s) { return s["localMicEnabled"] == true; })["localMicEnabled"]);
     main.call("camera", "setRemoteLive", {{"nodeId", id}, {"enabled", true}});
-    EXPECT_TRUE(waitForState(node, [](const Json& s) { return s["localLiveEnabled"] == true; })["localLiveEnabled"]);
-    EXPECT_EQ(waitForState(main, [&](const Json& s) { return s["programNodeId"] == id; })["programNodeId"], id);
+    EXPECT_TRUE(waitForState(node, [](Json s) { return s["localLiveEnabled"] == true; })["localLiveEnabled"]);
+    EXPECT_EQ(waitForState(main, [&](Json s) { return s["programNodeId"] == id; })["programNodeId"], id);
 
     // The node's user switches the camera off: its status takes the node off program on the Main.
     node.call("camera", "setNodeCameraOff", {{"off", true}});
-    const Json corrected = waitForState(main, [&](const Json& s) { return s["remoteNodes"][id]["cameraOff"] == true; });
+    const Json corrected = waitForState(main, [&](Json s) { return s["remoteNodes"][id]["cameraOff"] == true; });
     EXPECT_TRUE(corrected["remoteNodes"][id]["cameraOff"].get<bool>());
     EXPECT_FALSE(corrected["remoteNodes"][id]["liveEnabled"].get<bool>());
     EXPECT_TRUE(corrected["programNodeId"].is_null());
@@ -201,13 +201,13 @@ TEST(CameraPairingNamespaces, CommandsChangeTheNodeAndItsStatusCorrectsTheMain)
     // Switched off from the Main: only the node's user can switch it back on.
     const std::string mainName = main.state("camera")["localNodeName"];
     node.call("camera", "setNodeCameraOff", {{"off", false}});
-    ASSERT_FALSE(waitForState(main, [&](const Json& s) { return s["remoteNodes"][id]["cameraOff"] == false; })
+    ASSERT_FALSE(waitForState(main, [&](Json s) { return s["remoteNodes"][id]["cameraOff"] == false; })
                      ["remoteNodes"][id]["cameraOff"].get<bool>());
     main.call("camera", "setRemoteCameraOff", {{"nodeId", id}});
-    const Json switchedOff = waitForState(node, [](const Json& s) { return s["nodeCameraOff"] == true; });
+    const Json switchedOff = waitForState(node, [](Json s) { return s["nodeCameraOff"] == true; });
     EXPECT_TRUE(switchedOff["nodeCameraOff"].get<bool>());
     EXPECT_TRUE(hasLog(switchedOff, "Camera turned off by " + mainName + ".")) << switchedOff["logs"].dump();
-    ASSERT_TRUE(waitForState(main, [&](const Json& s) { return s["remoteNodes"][id]["cameraOff"] == true; })
+    ASSERT_TRUE(waitForState(main, [&](Json s) { return s["remoteNodes"][id]["cameraOff"] == true; })
                     ["remoteNodes"][id]["cameraOff"].get<bool>());
     main.call("camera", "setRemotePreview", {{"nodeId", id}, {"enabled", true}});
     EXPECT_TRUE(hasLog(main.state("camera"), "Cannot start preview for " + corrected["remoteNodes"][id]["name"].get<std::string>()
@@ -216,7 +216,7 @@ TEST(CameraPairingNamespaces, CommandsChangeTheNodeAndItsStatusCorrectsTheMain)
 
     // An unpair on the Main ends the pairing on both sides.
     main.call("camera", "unpairRemoteNode", {{"nodeId", id}});
-    const Json unpaired = waitForState(node, [](const Json& s) { return s["pairedControllerId"].is_null(); });
+    const Json unpaired = waitForState(node, [](Json s) { return s["pairedControllerId"].is_null(); });
     EXPECT_TRUE(unpaired["pairedControllerId"].is_null());
     EXPECT_TRUE(hasLog(unpaired, "Main controller disconnected."));
     EXPECT_FALSE(main.state("camera")["remoteNodes"][id]["isPaired"].get<bool>());
@@ -236,7 +236,7 @@ TEST(CameraPairingNamespaces, APairingSurvivesARestartOfEitherSide)
 
     const auto restartAs = [](AppctlProcess& studio, const std::string& role) {
         ASSERT_TRUE(studio.restart()) << studio.process().errorOutput().toStdString();
-        ASSERT_TRUE(waitForState(studio, [](const Json& s) { return !s["localNodeId"].get<std::string>().empty(); },
+        ASSERT_TRUE(waitForState(studio, [](Json s) { return !s["localNodeId"].get<std::string>().empty(); },
                                  15000)
                         .is_object());
         ASSERT_TRUE(studio.call("camera", "setRole", {{"role", role}}).contains("result"));
@@ -248,18 +248,18 @@ TEST(CameraPairingNamespaces, APairingSurvivesARestartOfEitherSide)
         EXPECT_TRUE(hasLog(restored, "Restored pairing with " + mainName + ".")) << restored["logs"].dump();
         EXPECT_EQ(restored["pairedControllerToken"], token);
         main.call("camera", "setRemoteMic", {{"nodeId", id}, {"enabled", true}});
-        const Json obeyed = waitForState(node, [](const Json& s) { return s["localMicEnabled"] == true; });
+        const Json obeyed = waitForState(node, [](Json s) { return s["localMicEnabled"] == true; });
         EXPECT_TRUE(obeyed["localMicEnabled"].get<bool>()) << obeyed["logs"].dump();
     }
     {
         SCOPED_TRACE("the Main restarts");
         ASSERT_NO_FATAL_FAILURE(restartAs(main, "main"));
         // The saved token, confirmed by the node's next hello.
-        const Json again = waitForState(main, [&](const Json& s) { return s["remoteNodes"][id]["isPaired"] == true; });
+        const Json again = waitForState(main, [&](Json s) { return s["remoteNodes"][id]["isPaired"] == true; });
         ASSERT_TRUE(again["remoteNodes"][id]["isPaired"].get<bool>()) << again["logs"].dump();
         EXPECT_EQ(again["remoteNodes"][id]["pairToken"], token);
         main.call("camera", "setRemoteMic", {{"nodeId", id}, {"enabled", false}});
-        const Json obeyed = waitForState(node, [](const Json& s) { return s["localMicEnabled"] == false; });
+        const Json obeyed = waitForState(node, [](Json s) { return s["localMicEnabled"] == false; });
         EXPECT_FALSE(obeyed["localMicEnabled"].get<bool>()) << obeyed["logs"].dump();
     }
 }
@@ -313,7 +313,7 @@ TEST(CameraPairingNamespaces, ACameraAppJoinsWithTheTokenOfTheJoinUri)
     auto main = studioAs(rig, 0, "main");
     const std::string mainId = main->state("camera")["localNodeId"];
     main->call("camera", "ensureJoinToken");
-    const Json joinState = waitForState(*main, [](const Json& s) {
+    const Json joinState = waitForState(*main, [](Json s) {
         return !s["joinToken"].get<std::string>().empty() && !s["localAddress"].get<std::string>().empty();
     });
     const std::string joinToken = joinState["joinToken"];
@@ -344,7 +344,7 @@ TEST(CameraPairingNamespaces, ACameraAppJoinsWithTheTokenOfTheJoinUri)
     {
         SCOPED_TRACE("a wrong token is ignored and nothing is sent to the camera");
         camera.writeLine("0123456789abcdef0123456789abcdef");
-        const Json ignored = waitForState(*main, [](const Json& s) {
+        const Json ignored = waitForState(*main, [](Json s) {
             return hasLog(s, "Ignored a join request with an invalid token.");
         });
         EXPECT_TRUE(hasLog(ignored, "Ignored a join request with an invalid token.")) << ignored["logs"].dump();
@@ -360,7 +360,7 @@ TEST(CameraPairingNamespaces, ACameraAppJoinsWithTheTokenOfTheJoinUri)
     EXPECT_EQ(request["message"]["controllerId"], mainId);
     EXPECT_EQ(request["message"]["pairingCode"], "123456");
 
-    const Json paired = waitForState(*main, [](const Json& s) { return s["remoteNodes"]["cam-1"]["isPaired"] == true; });
+    const Json paired = waitForState(*main, [](Json s) { return s["remoteNodes"]["cam-1"]["isPaired"] == true; });
     ASSERT_TRUE(paired["remoteNodes"]["cam-1"]["isPaired"].get<bool>()) << paired["logs"].dump();
     EXPECT_EQ(paired["remoteNodes"]["cam-1"]["pairToken"], "camera-token");
     EXPECT_EQ(paired["remoteNodes"]["cam-1"]["address"], rig.address(2).toStdString());
@@ -456,10 +456,10 @@ TEST(CameraPairingNamespaces, AttacksFromAThirdHostFail)
         pumpEvents(500);
         EXPECT_EQ(main.state("camera")["remoteNodes"][setup.nodeId]["address"], nodeAddress);
         // The Main's commands keep reaching the real node.
-        const Json after = waitForState(main, [&](const Json& s) { return s["remoteNodes"][setup.nodeId]["isPaired"] == true; });
+        const Json after = waitForState(main, [&](Json s) { return s["remoteNodes"][setup.nodeId]["isPaired"] == true; });
         ASSERT_TRUE(after["remoteNodes"][setup.nodeId]["isPaired"].get<bool>());
         main.call("camera", "setRemoteMic", {{"nodeId", setup.nodeId}, {"enabled", true}});
-        const Json obeyed = waitForState(node, [](const Json& s) { return s["localMicEnabled"] == true; });
+        const Json obeyed = waitForState(node, [](Json s) { return s["localMicEnabled"] == true; });
         EXPECT_TRUE(obeyed["localMicEnabled"].get<bool>())
             << obeyed["logs"].dump() << "\n" << main.state("camera")["logs"].dump();
     }
@@ -469,7 +469,7 @@ TEST(CameraPairingNamespaces, AttacksFromAThirdHostFail)
         command.update({{"targetNodeId", setup.nodeId}, {"controllerId", setup.mainId}, {"pairToken", "guess"},
                         {"command", "setMic"}, {"cameraId", nullptr}, {"enabled", false}});
         sendFromThirdHost(setup.rig, command, 1);
-        const Json state = waitForState(node, [](const Json& s) { return hasLog(s, "Ignored command from an unpaired controller."); });
+        const Json state = waitForState(node, [](Json s) { return hasLog(s, "Ignored command from an unpaired controller."); });
         EXPECT_TRUE(hasLog(state, "Ignored command from an unpaired controller.")) << state["logs"].dump();
         EXPECT_TRUE(state["localMicEnabled"].get<bool>());
     }
@@ -480,7 +480,7 @@ TEST(CameraPairingNamespaces, AttacksFromAThirdHostFail)
                          {"message", "Paired"},
                          {"node", {{"id", "intruder"}, {"name", "Intruder"}, {"controlPort", 47500}, {"cameras", Json::array()}}}});
         sendFromThirdHost(setup.rig, response, 0);
-        const Json state = waitForState(main, [](const Json& s) { return hasLog(s, "Ignoring unexpected pair response from Intruder."); });
+        const Json state = waitForState(main, [](Json s) { return hasLog(s, "Ignoring unexpected pair response from Intruder."); });
         EXPECT_TRUE(hasLog(state, "Ignoring unexpected pair response from Intruder."));
         EXPECT_FALSE(state["remoteNodes"].contains("intruder"));
     }

@@ -42,10 +42,10 @@ struct ScenePair {
         const Json nodeState = node.state("camera");
         id = nodeState["localNodeId"];
         camera = nodeState["localCameras"][0]["id"];
-        const Json heard = sceneStateWhen(*main, [&](const Json& s) { return s["remoteNodes"].contains(id); });
+        const Json heard = sceneStateWhen(*main, [&](Json s) { return s["remoteNodes"].contains(id); });
         ASSERT_TRUE(heard["remoteNodes"].contains(id));
         ASSERT_EQ(main->call("camera", "pairWithNode", {{"nodeId", id}, {"code", nodeState["pairingCode"]}})["result"], true);
-        const Json paired = sceneStateWhen(*main, [&](const Json& s) { return s["remoteNodes"][id]["isPaired"] == true; });
+        const Json paired = sceneStateWhen(*main, [&](Json s) { return s["remoteNodes"][id]["isPaired"] == true; });
         ASSERT_TRUE(paired["remoteNodes"][id]["isPaired"].get<bool>());
     }
 
@@ -60,9 +60,9 @@ struct ScenePair {
         for (const std::string* id : {&pId, &qId})
             main->call("camera", "setRemotePreview", {{"nodeId", *id}, {"enabled", false}});
         for (AppctlProcess* node : {p.get(), q.get()})
-            EXPECT_FALSE(sceneStateWhen(*node, [](const Json& s) { return s["localPreviewEnabled"] == false; })
+            EXPECT_FALSE(sceneStateWhen(*node, [](Json s) { return s["localPreviewEnabled"] == false; })
                              ["localPreviewEnabled"].get<bool>());
-        const Json idle = sceneStateWhen(*main, [&](const Json& s) {
+        const Json idle = sceneStateWhen(*main, [&](Json s) {
             return s["remoteNodes"][pId]["previewEnabled"] == false && s["remoteNodes"][qId]["previewEnabled"] == false;
         });
         ASSERT_FALSE(idle["remoteNodes"][qId]["previewEnabled"].get<bool>());
@@ -125,18 +125,18 @@ TEST(CameraSceneNamespaces, SceneRecallSendsItsCommandsInOrderAndOneRecallAtATim
         UdpCapture capture(setup.rig, 0, 47500);
         ASSERT_TRUE(capture.error().isEmpty()) << capture.error().toStdString();
         ASSERT_TRUE(main.call("camera", "startPresetLive", {{"presetId", both}}).contains("result"));
-        const Json onProgram = sceneStateWhen(*setup.q, [](const Json& s) { return s["localLiveEnabled"] == true; });
+        const Json onProgram = sceneStateWhen(*setup.q, [](Json s) { return s["localLiveEnabled"] == true; });
         EXPECT_TRUE(onProgram["localLiveEnabled"].get<bool>());
         EXPECT_EQ(setup.commandTrail(capture.stop()),
                   (std::vector<std::string>{selectP, "P live on", selectQ, "P live off", "P preview off", "Q live on"}));
-        const Json mainState = sceneStateWhen(main, [&](const Json& s) { return s["programNodeId"] == setup.qId; });
+        const Json mainState = sceneStateWhen(main, [&](Json s) { return s["programNodeId"] == setup.qId; });
         EXPECT_EQ(mainState["programNodeId"], setup.qId) << mainState["remoteNodes"].dump() << mainState["logs"].dump();
-        EXPECT_FALSE(sceneStateWhen(*setup.p, [](const Json& s) { return s["localLiveEnabled"] == false; })
+        EXPECT_FALSE(sceneStateWhen(*setup.p, [](Json s) { return s["localLiveEnabled"] == false; })
                          ["localLiveEnabled"].get<bool>());
     }
     {
         SCOPED_TRACE("stop all: live off before preview off");
-        const Json before = sceneStateWhen(main, [&](const Json& s) {
+        const Json before = sceneStateWhen(main, [&](Json s) {
             return s["remoteNodes"][setup.qId]["liveEnabled"] == true && s["remoteNodes"][setup.qId]["previewEnabled"] == true;
         });
         ASSERT_TRUE(before["remoteNodes"][setup.qId]["liveEnabled"].get<bool>());
@@ -151,7 +151,7 @@ TEST(CameraSceneNamespaces, SceneRecallSendsItsCommandsInOrderAndOneRecallAtATim
                 expected.push_back(std::string(name) + " preview off");
         }
         EXPECT_EQ(setup.commandTrail(capture.stop()), expected) << main.state("camera")["logs"].dump();
-        EXPECT_FALSE(sceneStateWhen(*setup.q, [](const Json& s) {
+        EXPECT_FALSE(sceneStateWhen(*setup.q, [](Json s) {
                          return s["localLiveEnabled"] == false && s["localPreviewEnabled"] == false;
                      })["localLiveEnabled"].get<bool>());
         const Json logs = main.state("camera")["logs"];
@@ -159,7 +159,7 @@ TEST(CameraSceneNamespaces, SceneRecallSendsItsCommandsInOrderAndOneRecallAtATim
     }
     {
         SCOPED_TRACE("two recalls started together run one after the other");
-        const Json idle = sceneStateWhen(main, [&](const Json& s) {
+        const Json idle = sceneStateWhen(main, [&](Json s) {
             return s["remoteNodes"][setup.qId]["liveEnabled"] == false && s["remoteNodes"][setup.qId]["previewEnabled"] == false
                 && s["remoteNodes"][setup.pId]["previewEnabled"] == false;
         });
@@ -185,7 +185,7 @@ TEST(CameraSceneNamespaces, SceneRecallSendsItsCommandsInOrderAndOneRecallAtATim
         EXPECT_EQ(trail[6], selectQ);
         EXPECT_EQ(trail[7], "Q live off");
         EXPECT_EQ(trail.back(), "P live on") << main.state("camera")["logs"].dump() << main.state("camera")["remoteNodes"].dump();
-        EXPECT_EQ(sceneStateWhen(main, [&](const Json& s) { return s["programNodeId"] == setup.pId; })["programNodeId"],
+        EXPECT_EQ(sceneStateWhen(main, [&](Json s) { return s["programNodeId"] == setup.pId; })["programNodeId"],
                   setup.pId);
     }
 }

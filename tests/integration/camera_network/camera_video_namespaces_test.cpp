@@ -46,7 +46,7 @@ struct PairedStudios {
         main = std::make_unique<AppctlProcess>(rig.execPrefix(0));
         node = std::make_unique<AppctlProcess>(rig.execPrefix(1));
         for (AppctlProcess* studio : {main.get(), node.get()}) {
-            const Json loaded = waitForState(*studio, "camera", [](const Json& s) { return !s["localNodeId"].get<std::string>().empty(); },
+            const Json loaded = waitForState(*studio, "camera", [](Json s) { return !s["localNodeId"].get<std::string>().empty(); },
                                              15000);
             ASSERT_TRUE(loaded.is_object()) << studio->process().errorOutput().toStdString();
         }
@@ -54,7 +54,7 @@ struct PairedStudios {
         ASSERT_TRUE(node->call("camera", "setRole", {{"role", "node"}}).contains("result"));
         const Json nodeState = node->state("camera");
         nodeId = nodeState["localNodeId"];
-        const Json heard = waitForState(*main, "camera", [&](const Json& s) { return s["remoteNodes"].contains(nodeId); });
+        const Json heard = waitForState(*main, "camera", [&](Json s) { return s["remoteNodes"].contains(nodeId); });
         ASSERT_TRUE(heard["remoteNodes"].contains(nodeId));
         ASSERT_EQ(main->call("camera", "pairWithNode", {{"nodeId", nodeId}, {"code", nodeState["pairingCode"]}})["result"],
                   true);
@@ -223,10 +223,10 @@ TEST(CameraVideoNamespaces, APairedNodeStreamsItsCameraToItsMainOnly)
     {
         SCOPED_TRACE("the Main's viewer reads the node's numbered pictures");
         ASSERT_TRUE(main.call("mjpegViewer", "showStream", {{"url", url}}).contains("result"));
-        Json seen = waitForState(main, "mjpegViewer", [&](const Json& s) { return hasFrameNumber(viewerStream(s, url)); });
+        Json seen = waitForState(main, "mjpegViewer", [&](Json s) { return hasFrameNumber(viewerStream(s, url)); });
         ASSERT_TRUE(hasFrameNumber(viewerStream(seen, url))) << seen.dump();
         const int first = viewerStream(seen, url)["frameNumber"];
-        seen = waitForState(main, "mjpegViewer", [&](const Json& s) {
+        seen = waitForState(main, "mjpegViewer", [&](Json s) {
             return hasFrameNumber(viewerStream(s, url)) && viewerStream(s, url)["frameNumber"].get<int>() > first;
         });
         const Json later = viewerStream(seen, url);
@@ -251,7 +251,7 @@ TEST(CameraVideoNamespaces, APairedNodeStreamsItsCameraToItsMainOnly)
         ASSERT_TRUE(node.call("camera", "setNodeCameraOff", {{"off", true}}).contains("result"));
         EXPECT_GE(clients->waitForLine([](const std::string& line) { return line == "ended"; }, 5000), 0)
             << "a stream outlived the camera";
-        const Json lost = waitForState(main, "mjpegViewer", [&](const Json& s) { return viewerStream(s, url)["reconnecting"] == true; });
+        const Json lost = waitForState(main, "mjpegViewer", [&](Json s) { return viewerStream(s, url)["reconnecting"] == true; });
         EXPECT_EQ(viewerStream(lost, url)["reconnecting"], true) << lost.dump();
     }
     {
@@ -259,7 +259,7 @@ TEST(CameraVideoNamespaces, APairedNodeStreamsItsCameraToItsMainOnly)
         ASSERT_TRUE(node.call("camera", "setNodeCameraOff", {{"off", false}}).contains("result"));
         const Json back = waitForState(
             main, "mjpegViewer",
-            [&](const Json& s) {
+            [&](Json s) {
                 Json stream = viewerStream(s, url);
                 return stream["reconnecting"] == false && hasFrameNumber(stream)
                     && stream["frameNumber"].get<int>() < lastNumberBeforeOff;
