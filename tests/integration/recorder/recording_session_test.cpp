@@ -188,7 +188,8 @@ TEST_F(RecordingSession, TwoRecordingsWithinOneSecondGiveTwoCompleteFiles)
         host.send(line);
     }
     ASSERT_EQ(host.finish(30000), 0) << host.standardError().toStdString();
-    ASSERT_EQ(recordingFiles(_home.path()).size(), 2) << recordingFiles(_home.path()).join(QLatin1Char(' ')).toStdString();
+    const QStringList onDisk = recordingFiles(_home.path());
+    ASSERT_EQ(onDisk.size(), 2) << onDisk.join(QLatin1Char(' ')).toStdString();
 
     // Each start names its file; each file holds its own span, so the first was not emptied by the second.
     QStringList files;
