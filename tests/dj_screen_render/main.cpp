@@ -1,3 +1,4 @@
+#include "support/isolated_network.h"
 #include "support/xvfb_server.h"
 
 #include <QApplication>
@@ -35,22 +36,15 @@ int runOnPrivateDisplay(int argc, char** argv)
     return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : 1;
 }
 
-bool isListingOnly(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        if (QByteArray(argv[i]).startsWith("--gtest_list_tests"))
-            return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 // The DJ screen with its real view model on the real host in this process (null audio
 // device, its output dumped to a file), in a window on a private X server.
 int main(int argc, char** argv)
 {
-    if (isListingOnly(argc, argv)) {
+    if (vlm::test::refusesToRunHere(argc, argv))
+        return 2;
+    if (vlm::test::isListingOnly(argc, argv)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     } else if (qEnvironmentVariableIsEmpty(kOnDisplay)) {
         return runOnPrivateDisplay(argc, argv);

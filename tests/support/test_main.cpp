@@ -1,3 +1,5 @@
+#include "support/isolated_network.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -6,6 +8,8 @@
 // need a display, so the run (and test discovery at build time) is headless.
 int main(int argc, char** argv)
 {
+    if (vlm::test::refusesToRunHere(argc, argv))
+        return 2;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // As the studio's main: the recordings preview needs the ffmpeg media backend.

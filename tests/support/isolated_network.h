@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace vlm::test {
+
+// The interface of a default route in these route tables (the text of /proc/net/route and
+// /proc/net/ipv6_route), or empty when there is none. IPv6's unreachable default on lo,
+// which every namespace has, is not a way out.
+QString defaultRouteInterface(const QByteArray& ipv4Routes, const QByteArray& ipv6Routes);
+
+// True when the program was asked only to list its tests, which sends nothing.
+bool isListingOnly(int argc, char** argv);
+
+// The tests start studios whose LAN service broadcasts on its network, so they run only in a
+// network namespace with nothing but loopback (scripts/isolated). Where this process has a
+// default route, prints why it refuses and returns true; listing the tests is allowed anywhere.
+bool refusesToRunHere(int argc, char** argv);
+
+}  // namespace vlm::test
