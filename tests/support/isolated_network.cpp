@@ -1,7 +1,10 @@
 #include "support/isolated_network.h"
 
+#include <QDir>
 #include <QFile>
 #include <QList>
+
+#include <sys/stat.h>
 
 #include <cstdio>
 
@@ -28,6 +31,25 @@ bool leadsOut(const QByteArray& hexFlags)
     bool isNumber = false;
     const unsigned flags = hexFlags.toUInt(&isNumber, 16);
     return isNumber && !(flags & kRejectRouteFlag);
+}
+
+// A rig's hosts have default routes of their own, for broadcasts between them; they lead
+// only to the rig's bridge.
+bool isInsideARigHost()
+{
+    struct stat own {};
+    if (::stat("/proc/self/ns/net", &own) != 0)
+        return false;
+    const QDir folder(QStringLiteral("/run/netns"));
+    const QStringList names =
+        folder.entryList({QString::fromLatin1(kRigNamespacePrefix) + QLatin1Char('*')}, QDir::Files | QDir::System);
+    for (const QString& name : names) {
+        struct stat rigHost {};
+        if (::stat(QFile::encodeName(folder.filePath(name)).constData(), &rigHost) == 0 && rigHost.st_dev == own.st_dev &&
+            rigHost.st_ino == own.st_ino)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -61,7 +83,7 @@ bool isListingOnly(int argc, char** argv)
 
 bool refusesToRunHere(int argc, char** argv)
 {
-    if (isListingOnly(argc, argv))
+    if (isListingOnly(argc, argv) || isInsideARigHost())
         return false;
     const QString interface =
         defaultRouteInterface(readWhole("/proc/net/route"), readWhole("/proc/net/ipv6_route"));

@@ -5,6 +5,9 @@
 
 namespace vlm::test {
 
+// The names of the network namespaces the tests' rigs make start with this.
+inline constexpr const char* kRigNamespacePrefix = "vlmlan";
+
 // The interface of a default route in these route tables (the text of /proc/net/route and
 // /proc/net/ipv6_route), or empty when there is none. IPv6's unreachable default on lo,
 // which every namespace has, is not a way out.
@@ -14,8 +17,9 @@ QString defaultRouteInterface(const QByteArray& ipv4Routes, const QByteArray& ip
 bool isListingOnly(int argc, char** argv);
 
 // The tests start studios whose LAN service broadcasts on its network, so they run only in a
-// network namespace with nothing but loopback (scripts/isolated). Where this process has a
-// default route, prints why it refuses and returns true; listing the tests is allowed anywhere.
+// network namespace with nothing but loopback (scripts/isolated), or inside a host of a rig
+// that a test made there. Where this process has a default route elsewhere, prints why it
+// refuses and returns true; listing the tests is allowed anywhere.
 bool refusesToRunHere(int argc, char** argv);
 
 }  // namespace vlm::test

@@ -1,5 +1,7 @@
 #include "support/network_namespace_rig.h"
 
+#include "support/isolated_network.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -11,8 +13,6 @@
 namespace vlm::test {
 
 namespace {
-
-constexpr const char* kNamePrefix = "vlmlan";
 
 bool runProgram(const QString& program, const QStringList& arguments, QString* output)
 {
@@ -43,7 +43,7 @@ NetworkNamespaceRig::NetworkNamespaceRig(Options options) : _options(options)
 {
     static std::atomic<int> counter{0};
     _removeLeftovers();
-    _prefix = QStringLiteral("%1%2x%3").arg(kNamePrefix).arg(::getpid()).arg(counter++);
+    _prefix = QStringLiteral("%1%2x%3").arg(kRigNamespacePrefix).arg(::getpid()).arg(counter++);
     const QString switchName = _prefix + QStringLiteral("sw");
     QString output;
     const auto step = [&](const QStringList& arguments) {
@@ -120,9 +120,9 @@ void NetworkNamespaceRig::_removeLeftovers()
     // Rigs of test processes that died without tearing down: vlmlan<pid>x<n>…
     const QStringList names = QDir(QStringLiteral("/run/netns")).entryList(QDir::Files | QDir::System);
     for (const QString& name : names) {
-        if (!name.startsWith(QLatin1String(kNamePrefix)))
+        if (!name.startsWith(QLatin1String(kRigNamespacePrefix)))
             continue;
-        const QString pid = name.mid(int(qstrlen(kNamePrefix))).section('x', 0, 0);
+        const QString pid = name.mid(int(qstrlen(kRigNamespacePrefix))).section('x', 0, 0);
         bool isNumber = false;
         pid.toInt(&isNumber);
         if (isNumber && !QDir(QStringLiteral("/proc/") + pid).exists())

@@ -17,6 +17,8 @@ public:
     static constexpr int kProtocol = 1;
     // Larger datagrams are never read: no message of the protocol comes near this size.
     static constexpr qsizetype kMaxBytes = 64 * 1024;
+    // The most one IPv4 UDP datagram carries; a larger one is never sent.
+    static constexpr qsizetype kMaxSendBytes = 65507;
     // Nesting deeper than any message has; a deeper document is dropped before it is built.
     static constexpr int kMaxDepth = 16;
 

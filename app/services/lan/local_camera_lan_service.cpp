@@ -397,7 +397,17 @@ std::optional<QString> LocalCameraLanService::_sendJson(const nlohmann::ordered_
     const QHostAddress destination(address);
     if (destination.isNull())
         return std::nullopt;
-    if (_writeDatagram(LanDatagram::encode(message), destination, port))
+    const QByteArray bytes = LanDatagram::encode(message);
+    // Checked here, not from the socket's error: Qt's socket keeps reporting the kind of its
+    // first failure, so after an unreachable broadcast this would pass for a passing error.
+    if (bytes.size() > LanDatagram::kMaxSendBytes) {
+        if (!shouldReportErrors)
+            return std::nullopt;
+        const QString reason = QStringLiteral("Message too long to send (%1 bytes).").arg(bytes.size());
+        _events.publish(LocalCameraTransportError{reason});
+        return reason;
+    }
+    if (_writeDatagram(bytes, destination, port))
         return std::nullopt;
     const LanSocketError error{_socket->error(), _socket->errorString()};
     if (bufferFull && error.kind == QAbstractSocket::TemporaryError) {
