@@ -110,6 +110,23 @@ struct LoadCase {
     std::function<void(const LocalCameraVmState&, const Preferences&)> check;
 };
 
+// Loads each case's saved keys into a new view model and runs its check, after the debounced
+// save when asked.
+void runLoadCases(const std::vector<LoadCase>& cases, bool isSaveFlushed)
+{
+    for (const LoadCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        MemoryPreferences seeded;
+        for (const auto& [key, value] : row.strings)
+            seeded.setString(key, value);
+        CameraFixture fixture(&seeded);
+        fixture.createLoaded();
+        if (isSaveFlushed)
+            fixture.viewModel->flushSaves();
+        row.check(fixture.state(), seeded);
+    }
+}
+
 TEST(LocalCameraLoad, SavedKeysTable)
 {
     const std::vector<LoadCase> cases = {
@@ -246,15 +263,7 @@ TEST(LocalCameraLoad, SavedKeysTable)
              EXPECT_TRUE(state.nodeNameConfigured);
          }},
     };
-    for (const LoadCase& row : cases) {
-        SCOPED_TRACE(row.name);
-        MemoryPreferences seeded;
-        for (const auto& [key, value] : row.strings)
-            seeded.setString(key, value);
-        CameraFixture fixture(&seeded);
-        fixture.createLoaded();
-        row.check(fixture.state(), seeded);
-    }
+    runLoadCases(cases, false);
 }
 
 // The longest id and name the LAN reader takes, and one character more.
@@ -337,16 +346,7 @@ TEST(LocalCameraLoad, IdsAndNamesFromThePreferencesAreBoundedAsTheNetworksAre)
              EXPECT_NE(state.localCameras.front().id, kTooLongId);
          }},
     };
-    for (const LoadCase& row : cases) {
-        SCOPED_TRACE(row.name);
-        MemoryPreferences seeded;
-        for (const auto& [key, value] : row.strings)
-            seeded.setString(key, value);
-        CameraFixture fixture(&seeded);
-        fixture.createLoaded();
-        fixture.viewModel->flushSaves();
-        row.check(fixture.state(), seeded);
-    }
+    runLoadCases(cases, true);
 }
 
 TEST(LocalCameraLoad, TheSavedFormAppearsAfterTheDebounceAndRemovesStaleKeys)
