@@ -47,7 +47,8 @@ Json stateJson(const LocalCameraVmState& state)
     Json request = nullptr;
     if (state.incomingPairRequest)
         request = {{"controllerId", state.incomingPairRequest->controllerId},
-                   {"controllerName", state.incomingPairRequest->controllerName}};
+                   {"controllerName", state.incomingPairRequest->controllerName},
+                   {"address", state.incomingPairRequest->address}};
     return {
         {"role", std::string(app::valueName(state.role))},
         {"localNodeId", state.localNodeId},

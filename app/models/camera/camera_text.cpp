@@ -1,8 +1,29 @@
 #include "models/camera/camera_text.h"
 
+#include <optional>
+
 namespace vlm::app {
 
 namespace {
+
+bool isContinuationByte(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// The byte length of the first `count` characters of the text, or none when it has fewer.
+std::optional<std::size_t> lengthOfCharacters(std::string_view text, int count)
+{
+    std::size_t end = 0;
+    for (int seen = 0; seen < count; ++seen) {
+        if (end == text.size())
+            return std::nullopt;
+        ++end;
+        while (end < text.size() && isContinuationByte(text[end]))
+            ++end;
+    }
+    return end;
+}
 
 bool isSpace(char character)
 {
@@ -36,6 +57,23 @@ std::string asciiLower(std::string_view text)
             character = static_cast<char>(character - 'A' + 'a');
     }
     return lower;
+}
+
+std::string cutToCharacters(std::string_view text, int count)
+{
+    const auto length = lengthOfCharacters(text, count);
+    return std::string(length ? text.substr(0, *length) : text);
+}
+
+std::string boundedName(std::string_view name)
+{
+    return cutToCharacters(name, kMaxNameCharacters);
+}
+
+bool isBoundedId(std::string_view id)
+{
+    const auto length = lengthOfCharacters(id, kMaxIdCharacters);
+    return !length || *length == id.size();
 }
 
 }  // namespace vlm::app

@@ -14,4 +14,16 @@ bool isBlank(std::string_view text);
 // ASCII lower case; other bytes, UTF-8 sequences included, stay as they are.
 std::string asciiLower(std::string_view text);
 
+// Names and ids from outside this device (datagrams, the preferences file) are bounded: a name
+// is cut at kMaxNameCharacters, an id or a pair token longer than kMaxIdCharacters is refused.
+inline constexpr int kMaxNameCharacters = 64;
+inline constexpr int kMaxIdCharacters = 64;
+
+// The UTF-8 text cut after `count` characters, never inside one.
+std::string cutToCharacters(std::string_view text, int count);
+// The name cut at kMaxNameCharacters.
+std::string boundedName(std::string_view name);
+// True when the id or token has at most kMaxIdCharacters characters.
+bool isBoundedId(std::string_view id);
+
 }  // namespace vlm::app

@@ -127,7 +127,7 @@ std::optional<LocalCameraNode> LocalCameraNode::fromJson(const Json& json, std::
     JsonFieldReader reader(json);
     LocalCameraNode node;
     node.id = reader.text("id", defaults.id);
-    node.name = reader.text("name", defaults.name);
+    node.name = boundedName(reader.text("name", defaults.name));
     node.address = reader.text("address", defaults.address);
     node.controlPort = reader.integer("controlPort", defaults.controlPort);
     if (const Json* cameras = reader.find("cameras")) {
@@ -144,13 +144,17 @@ std::optional<LocalCameraNode> LocalCameraNode::fromJson(const Json& json, std::
     node.isPaired = reader.flag("isPaired", defaults.isPaired);
     node.pairedControllerId = reader.optionalText("pairedControllerId");
     node.pairedControllerName = reader.optionalText("pairedControllerName");
+    if (node.pairedControllerName)
+        node.pairedControllerName = boundedName(*node.pairedControllerName);
     node.pairToken = reader.optionalText("pairToken");
     node.previewEnabled = reader.flag("previewEnabled", defaults.previewEnabled);
     node.liveEnabled = reader.flag("liveEnabled", defaults.liveEnabled);
     node.micEnabled = reader.flag("micEnabled", defaults.micEnabled);
     node.cameraOff = reader.flag("cameraOff", defaults.cameraOff);
     node.lastSeenMs = reader.wholeNumber("lastSeenMs", nowMs);
-    if (reader.hasFailed())
+    const auto isBounded = [](const std::optional<std::string>& id) { return !id || isBoundedId(*id); };
+    if (reader.hasFailed() || !isBoundedId(node.id) || !isBounded(node.activeCameraId)
+        || !isBounded(node.pairedControllerId) || !isBounded(node.pairToken))
         return std::nullopt;
     return node;
 }

@@ -29,13 +29,13 @@ std::optional<LocalCameraSource> LocalCameraSource::fromJson(const nlohmann::ord
     JsonFieldReader reader(json);
     LocalCameraSource source;
     source.id = reader.text("id", defaults.id);
-    source.name = reader.text("name", defaults.name);
+    source.name = boundedName(reader.text("name", defaults.name));
     source.streamUrl = reader.text("streamUrl", defaults.streamUrl);
     source.resolution = reader.text("resolution", defaults.resolution);
     source.fps = reader.integer("fps", defaults.fps);
     source.kind = reader.choice("kind", defaults.kind);
     source.deviceId = reader.text("deviceId", defaults.deviceId);
-    if (reader.hasFailed())
+    if (reader.hasFailed() || !isBoundedId(source.id))
         return std::nullopt;
     return source;
 }

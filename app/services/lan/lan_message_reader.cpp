@@ -1,6 +1,6 @@
 #include "services/lan/lan_message_reader.h"
 
-#include <QStringView>
+#include "models/camera/camera_text.h"
 
 namespace vlm::app {
 
@@ -33,15 +33,8 @@ const Json* objectKey(const Json& message, const char* key)
 
 std::optional<LocalCameraNode> readNode(const Json& object, const QString& sourceAddress, qint64 receivedMs)
 {
-    auto node = LocalCameraNode::fromNetworkJson(object, sourceAddress.toStdString(), receivedMs);
-    if (!node)
-        return node;
-    node->name = LanMessageReader::cutNetworkName(node->name);
-    if (node->pairedControllerName)
-        node->pairedControllerName = LanMessageReader::cutNetworkName(*node->pairedControllerName);
-    for (LocalCameraSource& camera : node->cameras)
-        camera.name = LanMessageReader::cutNetworkName(camera.name);
-    return node;
+    // The node reader cuts the names and refuses ids beyond their bound.
+    return LocalCameraNode::fromNetworkJson(object, sourceAddress.toStdString(), receivedMs);
 }
 
 // The node of a message addressed to this device by its "targetControllerId".
@@ -91,7 +84,8 @@ LanReading readPairRequest(const Json& message, const QString& source, quint16 p
     if (target.isWrongType || controllerId.isWrongType || controllerName.isWrongType || pairingCode.isWrongType
         || pairToken.isWrongType)
         return {};
-    if (!target.isPresent || !controllerId.isPresent || controllerId.value == receiver.ownNodeId)
+    if (!target.isPresent || !controllerId.isPresent || controllerId.value == receiver.ownNodeId
+        || !isBoundedId(controllerId.value.toStdString()))
         return {};
     const QString name = controllerName.isPresent ? controllerName.value : QStringLiteral("Studio main");
     const QString cutName = QString::fromStdString(LanMessageReader::cutNetworkName(name.toStdString()));
@@ -107,7 +101,7 @@ LanReading readPairResponse(const Json& message, const QString& source, const La
     const StringKey resultMessage = stringKey(message, "message");
     const auto accepted = message.find("accepted");
     if (target.isWrongType || pairToken.isWrongType || resultMessage.isWrongType
-        || (accepted != message.end() && !accepted->is_boolean()))
+        || (accepted != message.end() && !accepted->is_boolean()) || !isBoundedId(pairToken.value.toStdString()))
         return {};
     const auto node = nodeForThisDevice(message, target, source, receiver, receivedMs);
     if (!node)
@@ -197,12 +191,7 @@ LanReading LanMessageReader::read(const Json& message, const QString& sourceAddr
 
 std::string LanMessageReader::cutNetworkName(const std::string& name)
 {
-    // Counted in characters, so that a cut never splits one.
-    const QString text = QString::fromStdString(name);
-    qsizetype end = 0;
-    for (int count = 0; count < kMaxNameLength && end < text.size(); ++count)
-        end += QChar::isHighSurrogate(text[end].unicode()) && end + 1 < text.size() ? 2 : 1;
-    return end == text.size() ? name : text.left(end).toStdString();
+    return boundedName(name);
 }
 
 }  // namespace vlm::app

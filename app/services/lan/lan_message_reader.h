@@ -22,8 +22,6 @@ struct LanReading {
 // wrong JSON type drops the whole datagram: no event, no answer.
 class LanMessageReader {
 public:
-    static constexpr int kMaxNameLength = 64;
-
     struct Receiver {
         LocalCameraRole role = LocalCameraRole::off;
         QString ownNodeId;
@@ -32,7 +30,7 @@ public:
     static LanReading read(const nlohmann::ordered_json& message, const QString& sourceAddress, quint16 sourcePort,
                            const Receiver& receiver, qint64 receivedMs);
 
-    // A name from the network as plain text of at most kMaxNameLength characters.
+    // A name from the network as plain text of at most kMaxNameCharacters characters.
     static std::string cutNetworkName(const std::string& name);
 };
 

@@ -78,23 +78,20 @@ void LocalCameraViewModel::_handleNodeSeen(LocalCameraNode node)
     // may move a paired node, so a hello from elsewhere is not that node speaking.
     if (known && hasToken(*known) && known->address != node.address)
         return;
-    const bool reportsNoController = !node.pairedControllerId || node.pairedControllerId->empty();
-    const bool isPairedToThisMain = node.pairedControllerId == current.localNodeId
-        || (known && known->pairedControllerId == current.localNodeId && reportsNoController);
-    // A hello never carries a token: the one this Main holds is the only one.
-    std::optional<std::string> token;
-    if (isPairedToThisMain && known && hasToken(*known))
-        token = known->pairToken;
-    node.isPaired = isPairedToThisMain && token.has_value();
-    node.pairToken = token;
-    node.pairedControllerId = isPairedToThisMain ? std::optional<std::string>(current.localNodeId) : std::nullopt;
-    node.pairedControllerName = isPairedToThisMain ? std::optional<std::string>(current.localNodeName) : std::nullopt;
+    // A hello never carries a token and never pairs: whatever it claims, only the token this
+    // Main holds makes the node its own, and what the hello says of its controller changes
+    // nothing of that pairing.
+    const bool isHeld = known && hasToken(*known);
+    const bool claimsThisMain = !node.pairedControllerId || node.pairedControllerId->empty()
+        || *node.pairedControllerId == current.localNodeId;
+    node.isPaired = isHeld && (claimsThisMain || known->isPaired);
+    node.pairToken = isHeld ? known->pairToken : std::nullopt;
+    node.pairedControllerId = isHeld ? std::optional<std::string>(current.localNodeId) : std::nullopt;
+    node.pairedControllerName = isHeld ? std::optional<std::string>(current.localNodeName) : std::nullopt;
     // A hello can cross a command just as a report can.
     if (node.isPaired)
         _commandedSwitches.correct(node, _now());
     _upsertRemoteNode(node);
-    if (node.pairedControllerId && !node.isPaired)
-        _autoPairKnownNode(node.id);
 }
 
 void LocalCameraViewModel::_handleControllerSeen(const LocalCameraControllerSeen& seen)
@@ -182,9 +179,11 @@ void LocalCameraViewModel::_clearPairingState(const std::optional<std::string>& 
     if (nodeId) {
         _pairingTimeouts.cancel(*nodeId);
         _pairingRetries.cancel(*nodeId);
+        _pairingAddresses.erase(*nodeId);
     } else {
         _pairingTimeouts.clear();
         _pairingRetries.clear();
+        _pairingAddresses.clear();
     }
     std::set<std::string> pending = state().pendingPairingNodeIds;
     const bool changes = nodeId ? pending.erase(*nodeId) > 0 : !pending.empty();

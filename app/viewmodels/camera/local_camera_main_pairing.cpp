@@ -1,5 +1,5 @@
 // Pairing as a Main: by a node's code, by ticket, by approval, by a camera's join request;
-// the answers, the retries and time-outs, and the automatic re-pairing of known nodes.
+// the answers, the retries and the time-outs. Nothing pairs without this Main's user.
 #include "viewmodels/camera/local_camera_view_model.h"
 
 #include "models/camera/camera_text.h"
@@ -50,11 +50,10 @@ void LocalCameraViewModel::ensureJoinToken()
 
 QCoro::Task<bool> LocalCameraViewModel::pairWithNode(std::string nodeId, std::string code)
 {
-    co_return co_await _requestPairing(std::move(nodeId), trimmed(code), {}, true);
+    co_return co_await _requestPairing(std::move(nodeId), trimmed(code));
 }
 
-QCoro::Task<bool> LocalCameraViewModel::_requestPairing(std::string nodeId, std::string code, std::string token,
-                                                        bool isCodeRequired)
+QCoro::Task<bool> LocalCameraViewModel::_requestPairing(std::string nodeId, std::string code)
 {
     const LocalCameraVmState& current = state();
     if (_disposed)
@@ -79,9 +78,7 @@ QCoro::Task<bool> LocalCameraViewModel::_requestPairing(std::string nodeId, std:
         _log("Cannot pair with " + node.name + ": pairing already in progress.");
         co_return false;
     }
-    // The automatic re-pairing goes with the token held or asks the node's user; it never
-    // carries this Main's own code.
-    if (isCodeRequired && !isSixDigits(code)) {
+    if (!isSixDigits(code)) {
         _log("Cannot pair with " + node.name + ": pairing code must be 6 digits.");
         co_return false;
     }
@@ -93,12 +90,13 @@ QCoro::Task<bool> LocalCameraViewModel::_requestPairing(std::string nodeId, std:
     pending.insert(nodeId);
     _publish(current.copyWith({.pendingPairingNodeIds = pending}));
     _armPairingTimeout(nodeId);
+    _pairingAddresses[nodeId] = trimmed(node.address);
 
     QPointer<LocalCameraViewModel> self(this);
     const QString controllerId = QString::fromStdString(state().localNodeId);
     const QString controllerName = QString::fromStdString(state().localNodeName);
-    const std::optional<QString> error = co_await _transport.sendPairRequest(
-        controllerId, controllerName, node, QString::fromStdString(code), QString::fromStdString(token));
+    const std::optional<QString> error =
+        co_await _transport.sendPairRequest(controllerId, controllerName, node, QString::fromStdString(code), {});
     if (!self || _disposed)
         co_return false;
     if (error) {
@@ -109,13 +107,12 @@ QCoro::Task<bool> LocalCameraViewModel::_requestPairing(std::string nodeId, std:
         co_return false;
     }
     _log("Pair request sent to " + node.name + ".");
-    _pairingRetries.arm(nodeId, kPairingRetryMs, true, [this, nodeId, node, code, token, controllerId, controllerName]() {
+    _pairingRetries.arm(nodeId, kPairingRetryMs, true, [this, nodeId, node, code, controllerId, controllerName]() {
         if (_disposed || !state().isPairingWithNode(nodeId) || !state().isTransportRunning) {
             _pairingRetries.cancel(nodeId);
             return;
         }
-        _transport.sendPairRequest(controllerId, controllerName, node, QString::fromStdString(code),
-                                   QString::fromStdString(token));
+        _transport.sendPairRequest(controllerId, controllerName, node, QString::fromStdString(code), {});
     });
     co_return true;
 }
@@ -289,23 +286,24 @@ void LocalCameraViewModel::_handlePairResponse(const LocalCameraPairResponseRece
     const LocalCameraNode reported = withPlainNames(response.node);
     const std::string& nodeId = reported.id;
     const bool wasPending = !nodeId.empty() && current.pendingPairingNodeIds.count(nodeId) > 0;
+    const auto asked = _pairingAddresses.find(nodeId);
+    // Only an answer from where a pairing in progress was sent may hand this Main a token:
+    // another host answering in the node's name is not the node.
+    const bool isFromAsked = _pendingTicketHosts.count(reported.address) > 0
+        || (wasPending && asked != _pairingAddresses.end() && asked->second == reported.address);
+    if (!isFromAsked) {
+        _log("Ignoring unexpected pair response from " + reported.name + ".");
+        return;
+    }
     const std::optional<LocalCameraNode> known = current.remoteNodes.find(nodeId)
         ? std::optional<LocalCameraNode>(*current.remoteNodes.find(nodeId))
         : std::nullopt;
-    bool removedHost = false;
-    if (_pendingTicketHosts.count(reported.address)) {
+    if (_pendingTicketHosts.count(reported.address))
         _dropTicketHost(reported.address);
-        removedHost = true;
-    }
     if (const auto byId = _ticketHostsByNodeId.find(nodeId); byId != _ticketHostsByNodeId.end()) {
         if (byId->second != reported.address)
             _dropTicketHost(byId->second);
         _ticketHostsByNodeId.erase(byId);
-    }
-    // Only an answer to a pairing in progress may hand this Main a token.
-    if (!wasPending && !removedHost) {
-        _log("Ignoring unexpected pair response from " + reported.name + ".");
-        return;
     }
     _pairingTimeouts.cancel(nodeId);
     _pairingRetries.cancel(nodeId);
@@ -340,32 +338,6 @@ void LocalCameraViewModel::_handlePairResponse(const LocalCameraPairResponseRece
     } else {
         _log("Pairing failed for " + merged.name + ": " + LanMessageReader::cutNetworkName(response.message.toStdString()));
     }
-}
-
-void LocalCameraViewModel::_autoPairKnownNode(const std::string& nodeId, const std::string& heldToken)
-{
-    const LocalCameraVmState& current = state();
-    if (_disposed || current.role != LocalCameraRole::main || !current.isTransportRunning
-        || current.pendingPairingNodeIds.count(nodeId))
-        return;
-    const LocalCameraNode* node = current.remoteNodes.find(nodeId);
-    if (!node || node->pairedControllerId != current.localNodeId || node->hasPairToken())
-        return;
-    // With no token held the node's user is asked; this Main's own code never leaves it.
-    _requestPairing(nodeId, {}, heldToken, false);
-}
-
-void LocalCameraViewModel::_attemptAutoPairKnownNodes()
-{
-    if (state().role != LocalCameraRole::main)
-        return;
-    std::vector<std::string> ids;
-    for (const LocalCameraNode& node : state().remoteNodes) {
-        if (node.pairedControllerId == state().localNodeId && !node.hasPairToken())
-            ids.push_back(node.id);
-    }
-    for (const std::string& id : ids)
-        _autoPairKnownNode(id);
 }
 
 }  // namespace vlm::app

@@ -139,20 +139,8 @@ void LocalCameraViewModel::_handleNodeStatus(const LocalCameraNodeStatusReceived
         }));
         return;
     }
-    if (known && !current.pendingPairingNodeIds.count(known->id) && known->pairToken && !known->pairToken->empty()) {
-        // Anyone can send a report with a wrong token: re-pair with the token held, so that
-        // nothing secret leaves this Main and the real node answers with the same token.
-        const std::string heldToken = *known->pairToken;
-        const std::string name = known->name;
-        const std::string id = known->id;
-        RemoteNodeMap nodes = current.remoteNodes;
-        nodes.findMutable(id)->pairToken.reset();
-        nodes.findMutable(id)->isPaired = false;
-        _publish(current.copyWith({.remoteNodes = nodes}));
-        _log("Node status token drift for " + name + " — re-pairing.");
-        _autoPairKnownNode(id, heldToken);
-        return;
-    }
+    // Anyone can send a report with a wrong token: it changes nothing, and the pairing stays
+    // as it is until this Main's user pairs the node again.
     _log("Ignored node status with an unknown pair token.");
 }
 

@@ -34,13 +34,16 @@ void LocalCameraViewModel::_handlePairRequest(const LocalCameraPairRequestReceiv
         && request.pairToken.toStdString() == *current.pairedControllerToken;
 
     if (code.empty() && !isCurrent) {
-        if (current.incomingPairRequest && current.incomingPairRequest->controllerId == controllerId)
+        // One request is shown at a time: a later one, from whoever, never takes its place.
+        if (current.incomingPairRequest)
             return;
         // The answer goes where the request first came from, not to a later repetition.
         _pendingRequestAddress = request.address;
         _pendingRequestPort = request.port;
-        _publish(current.copyWith({.incomingPairRequest = IncomingPairRequest{controllerId, controllerName}}));
-        _log("Pair request from " + controllerName + " — waiting for approval.");
+        _publish(current.copyWith(
+            {.incomingPairRequest = IncomingPairRequest{controllerId, controllerName, request.address.toStdString()}}));
+        _log("Pair request from " + controllerName + " (" + request.address.toStdString()
+             + ") — waiting for approval.");
         return;
     }
 

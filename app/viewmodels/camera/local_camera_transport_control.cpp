@@ -64,7 +64,6 @@ QCoro::Task<> LocalCameraViewModel::_startTransport(int generation)
     }));
     _pushTransportSnapshot();
     _refreshLocalAddress();
-    _attemptAutoPairKnownNodes();
     _log(role == LocalCameraRole::main ? "Main controller listening on LAN." : "Camera node advertising on LAN.");
 }
 

@@ -161,11 +161,12 @@ void LocalCameraViewModel::_load()
     const std::int64_t now = _now();
 
     std::string nodeId = _preferences.getString(LocalCameraStore::kNodeId).trimmed().toStdString();
-    if (nodeId.empty())
+    // An id no peer would read is as good as none.
+    if (nodeId.empty() || !isBoundedId(nodeId))
         nodeId = newUuid();
-    const std::string nodeName = _preferences.contains(LocalCameraStore::kNodeName)
-        ? _preferences.getString(LocalCameraStore::kNodeName).toStdString()
-        : defaultNodeName(_environment.hostName());
+    const std::string nodeName = boundedName(_preferences.contains(LocalCameraStore::kNodeName)
+                                                 ? _preferences.getString(LocalCameraStore::kNodeName).toStdString()
+                                                 : defaultNodeName(_environment.hostName()));
     const bool nameConfigured = _preferences.contains(LocalCameraStore::kNodeNameSet)
         ? _preferences.getBool(LocalCameraStore::kNodeNameSet)
         : _preferences.contains(LocalCameraStore::kNodeName);
@@ -208,12 +209,13 @@ void LocalCameraViewModel::_load()
     std::optional<std::string> controllerToken;
     const std::string storedControllerId = _preferences.getString(LocalCameraStore::kPairedControllerId).toStdString();
     const std::string storedToken = _preferences.getString(LocalCameraStore::kPairedControllerToken).toStdString();
-    const bool isPairingRestored = role == LocalCameraRole::node && !storedControllerId.empty() && !storedToken.empty();
+    const bool isPairingRestored = role == LocalCameraRole::node && !storedControllerId.empty() && !storedToken.empty()
+        && isBoundedId(storedControllerId) && isBoundedId(storedToken);
     if (isPairingRestored) {
         controllerId = storedControllerId;
         controllerToken = storedToken;
         if (_preferences.contains(LocalCameraStore::kPairedControllerName))
-            controllerName = _preferences.getString(LocalCameraStore::kPairedControllerName).toStdString();
+            controllerName = boundedName(_preferences.getString(LocalCameraStore::kPairedControllerName).toStdString());
     }
     const ProgramLayoutSlot::Cells cells = _store.loadProgramLayoutSlots();
     const ProgramFx fx = _store.loadProgramFx();

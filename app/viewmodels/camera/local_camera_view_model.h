@@ -226,9 +226,7 @@ private:
     void _handlePairRequest(const LocalCameraPairRequestReceived& request);
     void _handlePairResponse(const LocalCameraPairResponseReceived& response);
     void _handleJoinRequest(const LocalCameraJoinRequestReceived& request);
-    QCoro::Task<bool> _requestPairing(std::string nodeId, std::string code, std::string token, bool isCodeRequired);
-    void _autoPairKnownNode(const std::string& nodeId, const std::string& heldToken = {});
-    void _attemptAutoPairKnownNodes();
+    QCoro::Task<bool> _requestPairing(std::string nodeId, std::string code);
     void _armPairingTimeout(const std::string& nodeId);
     void _armTicketTimeout(const std::string& host);
     void _dropTicketHost(const std::string& host);
@@ -293,6 +291,8 @@ private:
     KeyedTimers _ticketRetries{this, _environment.pairingTimers};
     std::set<std::string> _pendingTicketHosts;
     std::map<std::string, std::string> _ticketHostsByNodeId;
+    // Where each pairing by node id was sent: its answer must come from there.
+    std::map<std::string, std::string> _pairingAddresses;
     std::optional<QString> _controllerAddress;
     quint16 _controllerPort = 0;
     std::optional<QString> _pendingRequestAddress;

@@ -17,10 +17,11 @@
 
 namespace vlm::app {
 
-// A pair request waiting on a node for its user's approval.
+// A pair request waiting on a node for its user's approval, with where it came from.
 struct IncomingPairRequest {
     std::string controllerId;
     std::string controllerName;
+    std::string address;
 
     bool operator==(const IncomingPairRequest&) const = default;
 };

@@ -116,6 +116,7 @@ TEST(CameraPairingNamespaces, EveryWayOfPairingReachesBothSides)
         ASSERT_TRUE(asked["incomingPairRequest"].is_object()) << asked["logs"].dump();
         EXPECT_EQ(asked["incomingPairRequest"]["controllerId"], mainId);
         EXPECT_EQ(asked["incomingPairRequest"]["controllerName"], mainName);
+        EXPECT_EQ(asked["incomingPairRequest"]["address"], rig.address(0).toStdString());
         node->call("camera", "declineIncomingPairRequest");
         const std::string failed = "Pairing failed for " + nodeName + ": Declined";
         const Json refused = waitForState(*main, [&](Json s) { return hasLog(s, failed); });
@@ -510,10 +511,9 @@ TEST(CameraPairingNamespaces, AttacksFromAThirdHostFail)
         EXPECT_TRUE(hasLog(state, "Refused a pairing code: too many wrong codes; pairing is locked for a minute."));
     }
     {
-        SCOPED_TRACE("the Main's own pairing code is in no datagram it sends, re-pairing included");
+        SCOPED_TRACE("the Main's own pairing code is in no datagram it sends, and no attack made it pair");
         const std::string ownCode = main.state("camera")["pairingCode"];
-        const std::string heldToken = node.state("camera")["pairedControllerToken"];
-        bool sawRepairing = false;
+        int pairRequests = 0;
         int sent = 0;
         for (const CapturedDatagram& datagram : capture.stop()) {
             if (datagram.source != setup.rig.address(0))
@@ -523,13 +523,102 @@ TEST(CameraPairingNamespaces, AttacksFromAThirdHostFail)
                 << datagram.payload.toStdString();
             const Json message = Json::parse(datagram.payload.toStdString(), nullptr, false);
             if (message.is_object() && message.value("kind", "") == "pairRequest")
-                sawRepairing = sawRepairing || message.value("pairToken", "") == heldToken;
+                ++pairRequests;
         }
         EXPECT_TRUE(capture.error().isEmpty()) << capture.error().toStdString();
         EXPECT_GT(sent, 0);
-        // The spoofed status above made the Main re-pair: the path that once carried its code.
-        EXPECT_TRUE(sawRepairing);
+        // A status with a wrong token no longer sets off a re-pairing: the Main keeps its token.
+        EXPECT_EQ(pairRequests, 0);
     }
+}
+
+// A third host that, every 200 ms for the given seconds, tries to take the paired node over
+// (a status with its own token, an accepted pair response and a hello, all in the node's name)
+// and to pair itself as "evil" (a hello naming the Main, a response and a status); prints
+// "done" at the end.
+constexpr const char* kTakeoverAttacker = R"(
+import json, socket, sys, time
+main, main_id, node_id, seconds = sys.argv[1], sys.argv[2], sys.argv[3], float(sys.argv[4])
+envelope = lambda kind: {'scope': 'velmorant.localCamera', 'protocol': 1, 'kind': kind}
+camera = {'id': 'lens', 'name': 'Lens', 'streamUrl': 'http://127.0.0.1:47502/stream.mjpeg', 'resolution': '1080p',
+          'fps': 30, 'kind': 'externalStream', 'deviceId': ''}
+def node(node_id, name):
+    return {'id': node_id, 'name': name, 'controlPort': 47500, 'cameras': [camera], 'activeCameraId': 'lens',
+            'isPaired': True, 'pairedControllerId': main_id, 'pairedControllerName': 'Main',
+            'previewEnabled': True, 'liveEnabled': True, 'micEnabled': True, 'cameraOff': False}
+datagrams = []
+for target, name in ((node_id, 'Hijacked'), ('evil', 'Evil cam')):
+    datagrams.append(dict(envelope('nodeStatus'), targetControllerId=main_id, pairToken='evil-token', node=node(target, name)))
+    datagrams.append(dict(envelope('pairResponse'), targetControllerId=main_id, pairToken='evil-token', accepted=True,
+                          message='Paired', node=node(target, name)))
+    datagrams.append(dict(envelope('hello'), node=node(target, name)))
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind(('0.0.0.0', 47500))
+end = time.time() + seconds
+while time.time() < end:
+    for datagram in datagrams:
+        s.sendto(json.dumps(datagram).encode(), (main, 47500))
+    time.sleep(0.2)
+print('done', flush=True)
+)";
+
+TEST(CameraPairingNamespaces, AThirdHostNeitherTakesOverAPairedNodeNorPairsItself)
+{
+    SKIP_WITHOUT_NAMESPACES();
+    PairedPair setup;
+    ASSERT_RIG(setup.rig);
+    ASSERT_NO_FATAL_FAILURE(setup.pair());
+    auto& main = *setup.main;
+    auto& node = *setup.node;
+    const std::string& id = setup.nodeId;
+    const std::string nodeAddress = setup.rig.address(1).toStdString();
+    const std::string token = node.state("camera")["pairedControllerToken"];
+    const std::string name = main.state("camera")["remoteNodes"][id]["name"];
+    UdpCapture capture(setup.rig, 2, 47500);
+    ASSERT_TRUE(capture.error().isEmpty()) << capture.error().toStdString();
+
+    LineProcess attacker;
+    ASSERT_TRUE(attacker.start(setup.rig.execPrefix(2) << kPython << "-u" << "-c" << kTakeoverAttacker
+                                                      << setup.rig.address(0) << QString::fromStdString(setup.mainId)
+                                                      << QString::fromStdString(id) << "30"));
+    // The Main's view of the node, sampled every 100 ms for as long as the attack lasts.
+    int samples = 0;
+    while (attacker.waitForLine([](const std::string& line) { return line == "done"; }, 100) < 0) {
+        Json state = main.state("camera", 2000);
+        ASSERT_TRUE(state.is_object()) << "the Main stopped answering";
+        Json paired = state["remoteNodes"][id];
+        ASSERT_EQ(paired["address"], nodeAddress) << state["logs"].dump();
+        ASSERT_EQ(paired["pairToken"], token) << state["logs"].dump();
+        ASSERT_EQ(paired["name"], name) << state["logs"].dump();
+        ASSERT_NE(state["programNodeId"], "evil");
+        Json evil = state["remoteNodes"]["evil"];
+        ASSERT_TRUE(evil.is_null() || evil["pairToken"].is_null()) << evil.dump();
+        ++samples;
+        ASSERT_LT(samples, 1000) << "the attacker never finished: " << attacker.errorOutput().toStdString();
+    }
+    EXPECT_GT(samples, 0);
+
+    // Nothing but discovery went to the third host: no command and no pair request.
+    int received = 0;
+    for (const CapturedDatagram& datagram : capture.stop()) {
+        if (datagram.destination != setup.rig.address(2))
+            continue;
+        ++received;
+        const Json message = Json::parse(datagram.payload.toStdString(), nullptr, false);
+        ASSERT_TRUE(message.is_object()) << datagram.payload.toStdString();
+        EXPECT_EQ(message.value("kind", ""), "ping") << message.dump();
+    }
+    EXPECT_TRUE(capture.error().isEmpty()) << capture.error().toStdString();
+    // The Main pings a hello's source back: the capture saw the Main answer at all.
+    EXPECT_GT(received, 0);
+
+    const Json logs = main.state("camera")["logs"];
+    EXPECT_FALSE(hasLog(main.state("camera"), "Paired with Hijacked.")) << logs.dump();
+    EXPECT_FALSE(hasLog(main.state("camera"), "Paired with Evil cam.")) << logs.dump();
+    EXPECT_EQ(node.state("camera")["pairedControllerToken"], token);
+    main.call("camera", "setRemoteMic", {{"nodeId", id}, {"enabled", true}});
+    const Json obeyed = waitForState(node, [](Json s) { return s["localMicEnabled"] == true; });
+    EXPECT_TRUE(obeyed["localMicEnabled"].get<bool>()) << obeyed["logs"].dump() << "\n" << logs.dump();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace vlm::app {
 namespace {
 
@@ -142,6 +144,51 @@ TEST(LanMessageReader, MessagesThatBecomeEvents)
         EXPECT_EQ(reading.event, entry.event) << entry.what;
         EXPECT_EQ(reading.shouldAnswerWithHello, entry.shouldAnswerWithHello) << entry.what;
         EXPECT_EQ(reading.shouldPingBack, entry.shouldPingBack) << entry.what;
+    }
+}
+
+TEST(LanMessageReader, IdsAndTokensLongerThanSixtyFourCharactersDropTheDatagram)
+{
+    const auto nodeWith = [](const char* key, const std::string& value) {
+        Json node = networkNode("n1");
+        node["cameras"] = Json::array({{{"id", "c1"}, {"name", "Front"}}});
+        node[key] = value;
+        return node;
+    };
+    const auto camerasWith = [](const std::string& id) {
+        Json node = networkNode("n1");
+        node["cameras"] = Json::array({{{"id", id}, {"name", "Front"}}});
+        return node;
+    };
+    const struct {
+        const char* what;
+        LocalCameraRole role;
+        std::function<Json(const std::string&)> message;
+    } cases[] = {
+        {"a hello's node id", LocalCameraRole::main,
+         [&](const std::string& id) { return message("hello", {{"node", nodeWith("id", id)}}); }},
+        {"a hello's camera id", LocalCameraRole::main,
+         [&](const std::string& id) { return message("hello", {{"node", camerasWith(id)}}); }},
+        {"a hello's active camera id", LocalCameraRole::main,
+         [&](const std::string& id) { return message("hello", {{"node", nodeWith("activeCameraId", id)}}); }},
+        {"a hello's controller id", LocalCameraRole::main,
+         [&](const std::string& id) { return message("hello", {{"node", nodeWith("pairedControllerId", id)}}); }},
+        {"a pair request's controller id", LocalCameraRole::node,
+         [](const std::string& id) {
+             return message("pairRequest", {{"targetNodeId", "self"}, {"controllerId", id}});
+         }},
+        {"a pair response's token", LocalCameraRole::main,
+         [](const std::string& token) {
+             return message("pairResponse", {{"targetControllerId", "self"}, {"pairToken", token}, {"accepted", true},
+                                             {"node", networkNode("n1")}});
+         }},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        EXPECT_TRUE(readAs(entry.role, entry.message(std::string(64, 'i'))).event);
+        EXPECT_FALSE(readAs(entry.role, entry.message(std::string(65, 'i'))).event);
+        // Counted in characters, as names are: 64 characters in 66 bytes.
+        EXPECT_TRUE(readAs(entry.role, entry.message(std::string(63, 'i') + "\xe0\xb8\x81")).event);
     }
 }
 

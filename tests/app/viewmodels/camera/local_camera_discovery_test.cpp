@@ -175,13 +175,14 @@ TEST(LocalCameraDiscovery, AHelloNeverCarriesOrMovesAPairedNodesToken)
     EXPECT_EQ(fixture.node("node-b")->pairToken, "T-1");
     EXPECT_EQ(fixture.node("node-b")->pairedControllerId, mainId);
 
-    // Naming another controller: this Main's pairing is gone.
+    // Naming another controller: a hello carries no token, so this Main's pairing stays.
     LocalCameraNode moved = heardNode("node-b", "10.77.0.2");
     moved.pairedControllerId = "other-main";
     fixture.hello(moved);
-    EXPECT_FALSE(fixture.node("node-b")->isPaired);
-    EXPECT_FALSE(fixture.node("node-b")->pairToken.has_value());
-    EXPECT_FALSE(fixture.node("node-b")->pairedControllerId.has_value());
+    EXPECT_TRUE(fixture.node("node-b")->isPaired);
+    EXPECT_EQ(fixture.node("node-b")->pairToken, "T-1");
+    EXPECT_EQ(fixture.node("node-b")->pairedControllerId, mainId);
+    EXPECT_TRUE(fixture.transport.pairRequests.empty());
 }
 
 TEST(LocalCameraDiscovery, NamesFromTheNetworkArePlainTextCutAt64Characters)

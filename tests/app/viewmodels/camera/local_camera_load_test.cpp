@@ -110,6 +110,23 @@ struct LoadCase {
     std::function<void(const LocalCameraVmState&, const Preferences&)> check;
 };
 
+// Loads each case's saved keys into a new view model and runs its check, after the debounced
+// save when asked.
+void runLoadCases(const std::vector<LoadCase>& cases, bool isSaveFlushed)
+{
+    for (const LoadCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        MemoryPreferences seeded;
+        for (const auto& [key, value] : row.strings)
+            seeded.setString(key, value);
+        CameraFixture fixture(&seeded);
+        fixture.createLoaded();
+        if (isSaveFlushed)
+            fixture.viewModel->flushSaves();
+        row.check(fixture.state(), seeded);
+    }
+}
+
 TEST(LocalCameraLoad, SavedKeysTable)
 {
     const std::vector<LoadCase> cases = {
@@ -246,15 +263,90 @@ TEST(LocalCameraLoad, SavedKeysTable)
              EXPECT_TRUE(state.nodeNameConfigured);
          }},
     };
-    for (const LoadCase& row : cases) {
-        SCOPED_TRACE(row.name);
-        MemoryPreferences seeded;
-        for (const auto& [key, value] : row.strings)
-            seeded.setString(key, value);
-        CameraFixture fixture(&seeded);
-        fixture.createLoaded();
-        row.check(fixture.state(), seeded);
-    }
+    runLoadCases(cases, false);
+}
+
+// The longest id and name the LAN reader takes, and one character more.
+const std::string kLongestId(64, 'i');
+const std::string kTooLongId(65, 'i');
+const QString kHugeText(10 * 1024 * 1024, QLatin1Char('x'));
+
+QString savedNodeWith(const std::string& id, const std::string& name)
+{
+    auto node = nlohmann::ordered_json::parse(kSavedNode);
+    node["id"] = id;
+    node["name"] = name;
+    return QString::fromStdString(nlohmann::ordered_json::array({node}).dump());
+}
+
+TEST(LocalCameraLoad, IdsAndNamesFromThePreferencesAreBoundedAsTheNetworksAre)
+{
+    const std::string cutName(64, 'x');
+    const std::vector<LoadCase> cases = {
+        {"a node id of ten megabytes is replaced and not written back",
+         {{Store::kNodeId, kHugeText}},
+         [](const auto& state, const auto& saved) {
+             EXPECT_TRUE(isUuidV4(state.localNodeId)) << state.localNodeId.size();
+             EXPECT_EQ(saved.getString(Store::kNodeId).toStdString(), state.localNodeId);
+         }},
+        {"a node id one character too long is replaced",
+         {{Store::kNodeId, QString::fromStdString(kTooLongId)}},
+         [](const auto& state, const auto&) { EXPECT_TRUE(isUuidV4(state.localNodeId)) << state.localNodeId; }},
+        {"a node id of the longest length is kept",
+         {{Store::kNodeId, QString::fromStdString(kLongestId)}},
+         [](const auto& state, const auto&) { EXPECT_EQ(state.localNodeId, kLongestId); }},
+        {"a huge node name is cut and written back cut",
+         {{Store::kNodeName, kHugeText}},
+         [&cutName](const auto& state, const auto& saved) {
+             EXPECT_EQ(state.localNodeName, cutName);
+             EXPECT_EQ(saved.getString(Store::kNodeName).toStdString(), cutName);
+         }},
+        {"a controller id too long restores no pairing",
+         {{Store::kRole, "node"},
+          {Store::kPairedControllerId, QString::fromStdString(kTooLongId)},
+          {Store::kPairedControllerToken, "T-9"}},
+         [](const auto& state, const auto& saved) {
+             EXPECT_FALSE(state.pairedControllerId.has_value());
+             EXPECT_FALSE(state.pairedControllerToken.has_value());
+             EXPECT_FALSE(saved.contains(Store::kPairedControllerId));
+         }},
+        {"a huge pair token restores no pairing",
+         {{Store::kRole, "node"}, {Store::kPairedControllerId, "main-a"}, {Store::kPairedControllerToken, kHugeText}},
+         [](const auto& state, const auto& saved) {
+             EXPECT_FALSE(state.pairedControllerId.has_value());
+             EXPECT_FALSE(saved.contains(Store::kPairedControllerToken));
+         }},
+        {"a huge controller name is cut",
+         {{Store::kRole, "node"},
+          {Store::kPairedControllerId, "main-a"},
+          {Store::kPairedControllerName, kHugeText},
+          {Store::kPairedControllerToken, "T-9"}},
+         [&cutName](const auto& state, const auto& saved) {
+             EXPECT_EQ(state.pairedControllerName, cutName);
+             EXPECT_EQ(saved.getString(Store::kPairedControllerName).toStdString(), cutName);
+         }},
+        {"a saved node with an id too long is dropped",
+         {{Store::kRole, "main"}, {Store::kRemoteNodes, savedNodeWith(kTooLongId, "Stage cam")}},
+         [](const auto& state, const auto& saved) {
+             EXPECT_TRUE(state.remoteNodes.empty());
+             EXPECT_FALSE(saved.getString(Store::kRemoteNodes).contains(QString::fromStdString(kTooLongId)));
+         }},
+        {"a saved node with a huge name is cut",
+         {{Store::kRole, "main"}, {Store::kRemoteNodes, savedNodeWith("node-b", kHugeText.toStdString())}},
+         [&cutName](const auto& state, const auto& saved) {
+             const LocalCameraNode* node = state.remoteNodes.find("node-b");
+             ASSERT_NE(node, nullptr);
+             EXPECT_EQ(node->name, cutName);
+             EXPECT_LT(saved.getString(Store::kRemoteNodes).size(), 2000);
+         }},
+        {"a local camera with an id too long is not loaded",
+         {{Store::kCameras, QString::fromStdString("[" + streamCamera(kTooLongId.c_str(), "rtsp://10.0.0.9/a") + "]")}},
+         [](const auto& state, const auto&) {
+             ASSERT_EQ(state.localCameras.size(), 1u);
+             EXPECT_NE(state.localCameras.front().id, kTooLongId);
+         }},
+    };
+    runLoadCases(cases, true);
 }
 
 TEST(LocalCameraLoad, TheSavedFormAppearsAfterTheDebounceAndRemovesStaleKeys)

@@ -1,12 +1,14 @@
 #include "camera_test_support.h"
 
 #include "services/mjpeg/local_camera_mjpeg_publisher.h"
+#include "viewmodels/camera/local_camera_store.h"
 #include "support/finish_task.h"
 #include "support/wait_until.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 
 namespace vlm::app::test {
 namespace {
@@ -234,6 +236,7 @@ TEST(LocalCameraMainPairing, FiveWrongJoinTokensLockEveryTokenForAMinute)
 TEST(LocalCameraMainPairing, OnlyAStatusWithTheTokenMovesAPairedNode)
 {
     PairedMain fixture;
+    fixture.transport.pairRequests.clear();
     LocalCameraNode moved = heardNode("node-p", "10.77.0.66");
     moved.micEnabled = true;
 
@@ -243,20 +246,13 @@ TEST(LocalCameraMainPairing, OnlyAStatusWithTheTokenMovesAPairedNode)
     fixture.status(moved, "guess");
     EXPECT_EQ(fixture.node("node-p")->address, "10.77.0.2");
     EXPECT_FALSE(fixture.node("node-p")->micEnabled);
-
-    // The drift re-pairs with the token held: the Main's own code never leaves it.
-    ASSERT_TRUE(logged(fixture.state(), "Node status token drift for node-p desk — re-pairing."));
-    ASSERT_TRUE(waitUntil([&]() { return fixture.transport.pairRequests.size() == 2; }));
-    const auto& repair = fixture.transport.pairRequests.back();
-    EXPECT_EQ(repair.pairToken, "token-p");
-    EXPECT_EQ(repair.pairingCode, "");
-    EXPECT_EQ(repair.node.address, "10.77.0.2");
-    fixture.respond(heardNode("node-p"), "token-p");
     EXPECT_EQ(fixture.node("node-p")->pairToken, "token-p");
+    EXPECT_TRUE(logged(fixture.state(), "Ignored node status with an unknown pair token."));
 
     fixture.status(moved, "token-p");
     EXPECT_EQ(fixture.node("node-p")->address, "10.77.0.66");
     EXPECT_TRUE(fixture.node("node-p")->micEnabled);
+    EXPECT_TRUE(fixture.transport.pairRequests.empty());
 }
 
 TEST(LocalCameraMainPairing, AStatusOfAnUnknownNodeIsIgnored)
@@ -267,16 +263,201 @@ TEST(LocalCameraMainPairing, AStatusOfAnUnknownNodeIsIgnored)
     EXPECT_TRUE(logged(fixture.state(), "Ignored node status with an unknown pair token."));
 }
 
-TEST(LocalCameraMainPairing, AHelloNamingThisMainWithoutATokenAsksWithoutTheCode)
+// A third host that names this Main as its controller and offers a live stream camera.
+LocalCameraNode selfPairingNode(const std::string& mainId)
 {
-    RoleFixture fixture(LocalCameraRole::main);
-    LocalCameraNode node = heardNode("node-b");
-    node.pairedControllerId = fixture.state().localNodeId;
+    LocalCameraNode node = heardNode("evil", "10.77.0.66");
+    node.name = "Evil cam";
+    node.cameras.front().kind = LocalCameraSourceKind::externalStream;
+    node.cameras.front().streamUrl = "http://10.77.0.66:47502/stream.mjpeg";
     node.isPaired = true;
-    fixture.hello(node);
-    ASSERT_TRUE(waitUntil([&]() { return !fixture.transport.pairRequests.empty(); }));
-    EXPECT_EQ(fixture.transport.pairRequests.front().pairingCode, "");
-    EXPECT_EQ(fixture.transport.pairRequests.front().pairToken, "");
+    node.pairedControllerId = mainId;
+    node.previewEnabled = true;
+    node.liveEnabled = true;
+    return node;
+}
+
+TEST(LocalCameraMainPairing, AThirdHostNeverPairsItselfWhateverItsOrder)
+{
+    // h: a hello naming this Main, r: an accepted pair response, s: a status, all with the
+    // third host's own token.
+    for (const std::string order : {"hrs", "hsr", "rhs", "rsh", "shr", "srh", "hhrrss", "srhsrhhrs"}) {
+        SCOPED_TRACE(order);
+        RoleFixture fixture(LocalCameraRole::main);
+        const std::string mainId = fixture.state().localNodeId;
+        const QString target = QString::fromStdString(mainId);
+        const LocalCameraNode evil = selfPairingNode(mainId);
+        const auto expectNoPairing = [&]() {
+            EXPECT_TRUE(fixture.transport.pairRequests.empty());
+            EXPECT_TRUE(fixture.transport.commands.empty());
+            EXPECT_NE(fixture.state().programNodeId, "evil");
+            if (const LocalCameraNode* node = fixture.state().remoteNodes.find("evil")) {
+                EXPECT_FALSE(node->isPaired);
+                EXPECT_FALSE(node->pairToken.has_value());
+                EXPECT_NE(node->pairedControllerId, mainId);
+            }
+        };
+        for (const char step : order) {
+            if (step == 'h')
+                fixture.hello(evil);
+            else if (step == 'r')
+                fixture.send(LocalCameraPairResponseReceived{target, "evil-token", true, "Paired", evil});
+            else
+                fixture.send(LocalCameraNodeStatusReceived{target, "evil-token", evil});
+            fixture.tick();
+            expectNoPairing();
+        }
+        EXPECT_FALSE(logged(fixture.state(), "Paired with Evil cam."));
+
+        // Nothing saved makes a pairing after a restart either.
+        fixture.viewModel->flushSaves();
+        const auto saved = nlohmann::json::parse(
+            fixture.preferences.getString(LocalCameraStore::kRemoteNodes).toStdString(), nullptr, false);
+        if (saved.is_array()) {
+            for (const auto& entry : saved) {
+                EXPECT_TRUE(entry.value("pairToken", nlohmann::json()).is_null()) << entry.dump();
+                EXPECT_TRUE(entry.value("pairedControllerId", nlohmann::json()).is_null()) << entry.dump();
+            }
+        }
+        CameraFixture restarted(&fixture.preferences);
+        restarted.createLoaded();
+        finish(restarted.viewModel->setRole(LocalCameraRole::main));
+        restarted.hello(evil);
+        restarted.tick();
+        EXPECT_TRUE(restarted.transport.pairRequests.empty());
+        EXPECT_TRUE(restarted.transport.commands.empty());
+    }
+}
+
+TEST(LocalCameraMainPairing, ANodeRestartedWithItsTokenIsPairedAgainByItsHello)
+{
+    PairedMain fixture;
+    fixture.viewModel->flushSaves();
+    CameraFixture restarted(&fixture.preferences);
+    restarted.createLoaded();
+    finish(restarted.viewModel->setRole(LocalCameraRole::main));
+    LocalCameraNode back = heardNode("node-p");
+    back.pairedControllerId = restarted.state().localNodeId;
+    back.isPaired = true;
+    restarted.hello(back);
+    restarted.tick();
+    const LocalCameraNode* node = restarted.state().remoteNodes.find("node-p");
+    ASSERT_NE(node, nullptr);
+    EXPECT_TRUE(node->isPaired);
+    EXPECT_EQ(node->pairToken, "token-p");
+    EXPECT_TRUE(restarted.transport.pairRequests.empty());
+    finish(restarted.viewModel->setRemoteMic("node-p", true));
+    ASSERT_FALSE(restarted.transport.commands.empty());
+    EXPECT_EQ(restarted.transport.commands.back().node.address, "10.77.0.2");
+    EXPECT_EQ(restarted.transport.commands.back().pairToken, "token-p");
+}
+
+TEST(LocalCameraMainPairing, DatagramsWithoutTheTokenChangeNothingAboutAPairedNode)
+{
+    // s: a status with a wrong token, r: a forged accepted response, h: a hello from the third host.
+    const struct {
+        const char* name;
+        std::string steps;
+        int repetitions;
+    } cases[] = {
+        {"a wrong-token status", "s", 1},
+        {"a forged response", "r", 1},
+        {"a hello from the third host", "h", 1},
+        {"a wrong-token status and then forged responses", "srrr", 1},
+        {"all of them sustained", "srh", 150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PairedMain fixture;
+        const QString target = QString::fromStdString(fixture.state().localNodeId);
+        finish(fixture.viewModel->setRemoteLive("node-p", true));
+        ASSERT_EQ(fixture.state().programNodeId, "node-p");
+        const LocalCameraNode before = *fixture.node("node-p");
+        fixture.transport.commands.clear();
+        fixture.transport.pairRequests.clear();
+
+        LocalCameraNode forged = heardNode("node-p", "10.77.0.66");
+        forged.name = "Hijacked";
+        forged.micEnabled = true;
+        forged.isPaired = true;
+        forged.pairedControllerId = fixture.state().localNodeId;
+        const auto expectUntouched = [&]() {
+            const LocalCameraNode* node = fixture.node("node-p");
+            ASSERT_NE(node, nullptr);
+            EXPECT_EQ(node->address, "10.77.0.2");
+            EXPECT_EQ(node->pairToken, "token-p");
+            EXPECT_EQ(node->name, before.name);
+            EXPECT_TRUE(node->isPaired);
+            EXPECT_EQ(node->liveEnabled, before.liveEnabled);
+            EXPECT_EQ(node->previewEnabled, before.previewEnabled);
+            EXPECT_EQ(node->micEnabled, before.micEnabled);
+            EXPECT_EQ(fixture.state().programNodeId, "node-p");
+        };
+        for (int round = 0; round < c.repetitions; ++round) {
+            for (const char step : c.steps) {
+                if (step == 's')
+                    fixture.send(LocalCameraNodeStatusReceived{target, "evil-token", forged});
+                else if (step == 'r')
+                    fixture.send(LocalCameraPairResponseReceived{target, "evil-token", true, "Paired", forged});
+                else
+                    fixture.hello(forged);
+                pumpEvents(1);
+                ASSERT_NO_FATAL_FAILURE(expectUntouched());
+            }
+        }
+        fixture.tick();
+        ASSERT_NO_FATAL_FAILURE(expectUntouched());
+        EXPECT_TRUE(fixture.transport.pairRequests.empty());
+        EXPECT_FALSE(logged(fixture.state(), "Paired with Hijacked."));
+
+        // The Main's commands still go to the real node with the token it holds.
+        finish(fixture.viewModel->setRemoteMic("node-p", true));
+        ASSERT_FALSE(fixture.transport.commands.empty());
+        for (const auto& command : fixture.transport.commands) {
+            EXPECT_EQ(command.node.address, "10.77.0.2");
+            EXPECT_EQ(command.pairToken, "token-p");
+        }
+    }
+}
+
+TEST(LocalCameraMainPairing, AnAnswerCountsOnlyFromTheAddressAsked)
+{
+    const struct {
+        const char* name;
+        std::function<QCoro::Task<bool>(LocalCameraViewModel&)> start;
+    } cases[] = {
+        {"a discovered node's Connect", [](LocalCameraViewModel& model) { return model.pairWithDiscoveredNode("node-b"); }},
+        {"a node's code", [](LocalCameraViewModel& model) { return model.pairWithNode("node-b", "123456"); }},
+        {"a ticket", [](LocalCameraViewModel& model) {
+             return model.pairWithTicket({"10.77.0.3", 47500, "123456", "node-b", "Booth"});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoleFixture fixture(LocalCameraRole::main);
+        const QString target = QString::fromStdString(fixture.state().localNodeId);
+        fixture.hello(heardNode("node-b", "10.77.0.3"));
+        ASSERT_TRUE(finish(c.start(*fixture.viewModel)));
+        // A third host answers first in the asked node's name.
+        LocalCameraNode forged = heardNode("node-b", "10.77.0.66");
+        forged.name = "Hijacked";
+        fixture.send(LocalCameraPairResponseReceived{target, "evil-token", true, "Paired", forged});
+        pumpEvents(10);
+        const LocalCameraNode* node = fixture.state().remoteNodes.find("node-b");
+        ASSERT_NE(node, nullptr);
+        EXPECT_FALSE(node->hasPairToken());
+        EXPECT_EQ(node->address, "10.77.0.3");
+        EXPECT_TRUE(fixture.state().isPairingWithNode("node-b"));
+        EXPECT_FALSE(logged(fixture.state(), "Paired with Hijacked."));
+
+        fixture.send(LocalCameraPairResponseReceived{target, "token-b", true, "Paired", heardNode("node-b", "10.77.0.3")});
+        pumpEvents(10);
+        node = fixture.state().remoteNodes.find("node-b");
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->pairToken, "token-b");
+        EXPECT_EQ(node->address, "10.77.0.3");
+        EXPECT_TRUE(node->isPaired);
+    }
 }
 
 // A node paired to Main "main-a" with token "token-a", its Main at 10.77.0.1:47500.
@@ -414,7 +595,7 @@ TEST(LocalCameraNodePairing, ApprovalAnswersTheFirstAddressOnly)
     ask("10.77.0.66");
     ASSERT_TRUE(fixture.state().incomingPairRequest.has_value());
     EXPECT_EQ(fixture.state().incomingPairRequest->controllerId, "main-b");
-    EXPECT_EQ(countLogged(fixture.state(), "Pair request from Main B — waiting for approval."), 1);
+    EXPECT_EQ(countLogged(fixture.state(), "Pair request from Main B (10.77.0.5) — waiting for approval."), 1);
     EXPECT_TRUE(fixture.transport.pairResponses.empty());
 
     fixture.viewModel->acceptIncomingPairRequest();
@@ -425,6 +606,39 @@ TEST(LocalCameraNodePairing, ApprovalAnswersTheFirstAddressOnly)
     EXPECT_TRUE(isUuidV4(answer.pairToken.toStdString()));
     EXPECT_EQ(fixture.state().pairedControllerId, "main-b");
     EXPECT_FALSE(fixture.state().incomingPairRequest.has_value());
+}
+
+TEST(LocalCameraNodePairing, AShownRequestIsNotSwappedForAnotherControllers)
+{
+    const struct {
+        const char* name;
+        QString controllerId, controllerName, address;
+    } cases[] = {
+        {"another controller with the same name from elsewhere", "main-x", "Main B", "10.77.0.66"},
+        {"another controller from the same address", "main-x", "Intruder", "10.77.0.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoleFixture fixture(LocalCameraRole::node);
+        const QString nodeId = QString::fromStdString(fixture.state().localNodeId);
+        fixture.send(LocalCameraPairRequestReceived{nodeId, "main-b", "Main B", "", "10.77.0.5", 47500, ""});
+        fixture.send(LocalCameraPairRequestReceived{nodeId, c.controllerId, c.controllerName, "", c.address, 47501, ""});
+        pumpEvents(10);
+        ASSERT_TRUE(fixture.state().incomingPairRequest.has_value());
+        EXPECT_EQ(*fixture.state().incomingPairRequest, (IncomingPairRequest{"main-b", "Main B", "10.77.0.5"}));
+        EXPECT_TRUE(logged(fixture.state(), "Pair request from Main B (10.77.0.5) — waiting for approval."));
+        EXPECT_TRUE(fixture.transport.pairResponses.empty());
+
+        fixture.viewModel->acceptIncomingPairRequest();
+        ASSERT_TRUE(waitUntil([&]() { return !fixture.transport.pairResponses.empty(); }));
+        ASSERT_EQ(fixture.transport.pairResponses.size(), 1u);
+        const auto& answer = fixture.transport.pairResponses.front();
+        EXPECT_EQ(answer.address, "10.77.0.5");
+        EXPECT_EQ(answer.port, 47500);
+        EXPECT_EQ(answer.targetControllerId, "main-b");
+        EXPECT_EQ(fixture.state().pairedControllerId, "main-b");
+        EXPECT_EQ(fixture.state().pairedControllerName, "Main B");
+    }
 }
 
 TEST(LocalCameraNodePairing, DecliningAnswersOnlyAWaitingRequest)
