@@ -3,6 +3,7 @@
 #include "views/screens/radio/audio_source_card.h"
 #include "views/screens/radio/channel_list_card.h"
 #include "views/screens/radio/channel_row.h"
+#include "app/broadcast/qstring_printer.h"
 #include "views/screens/radio/channel_status_dot.h"
 #include "views/screens/radio/connection_status_card.h"
 #include "views/widgets/int_field.h"
