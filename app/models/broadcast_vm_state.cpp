@@ -48,6 +48,31 @@ BroadcastState BroadcastVmState::aggregateState() const
     return failed ? BroadcastState::error : BroadcastState::idle;
 }
 
+BroadcastState BroadcastVmState::statusState() const
+{
+    const BroadcastState aggregate = aggregateState();
+    if (aggregate != BroadcastState::connecting)
+        return aggregate;
+    const auto& entries = runtimes.entries();
+    const bool anyConnecting = std::any_of(entries.begin(), entries.end(), [](const ChannelRuntimeMap::Entry& entry) {
+        return entry.second.state == BroadcastState::connecting;
+    });
+    return anyConnecting ? BroadcastState::connecting : BroadcastState::reconnecting;
+}
+
+std::optional<QString> BroadcastVmState::retryReason() const
+{
+    const ChannelRuntime active = activeRuntime();
+    if (active.state == BroadcastState::reconnecting && active.retryReason)
+        return active.retryReason;
+    for (const BroadcastChannel& channel : channels) {
+        const ChannelRuntime& runtime = runtimeOf(channel.id);
+        if (runtime.state == BroadcastState::reconnecting && runtime.retryReason)
+            return runtime.retryReason;
+    }
+    return std::nullopt;
+}
+
 ChannelRuntime BroadcastVmState::activeRuntime() const
 {
     if (!activeChannelId)

@@ -45,6 +45,11 @@ struct BroadcastVmState {
     bool anyActive() const;
     // Live over connecting (reconnecting included) over error over idle.
     BroadcastState aggregateState() const;
+    // The aggregate, except that channels which are all between attempts read as reconnecting.
+    BroadcastState statusState() const;
+    // Why a reconnecting channel is still trying: the active channel's when it reconnects, else
+    // the first reconnecting one's in list order. None when no reconnecting channel has a reason.
+    std::optional<QString> retryReason() const;
     ChannelRuntime activeRuntime() const;
     const BroadcastChannel* activeChannel() const;
     // A copy: a default one when no channel is active.

@@ -15,6 +15,9 @@ struct ChannelRuntime {
     BroadcastStatistics statistics;
     // The message of the latest error event; cleared when the channel goes live, starts or stops.
     std::optional<QString> lastError;
+    // Why the host is still trying: its newest warning or error for the channel while it
+    // connects or reconnects. Cleared when the channel goes live, starts or stops.
+    std::optional<QString> retryReason;
 
     // Stands for every channel that has had no run-time activity: idle, zero statistics, no error.
     static const ChannelRuntime& defaultRuntime();

@@ -1,8 +1,19 @@
 #include "viewmodels/broadcast_view_model.h"
 
+#include "protocol/broadcast_protocol.h"
+
 namespace vlm::app {
 
 namespace {
+
+// A warning or error the host logged for a channel that is still trying says why it has not
+// gone live yet; its own note that it will try again says nothing more than the state.
+bool isRetryReason(const BroadcastLogEvent& log)
+{
+    namespace broadcast = protocol::broadcast;
+    return (log.severity == broadcast::kSeverityWarning || log.severity == broadcast::kSeverityError)
+        && log.message != broadcast::kReconnectingLog;
+}
 
 // Server URL and key are judged trimmed: a pasted key often ends in a newline.
 ConfigHintPointer hintFor(const BroadcastChannel& channel)
@@ -70,6 +81,7 @@ QCoro::Task<CallOutcome> BroadcastViewModel::startChannel(QString channelId)
     ChannelRuntime runtime = _runtimeOf(channelId);
     runtime.state = BroadcastState::connecting;
     runtime.lastError.reset();
+    runtime.retryReason.reset();
     _setRuntime(channelId, std::move(runtime));
 
     const bool autoReconnect = _readAutoReconnect ? _readAutoReconnect() : true;
@@ -121,6 +133,7 @@ QCoro::Task<CallOutcome> BroadcastViewModel::stopChannel(QString channelId)
     ChannelRuntime runtime = _runtimeOf(channelId);
     runtime.state = BroadcastState::idle;
     runtime.lastError.reset();
+    runtime.retryReason.reset();
     _setRuntime(channelId, std::move(runtime));
     co_return outcome;
 }
@@ -197,6 +210,14 @@ void BroadcastViewModel::_onEvent(const BroadcastEvent& event)
                                               QString::fromStdString(log->severity)});
         if (next.logs.size() > BroadcastVmState::kLogLimit)
             next.logs.erase(next.logs.begin(), next.logs.end() - BroadcastVmState::kLogLimit);
+        if (event.channelId && isRetryReason(*log)) {
+            const QString channelId = QString::fromStdString(*event.channelId);
+            ChannelRuntime runtime = next.runtimeOf(channelId);
+            if (runtime.state == BroadcastState::connecting || runtime.state == BroadcastState::reconnecting) {
+                runtime.retryReason = QString::fromStdString(log->message);
+                next.runtimes.set(channelId, std::move(runtime));
+            }
+        }
         setState(std::move(next));
         return;
     }
@@ -207,8 +228,10 @@ void BroadcastViewModel::_onEvent(const BroadcastEvent& event)
     ChannelRuntime runtime = _runtimeOf(*channelId);
     if (const auto* changed = event.as<BroadcastStateChanged>()) {
         runtime.state = channelState(changed->state);
-        if (runtime.state == BroadcastState::live)
+        if (runtime.state == BroadcastState::live) {
             runtime.lastError.reset();
+            runtime.retryReason.reset();
+        }
         _setRuntime(*channelId, std::move(runtime));
     } else if (const auto* stats = event.as<BroadcastStats>()) {
         BroadcastStatistics statistics;

@@ -69,5 +69,10 @@ inline constexpr const char* kMessage = "message";
 inline constexpr const char* kCode = "code";
 inline constexpr const char* kTimestampMs = "timestampMs";
 inline constexpr const char* kSeverity = "severity";
+inline constexpr const char* kSeverityWarning = "WARNING";
+inline constexpr const char* kSeverityError = "ERROR";
+
+// The log line of a session that is about to wait and try again; it names no cause.
+inline constexpr const char* kReconnectingLog = "Reconnecting…";
 
 }  // namespace vlm::protocol::broadcast

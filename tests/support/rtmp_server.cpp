@@ -88,11 +88,12 @@ void RtmpServer::prepare(Publishing publishing)
         return;
     }
     _port = freeLoopbackPort();
-    if (!_acceptedKey.isEmpty()) {
+    const bool checksKeys = !_acceptedKey.isEmpty() || publishing == Publishing::refusedAtNotification;
+    if (checksKeys) {
         for (int attempt = 0; attempt < kPortAttempts && (_keyCheckPort == 0 || _keyCheckPort == _port); ++attempt)
             _keyCheckPort = freeLoopbackPort();
     }
-    if (_port == 0 || (!_acceptedKey.isEmpty() && (_keyCheckPort == 0 || _keyCheckPort == _port))) {
+    if (_port == 0 || (checksKeys && (_keyCheckPort == 0 || _keyCheckPort == _port))) {
         _error = QStringLiteral("no free loopback port");
         return;
     }
@@ -124,10 +125,12 @@ bool RtmpServer::writeConfiguration(Publishing publishing)
     }
     const QString refusal = publishing == Publishing::refused ? QStringLiteral("deny publish all;") : QString();
     // A non-2xx answer to the update notification ends the publishing session.
-    const QString keyCheck = _keyCheckPort == 0
-        ? QString()
-        : QStringLiteral("  on_update http://127.0.0.1:%1/update; notify_method get; notify_update_timeout %2;\n")
-              .arg(QString::number(_keyCheckPort), QString::fromLatin1(kWrongKeyLifetime));
+    QString keyCheck;
+    if (publishing == Publishing::refusedAtNotification)
+        keyCheck = QStringLiteral("  on_publish http://127.0.0.1:%1/publish;\n").arg(_keyCheckPort);
+    else if (_keyCheckPort != 0)
+        keyCheck = QStringLiteral("  on_update http://127.0.0.1:%1/update; notify_method get; notify_update_timeout %2;\n")
+                       .arg(QString::number(_keyCheckPort), QString::fromLatin1(kWrongKeyLifetime));
     const QString configuration =
         QStringLiteral("load_module %1;\n"
                        "daemon off;\n"
@@ -142,7 +145,7 @@ bool RtmpServer::writeConfiguration(Publishing publishing)
                        "%6"
                        "  record all; record_path %2/rec; record_unique off;\n"
                        "} } }\n")
-            .arg(QString::fromLatin1(kRtmpModule), prefix, QString::number(_port), refusal, keyCheckConfiguration(),
+            .arg(QString::fromLatin1(kRtmpModule), prefix, QString::number(_port), refusal, keyCheckConfiguration(publishing),
                  keyCheck);
     QFile file(_directory.filePath(QStringLiteral("nginx.conf")));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(configuration.toUtf8()) < 0) {
@@ -152,22 +155,27 @@ bool RtmpServer::writeConfiguration(Publishing publishing)
     return true;
 }
 
-// The HTTP side that answers the update notifications: 200 for the accepted key, 403 for any other.
-QString RtmpServer::keyCheckConfiguration() const
+// The HTTP side that answers the notifications: an update gets 200 for the accepted key and 403
+// for any other; a publish always gets 403.
+QString RtmpServer::keyCheckConfiguration(Publishing publishing) const
 {
     if (_keyCheckPort == 0)
         return {};
+    const QString answer = publishing == Publishing::refusedAtNotification
+        ? QStringLiteral("location = /publish { return 403; }")
+        : QStringLiteral("location = /update {\n"
+                         "    if ($arg_name = \"%1\") { return 200; }\n"
+                         "    return 403;\n"
+                         "  }")
+              .arg(_acceptedKey);
     return QStringLiteral("http {\n"
                           "  access_log off;\n"
                           // Kept in the private prefix rather than the system's shared folders.
                           "  client_body_temp_path %1/body; proxy_temp_path %1/proxy; fastcgi_temp_path %1/fastcgi;\n"
                           "  uwsgi_temp_path %1/uwsgi; scgi_temp_path %1/scgi;\n"
-                          "  server { listen 127.0.0.1:%2; location = /update {\n"
-                          "    if ($arg_name = \"%3\") { return 200; }\n"
-                          "    return 403;\n"
-                          "  } }\n"
+                          "  server { listen 127.0.0.1:%2; %3 }\n"
                           "}\n")
-        .arg(_directory.path(), QString::number(_keyCheckPort), _acceptedKey);
+        .arg(_directory.path(), QString::number(_keyCheckPort), answer);
 }
 
 bool RtmpServer::start()

@@ -13,7 +13,13 @@ namespace vlm::test {
 // and says why in error().
 class RtmpServer {
 public:
-    enum class Publishing { accepted, refused };
+    enum class Publishing {
+        accepted,
+        // The application denies every publish.
+        refused,
+        // The publish notification is answered with 403, as a service answers a key it does not know.
+        refusedAtNotification,
+    };
 
     explicit RtmpServer(Publishing publishing = Publishing::accepted);
     // Accepts every publish, then drops any whose key is not acceptedKey about two seconds in, as
@@ -37,13 +43,13 @@ public:
 private:
     void prepare(Publishing publishing);
     bool writeConfiguration(Publishing publishing);
-    QString keyCheckConfiguration() const;
+    QString keyCheckConfiguration(Publishing publishing) const;
     QString logTail() const;
 
     QTemporaryDir _directory;
     std::unique_ptr<QProcess> _process;
     int _port = 0;
-    // The HTTP port that answers the RTMP module's update notifications; 0 without a key check.
+    // The HTTP port that answers the RTMP module's notifications; 0 without a key check.
     int _keyCheckPort = 0;
     QString _acceptedKey;
     bool _listening = false;

@@ -6,6 +6,7 @@
 #include "broadcast/encoder/encoder_output_reader.h"
 #include "broadcast/encoder/encoder_process.h"
 #include "broadcast/video/loopback_video_server.h"
+#include "protocol/broadcast_protocol.h"
 #include "reconnect_back_off.h"
 #include "server_probe.h"
 
@@ -63,6 +64,7 @@ BroadcastSession::BroadcastSession(BroadcastSessionSettings settings, PublishTar
       _encoderPath(std::move(encoderPath)),
       _callbacks(std::move(callbacks)),
       _mask(_target.serverUrl, _target.streamKey),
+      _publishRefusedLine(_target.publishUrl + ": Input/output error"),
       _audioRing(ringWakeSamples),
       _hold(audio)
 {
@@ -142,6 +144,8 @@ void BroadcastSession::_runSupervisor()
     // or a server that will not change by themselves: that error is reported once.
     std::string previousError;
     bool isRepeatReported = false;
+    // The previous attempt ended the way a refused stream ends.
+    bool previousLookedRefused = false;
     const auto mayRetry = [this, &attempts] {
         return _settings.autoReconnect
             && (_settings.maxReconnectAttempts < 1 || attempts < _settings.maxReconnectAttempts);
@@ -152,6 +156,8 @@ void BroadcastSession::_runSupervisor()
         if (_stopRequested.load())
             break;
         if (!reachable) {
+            // A server that went away refused nothing.
+            previousLookedRefused = false;
             _log("Server unreachable: " + server.host, "WARNING");
             if (!mayRetry()) {
                 _setState(State::error);
@@ -170,6 +176,29 @@ void BroadcastSession::_runSupervisor()
         if (outcome.isFinal || _stopRequested.load())
             break;
 
+        const Clock::time_point now = Clock::now();
+        // A server that refuses the stream closes it at the publish or soon after it went live,
+        // and does so again at the next attempt. A server that restarts or goes away ends it the
+        // same way once, so a single such end reconnects like any other; it counts as a refusal
+        // when it repeats (or no retry is left to show whether it would) while the server still
+        // accepts connections. An encoder ended by a signal was crashed or killed here.
+        const bool looksRefused = outcome.exitedByItself
+            && (outcome.wasRefusedAtPublish || (outcome.wentLive && now - outcome.liveSince < rejectedWithin));
+        if (looksRefused && (previousLookedRefused || !mayRetry())) {
+            const bool stillAnswers = probeServer(server.host, server.port, probeBudget, _stopRequested);
+            if (_stopRequested.load())
+                break;
+            if (stillAnswers) {
+                _log("Stream rejected by server (dropped <5s)", "ERROR");
+                _setState(State::error);
+                _reportError(_takeLastError("Stream rejected by server"), "rejected");
+                break;
+            }
+            previousLookedRefused = false;
+        } else {
+            previousLookedRefused = looksRefused;
+        }
+
         const bool hadOutput = _connected.load();
         const std::string error = hadOutput ? std::string() : _lastErrorText();
         if (hadOutput || error != previousError) {
@@ -180,15 +209,6 @@ void BroadcastSession::_runSupervisor()
         }
         previousError = error;
 
-        const Clock::time_point now = Clock::now();
-        // Only an encoder that ends by itself soon after going live was refused by the server;
-        // one ended by a signal was crashed or killed here and reconnects like any other fault.
-        if (outcome.wentLive && outcome.exitedByItself && now - outcome.liveSince < rejectedWithin) {
-            _log("Stream rejected by server (dropped <5s)", "ERROR");
-            _setState(State::error);
-            _reportError(_takeLastError("Stream rejected by server"), "rejected");
-            break;
-        }
         if (outcome.wentLive && now - outcome.liveSince > stableAfter)
             attempts = 0;
         if (!mayRetry()) {
@@ -199,7 +219,7 @@ void BroadcastSession::_runSupervisor()
             break;
         }
         _setState(State::reconnecting);
-        _log("Reconnecting…", "WARNING");
+        _log(protocol::broadcast::kReconnectingLog, "WARNING");
         ++attempts;
         if (!_pause(reconnectBackOff(attempts)))
             break;
@@ -213,6 +233,7 @@ BroadcastSession::AttemptOutcome BroadcastSession::_runAttempt()
     AttemptOutcome outcome;
     _connected = false;
     _codecUnavailable = false;
+    _publishRefused = false;
     _clearLastError();
 
     EncoderSettings encoder;
@@ -267,7 +288,9 @@ BroadcastSession::AttemptOutcome BroadcastSession::_runAttempt()
         pictures = std::thread([&videoServer] { videoServer->run(); });
     }
 
+    _droppedBeforeAttempt = _audioRing.dropped();
     _watchEncoder(spawned->process, outcome);
+    _droppedInEarlierAttempts = _droppedWhileStreaming();
 
     if (_stopRequested.load())
         _terminateEncoder();
@@ -292,6 +315,7 @@ BroadcastSession::AttemptOutcome BroadcastSession::_runAttempt()
 
     if (!_stopRequested.load() && status) {
         outcome.exitedByItself = !status->wasSignalled() && !_terminatedByHost.load();
+        outcome.wasRefusedAtPublish = _publishRefused.load() && !_connected.load();
         _noteEncoderExit(*status);
     }
 
@@ -339,8 +363,15 @@ void BroadcastSession::_reportStats(Clock::time_point attemptStart)
     const std::int32_t reported = _reportedBitrateKbps.load();
     const std::int64_t encoderBytes = _attemptBytes.load() + _earlierBytes.load();
     _callbacks.onStats(_settings.channelId, reported > 0 ? reported : _settings.bitrate,
-                       millisecondsBetween(attemptStart, Clock::now()), saturatedInt32(_audioRing.dropped() / 2),
+                       millisecondsBetween(attemptStart, Clock::now()), saturatedInt32(_droppedWhileStreaming() / 2),
                        encoderBytes != 0 ? encoderBytes : _stdinBytes.load());
+}
+
+std::uint64_t BroadcastSession::_droppedWhileStreaming() const
+{
+    const std::uint64_t thisAttempt = _audioRing.dropped() - _droppedBeforeAttempt;
+    const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max();
+    return _droppedInEarlierAttempts > limit - thisAttempt ? limit : _droppedInEarlierAttempts + thisAttempt;
 }
 
 void BroadcastSession::_noteEncoderExit(const ChildExitStatus& status)
@@ -387,6 +418,8 @@ void BroadcastSession::_runStderrReader(int descriptor)
             _attemptBytes = analysed.outputBytes;
         if (analysed.isCodecUnavailable)
             _codecUnavailable = true;
+        if (line == _publishRefusedLine)
+            _publishRefused = true;
         const std::string_view severity = analysed.logSeverity();
         if (severity.empty())
             return;

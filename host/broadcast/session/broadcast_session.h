@@ -87,6 +87,8 @@ private:
         Clock::time_point liveSince;
         // The encoder exited by itself: not ended by a signal, nor by us.
         bool exitedByItself = false;
+        // The server closed the session at the publish, before any output.
+        bool wasRefusedAtPublish = false;
     };
 
     // One connection attempt, from the spawn to the end of the encoder and its threads. The
@@ -97,6 +99,7 @@ private:
     void _runStdinWriter(int descriptor);
     void _runStderrReader(int descriptor);
     void _reportStats(Clock::time_point attemptStart);
+    std::uint64_t _droppedWhileStreaming() const;
     void _noteEncoderExit(const ChildExitStatus& status);
 
     // Sleeps unless stop is asked for; false when it was.
@@ -115,11 +118,14 @@ private:
     const QString _encoderPath;
     const Callbacks _callbacks;
     const SecretMask _mask;
+    // How the encoder reports a server that closed the session when asked to publish.
+    const std::string _publishRefusedLine;
 
     std::atomic<bool> _stopRequested{false};
     std::atomic<bool> _encoderRunning{false};
     std::atomic<bool> _connected{false};
     std::atomic<bool> _codecUnavailable{false};
+    std::atomic<bool> _publishRefused{false};
     std::atomic<bool> _supervisorEnded{false};
     std::atomic<std::int32_t> _reportedBitrateKbps{0};
     std::atomic<std::int64_t> _attemptBytes{0};
@@ -127,6 +133,10 @@ private:
     std::atomic<std::int64_t> _stdinBytes{0};
 
     PcmRing _audioRing;
+    // Supervisor thread only. Sound that piles up while no encoder runs is discarded at the next
+    // spawn anyway, so only what the ring lost during attempts counts as dropped.
+    std::uint64_t _droppedInEarlierAttempts = 0;
+    std::uint64_t _droppedBeforeAttempt = 0;
     // UI thread only.
     ProgramAudioHold _hold;
 

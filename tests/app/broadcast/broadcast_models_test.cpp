@@ -138,15 +138,19 @@ TEST(BroadcastVmStateTest, AggregatesOverEveryRuntimeEntry)
     struct Case {
         std::vector<S> states;
         S aggregate;
+        // What the status card shows: channels that are all between attempts say so.
+        S status;
         int liveCount;
         bool anyActive;
     };
     const Case cases[] = {
-        {{}, S::idle, 0, false},
-        {{S::error, S::reconnecting}, S::connecting, 0, true},
-        {{S::error, S::idle}, S::error, 0, false},
-        {{S::live, S::error}, S::live, 1, true},
-        {{S::connecting, S::live, S::live}, S::live, 2, true},
+        {{}, S::idle, S::idle, 0, false},
+        {{S::error, S::reconnecting}, S::connecting, S::reconnecting, 0, true},
+        {{S::reconnecting, S::connecting}, S::connecting, S::connecting, 0, true},
+        {{S::error, S::idle}, S::error, S::error, 0, false},
+        {{S::live, S::error}, S::live, S::live, 1, true},
+        {{S::reconnecting, S::live}, S::live, S::live, 1, true},
+        {{S::connecting, S::live, S::live}, S::live, S::live, 2, true},
     };
     for (const Case& testCase : cases) {
         BroadcastVmState state;
@@ -154,6 +158,7 @@ TEST(BroadcastVmStateTest, AggregatesOverEveryRuntimeEntry)
         for (S runtimeState : testCase.states)
             state.runtimes.set(QString::number(index++), runtimeIn(runtimeState));
         EXPECT_EQ(state.aggregateState(), testCase.aggregate) << index;
+        EXPECT_EQ(state.statusState(), testCase.status) << index;
         EXPECT_EQ(state.liveCount(), testCase.liveCount) << index;
         EXPECT_EQ(state.anyLive(), testCase.liveCount > 0) << index;
         EXPECT_EQ(state.anyActive(), testCase.anyActive) << index;

@@ -334,6 +334,52 @@ TEST_F(BroadcastLiveTest, ClosingASnackBarClearsOnlyTheHintItShowed)
     EXPECT_EQ(viewModel->state().hint, KeyMissingHint::instance());
 }
 
+TEST_F(BroadcastLiveTest, RetryReasonIsTheNewestWarningOrErrorOfTheChannelWhileItTries)
+{
+    const QString trying = addValidChannel(QStringLiteral("A"));
+    const QString other = addValidChannel(QStringLiteral("B"));
+    const std::string tryingId = trying.toStdString();
+    const auto log = [&](const std::string& channelId, const char* severity, const char* message) {
+        sendEvent(EncodableMap{{"type", "log"}, {"channelId", EncodableValue(channelId)}, {"timestampMs", std::int64_t{1}},
+                               {"severity", severity}, {"message", message}});
+    };
+    std::size_t logCount = 0;
+    const auto reasonAfter = [&](const std::function<void()>& send) {
+        send();
+        ++logCount;
+        EXPECT_TRUE(waitUntil([&]() { return viewModel->state().logs.size() == logCount; }));
+        return viewModel->state().runtimeOf(trying).retryReason;
+    };
+    const std::optional<QString> none;
+
+    // Idle: nothing is being tried.
+    EXPECT_EQ(reasonAfter([&] { log(tryingId, "WARNING", "Server unreachable: h"); }), none);
+    finish(viewModel->startChannel(trying));
+    EXPECT_EQ(reasonAfter([&] { log(tryingId, "WARNING", "Server unreachable: h"); }), QStringLiteral("Server unreachable: h"));
+    sendEvent(stateEvent(tryingId.c_str(), "RECONNECTING"));
+    struct Step {
+        std::string channelId;
+        const char* severity;
+        const char* message;
+        std::optional<QString> reason;
+    };
+    const Step steps[] = {
+        {tryingId, "INFO", "Output #0, flv", QStringLiteral("Server unreachable: h")},
+        {tryingId, "ERROR", "Connection refused", QStringLiteral("Connection refused")},
+        {tryingId, "WARNING", "Reconnecting…", QStringLiteral("Connection refused")},
+        {other.toStdString(), "ERROR", "Broken pipe", QStringLiteral("Connection refused")},
+        {tryingId, "WARNING", "ffmpeg exited with code 1", QStringLiteral("ffmpeg exited with code 1")},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.message);
+        EXPECT_EQ(reasonAfter([&] { log(step.channelId, step.severity, step.message); }), step.reason);
+    }
+    sendEvent(stateEvent(tryingId.c_str(), "LIVE"));
+    ASSERT_TRUE(waitUntil([&]() { return stateOf(trying) == BroadcastState::live; }));
+    EXPECT_EQ(viewModel->state().runtimeOf(trying).retryReason, none);
+    EXPECT_EQ(reasonAfter([&] { log(tryingId, "ERROR", "late line"); }), none);
+}
+
 TEST_F(BroadcastLiveTest, TheLogKeepsTheNewestHundred)
 {
     for (int index = 1; index <= 105; ++index) {

@@ -3,8 +3,11 @@
 #include "views/screens/radio/audio_source_card.h"
 #include "views/screens/radio/channel_list_card.h"
 #include "views/screens/radio/channel_row.h"
+#include "app/broadcast/qstring_printer.h"
 #include "views/screens/radio/channel_status_dot.h"
+#include "views/screens/radio/connection_status_card.h"
 #include "views/widgets/int_field.h"
+#include "views/widgets/launch_task.h"
 #include "views/widgets/level_slider.h"
 #include "views/screens/radio/levels_card.h"
 #include "views/screens/radio/live_platform_guide.h"
@@ -214,6 +217,62 @@ TEST_F(RadioCardsTest, ChannelRowsShowStateSummaryAndMenus)
     }
     EXPECT_TRUE(list->rowFor(live)->dot()->isPulsing());
     EXPECT_FALSE(list->rowFor(failed)->dot()->isPulsing());
+}
+
+// Nothing listens at the channel's address: the host keeps probing and says why in its log.
+TEST_F(RadioCardsTest, ChannelThatCannotReachItsServerShowsItIsReconnectingAndWhy)
+{
+    const QString id = addChannel(QStringLiteral("Studio"), QStringLiteral("rtmp://127.0.0.1:1/live"), QStringLiteral("S3CRETKEY"));
+    auto& page = openScreen();
+    const std::string channel = id.toStdString();
+    const auto hostLog = [&](const char* severity, const char* message) {
+        sendBroadcastEvent({{"type", "log"}, {"channelId", channel}, {"timestampMs", std::int64_t{1700000000000}},
+                            {"severity", severity}, {"message", message}});
+    };
+    ChannelRow* row = page.channelList()->rowFor(id);
+    ASSERT_NE(row, nullptr);
+    auto* status = find<ConnectionStatusCard>(QStringLiteral("connectionStatusCard"));
+    ASSERT_NE(status, nullptr);
+
+    launch(broadcast().startChannel(id));
+    ASSERT_TRUE(test::waitUntil([&]() {
+        const std::vector<std::string> names = host.methodNames();
+        return std::find(names.begin(), names.end(), "start") != names.end();
+    }));
+    hostLog("WARNING", "Server unreachable: 127.0.0.1");
+    sendBroadcastEvent({{"type", "state"}, {"channelId", channel}, {"state", "RECONNECTING"}});
+    hostLog("WARNING", "Server unreachable: 127.0.0.1");
+    ASSERT_TRUE(test::waitUntil([&]() { return broadcast().state().logs.size() == 2; }));
+    test::pumpEvents(20);
+    EXPECT_EQ(row->statusText(), QStringLiteral("Reconnecting…  ·  Server unreachable: 127.0.0.1"));
+    EXPECT_EQ(row->dot()->dotColor().rgba(), 0xFFFFA500);
+    EXPECT_FALSE(row->dot()->isSpinning());
+    EXPECT_EQ(status->labelText(), QStringLiteral("Reconnecting…"));
+    EXPECT_TRUE(status->isReasonShown());
+    EXPECT_EQ(status->reasonText(), QStringLiteral("Server unreachable: 127.0.0.1"));
+
+    // An attempt that reached the server and failed: its error line is the reason, with the key
+    // masked; the host's own note that it tries again is not a reason.
+    sendBroadcastEvent({{"type", "state"}, {"channelId", channel}, {"state", "CONNECTING"}});
+    hostLog("ERROR", "rtmp://127.0.0.1:1/live/S3CRETKEY: Connection refused");
+    sendBroadcastEvent({{"type", "state"}, {"channelId", channel}, {"state", "RECONNECTING"}});
+    hostLog("WARNING", "Reconnecting…");
+    ASSERT_TRUE(test::waitUntil([&]() { return broadcast().state().logs.size() == 4; }));
+    test::pumpEvents(20);
+    for (const QString& text : {row->statusText(), status->reasonText()}) {
+        EXPECT_TRUE(text.contains(QStringLiteral("Connection refused"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("S3CRETKEY"))) << text.toStdString();
+    }
+    EXPECT_TRUE(row->statusText().startsWith(QStringLiteral("Reconnecting…  ·  rtmp://127.0.0.1:1/live/")));
+
+    // Live again: neither the row nor the card keeps the old reason.
+    sendBroadcastEvent({{"type", "state"}, {"channelId", channel}, {"state", "LIVE"}});
+    ASSERT_TRUE(test::waitUntil([&]() { return broadcast().state().anyLive(); }));
+    test::pumpEvents(20);
+    EXPECT_EQ(status->labelText(), QStringLiteral("Broadcasting Live"));
+    EXPECT_FALSE(status->isReasonShown());
+    EXPECT_EQ(row->dot()->dotColor().rgba(), 0xFFFF4757);
+    EXPECT_FALSE(broadcast().state().runtimeOf(id).retryReason.has_value());
 }
 
 TEST_F(RadioCardsTest, DeletingALiveChannelStopsItFirstAndCancelKeepsIt)

@@ -2,6 +2,7 @@
 
 #include "views/screens/radio/connection_status_card.h"
 #include "views/screens/radio/logs_card.h"
+#include "views/widgets/launch_task.h"
 
 #include <QDir>
 #include <QImage>
@@ -61,6 +62,30 @@ TEST_F(RadioScreenshotTest, SavesThePageAt900And899InEnglishAndThai)
             screen.reset();
         }
     }
+}
+
+// A channel whose server does not answer, as the host reports it while it keeps probing.
+TEST_F(RadioScreenshotTest, SavesThePageOfAChannelThatCannotReachItsServer)
+{
+    const QString folder = QStringLiteral(VELMORANT_BUILD_DIR "/screenshots/faults");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString id = addChannel(QStringLiteral("Studio A"), QStringLiteral("rtmp://127.0.0.1:1/live"),
+                                  QStringLiteral("sk_shot_ABCDEFGH"));
+    auto& page = openScreen(1000, 1600);
+    launch(broadcast().startChannel(id));
+    const std::string channel = id.toStdString();
+    const Map unreachable{{"type", "log"}, {"channelId", channel}, {"timestampMs", std::int64_t{1700000000000}},
+                          {"severity", "WARNING"}, {"message", "Server unreachable: 127.0.0.1"}};
+    sendBroadcastEvent(unreachable);
+    sendBroadcastEvent({{"type", "state"}, {"channelId", channel}, {"state", "RECONNECTING"}});
+    sendBroadcastEvent(unreachable);
+    ASSERT_TRUE(test::waitUntil([this]() { return broadcast().state().logs.size() == 2; }));
+    test::pumpEvents(50);
+    auto* status = page.findChild<ConnectionStatusCard*>(QStringLiteral("connectionStatusCard"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->labelText(), QStringLiteral("Reconnecting…"));
+    const QString path = folder + QStringLiteral("/radio_reconnecting_unreachable.png");
+    ASSERT_TRUE(page.grab().toImage().save(path)) << path.toStdString();
 }
 
 }  // namespace

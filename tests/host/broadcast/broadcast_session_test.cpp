@@ -7,6 +7,7 @@
 #include "support/shell_script.h"
 #include "support/wait_until.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 namespace vlm {
@@ -194,20 +196,139 @@ TEST(BroadcastSession, ReconnectsWithGrowingBackOffAndCountsTheAttempts)
     EXPECT_EQ(std::count(logs.begin(), logs.end(), "Reconnecting…"), 2);
 }
 
-TEST(BroadcastSession, StreamThatDropsSoonAfterGoingLiveIsRejectedWithoutRetry)
+// Shell lines: the body runs the first start one way and every later start the other way.
+std::string firstStartThenLater(const std::string& first, const std::string& later)
 {
-    SessionRig rig(LoopbackPort::Behaviour::accepts, test::printOutputHeader + "exec /bin/sleep 3\n");
+    return "if [ \"$(wc -l < \"$0.starts\")\" -eq 1 ]; then\n" + first + "fi\n" + later;
+}
+
+void createFile(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+}
+
+const std::string dropTwoSecondsAfterGoingLive = test::printOutputHeader + "exec /bin/sleep 2\n";
+const std::string refusedAtPublish = "echo \"$PUBLISH: Input/output error\" >&2\nexit 1\n";
+
+struct RefusalCase {
+    const char* name;
+    std::string body;
+    std::vector<std::string> expectedStates;
+    std::size_t expectedStarts;
+    // Empty when no error is expected.
+    std::string expectedRejection;
+};
+
+void PrintTo(const RefusalCase& row, std::ostream* output)
+{
+    *output << row.name;
+}
+
+class EndSoonAfterReachingTheServer : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(EndSoonAfterReachingTheServer, IsRejectedOnlyWhenItRepeatsWhileTheServerAnswers)
+{
+    const RefusalCase& row = GetParam();
+    SessionRig rig(LoopbackPort::Behaviour::accepts, row.body);
     rig.start();
 
-    ASSERT_TRUE(rig.events.waitForState("DISCONNECTED", 8s));
-    EXPECT_EQ(rig.events.states(), (std::vector<std::string>{"CONNECTING", "LIVE", "ERROR", "DISCONNECTED"}));
+    test::waitUntil([&] { return rig.events.states() == row.expectedStates; }, 15000);
+    EXPECT_EQ(rig.events.states(), row.expectedStates);
+    EXPECT_EQ(rig.encoder.starts().size(), row.expectedStarts);
     const std::vector<SessionEvent> errors = rig.events.ofKind("error");
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].text, "Stream rejected by server");
-    EXPECT_EQ(errors[0].detail, "rejected");
     const std::vector<std::string> logs = rig.logTexts();
-    EXPECT_NE(std::find(logs.begin(), logs.end(), "Stream rejected by server (dropped <5s)"), logs.end());
-    EXPECT_EQ(rig.encoder.starts().size(), 1u);
+    const bool rejectionLogged =
+        std::find(logs.begin(), logs.end(), "Stream rejected by server (dropped <5s)") != logs.end();
+    if (row.expectedRejection.empty()) {
+        EXPECT_TRUE(errors.empty()) << errors.front().text;
+        EXPECT_FALSE(rejectionLogged);
+        return;
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    std::string expected = row.expectedRejection;
+    if (const std::size_t port = expected.find("PORT"); port != std::string::npos)
+        expected.replace(port, 4, std::to_string(rig.server.port()));
+    EXPECT_EQ(errors[0].text, expected);
+    EXPECT_EQ(errors[0].detail, "rejected");
+    EXPECT_TRUE(rejectionLogged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EndSoonAfterReachingTheServer,
+    testing::Values(
+        RefusalCase{"DropThatDoesNotRepeat",
+                    firstStartThenLater(dropTwoSecondsAfterGoingLive,
+                                        test::printOutputHeader + test::drainInputForever),
+                    {"CONNECTING", "LIVE", "RECONNECTING", "CONNECTING", "LIVE"},
+                    2,
+                    ""},
+        RefusalCase{"DropThatRepeats",
+                    dropTwoSecondsAfterGoingLive,
+                    {"CONNECTING", "LIVE", "RECONNECTING", "CONNECTING", "LIVE", "ERROR", "DISCONNECTED"},
+                    2,
+                    "Stream rejected by server"},
+        RefusalCase{"PublishRefusedTwice",
+                    refusedAtPublish,
+                    {"CONNECTING", "RECONNECTING", "CONNECTING", "ERROR", "DISCONNECTED"},
+                    2,
+                    "rtmp://127.0.0.1:PORT/live/****: Input/output error"},
+        RefusalCase{"PublishRefusedOnce",
+                    firstStartThenLater(refusedAtPublish, test::printOutputHeader + test::drainInputForever),
+                    {"CONNECTING", "RECONNECTING", "CONNECTING", "LIVE"},
+                    2,
+                    ""}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+TEST(BroadcastSession, SingleDropWithoutRetryIsRejectedOnlyWhileTheServerAnswers)
+{
+    for (const bool serverAnswers : {true, false}) {
+        SCOPED_TRACE(serverAnswers ? "server answers" : "server gone");
+        std::optional<LoopbackPort> server(std::in_place, LoopbackPort::Behaviour::accepts);
+        SessionRig rig(LoopbackPort::Behaviour::accepts,
+                       test::printOutputHeader + "while [ ! -e \"$0.end\" ]; do /bin/sleep 0.05; done\nexit 1\n");
+        rig.serverUrl = "rtmp://127.0.0.1:" + std::to_string(server->port()) + "/live";
+        rig.settings.autoReconnect = false;
+        rig.start();
+        ASSERT_TRUE(rig.events.waitForState("LIVE", 5s));
+        if (!serverAnswers)
+            server.reset();
+        createFile(rig.encoder.path() + QStringLiteral(".end"));
+
+        ASSERT_TRUE(rig.events.waitForState("DISCONNECTED", 8s));
+        const std::vector<SessionEvent> errors = rig.events.ofKind("error");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].detail, serverAnswers ? "rejected" : "disconnected");
+    }
+}
+
+// The first encoder drops soon after going live and the server answers; the second drops as
+// soon but the server has gone meanwhile: a restart, not a refusal.
+TEST(BroadcastSession, RepeatedDropWhileTheServerIsGoneReconnects)
+{
+    std::optional<LoopbackPort> server(std::in_place, LoopbackPort::Behaviour::accepts);
+    SessionRig rig(LoopbackPort::Behaviour::accepts,
+                   test::printOutputHeader
+                       + "n=$(wc -l < \"$0.starts\")\nwhile [ ! -e \"$0.end$n\" ]; do /bin/sleep 0.05; done\nexit 1\n");
+    rig.serverUrl = "rtmp://127.0.0.1:" + std::to_string(server->port()) + "/live";
+    rig.start();
+    const auto endAttempt = [&rig](int attempt) {
+        createFile(rig.encoder.path() + QStringLiteral(".end") + QString::number(attempt));
+    };
+
+    ASSERT_TRUE(rig.events.waitForState("LIVE", 5s));
+    endAttempt(1);
+    ASSERT_TRUE(test::waitUntil([&rig] { return timesOfState(rig.events, "LIVE").size() == 2; }, 8000));
+    server.reset();
+    endAttempt(2);
+
+    ASSERT_TRUE(rig.events.waitFor(
+        [](const SessionEvent& event) { return event.kind == "log" && event.text == "Server unreachable: 127.0.0.1"; },
+        10s));
+    EXPECT_EQ(rig.events.states(),
+              (std::vector<std::string>{"CONNECTING", "LIVE", "RECONNECTING", "CONNECTING", "LIVE", "RECONNECTING"}));
+    EXPECT_TRUE(rig.events.ofKind("error").empty());
+    EXPECT_LT(rig.timedStop(), 1.5);
 }
 
 TEST(BroadcastSession, EncoderKilledSoonAfterGoingLiveReconnectsInsteadOfBeingRejected)
@@ -350,6 +471,63 @@ TEST(BroadcastSession, StalledEncoderIsReplaced)
     EXPECT_LT(rig.timedStop(), 1.5);
     EXPECT_FALSE(rig.encoder.anyRunning());
 }
+
+struct DropCountCase {
+    const char* name;
+    std::string body;
+    // Starts before the one whose statistics are read.
+    std::size_t earlierStarts;
+    // The statistics are read once the attempt is this old.
+    std::int64_t readAfterMs;
+    bool isBehind;
+};
+
+void PrintTo(const DropCountCase& row, std::ostream* output)
+{
+    *output << row.name;
+}
+
+class DroppedFrames : public testing::TestWithParam<DropCountCase> {};
+
+// The ring keeps taking sound between attempts and overflows during a long back-off; that sound
+// was never due to any encoder. Only what an encoder fell behind on was lost from the stream.
+TEST_P(DroppedFrames, CountOnlyWhatARunningEncoderFellBehindOn)
+{
+    const DropCountCase& row = GetParam();
+    SessionRig rig(LoopbackPort::Behaviour::accepts, row.body);
+    rig.start();
+
+    ASSERT_TRUE(test::waitUntil([&] { return timesOfState(rig.events, "CONNECTING").size() > row.earlierStarts; },
+                                25000));
+    const auto attemptStart = timesOfState(rig.events, "CONNECTING").back();
+    ASSERT_TRUE(rig.events.waitFor(
+        [&](const SessionEvent& event) {
+            return event.kind == "stats" && event.at > attemptStart && event.uptimeMs > row.readAfterMs;
+        },
+        20s));
+    const std::vector<SessionEvent> stats = rig.events.ofKind("stats");
+    const SessionEvent& last = stats.back();
+    if (row.isBehind) {
+        EXPECT_GT(last.droppedFrames, 0);
+        // 48 frames a millisecond: never more than the attempt produced.
+        EXPECT_LE(last.droppedFrames, last.uptimeMs * 48);
+    } else {
+        EXPECT_EQ(last.droppedFrames, 0);
+    }
+    EXPECT_LT(rig.timedStop(), 1.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DroppedFrames,
+    testing::Values(
+        // Back-offs of 2, 4 and 8 s: the last one alone outlasts the ring's four seconds.
+        DropCountCase{"LongBackOffs",
+                      "if [ \"$(wc -l < \"$0.starts\")\" -le 3 ]; then exit 5; fi\n" + test::drainInputForever, 3,
+                      1500, false},
+        // Reads nothing for its first seven seconds: the ring fills and then loses sound.
+        DropCountCase{"EncoderFallsBehind",
+                      "exec >/dev/null 2>&1\n/bin/sleep 7 < /dev/null\n" + test::drainInputForever, 0, 8000, true}),
+    [](const testing::TestParamInfo<DropCountCase>& info) { return std::string(info.param.name); });
 
 struct StopCase {
     const char* name;

@@ -12,10 +12,10 @@ BroadcastSession::Callbacks SessionEvents::callbacks()
     callbacks.onState = [this](const std::string&, BroadcastSession::State state) {
         add({.kind = "state", .text = stateText(state), .detail = {}, .at = {}});
     };
-    callbacks.onStats = [this](const std::string&, std::int32_t bitrate, std::int64_t uptime, std::int32_t,
+    callbacks.onStats = [this](const std::string&, std::int32_t bitrate, std::int64_t uptime, std::int32_t dropped,
                                std::int64_t bytes) {
         add({.kind = "stats", .text = {}, .detail = {}, .bitrateKbps = bitrate, .uptimeMs = uptime,
-             .bytesSent = bytes, .at = {}});
+             .droppedFrames = dropped, .bytesSent = bytes, .at = {}});
     };
     callbacks.onError = [this](const std::string&, const std::string& message, const std::string& code) {
         add({.kind = "error", .text = message, .detail = code, .at = {}});

@@ -19,6 +19,7 @@ struct SessionEvent {
     std::string detail;  // the code of an error, the severity of a log
     std::int32_t bitrateKbps = 0;
     std::int64_t uptimeMs = 0;
+    std::int32_t droppedFrames = 0;
     std::int64_t bytesSent = 0;
     std::chrono::steady_clock::time_point at;
 };

@@ -34,6 +34,15 @@ TEST(EncoderOutputLine, ReadsWhatEachLineSays)
         // Beginning with "size=" makes a progress line even without a time.
         {"size=    2048kB", false, 0, 2048 * 1024, "", false},
         {"size=N/A time=00:00:01.00 bitrate=N/A", true, 0, 0, "", false},
+        // What the encoder prints as it ends, killed or dropped by the server: the last progress
+        // line (its size is the total) and the summary. Its frame counts feed nothing.
+        {"frame=   48 fps= 30 q=19.0 Lsize=      51kB time=00:00:01.60 bitrate= 259.9kbits/s speed=   1x    ", true,
+         259, 51 * 1024, "", false},
+        {"frame=  300 fps= 30 q=19.0 size=     400kB time=00:00:10.00 bitrate= 327.7kbits/s dup=0 drop=8386336 speed=   1x",
+         true, 327, 400 * 1024, "", false},
+        {"video:34kB audio:14kB subtitle:0kB other streams:0kB global headers:0kB muxing overhead: 5.851454%", false, 0, 0,
+         "INFO", false},
+        {"Exiting normally, received signal 15.", false, 0, 0, "INFO", false},
         {"bitrate=-5 size=-3", false, 0, 0, "INFO", false},
         {"  Stream #0:0: Audio: pcm_s16le, 48000 Hz, stereo, s16, 1536 kb/s", false, 0, 0, "INFO", false},
         {"Input #0, s16le, from 'pipe:0':", false, 0, 0, "INFO", false},

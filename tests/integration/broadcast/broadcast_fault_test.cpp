@@ -131,8 +131,25 @@ TEST(BroadcastFaults, RefusedPublishNeverStaysLive)
     expectNoSecret(host);
 }
 
-// The server takes the publish and drops it about two seconds in, as services do with a wrong key.
-TEST(BroadcastFaults, WrongKeyDroppedRightAfterGoingLiveIsRejectedWithoutReconnecting)
+// Waits until channel "a" has ended, and checks that it ended as a refused stream: one
+// "rejected" error and no encoder left.
+void expectRejected(HostctlProcess& host, int timeoutMs)
+{
+    ASSERT_TRUE(host.waitForState("a", "DISCONNECTED", timeoutMs));
+    const std::vector<std::string> states = host.statesOf("a");
+    ASSERT_GE(states.size(), 2u);
+    EXPECT_EQ(states[states.size() - 2], "ERROR");
+    const std::vector<Json> errors = host.broadcastEvents("error", "a");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0]["data"]["code"], "rejected");
+    EXPECT_FALSE(errors[0]["data"].value("message", "").empty());
+    EXPECT_TRUE(hasLog(host, "Stream rejected by server (dropped <5s)"));
+    EXPECT_TRUE(test::encoderChildren(host.processId()).empty());
+}
+
+// The server takes the publish and drops it about two seconds in, as services do with a wrong key;
+// the drop comes again with the next attempt.
+TEST(BroadcastFaults, WrongKeyDroppedRightAfterGoingLiveIsRejectedOnceTheDropRepeats)
 {
     RtmpServer server(QStringLiteral("OTHERKEY42"));
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
@@ -140,17 +157,53 @@ TEST(BroadcastFaults, WrongKeyDroppedRightAfterGoingLiveIsRejectedWithoutReconne
     Json args = startArgs(server.serverUrl());
     args["autoReconnect"] = true;
     host.call("broadcast", "start", args);
-    ASSERT_TRUE(host.waitForState("a", "DISCONNECTED", 20000));
-    EXPECT_EQ(host.statesOf("a"), (std::vector<std::string>{"CONNECTING", "LIVE", "ERROR", "DISCONNECTED"}));
-    const std::vector<Json> errors = host.broadcastEvents("error", "a");
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0]["data"]["code"], "rejected");
-    EXPECT_FALSE(errors[0]["data"].value("message", "").empty());
-    EXPECT_TRUE(hasLog(host, "Stream rejected by server (dropped <5s)"));
-    EXPECT_TRUE(test::encoderChildren(host.processId()).empty());
+    ASSERT_NO_FATAL_FAILURE(expectRejected(host, 30000));
+    EXPECT_EQ(host.statesOf("a"), (std::vector<std::string>{"CONNECTING", "LIVE", "RECONNECTING", "CONNECTING", "LIVE",
+                                                            "ERROR", "DISCONNECTED"}));
     EXPECT_EQ(host.finish(10000), 0);
     expectNoSecret(host);
 }
+
+TEST(BroadcastFaults, KeyRefusedWhenPublishingIsRejected)
+{
+    RtmpServer server(RtmpServer::Publishing::refusedAtNotification);
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    HostctlProcess host;
+    host.call("broadcast", "start", startArgs(server.serverUrl()));
+    ASSERT_NO_FATAL_FAILURE(expectRejected(host, 20000));
+    EXPECT_EQ(liveCount(host), 0);
+    EXPECT_EQ(host.finish(10000), 0);
+    expectNoSecret(host);
+}
+
+class ServerRestartSoonAfterGoingLive : public testing::TestWithParam<int> {};
+
+// The server goes away while the stream is young and comes back three seconds later.
+TEST_P(ServerRestartSoonAfterGoingLive, IsFollowedByAReconnectNotARejection)
+{
+    RtmpServer server;
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    HostctlProcess host;
+    host.call("broadcast", "start", startArgs(server.serverUrl()));
+    ASSERT_TRUE(host.waitForState("a", "LIVE", 10000));
+    host.waitFor([](const Json&) { return false; }, GetParam());
+    server.stop();
+    host.waitFor([](const Json&) { return false; }, 3000);
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+
+    // Back-offs of 2 s after the drop and probes every 2 s while the server is away.
+    EXPECT_TRUE(host.waitFor([&](const Json&) { return liveCount(host) == 2; }, 15000));
+    EXPECT_TRUE(host.broadcastEvents("error", "a").empty());
+    EXPECT_FALSE(hasLog(host, "Stream rejected by server (dropped <5s)"));
+    EXPECT_EQ(host.statesOf("a").back(), "LIVE");
+    EXPECT_EQ(host.finish(10000), 0);
+    expectNoSecret(host);
+}
+
+INSTANTIATE_TEST_SUITE_P(SecondsAfterLive, ServerRestartSoonAfterGoingLive, testing::Values(1000, 2000, 4000),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param / 1000) + "s";
+                         });
 
 TEST(BroadcastFaults, RightKeyOnAServerThatChecksKeysStaysLive)
 {

@@ -259,16 +259,17 @@ TEST(BroadcastGoLive, DeletingAConnectingChannelEndsItsEncoder)
     EXPECT_FALSE(rig.model->state().anyActive());
 }
 
-TEST(BroadcastGoLive, AStreamDroppedRightAfterGoingLiveRaisesTheRejectedHint)
+// The server takes the stream and drops it two seconds in, at every attempt, as a service does
+// with a key it does not know.
+TEST(BroadcastGoLive, AStreamDroppedRightAfterGoingLiveAtEachAttemptRaisesTheRejectedHint)
 {
-    test::RtmpServer server;
+    test::RtmpServer server(QStringLiteral("otherKEY1234"));
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
     GoLiveRig rig({{"dropped", server.serverUrl(), "droppedKEY7777"}}, std::nullopt);
 
     finish(rig.model->startChannel(QStringLiteral("dropped")), 10000);
     ASSERT_TRUE(waitUntil([&]() { return rig.isLive("dropped"); }, 20000));
-    server.stop();
-    ASSERT_TRUE(waitUntil([&]() { return rig.model->state().hint != nullptr; }, 15000))
+    ASSERT_TRUE(waitUntil([&]() { return rig.model->state().hint != nullptr; }, 20000))
         << "state " << static_cast<int>(rig.runtime("dropped").state);
     EXPECT_EQ(rig.model->state().hint, ConnectionRejectedHint::instance());
     EXPECT_TRUE(rig.runtime("dropped").lastError.has_value());

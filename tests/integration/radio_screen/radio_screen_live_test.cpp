@@ -154,9 +154,12 @@ protected:
             << shown.join(QStringLiteral(" | ")).toStdString();
         ASSERT_TRUE(test::waitUntil([this]() { return statusText() == QStringLiteral("Ready to Stream"); }, 10000))
             << statusText().toStdString();
-        // The server took the stream, so the run went live before it was dropped.
+        // The server took the stream, so the run went live before it was dropped; the first drop
+        // is tried again, and the same drop of the second attempt is the rejection.
         EXPECT_EQ(shown, (QStringList{QStringLiteral("Connecting…"), QStringLiteral("Broadcasting Live"),
-                                      QStringLiteral("Connection Error"), QStringLiteral("Ready to Stream")}));
+                                      QStringLiteral("Reconnecting…"), QStringLiteral("Connecting…"),
+                                      QStringLiteral("Broadcasting Live"), QStringLiteral("Connection Error"),
+                                      QStringLiteral("Ready to Stream")}));
         EXPECT_EQ(screen->controlCard()->goLiveButton()->text(), QStringLiteral("Go Live"));
     }
 

@@ -282,7 +282,9 @@ void AudioBroadcastScreen::_render()
     _advancedWrapper->setVisible(_advanced);
     if (_advanced)
         _advancedCard->setConfig(config);
-    _status->setValues(aggregate, state.statistics());
+    const std::optional<QString> retryReason = state.retryReason();
+    _status->setValues(state.statusState(), state.statistics(),
+                       retryReason ? std::optional<QString>(maskSecrets(*retryReason, _streamKeys())) : std::nullopt);
     _renderSignal();
     _source->setValues(AudioSourceValues{state.selectedSource, state.isMicMuted, state.isPushToTalk, state.sidechainEnabled,
                                          state.sidechainAmount});

@@ -82,10 +82,15 @@ QString ChannelRow::_statusLabel(const ChannelRowValues& values)
     }
     case BroadcastState::connecting:
         return AppLocalizations::copy(QStringLiteral("Connecting"), QStringLiteral("กำลังเชื่อมต่อ"));
+    case BroadcastState::reconnecting: {
+        QString text = AppLocalizations::copy(QStringLiteral("Reconnecting…"), QStringLiteral("กำลังเชื่อมต่อใหม่…"));
+        if (runtime.retryReason)
+            text += QStringLiteral("  ·  ") + maskSecrets(*runtime.retryReason, {values.channel.config.streamKey});
+        return text;
+    }
     case BroadcastState::error:
         return AppLocalizations::copy(QStringLiteral("Error"), QStringLiteral("ข้อผิดพลาด"));
     case BroadcastState::idle:
-    case BroadcastState::reconnecting:
         break;
     }
     if (values.hint)
@@ -112,8 +117,8 @@ void ChannelRow::setValues(const ChannelRowValues& values)
     const bool activeChanged = values.isActive != _values.isActive || _name->fullText().isEmpty();
     _values = values;
     const BroadcastState state = values.runtime.state;
-    _dot->setFlags(state == BroadcastState::live, state == BroadcastState::connecting, state == BroadcastState::error,
-                   values.hint != nullptr);
+    _dot->setFlags(state == BroadcastState::live, state == BroadcastState::connecting,
+                   state == BroadcastState::reconnecting, state == BroadcastState::error, values.hint != nullptr);
 
     _name->setFullText(values.channel.name);
     const QRgb nameColour = values.isActive ? RadioStyle::kPurple : RadioStyle::kText;
@@ -129,6 +134,8 @@ void ChannelRow::setValues(const ChannelRowValues& values)
         _status->setFont(RadioStyle::scaled(font(), 0.85));
         if (state == BroadcastState::error)
             statusCss = QStringLiteral("color: %1;").arg(RadioStyle::css(RadioStyle::kLightRed));
+        else if (state == BroadcastState::reconnecting)
+            statusCss = QStringLiteral("color: %1;").arg(RadioStyle::css(RadioStyle::kOrange));
         else if (state != BroadcastState::connecting && values.hint)
             statusCss = QStringLiteral("color: %1;").arg(RadioStyle::css(RadioStyle::kLightRed, 0.75));
     }

@@ -23,13 +23,14 @@ ChannelStatusDot::ChannelStatusDot(QWidget* parent) : QWidget(parent)
     connect(&_spin, &QVariantAnimation::valueChanged, this, [this]() { update(); });
 }
 
-void ChannelStatusDot::setFlags(bool live, bool connecting, bool error, bool hasHint)
+void ChannelStatusDot::setFlags(bool live, bool connecting, bool reconnecting, bool error, bool hasHint)
 {
-    if (live == _live && connecting == _connecting && error == _error && hasHint == _hasHint &&
-        (live == isPulsing()))
+    if (live == _live && connecting == _connecting && reconnecting == _reconnecting && error == _error &&
+        hasHint == _hasHint && (live == isPulsing()))
         return;
     _live = live;
     _connecting = connecting;
+    _reconnecting = reconnecting;
     _error = error;
     _hasHint = hasHint;
     if (_live && _c.state() != QAbstractAnimation::Running)
@@ -47,6 +48,8 @@ QColor ChannelStatusDot::dotColor() const
 {
     if (_live)
         return RadioStyle::color(RadioStyle::kRed);
+    if (_reconnecting)
+        return RadioStyle::color(RadioStyle::kOrange);
     if (_error)
         return RadioStyle::color(RadioStyle::kLightRed);
     if (_hasHint)

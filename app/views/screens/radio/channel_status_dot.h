@@ -5,8 +5,9 @@
 
 namespace vlm::app {
 
-// The state of one channel as a dot: an orange spinner while connecting, a pulsing red dot
-// while live, light red on error (faded when the settings are incomplete), grey otherwise.
+// The state of one channel as a dot: an orange spinner while connecting, a steady orange dot
+// while waiting to reconnect, a pulsing red dot while live, light red on error (faded when the
+// settings are incomplete), grey otherwise.
 class ChannelStatusDot : public QWidget {
     Q_OBJECT
 public:
@@ -14,7 +15,7 @@ public:
 
     explicit ChannelStatusDot(QWidget* parent = nullptr);
 
-    void setFlags(bool live, bool connecting, bool error, bool hasHint);
+    void setFlags(bool live, bool connecting, bool reconnecting, bool error, bool hasHint);
 
     QColor dotColor() const;
     bool isPulsing() const;
@@ -28,6 +29,7 @@ protected:
 private:
     bool _live = false;
     bool _connecting = false;
+    bool _reconnecting = false;
     bool _error = false;
     bool _hasHint = false;
     // The pulse: 0 to 1 and back, repeating, only while live.

@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "util/format_utils.h"
 #include "views/screens/radio/radio_style.h"
+#include "views/widgets/elided_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,6 +51,11 @@ ConnectionStatusCard::ConnectionStatusCard(QWidget* parent) : QWidget(parent)
     _duration->setFont(RadioStyle::scaled(_duration->font(), 0.85));
     _duration->setStyleSheet(QStringLiteral("color: %1;").arg(RadioStyle::css(RadioStyle::kGrey)));
     texts->addWidget(_duration);
+    _reason = new ElidedLabel(this);
+    _reason->setObjectName(QStringLiteral("connectionRetryReason"));
+    _reason->setFont(RadioStyle::scaled(_reason->font(), 0.85));
+    _reason->setStyleSheet(QStringLiteral("color: %1;").arg(RadioStyle::css(RadioStyle::kGrey)));
+    texts->addWidget(_reason);
     layout->addLayout(texts, 1);
     _badge = makeLiveBadge(this);
     layout->addWidget(_badge);
@@ -89,7 +95,8 @@ QColor ConnectionStatusCard::dotColor(BroadcastState state)
     return RadioStyle::color(RadioStyle::kGrey);
 }
 
-void ConnectionStatusCard::setValues(BroadcastState state, const BroadcastStatistics& statistics)
+void ConnectionStatusCard::setValues(BroadcastState state, const BroadcastStatistics& statistics,
+                                     const std::optional<QString>& retryReason)
 {
     const QColor colour = dotColor(state);
     RadioStyle::setCss(_dot, QStringLiteral("background: %1; border-radius: 6px;").arg(colour.name(QColor::HexArgb)));
@@ -97,6 +104,9 @@ void ConnectionStatusCard::setValues(BroadcastState state, const BroadcastStatis
     const bool live = state == BroadcastState::live;
     _duration->setVisible(live);
     _badge->setVisible(live);
+    const bool showsReason = state == BroadcastState::reconnecting && retryReason.has_value();
+    _reason->setVisible(showsReason);
+    _reason->setFullText(showsReason ? *retryReason : QString());
     if (live) {
         _duration->setText(AppLocalizations::copy(QStringLiteral("Duration: "), QStringLiteral("ระยะเวลา: ")) +
                            FormatUtils::formatDuration(statistics.uptimeSeconds));
@@ -116,6 +126,16 @@ QString ConnectionStatusCard::durationText() const
 bool ConnectionStatusCard::isDurationShown() const
 {
     return !_duration->isHidden();
+}
+
+QString ConnectionStatusCard::reasonText() const
+{
+    return _reason->fullText();
+}
+
+bool ConnectionStatusCard::isReasonShown() const
+{
+    return !_reason->isHidden();
 }
 
 }  // namespace vlm::app
