@@ -20,12 +20,15 @@ public:
         QObject::connect(&_ticker, &QTimer::timeout, [this]() {
             const qint64 now = _clock.elapsed();
             _stalledMs += std::max<qint64>(0, now - _lastTickMs - kTickMs - kSlackMs);
+            _longestMs = std::max(_longestMs, now - _lastTickMs - kTickMs);
             _lastTickMs = now;
         });
         _ticker.start();
     }
 
     qint64 stalledMs() const { return _stalledMs; }
+    // The longest single wait beyond the tick, jitter included.
+    qint64 longestStallMs() const { return _longestMs; }
 
 private:
     static constexpr int kTickMs = 5;
@@ -36,6 +39,7 @@ private:
     QTimer _ticker;
     qint64 _lastTickMs = 0;
     qint64 _stalledMs = 0;
+    qint64 _longestMs = 0;
 };
 
 }  // namespace vlm::test

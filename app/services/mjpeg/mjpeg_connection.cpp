@@ -55,6 +55,11 @@ void MjpegConnection::startReading()
 
 MjpegConnection::~MjpegConnection() = default;
 
+QHostAddress MjpegConnection::peerAddress() const
+{
+    return _socket->peerAddress();
+}
+
 void MjpegConnection::_onReadyRead()
 {
     if (_headDone) {
@@ -72,15 +77,22 @@ void MjpegConnection::_onReadyRead()
     _headDone = true;
     _headTimer.stop();
     const QByteArray path = requestPath(_head.left(end));
+    const QByteArray method = _head.left(_head.indexOf(' '));
     _head.clear();
     if (path.isEmpty()) {
         answerAndClose("400 Bad Request");
         return;
     }
+    if (method != "GET" && method != "HEAD") {
+        answerAndClose("405 Method Not Allowed", {}, {}, "Allow: GET, HEAD\r\n");
+        return;
+    }
+    _isHeadOnly = method == "HEAD";
     _server._handleRequest(this, path);
 }
 
-void MjpegConnection::answerAndClose(const QByteArray& status, const QByteArray& contentType, const QByteArray& body)
+void MjpegConnection::answerAndClose(const QByteArray& status, const QByteArray& contentType, const QByteArray& body,
+                                     const QByteArray& extraHeaders)
 {
     if (_finished)
         return;
@@ -89,7 +101,10 @@ void MjpegConnection::answerAndClose(const QByteArray& status, const QByteArray&
     QByteArray response = "HTTP/1.1 " + status + "\r\n";
     if (!contentType.isEmpty())
         response += "Content-Type: " + contentType + "\r\n";
-    response += "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    response += extraHeaders;
+    response += "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
+    if (!_isHeadOnly)
+        response += body;
     _socket->write(response);
     // Writes what is queued, then closes; the disconnected signal finishes the connection.
     _socket->disconnectFromHost();
@@ -97,9 +112,15 @@ void MjpegConnection::answerAndClose(const QByteArray& status, const QByteArray&
 
 void MjpegConnection::beginStream(const QByteArray& newestJpeg)
 {
+    const QByteArray head = QByteArray("HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=") +
+                            MjpegHttpServer::kBoundary + "\r\nCache-Control: no-cache\r\nConnection: close\r\n\r\n";
+    if (_isHeadOnly) {
+        _socket->write(head);
+        _socket->disconnectFromHost();
+        return;
+    }
     _isStream = true;
-    _socket->write(QByteArray("HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=") +
-                   MjpegHttpServer::kBoundary + "\r\nCache-Control: no-cache\r\nConnection: close\r\n\r\n\r\n");
+    _socket->write(head + "\r\n");
     _pendingJpeg = newestJpeg;
 }
 

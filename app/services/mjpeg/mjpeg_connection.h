@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QObject>
 #include <QTimer>
 
@@ -21,8 +22,12 @@ public:
     // Reads what has arrived already; later bytes are read as they come.
     void startReading();
     bool isStream() const { return _isStream; }
-    void answerAndClose(const QByteArray& status, const QByteArray& contentType = {}, const QByteArray& body = {});
-    // Sends the stream head and the leading line break; the newest frame follows at once.
+    QHostAddress peerAddress() const;
+    // The body is left out for a HEAD request.
+    void answerAndClose(const QByteArray& status, const QByteArray& contentType = {}, const QByteArray& body = {},
+                        const QByteArray& extraHeaders = {});
+    // Sends the stream head and the leading line break; the newest frame follows at once. A
+    // HEAD request gets the head alone, and the connection closes.
     void beginStream(const QByteArray& newestJpeg);
     // Replaces a frame that was not yet written.
     void offerFrame(const QByteArray& jpeg);
@@ -40,6 +45,7 @@ private:
     QByteArray _pendingJpeg;
     bool _headDone = false;
     bool _isStream = false;
+    bool _isHeadOnly = false;
     bool _finished = false;
 };
 

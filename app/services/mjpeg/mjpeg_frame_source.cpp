@@ -50,6 +50,9 @@ MjpegFrameSource::MjpegFrameSource(QString url, QObject* parent)
     _silenceTimer.setSingleShot(true);
     _silenceTimer.setInterval(kBodySilenceMs);
     connect(&_silenceTimer, &QTimer::timeout, this, &MjpegFrameSource::_scheduleRetry);
+    _pictureTimer.setSingleShot(true);
+    _pictureTimer.setInterval(kPictureTimeoutMs);
+    connect(&_pictureTimer, &QTimer::timeout, this, &MjpegFrameSource::_scheduleRetry);
     QMetaObject::invokeMethod(this, &MjpegFrameSource::_connect, Qt::QueuedConnection);
 }
 
@@ -130,6 +133,7 @@ void MjpegFrameSource::_onHead()
         return;
     }
     _silenceTimer.start();
+    _pictureTimer.start();
 }
 
 void MjpegFrameSource::_onChunk()
@@ -144,8 +148,10 @@ void MjpegFrameSource::_onChunk()
         _scheduleRetry();
         return;
     }
-    if (!frames.isEmpty())
-        _decode(frames.back());
+    if (frames.isEmpty())
+        return;
+    _pictureTimer.start();
+    _decode(frames.back());
 }
 
 void MjpegFrameSource::_decode(QByteArray jpeg)
@@ -198,6 +204,7 @@ void MjpegFrameSource::_teardown()
 {
     _headTimer.stop();
     _silenceTimer.stop();
+    _pictureTimer.stop();
     if (QNetworkReply* reply = _reply.data()) {
         _reply = nullptr;
         reply->disconnect(this);

@@ -18,16 +18,20 @@ class QNetworkReply;
 namespace vlm::app {
 
 // The picture of one MJPEG-over-HTTP address, shared by every view that shows it: one GET at a
-// time, whose head must arrive within 10 s and whose body may not fall silent for 5 s; any
-// failure (an error, a status other than 200, a redirect, the end of the body, a picture past
-// the extractor's cap) is retried 2 s later for as long as the source lives. The newest
-// complete JPEG is decoded on a worker at the widest size a holder asks for; the previous
-// picture stays until the new one is ready.
+// time, whose head must arrive within 10 s, whose body may not fall silent for 5 s and must
+// complete a picture at least every 10 s; any failure (an error, a status other than 200, a
+// redirect, the end of the body, a picture or a part's head past the extractor's caps) is
+// retried 2 s later for as long as the source lives. The newest complete JPEG is decoded on a
+// worker at the widest size a holder asks for; the previous picture stays until the new one is
+// ready.
 class MjpegFrameSource : public QObject {
     Q_OBJECT
 public:
     static constexpr int kHeadTimeoutMs = 10000;
     static constexpr int kBodySilenceMs = 5000;
+    // A body that keeps sending without ever completing a picture (header lines without end,
+    // sent slowly enough to stay under the part head's cap) fails after this.
+    static constexpr int kPictureTimeoutMs = 10000;
     static constexpr int kRetryDelayMs = 2000;
     static constexpr int kDefaultDecodeWidth = 320;
 
@@ -72,6 +76,7 @@ private:
     QTimer _retryTimer;
     QTimer _headTimer;
     QTimer _silenceTimer;
+    QTimer _pictureTimer;
     JpegFrameExtractor _extractor;
     QImage _picture;
     bool _hasFrame = false;

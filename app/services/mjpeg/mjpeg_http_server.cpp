@@ -69,6 +69,11 @@ bool MjpegHttpServer::_isPeerAllowed(const QHostAddress& peer) const
     return _pairedControllerAddress.has_value() && plain.isEqual(*_pairedControllerAddress, QHostAddress::TolerantConversion);
 }
 
+bool MjpegHttpServer::_isPairedController(const QHostAddress& peer) const
+{
+    return _pairedControllerAddress.has_value() && peer.isEqual(*_pairedControllerAddress, QHostAddress::TolerantConversion);
+}
+
 void MjpegHttpServer::_onNewConnection()
 {
     while (QTcpSocket* socket = _server->nextPendingConnection()) {
@@ -77,7 +82,13 @@ void MjpegHttpServer::_onNewConnection()
             connection->answerAndClose("403 Forbidden");
             continue;
         }
-        if (_connections.size() >= kMaxConnections) {
+        // One slot is the paired Main's: nothing else, not even this node's own loopback, can
+        // lock it out.
+        const auto others = std::count_if(_connections.begin(), _connections.end(), [this](const MjpegConnection* held) {
+            return !_isPairedController(held->peerAddress());
+        });
+        const bool isOthersFull = !_isPairedController(socket->peerAddress()) && others >= kMaxConnections - 1;
+        if (_connections.size() >= kMaxConnections || isOthersFull) {
             connection->answerAndClose("503 Service Unavailable");
             continue;
         }

@@ -14,10 +14,11 @@ namespace vlm::app {
 class MjpegConnection;
 
 // Serves the newest JPEG as a multipart stream at "/stream.mjpeg" and as one picture at
-// "/snapshot.jpg" (any method, query ignored); every other path is 404. Only loopback and the
-// paired Main's address are answered (others get 403); a request head is read for at most
-// 10 s and 8 KiB; at most 8 connections are served at once. Each stream viewer holds only the
-// newest frame it has not yet been sent, so a slow viewer skips frames instead of queueing them.
+// "/snapshot.jpg" (GET, or HEAD for the head alone; other methods get 405; query ignored); every
+// other path is 404. Only loopback and the paired Main's address are answered (others get 403);
+// a request head is read for at most 10 s and 8 KiB; at most 8 connections are served at once,
+// one of them kept for the paired Main. Each stream viewer holds only the newest frame it has
+// not yet been sent, so a slow viewer skips frames instead of queueing them.
 class MjpegHttpServer : public QObject {
     Q_OBJECT
 public:
@@ -52,6 +53,7 @@ private:
     friend class MjpegConnection;
     void _onNewConnection();
     bool _isPeerAllowed(const QHostAddress& peer) const;
+    bool _isPairedController(const QHostAddress& peer) const;
     void _handleRequest(MjpegConnection* connection, const QByteArray& path);
     void _forget(MjpegConnection* connection);
 

@@ -21,6 +21,11 @@ namespace vlm::app {
 namespace {
 
 constexpr int kMaxFileNameLength = 100;
+// What the network may hold unread for one request, and how much of the installer may wait
+// for the writer: past that the download pauses, so memory stays flat however fast the
+// server sends.
+constexpr qint64 kReadBufferBytes = 1024 * 1024;
+constexpr qint64 kMaxUnwrittenBytes = 8 * 1024 * 1024;
 
 using Ending = UpdateHttpOutcome::Ending;
 
@@ -79,15 +84,26 @@ QCoro::Task<DesktopUpdateCheckResult> DesktopUpdateService::checkForUpdate()
         co_return resultOf(DesktopUpdateCheckStatus::endpointMissing, currentVersion,
                            QStringLiteral("Missing endpoint URL from build-time config"));
 
+    // Anything longer is refused unread, at its announced length or at the chunk that passes it.
+    bool isTooLarge = false;
     QByteArray body;
-    UpdateHttpRequest::ChunkHandler collect = [&body](const QByteArray& chunk) {
+    const UpdateHttpRequest::HeadHandler withinLimit = [&isTooLarge](const UpdateHttpOutcome& head) {
+        isTooLarge = head.contentLength && *head.contentLength > kMaxManifestBytes;
+        return isTooLarge ? std::optional<QString>(QStringLiteral("too large")) : std::nullopt;
+    };
+    const UpdateHttpRequest::ChunkHandler collect = [&body, &isTooLarge](const QByteArray& chunk) {
+        isTooLarge = body.size() + chunk.size() > kMaxManifestBytes;
+        if (isTooLarge)
+            return std::optional<QString>(QStringLiteral("too large"));
         body.append(chunk);
         return std::optional<QString>();
     };
     const QUrl url(address);
-    const UpdateHttpRequest::HeadHandler anyHead;
-    UpdateHttpRequest request(*_network, _settings.timeoutMs, _settings.caCertificates);
-    const UpdateHttpOutcome outcome = co_await request.get(url, anyHead, collect);
+    UpdateHttpRequest request(*_network, _settings.timeoutMs, _settings.caCertificates, kMaxManifestBytes + 1);
+    const UpdateHttpOutcome outcome = co_await request.get(url, withinLimit, collect);
+    if (isTooLarge)
+        co_return resultOf(DesktopUpdateCheckStatus::invalidManifest, currentVersion,
+                           QStringLiteral("Manifest is larger than 64 KiB"));
     if (outcome.ending == Ending::httpStatus)
         co_return resultOf(DesktopUpdateCheckStatus::networkError, currentVersion,
                            QStringLiteral("Server returned %1").arg(outcome.status));
@@ -149,7 +165,10 @@ QCoro::Task<QString> DesktopUpdateService::downloadInstaller(DesktopUpdateManife
     const qint64 limit = _settings.maxInstallerBytes;
     std::shared_ptr<InstallerFile> installer;
     qint64 received = 0;
+    // Handed to the writer and not yet written.
+    qint64 unwritten = 0;
     std::optional<qint64> announced;
+    UpdateHttpRequest request(*_network, _settings.timeoutMs, _settings.caCertificates, kReadBufferBytes);
     UpdateHttpRequest::HeadHandler onHead = [&](const UpdateHttpOutcome& head) -> std::optional<QString> {
         if (head.contentLength && *head.contentLength > limit)
             return QStringLiteral("the installer's announced size of %1 is above the limit of %2")
@@ -165,21 +184,38 @@ QCoro::Task<QString> DesktopUpdateService::downloadInstaller(DesktopUpdateManife
         if (received + chunk.size() > limit)
             return QStringLiteral("the installer is larger than the limit of ") + limitText(limit);
         received += chunk.size();
-        _writer->post([installer, chunk]() { installer->append(chunk); });
+        unwritten += chunk.size();
+        // The request and the count outlive every write: this download awaits the writer's
+        // last job before it ends.
+        _writer->post([installer, chunk, &request, &unwritten]() {
+            installer->append(chunk);
+            QMetaObject::invokeMethod(
+                &request,
+                [&request, &unwritten, written = chunk.size()]() {
+                    unwritten -= written;
+                    if (unwritten <= kMaxUnwrittenBytes / 2)
+                        request.resumeBody();
+                },
+                Qt::QueuedConnection);
+        });
+        if (unwritten > kMaxUnwrittenBytes)
+            request.pauseBody();
         if (announced && *announced > 0 && onProgress)
             onProgress(double(received) / double(*announced));
         return std::nullopt;
     };
-    UpdateHttpRequest request(*_network, _settings.timeoutMs, _settings.caCertificates);
     const UpdateHttpOutcome outcome = co_await request.get(url, onHead, onChunk);
 
+    const auto discard = [this, &installer]() {
+        return _writer->run([installer]() {
+            installer->discard();
+            return true;
+        });
+    };
     if (outcome.ending != Ending::completed) {
         // The folder is gone before the failure is reported.
         if (installer) {
-            const QFuture<bool> discarding = _writer->run([installer]() {
-                installer->discard();
-                return true;
-            });
+            const QFuture<bool> discarding = discard();
             co_await discarding;
         }
         switch (outcome.ending) {
@@ -196,13 +232,18 @@ QCoro::Task<QString> DesktopUpdateService::downloadInstaller(DesktopUpdateManife
     const InstallerFile::Verdict verdict = co_await verifying;
     switch (verdict) {
     case InstallerFile::Verdict::verified:
-        co_return installer->path();
+        if (canLaunchInstaller(installer->path()))
+            co_return installer->path();
+        break;
     case InstallerFile::Verdict::writeFailed:
         throw DesktopUpdateDownloadException(QStringLiteral("Download interrupted: ") + installer->error());
     case InstallerFile::Verdict::mismatch:
-        break;
+        throw DesktopUpdateDownloadException(QStringLiteral("Downloaded file failed verification (checksum mismatch)"));
     }
-    throw DesktopUpdateDownloadException(QStringLiteral("Downloaded file failed verification (checksum mismatch)"));
+    // Verified, but not a file this build starts: nothing of it stays.
+    const QFuture<bool> discarding = discard();
+    co_await discarding;
+    throw DesktopUpdateDownloadException(notLaunchableMessage());
 }
 
 QString DesktopUpdateService::installerFileNameFor(const DesktopUpdateManifest& manifest)

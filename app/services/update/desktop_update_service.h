@@ -27,6 +27,7 @@ class DesktopUpdateService : public QObject {
 public:
     static constexpr int kTimeoutMs = 30000;
     static constexpr qint64 kMaxInstallerBytes = qint64(1) << 30;
+    static constexpr qint64 kMaxManifestBytes = 64 * 1024;
     static constexpr int kExitDelayMs = 600;
     // The name of the CMake option and of the environment variable that overrides it.
     static constexpr const char* kManifestUrlVariable = "VELMORANT_UPDATE_MANIFEST_URL";
@@ -60,7 +61,8 @@ public:
 
     // The path of the verified installer inside a fresh private folder. onProgress gets
     // received/announced bytes, only when the server announced a length. Throws
-    // DesktopUpdateDownloadException; on any failure nothing of the download is left.
+    // DesktopUpdateDownloadException; on any failure, and for a verified file that this build
+    // does not start, nothing of the download is left.
     QCoro::Task<QString> downloadInstaller(DesktopUpdateManifest manifest, std::function<void(double)> onProgress);
 
     // The bare file name the installer is saved under (this build's profile).

@@ -11,10 +11,11 @@
 namespace vlm::app {
 
 UpdateHttpRequest::UpdateHttpRequest(QNetworkAccessManager& network, int timeoutMs,
-                                     QList<QSslCertificate> caCertificates)
+                                     QList<QSslCertificate> caCertificates, qint64 readBufferBytes)
     : _network(network)
     , _timeoutMs(timeoutMs)
     , _caCertificates(std::move(caCertificates))
+    , _readBufferBytes(readBufferBytes)
 {
     _silence.setSingleShot(true);
     // A coarse timer may fire 5 % early: 1.5 s off a 30 s limit.
@@ -51,6 +52,7 @@ QCoro::Task<UpdateHttpOutcome> UpdateHttpRequest::get(const QUrl& url, const Hea
         request.setSslConfiguration(tls);
     }
     _reply = _network.get(request);
+    _reply->setReadBufferSize(_readBufferBytes);
     connect(_reply, &QNetworkReply::redirected, this, &UpdateHttpRequest::_onRedirected);
     connect(_reply, &QNetworkReply::metaDataChanged, this, &UpdateHttpRequest::_onMetaData);
     connect(_reply, &QNetworkReply::readyRead, this, &UpdateHttpRequest::_onReadyRead);
@@ -103,7 +105,7 @@ void UpdateHttpRequest::_onMetaData()
 void UpdateHttpRequest::_onReadyRead()
 {
     _onMetaData();
-    if (_stopped || !_headSeen)
+    if (_stopped || !_headSeen || _paused)
         return;
     _silence.start(_timeoutMs);
     const QByteArray chunk = _reply->readAll();
@@ -119,6 +121,10 @@ void UpdateHttpRequest::_onFinished()
         return;
     if (!_stopped) {
         if (_reply->error() == QNetworkReply::NoError) {
+            if (_paused) {
+                _finishWaits = true;
+                return;
+            }
             _onReadyRead();
             if (!_stopped && !_headSeen)
                 _stop(UpdateHttpOutcome::Ending::failedBeforeHead, QStringLiteral("the server sent no answer"));
@@ -141,6 +147,34 @@ void UpdateHttpRequest::_onSilence()
 {
     _stop(_headSeen ? UpdateHttpOutcome::Ending::failedInBody : UpdateHttpOutcome::Ending::failedBeforeHead,
           QStringLiteral("the server sent nothing for %1 s").arg(QString::number(_timeoutMs / 1000.0)));
+}
+
+void UpdateHttpRequest::pauseBody()
+{
+    _paused = true;
+    _silence.stop();
+}
+
+void UpdateHttpRequest::resumeBody()
+{
+    if (!_paused)
+        return;
+    _paused = false;
+    if (_stopped || _ended)
+        return;
+    _silence.start(_timeoutMs);
+    // Queued: the caller may be inside a handler of this request.
+    QMetaObject::invokeMethod(this, &UpdateHttpRequest::_continue, Qt::QueuedConnection);
+}
+
+void UpdateHttpRequest::_continue()
+{
+    if (_paused || _ended)
+        return;
+    if (_finishWaits)
+        _onFinished();
+    else if (_reply && _reply->bytesAvailable() > 0)
+        _onReadyRead();
 }
 
 void UpdateHttpRequest::_stop(UpdateHttpOutcome::Ending ending, const QString& reason)

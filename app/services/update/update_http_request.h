@@ -41,7 +41,9 @@ struct UpdateHttpOutcome {
 
 // One GET under the update transport rule: every address and redirect hop passes
 // updateTransportRefusal, TLS errors end it, and the head and each gap in the body must come
-// within the time limit. The body is handed over chunk by chunk as it arrives.
+// within the time limit. The body is handed over chunk by chunk as it arrives; at most
+// readBufferBytes of it wait unread, so a receiver that pauses holds the server back instead
+// of piling the body up in memory.
 class UpdateHttpRequest : public QObject {
     Q_OBJECT
 public:
@@ -49,11 +51,17 @@ public:
     using HeadHandler = std::function<std::optional<QString>(const UpdateHttpOutcome& head)>;
     using ChunkHandler = std::function<std::optional<QString>(const QByteArray& chunk)>;
 
-    UpdateHttpRequest(QNetworkAccessManager& network, int timeoutMs, QList<QSslCertificate> caCertificates);
+    UpdateHttpRequest(QNetworkAccessManager& network, int timeoutMs, QList<QSslCertificate> caCertificates,
+                      qint64 readBufferBytes);
     ~UpdateHttpRequest() override;
 
     // The handlers are held by reference until the request ends.
     QCoro::Task<UpdateHttpOutcome> get(const QUrl& url, const HeadHandler& onHead, const ChunkHandler& onChunk);
+
+    // No chunk is handed over until resumeBody; the time limit does not run meanwhile, as the
+    // wait is ours, not the server's.
+    void pauseBody();
+    void resumeBody();
 
 signals:
     void ended();
@@ -64,12 +72,14 @@ private:
     void _onReadyRead();
     void _onFinished();
     void _onSilence();
+    void _continue();
     void _stop(UpdateHttpOutcome::Ending ending, const QString& reason);
     void _end();
 
     QNetworkAccessManager& _network;
     int _timeoutMs;
     QList<QSslCertificate> _caCertificates;
+    qint64 _readBufferBytes;
     const HeadHandler* _onHead = nullptr;
     const ChunkHandler* _onChunk = nullptr;
     QPointer<QNetworkReply> _reply;
@@ -78,6 +88,9 @@ private:
     bool _headSeen = false;
     bool _stopped = false;
     bool _ended = false;
+    bool _paused = false;
+    // The reply finished while paused: its last chunks wait for resumeBody.
+    bool _finishWaits = false;
 };
 
 }  // namespace vlm::app

@@ -103,7 +103,7 @@ void SelfUpdateDialog::_render()
     _close->setVisible(failed);
     if (failed) {
         _title->setText(UpdateTexts::checkFailed());
-        _errorText->setText(UpdateTexts::couldNotInstall(*_error));
+        _errorText->setText(UpdateTexts::couldNotInstall(shownText(*_error)));
         return;
     }
     _title->setText(_installing ? UpdateTexts::installing() : UpdateTexts::downloadingUpdate());

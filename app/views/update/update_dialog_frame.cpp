@@ -1,5 +1,7 @@
 #include "update_dialog_frame.h"
 
+#include "update_dialog_content.h"
+
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,14 +21,15 @@ UpdateDialogFrame::UpdateDialogFrame(QDialog* dialog, const QString& titleText) 
     layout->setSizeConstraint(QLayout::SetFixedSize);
     title = new QLabel(titleText, dialog);
     title->setObjectName(QStringLiteral("updateDialogTitle"));
+    title->setTextFormat(Qt::PlainText);
     QFont font = title->font();
     font.setPointSizeF(font.pointSizeF() * 1.3);
     font.setBold(true);
     title->setFont(font);
     layout->addWidget(title);
-    content = new QVBoxLayout;
-    content->setSpacing(0);
-    layout->addLayout(content);
+    auto* scrolling = new UpdateDialogContent(dialog);
+    content = scrolling->column();
+    layout->addWidget(scrolling);
     actions = new QHBoxLayout;
     actions->addStretch(1);
     layout->addLayout(actions);
@@ -36,10 +39,22 @@ QLabel* UpdateDialogFrame::line(const QString& text, const QString& objectName) 
 {
     auto* label = new QLabel(text, dialog);
     label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setWordWrap(true);
     label->setMinimumWidth(320);
     return label;
+}
+
+QString shownText(const QString& text)
+{
+    if (text.size() <= kMaxShownCharacters)
+        return text;
+    qsizetype cut = kMaxShownCharacters;
+    // Never half of a character that takes two code units.
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut) + QChar(0x2026);
 }
 
 QString buttonLabel(const QString& text)

@@ -18,10 +18,10 @@ UpdatePromptDialog::UpdatePromptDialog(const QString& currentVersion, const QStr
     auto* lines = new QVBoxLayout;
     lines->setSpacing(0);
     lines->addWidget(frame.line(UpdateTexts::currentVersion(currentVersion), QStringLiteral("updateCurrentVersion")));
-    lines->addWidget(frame.line(UpdateTexts::latestVersion(latestVersion), QStringLiteral("updateLatestVersion")));
+    lines->addWidget(frame.line(UpdateTexts::latestVersion(shownText(latestVersion)), QStringLiteral("updateLatestVersion")));
     if (!notes.isEmpty()) {
         lines->addSpacing(8);
-        _notes = frame.line(UpdateTexts::notes(notes), QStringLiteral("updateNotes"));
+        _notes = frame.line(UpdateTexts::notes(shownText(notes)), QStringLiteral("updateNotes"));
         lines->addWidget(_notes);
     }
     frame.content->addLayout(lines);

@@ -13,7 +13,7 @@ UpdateResultDialog::UpdateResultDialog(const QString& title, const QString& mess
 {
     setObjectName(QStringLiteral("updateResultDialog"));
     UpdateDialogFrame frame(this, title);
-    frame.content->addWidget(frame.line(message, QStringLiteral("updateResultMessage")));
+    frame.content->addWidget(frame.line(shownText(message), QStringLiteral("updateResultMessage")));
     connect(frame.action(UpdateTexts::close(), QStringLiteral("updateResultClose")), &QPushButton::clicked, this,
             &QDialog::reject);
 }

@@ -74,6 +74,43 @@ TEST(JpegFrameExtractor, KeepsAnUnfinishedPictureUpToTheCapThenDropsIt)
     EXPECT_FALSE(extractor.overflowed());
 }
 
+TEST(JpegFrameExtractor, APartHeadPast8KiBIsAnOverflowWhereverTheChunksBreak)
+{
+    const qsizetype cap = JpegFrameExtractor::kMaxPartHeadBytes;
+    const QByteArray picture = jpeg('p', 100);
+    struct Case {
+        const char* name;
+        // Bytes that come before the picture, and the chunk size they arrive in.
+        qsizetype headBytes;
+        qsizetype chunkBytes;
+        bool overflows;
+    };
+    const Case cases[] = {
+        {"at the cap in one chunk", cap, cap + 102, false},
+        {"at the cap in small chunks", cap, 7, false},
+        {"one past the cap in one chunk", cap + 1, cap + 103, true},
+        {"one past the cap in small chunks", cap + 1, 7, true},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        JpegFrameExtractor extractor;
+        const QByteArray stream = QByteArray(testCase.headBytes, 'h') + picture;
+        QList<QByteArray> pictures;
+        bool overflowed = false;
+        for (qsizetype at = 0; at < stream.size(); at += testCase.chunkBytes) {
+            pictures += extractor.addChunk(stream.mid(at, testCase.chunkBytes));
+            overflowed = overflowed || extractor.overflowed();
+        }
+        EXPECT_EQ(overflowed, testCase.overflows);
+        EXPECT_EQ(pictures, testCase.overflows ? QList<QByteArray>{} : QList<QByteArray>{picture});
+    }
+    // The count starts again after each picture: heads just under the cap between pictures pass.
+    JpegFrameExtractor extractor;
+    const QByteArray head(cap, 'h');
+    EXPECT_EQ(extractor.addChunk(head + picture + head + picture), (QList<QByteArray>{picture, picture}));
+    EXPECT_FALSE(extractor.overflowed());
+}
+
 TEST(JpegFrameExtractor, ResetForgetsAHalfPicture)
 {
     JpegFrameExtractor extractor;

@@ -4,6 +4,7 @@
 #include "support/wait_until.h"
 
 #include <QNetworkInterface>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace vlm::app {
@@ -33,6 +34,8 @@ struct OneShotCase {
     const char* request;
     bool withFrame;
     const char* status;
+    // The picture follows the head (GET of a snapshot).
+    bool sendsPicture = false;
 };
 
 TEST_F(MjpegHttpServerTest, AnswersSnapshotAndUnknownPathsOnceAndCloses)
@@ -41,9 +44,16 @@ TEST_F(MjpegHttpServerTest, AnswersSnapshotAndUnknownPathsOnceAndCloses)
         {"GET /snapshot.jpg HTTP/1.1\r\nHost: x\r\n\r\n", false, "HTTP/1.1 503 Service Unavailable"},
         {"GET /foo HTTP/1.1\r\n\r\n", true, "HTTP/1.1 404 Not Found"},
         {"GET /stream.mjpeg/extra HTTP/1.1\r\n\r\n", true, "HTTP/1.1 404 Not Found"},
-        {"GET /snapshot.jpg HTTP/1.1\r\n\r\n", true, "HTTP/1.1 200 OK"},
+        {"GET /snapshot.jpg HTTP/1.1\r\n\r\n", true, "HTTP/1.1 200 OK", true},
         {"HEAD /snapshot.jpg?x=1&t=99 HTTP/1.0\r\n\r\n", true, "HTTP/1.1 200 OK"},
         {"garbage\r\n\r\n", true, "HTTP/1.1 400 Bad Request"},
+        {"POST /snapshot.jpg HTTP/1.1\r\nContent-Length: 0\r\n\r\n", true, "HTTP/1.1 405 Method Not Allowed"},
+        {"PUT /stream.mjpeg HTTP/1.1\r\n\r\n", true, "HTTP/1.1 405 Method Not Allowed"},
+        {"DELETE /foo HTTP/1.1\r\n\r\n", true, "HTTP/1.1 405 Method Not Allowed"},
+        {"OPTIONS /stream.mjpeg HTTP/1.1\r\n\r\n", true, "HTTP/1.1 405 Method Not Allowed"},
+        // Methods are case-sensitive.
+        {"get /snapshot.jpg HTTP/1.1\r\n\r\n", true, "HTTP/1.1 405 Method Not Allowed"},
+        {"HEAD /stream.mjpeg HTTP/1.1\r\n\r\n", true, "HTTP/1.1 200 OK"},
     };
     for (const OneShotCase& oneShot : cases) {
         SCOPED_TRACE(oneShot.request);
@@ -57,19 +67,25 @@ TEST_F(MjpegHttpServerTest, AnswersSnapshotAndUnknownPathsOnceAndCloses)
         client.send(oneShot.request);
         ASSERT_TRUE(client.waitForClose());
         EXPECT_EQ(client.statusLine(), QByteArray(oneShot.status));
-        if (QByteArray(oneShot.status).endsWith("200 OK")) {
+        EXPECT_EQ(client.body(), oneShot.sendsPicture ? kJpegA : QByteArray());
+        if (QByteArray(oneShot.request).contains(" /snapshot.jpg") && client.statusLine().endsWith("200 OK")) {
             EXPECT_TRUE(client.head().contains("Content-Type: image/jpeg\r\n"));
-            EXPECT_EQ(client.body(), kJpegA);
-        } else {
-            EXPECT_TRUE(client.body().isEmpty());
+            EXPECT_TRUE(client.head().contains("Content-Length: " + QByteArray::number(kJpegA.size()) + "\r\n"));
+        }
+        if (client.statusLine().endsWith("405 Method Not Allowed")) {
+            EXPECT_TRUE(client.head().contains("Allow: GET, HEAD\r\n"));
+        }
+        if (QByteArray(oneShot.request).startsWith("HEAD /stream.mjpeg")) {
+            EXPECT_TRUE(client.head().contains("Content-Type: multipart/x-mixed-replace; boundary=velmorantframe\r\n"));
         }
     }
+    EXPECT_EQ(server.streamClientCount(), 0);
 }
 
 TEST_F(MjpegHttpServerTest, StreamSendsHeadAtOnceThenEveryNewestFrameAsOnePart)
 {
     HttpTestClient client(port);
-    client.send("POST /stream.mjpeg?ignored=1 HTTP/1.1\r\nHost: node\r\n\r\n");
+    client.send("GET /stream.mjpeg?ignored=1 HTTP/1.1\r\nHost: node\r\n\r\n");
     ASSERT_TRUE(client.waitForBytes("\r\n\r\n\r\n"));
     EXPECT_EQ(client.statusLine(), "HTTP/1.1 200 OK");
     EXPECT_TRUE(client.head().contains("Content-Type: multipart/x-mixed-replace; boundary=velmorantframe\r\n"));
@@ -107,18 +123,34 @@ TEST_F(MjpegHttpServerTest, OversizedRequestHeadIsRefused)
     EXPECT_EQ(server.streamClientCount(), 0);
 }
 
-TEST_F(MjpegHttpServerTest, NinthConnectionIsRefusedAndALeavingViewerFreesItsPlace)
+// 127.0.0.2 stands in for the paired Main: the slot is kept for the paired address, whatever it is.
+const QHostAddress kPairedMain(QStringLiteral("127.0.0.2"));
+
+TEST_F(MjpegHttpServerTest, OthersFillAllButThePairedMainsSlotAndALeavingViewerFreesItsPlace)
 {
+    server.setPairedControllerAddress(kPairedMain);
     std::vector<std::unique_ptr<HttpTestClient>> viewers;
-    for (int index = 0; index < MjpegHttpServer::kMaxConnections; ++index) {
+    for (int index = 0; index < MjpegHttpServer::kMaxConnections - 1; ++index) {
         viewers.push_back(std::make_unique<HttpTestClient>(port));
         viewers.back()->send("GET /stream.mjpeg HTTP/1.1\r\n\r\n");
     }
+    ASSERT_TRUE(waitUntil([&]() { return server.streamClientCount() == MjpegHttpServer::kMaxConnections - 1; }));
+    HttpTestClient eighth(port);
+    eighth.send("GET /stream.mjpeg HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(eighth.waitForClose());
+    EXPECT_EQ(eighth.statusLine(), "HTTP/1.1 503 Service Unavailable");
+
+    HttpTestClient pairedMain(port, QHostAddress::LocalHost, kPairedMain);
+    ASSERT_TRUE(pairedMain.isConnected);
+    pairedMain.send("GET /stream.mjpeg HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(pairedMain.waitForBytes("\r\n\r\n\r\n"));
+    EXPECT_EQ(pairedMain.statusLine(), "HTTP/1.1 200 OK");
     ASSERT_TRUE(waitUntil([&]() { return server.streamClientCount() == MjpegHttpServer::kMaxConnections; }));
-    HttpTestClient ninth(port);
-    ninth.send("GET /stream.mjpeg HTTP/1.1\r\n\r\n");
-    ASSERT_TRUE(ninth.waitForClose());
-    EXPECT_EQ(ninth.statusLine(), "HTTP/1.1 503 Service Unavailable");
+    // Eight in all, the Main's included.
+    HttpTestClient secondFromTheMain(port, QHostAddress::LocalHost, kPairedMain);
+    secondFromTheMain.send("GET /snapshot.jpg HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(secondFromTheMain.waitForClose());
+    EXPECT_EQ(secondFromTheMain.statusLine(), "HTTP/1.1 503 Service Unavailable");
 
     viewers.pop_back();
     ASSERT_TRUE(waitUntil([&]() { return server.streamClientCount() == MjpegHttpServer::kMaxConnections - 1; }));
@@ -126,6 +158,51 @@ TEST_F(MjpegHttpServerTest, NinthConnectionIsRefusedAndALeavingViewerFreesItsPla
     replacement.send("GET /stream.mjpeg HTTP/1.1\r\n\r\n");
     ASSERT_TRUE(replacement.waitForBytes("\r\n\r\n\r\n"));
     EXPECT_EQ(replacement.statusLine(), "HTTP/1.1 200 OK");
+}
+
+TEST_F(MjpegHttpServerTest, TwoHundredSlowLoopbackConnectionsLeaveThePairedMainItsSlot)
+{
+    struct Case {
+        const char* name;
+        // What each of the slow connections sends before it holds on.
+        QByteArray request;
+    };
+    const Case cases[] = {
+        {"heads never finished", "GET /stream.mjpeg HTTP/1.1\r\nX-Slow: "},
+        {"streams held open", "GET /stream.mjpeg HTTP/1.1\r\n\r\n"},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        MjpegHttpServer node;
+        const auto started = node.start(0);
+        ASSERT_TRUE(started.port);
+        node.setPairedControllerAddress(kPairedMain);
+        node.addFrame(kJpegA);
+        std::vector<std::unique_ptr<HttpTestClient>> slow;
+        for (int index = 0; index < 200; ++index) {
+            slow.push_back(std::make_unique<HttpTestClient>(*started.port));
+            ASSERT_TRUE(slow.back()->isConnected);
+            slow.back()->send(testCase.request);
+            // The node accepts as they come, as it would between the attacker's connects.
+            QCoreApplication::processEvents();
+        }
+        // Every slow connection has its answer or its place before the Main asks.
+        ASSERT_TRUE(waitUntil([&]() {
+            return std::count_if(slow.begin(), slow.end(), [](const auto& client) { return client->isClosed; }) ==
+                   200 - (MjpegHttpServer::kMaxConnections - 1);
+        }, 10000));
+        for (const auto& client : slow) {
+            if (client->isClosed) {
+                EXPECT_EQ(client->statusLine(), "HTTP/1.1 503 Service Unavailable");
+            }
+        }
+        for (const char* request : {"GET /snapshot.jpg HTTP/1.1\r\n\r\n", "GET /stream.mjpeg HTTP/1.1\r\n\r\n"}) {
+            HttpTestClient pairedMain(*started.port, QHostAddress::LocalHost, kPairedMain);
+            pairedMain.send(request);
+            ASSERT_TRUE(pairedMain.waitForBytes("\r\n\r\n"));
+            EXPECT_EQ(pairedMain.statusLine(), "HTTP/1.1 200 OK") << request;
+        }
+    }
 }
 
 TEST_F(MjpegHttpServerTest, StopEndsEveryStreamAndALaterStartServesAgain)

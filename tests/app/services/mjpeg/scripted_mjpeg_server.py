@@ -11,6 +11,10 @@ Frames are FRAME_DIR/0.jpg, 1.jpg, ... Scenarios:
   stall                 the first request gets frame 0 and then silence; later ones stream frame 1
   stream                every request gets a stream of the frames, ten a second
   fast-stream           every request gets a stream of the frames, forty a second
+  endless-part-head     a stream head, then one part whose header lines never end, as fast as they go
+  slow-part-head        a stream head, then one part with a header line every half second, without end
+  watched-stream        as stream, and "CLOSED <seconds since start>" once the viewer hangs up
+The endless scenarios say "CUT <bytes sent> <seconds since start>" when the viewer hangs up.
 """
 import os
 import sys
@@ -46,6 +50,36 @@ def stream(conn, indices, seconds=30, period=0.1):
         for index in indices:
             conn.sendall(part(frames[index]))
             time.sleep(period)
+
+
+def endless(conn, opening, period=0.0):
+    """Sends the opening, then header lines until the viewer hangs up."""
+    sent = 0
+    try:
+        conn.sendall(opening)
+        sent += len(opening)
+        number = 0
+        while True:
+            line = f"X-Filler-{number}: {'f' * 60}\r\n".encode()
+            conn.sendall(line)
+            sent += len(line)
+            number += 1
+            if period:
+                time.sleep(period)
+    except OSError:
+        say(f"CUT {sent} {time.monotonic() - start:.3f}")
+
+
+def watch_for_close(conn):
+    """Says CLOSED once the viewer's side of the connection ends."""
+    def watch():
+        try:
+            while conn.recv(4096):
+                pass
+        except OSError:
+            pass
+        say(f"CLOSED {time.monotonic() - start:.3f}")
+    threading.Thread(target=watch, daemon=True).start()
 
 
 def serve(conn):
@@ -84,6 +118,16 @@ def serve(conn):
         stream(conn, range(len(frames)))
     elif scenario == "fast-stream":
         stream(conn, range(len(frames)), period=0.025)
+    elif scenario == "endless-part-head":
+        endless(conn, STREAM_HEAD + b"--velmorantframe\r\n")
+    elif scenario == "slow-part-head":
+        endless(conn, STREAM_HEAD + b"--velmorantframe\r\n", period=0.5)
+    elif scenario == "watched-stream":
+        watch_for_close(conn)
+        try:
+            stream(conn, range(len(frames)))
+        except OSError:
+            pass
     elif scenario == "stall":
         if index == 0:
             conn.sendall(STREAM_HEAD + part(frames[0]))

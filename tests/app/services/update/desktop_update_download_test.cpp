@@ -176,15 +176,20 @@ TEST_F(DesktopUpdateDownloadTest, NeverWritesThroughANamePlantedInTheTemporaryFo
     server.serve(QStringLiteral("/a/..%2F..%2FVELMORANT-1.6.0.AppImage"), ServedRoute::answer(200, kInstaller));
     server.serve(QStringLiteral("/VELMORANT-1.6.0.AppImage"), ServedRoute::answer(200, kInstaller));
     const auto service = serviceFor(QString());
-    for (const QString& path : {QStringLiteral("/VELMORANT-1.6.0.AppImage"),
-                                QStringLiteral("/a/..%2F..%2FVELMORANT-1.6.0.AppImage")}) {
-        const Downloaded result =
-            finish(download(*service, manifestFor(server.url(path), sha256Of(kInstaller))));
-        ASSERT_TRUE(result.path.has_value()) << result.error.toStdString();
-        EXPECT_NE(*result.path, planted);
-        EXPECT_FALSE(QFileInfo(*result.path).isSymLink());
-        EXPECT_EQ(QFileInfo(*result.path).dir().dirName().left(17), QStringLiteral("velmorant-update-"));
-    }
+    const Downloaded result =
+        finish(download(*service, manifestFor(server.url(QStringLiteral("/VELMORANT-1.6.0.AppImage")), sha256Of(kInstaller))));
+    ASSERT_TRUE(result.path.has_value()) << result.error.toStdString();
+    EXPECT_NE(*result.path, planted);
+    EXPECT_FALSE(QFileInfo(*result.path).isSymLink());
+    EXPECT_EQ(QFileInfo(*result.path).dir().dirName().left(17), QStringLiteral("velmorant-update-"));
+    // The encoded slashes make no AppImage name: the file is fetched and verified into its own
+    // folder, then removed with it.
+    const QStringList before = temporaryEntries();
+    const Downloaded climbing = finish(
+        download(*service, manifestFor(server.url(QStringLiteral("/a/..%2F..%2FVELMORANT-1.6.0.AppImage")), sha256Of(kInstaller))));
+    EXPECT_EQ(climbing.error,
+              QStringLiteral("The update was downloaded and verified, but only AppImage files start automatically."));
+    EXPECT_EQ(temporaryEntries(), before);
     QFile file(victim);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("precious"));

@@ -58,18 +58,36 @@ TEST_F(DesktopUpdateLaunchTest, StartsTheVerifiedAppImageFromItsFolderAndQuitsWi
     EXPECT_TRUE(QFileInfo::exists(installer));
 }
 
-TEST_F(DesktopUpdateLaunchTest, RunsNothingButAnAppImage)
+TEST_F(DesktopUpdateLaunchTest, RunsNothingButAnAppImageAndKeepsNothingElse)
 {
     QTemporaryDir logFolder;
     const QString log = logFolder.filePath(QStringLiteral("installer.log"));
     ScopedEnvironment logVariable("VELMORANT_INSTALLER_LOG", log.toUtf8());
     const auto service = serviceFor(QString());
+    const QString notLaunchable =
+        QStringLiteral("The update was downloaded and verified, but only AppImage files start automatically.");
 
-    const QString archive = downloaded(*service, QStringLiteral("VELMORANT-1.6.0.tar.gz"));
-    EXPECT_EQ(QFileInfo(archive).fileName(), QStringLiteral("VELMORANT-Setup-1.6.0"));
+    // Verified, then removed at once: the user fetches it with "Open download" instead.
+    _server.serve(QStringLiteral("/VELMORANT-1.6.0.tar.gz"), ServedRoute::answer(200, kLoggingInstaller));
+    app::DesktopUpdateManifest manifest;
+    manifest.platform = QStringLiteral("linux");
+    manifest.latestVersion = QStringLiteral("1.6.0");
+    manifest.downloadUrl = _server.url(QStringLiteral("/VELMORANT-1.6.0.tar.gz"));
+    manifest.sha256 = sha256Of(kLoggingInstaller);
+    // The log's own folder is there already.
+    const QStringList before = temporaryEntries();
+    EXPECT_EQ(finish(failureOf(service->downloadInstaller(manifest, nullptr))), notLaunchable);
+    EXPECT_EQ(_server.requests(), QStringList{QStringLiteral("GET /VELMORANT-1.6.0.tar.gz")});
+    EXPECT_EQ(temporaryEntries(), before);
+
+    // A file of another name put in its place is not started either.
+    const QString archive = temporaryPath() + QStringLiteral("/VELMORANT-Setup-1.6.0");
+    QFile file(archive);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kLoggingInstaller);
+    file.close();
     EXPECT_FALSE(service->canLaunchInstaller(archive));
-    const QString error = finish(failureOf(service->launchInstallerAndExit(archive)));
-    EXPECT_EQ(error, QStringLiteral("The update was downloaded and verified, but only AppImage files start automatically."));
+    EXPECT_EQ(finish(failureOf(service->launchInstallerAndExit(archive))), notLaunchable);
     EXPECT_FALSE(QFileInfo(archive).isExecutable());
     pumpEvents(200);
     EXPECT_FALSE(QFileInfo::exists(log));

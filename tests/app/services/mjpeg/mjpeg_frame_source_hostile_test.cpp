@@ -1,0 +1,89 @@
+#include "services/mjpeg/mjpeg_frame_source.h"
+
+#include "scripted_mjpeg_server.h"
+#include "support/resident_memory.h"
+#include "support/wait_until.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <iostream>
+
+namespace vlm::app {
+namespace {
+
+using test::ScriptedServer;
+using test::waitUntil;
+
+// The share of one core this process used while the condition was awaited or the time ran.
+class CpuShare {
+public:
+    CpuShare() : _cpuStart(std::clock()) { _wall.start(); }
+    double ofOneCore() const
+    {
+        const double cpuSeconds = double(std::clock() - _cpuStart) / CLOCKS_PER_SEC;
+        return cpuSeconds / std::max(0.001, _wall.elapsed() / 1000.0);
+    }
+
+private:
+    std::clock_t _cpuStart;
+    QElapsedTimer _wall;
+};
+
+int linesStartingWith(ScriptedServer& server, const std::string& prefix)
+{
+    int count = 0;
+    for (const std::string& line : server.process.lines())
+        count += line.rfind(prefix, 0) == 0 ? 1 : 0;
+    return count;
+}
+
+TEST(MjpegFrameSourceHostile, HeaderLinesWithoutEndFailTheStreamWithoutSpinning)
+{
+    for (const char* scenario : {"endless-part-head", "slow-part-head"}) {
+        SCOPED_TRACE(scenario);
+        ScriptedServer server;
+        ASSERT_TRUE(server.start(QString::fromLatin1(scenario), 1));
+        const test::ResidentMemoryPeak memory;
+        CpuShare cpu;
+        QElapsedTimer clock;
+        clock.start();
+        MjpegFrameSource source(server.url());
+        ASSERT_TRUE(waitUntil([&]() { return source.isFailed(); }, 15000));
+        const qint64 failedAfterMs = clock.elapsed();
+        // The next attempt is met with the same endless head.
+        ASSERT_TRUE(waitUntil([&]() { return server.requestTimes().size() >= 2; }, 30000));
+        const double share = cpu.ofOneCore();
+        std::cout << scenario << ": failed after " << failedAfterMs << " ms, " << int(share * 100)
+                  << " % of a core, peak memory growth " << memory.growthKiB() << " KiB\n";
+        EXPECT_TRUE(source.isFailed());
+        EXPECT_TRUE(source.picture().isNull());
+        // The first attempt ended by the viewer hanging up.
+        EXPECT_GE(linesStartingWith(server, "CUT "), 1);
+        EXPECT_LT(share, 0.25);
+        EXPECT_LT(memory.growthKiB(), 32 * 1024);
+    }
+}
+
+TEST(MjpegFrameSourceHostile, LettingGoOfTheLastHolderHangsUpAtOnce)
+{
+    ScriptedServer server;
+    ASSERT_TRUE(server.start(QStringLiteral("watched-stream"), 2));
+    std::shared_ptr<MjpegFrameSource> source = MjpegFrameSources::acquire(server.url());
+    source->setDecodeWidth(&server, 320);
+    ASSERT_TRUE(waitUntil([&]() { return !source->picture().isNull(); }, 10000));
+    EXPECT_EQ(linesStartingWith(server, "CLOSED "), 0);
+    source->removeHolder(&server);
+    QElapsedTimer clock;
+    clock.start();
+    source.reset();
+    const int closed = server.process.waitForLine([](const std::string& line) { return line.rfind("CLOSED ", 0) == 0; },
+                                                  5000);
+    std::cout << "the server saw the hang-up " << clock.elapsed() << " ms after the last holder let go\n";
+    EXPECT_GE(closed, 0) << "the connection stayed open";
+}
+
+}  // namespace
+}  // namespace vlm::app
