@@ -1,5 +1,8 @@
 #include "update_dialog_frame.h"
 
+#include "theme/app_theme.h"
+#include "theme/view_style.h"
+
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +15,8 @@ UpdateDialogFrame::UpdateDialogFrame(QDialog* dialog, const QString& titleText) 
 {
     dialog->setWindowTitle(titleText);
     dialog->setModal(true);
+    // The theme's buttons have no border, so keyboard focus would not show at all.
+    dialog->setStyleSheet(QStringLiteral("QPushButton:focus { border: 3px solid %1; }").arg(ViewStyle::css(AppTheme::kOnSurface)));
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(16);
@@ -52,7 +57,8 @@ QPushButton* UpdateDialogFrame::action(const QString& label, const QString& obje
 {
     auto* button = new QPushButton(buttonLabel(label), dialog);
     button->setObjectName(objectName);
-    button->setAutoDefault(false);
+    // Return presses the focused button.
+    button->setAutoDefault(true);
     actions->addWidget(button);
     return button;
 }
