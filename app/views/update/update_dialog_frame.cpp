@@ -15,8 +15,11 @@ UpdateDialogFrame::UpdateDialogFrame(QDialog* dialog, const QString& titleText) 
 {
     dialog->setWindowTitle(titleText);
     dialog->setModal(true);
-    // The theme's buttons have no border, so keyboard focus would not show at all.
-    dialog->setStyleSheet(QStringLiteral("QPushButton:focus { border: 3px solid %1; }").arg(ViewStyle::css(AppTheme::kOnSurface)));
+    // The theme's buttons have no border, so keyboard focus would not show at all. The ring's
+    // room is kept on every button, so that gaining focus does not squeeze the label.
+    dialog->setStyleSheet(QStringLiteral("QPushButton { border: 3px solid transparent; }"
+                                         "QPushButton:focus { border-color: %1; }")
+                              .arg(ViewStyle::css(AppTheme::kOnSurface)));
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(16);
