@@ -1,4 +1,6 @@
 #include "platform/termination_signals.h"
+#include "window/command_line.h"
+#include "window/display_open_guard.h"
 #include "window/main_window.h"
 
 #include <QApplication>
@@ -6,7 +8,7 @@
 #include <QStringDecoder>
 
 #include <cstdio>
-#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -23,36 +25,31 @@ std::vector<std::string> commandLineArguments(int argc, char** argv)
     return arguments;
 }
 
-constexpr const char* kUsage =
-    "usage: velmorant [--help | --version]\n"
-    "\n"
-    "Starts the VELMORANT studio window.\n"
-    "\n"
-    "  -h, --help   print this text and exit\n"
-    "  --version    print the version and exit\n"
-    "\n"
-    "Environment:\n"
-    "  VELMORANT_AUDIO       pulse (default; the null device when no sound server answers) or null\n"
-    "  VELMORANT_NULL_OUT    with the null device: append the output as raw s16le stereo 48 kHz to this file\n"
-    "  VELMORANT_NULL_MIC    with the null device: loop this sound file as the microphone\n"
-    "  VELMORANT_CONFIG_DIR  folder of preferences.json (default $XDG_CONFIG_HOME/velmorant)\n";
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    const std::vector<std::string> arguments = commandLineArguments(argc, argv);
+    switch (vlm::readCommandLine(arguments)) {
+    case vlm::CommandLineRequest::printVersion:
         std::printf("VELMORANT %s\n", VELMORANT_DISPLAY_VERSION);
         return 0;
-    }
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(kUsage, stdout);
+    case vlm::CommandLineRequest::printHelp:
+        std::fputs(vlm::commandLineUsage(), stdout);
         return 0;
+    case vlm::CommandLineRequest::unknown:
+        std::fputs(vlm::commandLineUsage(), stderr);
+        return 2;
+    case vlm::CommandLineRequest::openStudio:
+        break;
     }
 
     // Debian's default media backend has no decoders here; the recordings preview needs one.
     qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    std::optional<vlm::DisplayOpenGuard> displayGuard;
+    displayGuard.emplace();
     QApplication application(argc, argv);
+    displayGuard.reset();
     QApplication::setApplicationName(QStringLiteral("VELMORANT"));
     QApplication::setApplicationVersion(QStringLiteral(VELMORANT_DISPLAY_VERSION));
     QApplication::setOrganizationName(QStringLiteral("BRANNOWAY"));
@@ -62,7 +59,7 @@ int main(int argc, char** argv)
 
     vlm::engine::EngineSettings settings;
     settings.dataFolder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
-    settings.arguments = commandLineArguments(argc, argv);
+    settings.arguments = arguments;
 
     vlm::MainWindow window(settings);
     QString error;

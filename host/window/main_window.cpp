@@ -23,8 +23,11 @@ MainWindow::~MainWindow()
 
 bool MainWindow::create(QString* error)
 {
-    // Logical pixels: Qt applies the screen's scale factor.
-    setGeometry(10, 10, 1280, 720);
+    // Logical pixels: Qt applies the screen's scale factor. move() places the window's frame,
+    // title bar included, where setGeometry() would place its inside and leave the title bar
+    // above the screen's top edge. A saved place, restored by the application, replaces this.
+    resize(1280, 720);
+    move(10, 10);
     _viewController = engine::ViewController::create(_settings, this, error);
     if (!_viewController)
         return false;

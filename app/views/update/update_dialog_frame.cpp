@@ -2,6 +2,9 @@
 
 #include "update_dialog_content.h"
 
+#include "theme/app_theme.h"
+#include "theme/view_style.h"
+
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +17,11 @@ UpdateDialogFrame::UpdateDialogFrame(QDialog* dialog, const QString& titleText) 
 {
     dialog->setWindowTitle(titleText);
     dialog->setModal(true);
+    // The theme's buttons have no border, so keyboard focus would not show at all. The ring's
+    // room is kept on every button, so that gaining focus does not squeeze the label.
+    dialog->setStyleSheet(QStringLiteral("QPushButton { border: 3px solid transparent; }"
+                                         "QPushButton:focus { border-color: %1; }")
+                              .arg(ViewStyle::css(AppTheme::kOnSurface)));
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(16);
@@ -67,7 +75,8 @@ QPushButton* UpdateDialogFrame::action(const QString& label, const QString& obje
 {
     auto* button = new QPushButton(buttonLabel(label), dialog);
     button->setObjectName(objectName);
-    button->setAutoDefault(false);
+    // Return presses the focused button.
+    button->setAutoDefault(true);
     actions->addWidget(button);
     return button;
 }

@@ -27,6 +27,8 @@ UpdatePromptDialog::UpdatePromptDialog(const QString& currentVersion, const QStr
     frame.content->addLayout(lines);
     QPushButton* later = frame.action(UpdateTexts::later(), QStringLiteral("updateLater"));
     QPushButton* update = frame.action(UpdateTexts::updateAndRestartNow(), QStringLiteral("updateNow"));
+    // Return without moving the focus installs.
+    update->setDefault(true);
     connect(later, &QPushButton::clicked, this, &QDialog::reject);
     connect(update, &QPushButton::clicked, this, &QDialog::accept);
 }

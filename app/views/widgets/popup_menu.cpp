@@ -1,6 +1,9 @@
 #include "popup_menu.h"
 
+#include "popup_placement.h"
+
 #include <QPushButton>
+#include <QScreen>
 #include <QWidgetAction>
 
 namespace vlm::app {
@@ -34,7 +37,12 @@ QAction* PopupMenu::addDangerEntry(const QString& text, const QString& objectNam
 
 void PopupMenu::popupBelow(QWidget* anchor)
 {
-    popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    const QWidget* window = anchor->window();
+    const QRect anchorArea(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    const QRect windowArea(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const QScreen* screen = window->screen();
+    const QRect screenArea = screen ? screen->availableGeometry() : windowArea;
+    popup(popupPosition(sizeHint(), anchorArea, windowArea, screenArea));
 }
 
 }  // namespace vlm::app

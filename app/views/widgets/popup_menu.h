@@ -12,7 +12,7 @@ public:
 
     QAction* addEntry(const QString& text, const QString& objectName);
     QAction* addDangerEntry(const QString& text, const QString& objectName);
-    // Opens the menu under the given widget.
+    // Opens the menu under the given widget, kept inside its window and screen.
     void popupBelow(QWidget* anchor);
 };
 

@@ -4,6 +4,7 @@
 #include "views/screens/radio/recording_control_card.h"
 #include "views/screens/sound_pads/sound_pad_deck.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -72,6 +73,43 @@ TEST_F(RecordingCardTest, RecordsAndStopsThroughTheViewModelAndShowsTimeCountAnd
     EXPECT_TRUE(test::waitUntil([card]() { return card->errorLabel()->isVisible(); }));
     EXPECT_EQ(card->errorLabel()->text(), QStringLiteral("Failed to start recording — mic in use?"));
     EXPECT_EQ(card->recordButton()->text(), QStringLiteral("Tap to record"));
+}
+
+// A second click on the spot of the first must hit the button again, whatever the first
+// click changed above it.
+TEST_F(RecordingCardTest, TheRecordButtonKeepsItsPlaceInEveryState)
+{
+    const QString folder = QStringLiteral(VELMORANT_BUILD_DIR "/screenshots/faults");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    openScreen();
+    auto* card = find<RecordingControlCard>(QStringLiteral("recordingControlCard"));
+    ASSERT_NE(card, nullptr);
+    QPushButton* button = card->recordButton();
+    const auto place = [&]() { return QRect(button->mapTo(screen.get(), QPoint(0, 0)), button->size()); };
+    const auto shoot = [&](const char* state) {
+        const QString path = folder + QStringLiteral("/radio_recording_card_%1.png").arg(QLatin1String(state));
+        EXPECT_TRUE(card->grab().save(path)) << path.toStdString();
+    };
+    const QRect idle = place();
+    shoot("idle");
+
+    host.queueSuccess("start", engine::EncodableValue(true));
+    click(card->recordButton());
+    sendRecording(Map{{"type", "state"}, {"isRecording", true}});
+    sendRecording(Map{{"type", "elapsed"}, {"seconds", 4}});
+    ASSERT_EQ(card->recordButton()->text(), QStringLiteral("Stop"));
+    ASSERT_TRUE(card->elapsedLabel()->isVisible());
+    test::pumpEvents(20);
+    EXPECT_EQ(place(), idle) << "recording";
+    shoot("recording");
+
+    host.setDefaultSuccess("listFiles", engine::EncodableValue(engine::EncodableList{engine::EncodableValue(
+                                             Map{{"filePath", "/r/a.wav"}, {"fileName", "a.wav"}, {"sizeBytes", 44}, {"createdAtMs", 1}})}));
+    click(card->recordButton());
+    sendRecording(Map{{"type", "state"}, {"isRecording", false}});
+    ASSERT_TRUE(test::waitUntil([card]() { return card->countButton()->isVisible(); }));
+    test::pumpEvents(20);
+    EXPECT_EQ(place(), idle) << "stopped, with a saved file";
 }
 
 }  // namespace

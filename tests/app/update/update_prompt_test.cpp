@@ -110,6 +110,70 @@ TEST_F(UpdatePrompt, EveryWayOfDecliningRecordsTheVersion)
     }
 }
 
+// Whether the button's left edge, half way down, shows the dark focus ring.
+bool showsFocusRing(QPushButton* button)
+{
+    const QImage picture = button->grab().toImage();
+    const QColor edge = picture.pixelColor(1, picture.height() / 2);
+    return edge.red() < 60 && edge.green() < 60 && edge.blue() < 80;
+}
+
+TEST_F(UpdatePrompt, ReturnPressesTheFocusedButtonAndFocusShows)
+{
+    struct Case {
+        const char* name;
+        // The button the user moves the focus to first; none keeps the focus where it opened.
+        const char* focusTo;
+        bool updates;
+    };
+    const Case cases[] = {
+        {"as opened", nullptr, true},
+        {"on Later", "updateLater", false},
+        {"back on Update", "updateNow", true},
+    };
+    const QString folder = QStringLiteral(VELMORANT_BUILD_DIR "/screenshots/faults");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        preferences.remove(kSkippedVersionKey);
+        publish(QStringLiteral("1.6.0"));
+        auto task = check();
+        UpdatePromptDialog* dialog = waitForPrompt();
+        ASSERT_NE(dialog, nullptr);
+        auto* later = dialog->findChild<QPushButton*>(QStringLiteral("updateLater"));
+        auto* update = dialog->findChild<QPushButton*>(QStringLiteral("updateNow"));
+        dialog->activateWindow();
+        ASSERT_TRUE(waitUntil([&]() { return dialog->isActiveWindow(); }, 5000));
+        EXPECT_TRUE(update->isDefault());
+        EXPECT_EQ(dialog->focusWidget(), update) << "the default button takes the focus when the dialog opens";
+        if (c.focusTo) {
+            later->setFocus(Qt::TabFocusReason);
+            dialog->findChild<QPushButton*>(QString::fromLatin1(c.focusTo))->setFocus(Qt::TabFocusReason);
+        }
+        pumpEvents(20);
+        QPushButton* focused = c.updates ? update : later;
+        QPushButton* unfocused = c.updates ? later : update;
+        ASSERT_EQ(dialog->focusWidget(), focused);
+        EXPECT_TRUE(showsFocusRing(focused));
+        EXPECT_FALSE(showsFocusRing(unfocused));
+        const QString shot = folder + QStringLiteral("/update_dialog_focus_%1.png").arg(focused->objectName());
+        EXPECT_TRUE(dialog->grab().save(shot)) << shot.toStdString();
+        pressKey(dialog->focusWidget(), Qt::Key_Return, QStringLiteral("\r"));
+        if (c.updates) {
+            EXPECT_TRUE(waitUntil([&]() { return visibleChild<SelfUpdateDialog>(page.get()) != nullptr; }, 5000))
+                << "Return did not start the update";
+            EXPECT_TRUE(skipped().isEmpty());
+            // Nothing to download was published: the update ends in its failure view.
+            SelfUpdateDialog* progress = visibleChild<SelfUpdateDialog>(page.get());
+            ASSERT_NE(progress, nullptr);
+            ASSERT_TRUE(waitUntil([&]() { return progress->closeButton()->isVisible(); }, 10000));
+            progress->closeButton()->click();
+        }
+        finish(task, 10000);
+        EXPECT_EQ(skipped(), c.updates ? QString() : QStringLiteral("1.6.0"));
+    }
+}
+
 TEST_F(UpdatePrompt, ASkippedVersionIsComparedAsText)
 {
     struct Case {

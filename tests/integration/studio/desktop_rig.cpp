@@ -171,6 +171,18 @@ std::optional<WindowInfo> DesktopRig::windowInfo(const QString& id) const
     return info;
 }
 
+std::optional<QMargins> DesktopRig::frameExtents(const QString& id) const
+{
+    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+    const QString text = runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
+    const auto match =
+        QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return QMargins(match.captured(1).toInt(), match.captured(3).toInt(), match.captured(2).toInt(),
+                    match.captured(4).toInt());
+}
+
 QString DesktopRig::runTool(const QString& program, const QStringList& arguments) const
 {
     QProcess tool;

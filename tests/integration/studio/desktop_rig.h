@@ -2,6 +2,7 @@
 
 #include "support/xvfb_server.h"
 
+#include <QMargins>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -44,6 +45,8 @@ public:
     // The studio's top-level window id, once it is mapped; empty after the timeout.
     QString waitForWindow(int timeoutMs = 20000);
     std::optional<WindowInfo> windowInfo(const QString& id) const;
+    // The window manager's frame around the window (title bar and borders), once it set one.
+    std::optional<QMargins> frameExtents(const QString& id) const;
     // Runs an X client on this display; its standard output.
     QString runTool(const QString& program, const QStringList& arguments) const;
 

@@ -40,15 +40,19 @@ bool isWhollyOnScreen(const QRect& client)
 
 TEST(DesktopWindow, RestoresTheSavedGeometryOntoTheScreen)
 {
+    // Where nothing is restored the studio's own first placement applies: the frame, title bar
+    // included, at 10,10 around a 1280x720 inside.
+    const QRect firstPlacement(10, 10, 1280, 720);
     struct Case {
         std::optional<QString> record;
         std::optional<QRect> exact;
         QSize size;
+        std::optional<QRect> frameAt = std::nullopt;
     };
     const Case cases[] = {
-        {std::nullopt, QRect(10, 10, 1280, 720), {}},
-        {QStringLiteral("100.0,80.0,399.0,600.0,0"), QRect(10, 10, 1280, 720), {}},
-        {QStringLiteral("1,2,3"), QRect(10, 10, 1280, 720), {}},
+        {std::nullopt, std::nullopt, {}, firstPlacement},
+        {QStringLiteral("100.0,80.0,399.0,600.0,0"), std::nullopt, {}, firstPlacement},
+        {QStringLiteral("1,2,3"), std::nullopt, {}, firstPlacement},
         {QStringLiteral("100.0,80.0,900.0,600.0,0"), QRect(100, 80, 900, 600), {}},
         {QStringLiteral("a,b,c,d"), QRect(0, 0, 1024, 768), {}},
         {QStringLiteral("5000.0,4000.0,900.0,600.0,0"), std::nullopt, QSize(900, 600)},
@@ -71,6 +75,17 @@ TEST(DesktopWindow, RestoresTheSavedGeometryOntoTheScreen)
         }
         if (test.size.isValid()) {
             EXPECT_EQ(info->client.size(), test.size) << what;
+        }
+        if (test.frameAt) {
+            std::optional<QMargins> extents;
+            ASSERT_TRUE(waitForTools([&] { return (extents = rig.frameExtents(id)).has_value(); }, 10000)) << what;
+            const auto placed = rig.windowInfo(id);
+            ASSERT_TRUE(placed.has_value()) << what;
+            const QRect frame = placed->client.marginsAdded(*extents);
+            EXPECT_GT(extents->top(), 0) << what << ": openbox gave the window no title bar";
+            EXPECT_EQ(frame.topLeft(), test.frameAt->topLeft()) << what;
+            EXPECT_EQ(placed->client.size(), test.frameAt->size()) << what;
+            EXPECT_TRUE(isWhollyOnScreen(frame)) << what << ": frame at " << frame.x() << "," << frame.y();
         }
         EXPECT_TRUE(isWhollyOnScreen(info->client)) << what;
         terminateAndExpectCleanExit(rig);

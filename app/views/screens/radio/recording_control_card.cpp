@@ -55,6 +55,11 @@ RecordingControlCard::RecordingControlCard(RecordingViewModel& viewModel, std::f
     _elapsed->setAlignment(Qt::AlignCenter);
     _elapsed->setFont(RadioStyle::monospace(2.0, QFont::Bold));
     _elapsed->setStyleSheet(QStringLiteral("color: %1;").arg(RadioStyle::css(RadioStyle::kRed)));
+    // The time's place is kept while it is hidden, so that the button under it never moves
+    // between a click that starts a recording and the click that stops it.
+    QSizePolicy keepsPlace = _elapsed->sizePolicy();
+    keepsPlace.setRetainSizeWhenHidden(true);
+    _elapsed->setSizePolicy(keepsPlace);
     layout->addWidget(_elapsed);
     _record = new QPushButton(this);
     _record->setObjectName(QStringLiteral("recordingCardButton"));

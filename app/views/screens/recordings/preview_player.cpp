@@ -1,6 +1,10 @@
 #include "preview_player.h"
 
+#include "l10n/app_localizations.h"
+
+#include <QAudioDevice>
 #include <QAudioOutput>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QPointer>
 #include <QUrl>
@@ -55,6 +59,12 @@ PreviewPlayer::~PreviewPlayer()
 QCoro::Task<std::optional<QString>> PreviewPlayer::play(QString filePath)
 {
     QPointer<PreviewPlayer> self(this);
+    // Without an output the media plugin's audio thread writes into a sink that was never
+    // opened and takes the whole studio down with it.
+    const QAudioDevice output = QMediaDevices::defaultAudioOutput();
+    if (output.isNull())
+        co_return noAudioOutputText();
+    _output->setDevice(output);
     // The same file again is loaded anew: a source that does not change reports nothing.
     _player->setSource(QUrl());
     _isLoading = true;
@@ -100,6 +110,11 @@ void PreviewPlayer::seek(qint64 milliseconds)
 qint64 PreviewPlayer::duration() const
 {
     return _player->duration();
+}
+
+QString PreviewPlayer::noAudioOutputText()
+{
+    return AppLocalizations::copy(QStringLiteral("no audio output"), QStringLiteral("ไม่มีอุปกรณ์เสียงออก"));
 }
 
 PreviewPlayer::State PreviewPlayer::state() const

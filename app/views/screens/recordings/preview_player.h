@@ -31,6 +31,9 @@ public:
     qint64 duration() const;
     State state() const;
 
+    // The error's text when there is no audio output to play through.
+    static QString noAudioOutputText();
+
 signals:
     void positionChanged(qint64 milliseconds);
     void durationChanged(qint64 milliseconds);
