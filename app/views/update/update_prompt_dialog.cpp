@@ -27,8 +27,10 @@ UpdatePromptDialog::UpdatePromptDialog(const QString& currentVersion, const QStr
     frame.content->addLayout(lines);
     QPushButton* later = frame.action(UpdateTexts::later(), QStringLiteral("updateLater"));
     QPushButton* update = frame.action(UpdateTexts::updateAndRestartNow(), QStringLiteral("updateNow"));
-    // Return without moving the focus installs.
+    // Return without moving the focus installs; the notes' scrolling area would take the
+    // focus first otherwise.
     update->setDefault(true);
+    update->setFocus();
     connect(later, &QPushButton::clicked, this, &QDialog::reject);
     connect(update, &QPushButton::clicked, this, &QDialog::accept);
 }
