@@ -65,9 +65,13 @@ DesktopSupportCheckScreen::DesktopSupportCheckScreen(DesktopSupportProber::Sourc
 void DesktopSupportCheckScreen::_showReport()
 {
     _report = DesktopSupportCheck::run(_prober->probes());
+    // The summary never claims more than the rows below it show.
     if (_report->hasBlocker())
         _summary->setContent(GlyphIcon::Kind::warning, ViewStyle::kOrange,
                              SettingsTexts::blockedTitle(_report->blockerCount()), SettingsTexts::blockedBody());
+    else if (_report->partialCount() > 0)
+        _summary->setContent(GlyphIcon::Kind::report, ViewStyle::kOrange,
+                             SettingsTexts::limitedTitle(_report->partialCount()), SettingsTexts::limitedBody());
     else
         _summary->setContent(GlyphIcon::Kind::checkCircle, ViewStyle::kGreen, SettingsTexts::readyTitle(),
                              SettingsTexts::readyBody());

@@ -25,6 +25,16 @@ QString SettingsTexts::enabled(bool on)
               : AppLocalizations::copy(QStringLiteral("Disabled"), QStringLiteral("ปิด"));
 }
 
+QString SettingsTexts::headphoneMonitor()
+{
+    return AppLocalizations::copy(QStringLiteral("Headphone monitor"), QStringLiteral("มอนิเตอร์หูฟัง"));
+}
+
+QString SettingsTexts::chipName(const QString& subject, const QString& value)
+{
+    return subject + QStringLiteral(": ") + value;
+}
+
 QString SettingsTexts::appearance()
 {
     return AppLocalizations::copy(QStringLiteral("Appearance"), QStringLiteral("การแสดงผล"));
@@ -90,6 +100,22 @@ QString SettingsTexts::blockedBody()
         QStringLiteral("Some Linux desktop features are not yet available. Use this list to confirm what is blocked "
                        "before release."),
         QStringLiteral("ฟีเจอร์เดสก์ท็อปบางส่วนยังใช้งานไม่ได้ ใช้รายการนี้ยืนยันสิ่งที่ถูกบล็อกก่อนปล่อยเวอร์ชันจริง"));
+}
+
+QString SettingsTexts::limitedTitle(int count)
+{
+    if (AppLocalizations::current().isThai())
+        return QStringLiteral("ฟีเจอร์ Linux ที่ใช้ได้บางส่วน: %1 รายการ").arg(count);
+    if (count == 1)
+        return QStringLiteral("Linux features limited: 1 item");
+    return QStringLiteral("Linux features limited: %1 items").arg(count);
+}
+
+QString SettingsTexts::limitedBody()
+{
+    return AppLocalizations::copy(
+        QStringLiteral("Some Linux desktop features work only in part. The marked rows below say what is missing."),
+        QStringLiteral("ฟีเจอร์เดสก์ท็อปบางส่วนใช้งานได้ไม่ครบ รายการที่มีเครื่องหมายด้านล่างบอกว่าขาดอะไร"));
 }
 
 QString SettingsTexts::readyTitle()
