@@ -34,7 +34,9 @@ DesktopNavigationPane::DesktopNavigationPane(bool expanded, NavId selected, bool
         _collapse->setAutoRaise(true);
         _collapse->setIcon(GlyphIcon::icon(GlyphIcon::Kind::chevronLeft, QColor::fromRgba(AppTheme::kOnSurfaceVariant)));
         _collapse->setIconSize(QSize(20, 20));
-        _collapse->setToolTip(AppLocalizations::copy(QStringLiteral("Hide menu"), QStringLiteral("ซ่อนเมนู")));
+        const QString hideMenu = AppLocalizations::copy(QStringLiteral("Hide menu"), QStringLiteral("ซ่อนเมนู"));
+        _collapse->setToolTip(hideMenu);
+        _collapse->setAccessibleName(hideMenu);
         connect(_collapse, &QToolButton::clicked, this, [onCollapse = std::move(onCollapse)]() { onCollapse(); });
         column->addWidget(_collapse, 0, Qt::AlignRight);
         column->addSpacing(4);

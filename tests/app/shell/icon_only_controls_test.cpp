@@ -1,0 +1,229 @@
+#include "shell_fixture.h"
+#include "support/finish_task.h"
+#include "views/screens/dj/dj_mode_screen.h"
+#include "views/screens/settings/desktop_support_check_screen.h"
+#include "views/screens/playlist/playlist_card.h"
+#include "views/shell/desktop_nav_item.h"
+#include "views/shell/desktop_navigation_pane.h"
+#include "views/shell/rail_reveal_handle.h"
+#include "views/shell/screen_switcher.h"
+#include "views/widgets/pressable_surface.h"
+#include "views/widgets/search_field.h"
+#include "views/widgets/tap_target.h"
+#include "viewmodels/audio_view_model.h"
+#include "viewmodels/playlist_library_view_model.h"
+#include "viewmodels/recording_view_model.h"
+#include "viewmodels/sound_pad_view_model.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QLabel>
+#include <QToolButton>
+
+#include <algorithm>
+#include <functional>
+
+namespace vlm::app::testing {
+namespace {
+
+using vlm::test::pumpEvents;
+using vlm::test::waitUntil;
+
+constexpr int kSmallestHitSide = 32;
+
+// What a person can press: buttons, tap targets, and painted surfaces that take a click
+// (they show the pointing hand). A widget that lets clicks pass through is no control.
+bool isButtonLike(const QWidget* widget)
+{
+    if (widget->testAttribute(Qt::WA_TransparentForMouseEvents))
+        return false;
+    return qobject_cast<const QAbstractButton*>(widget) != nullptr || qobject_cast<const TapTarget*>(widget) != nullptr ||
+           qobject_cast<const PressableSurface*>(widget) != nullptr ||
+           (widget->testAttribute(Qt::WA_SetCursor) && widget->cursor().shape() == Qt::PointingHandCursor);
+}
+
+bool hasWords(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar character) { return character.isLetter(); });
+}
+
+// A button's own text (unless it shows only its icon), a label's, or a label's shown inside
+// it; a number or a symbol says nothing.
+bool showsWords(const QWidget* control)
+{
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+        const auto* tool = qobject_cast<const QToolButton*>(button);
+        const bool iconOnly = tool != nullptr && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull();
+        if (!iconOnly && hasWords(button->text()))
+            return true;
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(control); label && hasWords(label->text()))
+        return true;
+    const QList<QLabel*> labels = control->findChildren<QLabel*>();
+    return std::any_of(labels.begin(), labels.end(),
+                       [control](const QLabel* label) { return label->isVisibleTo(control) && hasWords(label->text()); });
+}
+
+QString describe(const QWidget* widget)
+{
+    QStringList chain;
+    for (const QWidget* at = widget; at != nullptr && chain.size() < 4; at = at->parentWidget())
+        chain.prepend(at->objectName().isEmpty() ? QString::fromLatin1(at->metaObject()->className()) : at->objectName());
+    return chain.join(QLatin1Char('/'));
+}
+
+// What assistive technology reads out for it.
+QString accessibleName(QWidget* widget)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face != nullptr ? face->text(QAccessible::Name) : QString();
+}
+
+// Every shown control under root that shows no words, with what it lacks.
+QStringList silentControls(const QWidget* root)
+{
+    QStringList faults;
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(root) || !isButtonLike(widget) || showsWords(widget))
+            continue;
+        QStringList lacks;
+        if (accessibleName(widget).trimmed().isEmpty())
+            lacks << QStringLiteral("no accessible name");
+        if (widget->toolTip().trimmed().isEmpty())
+            lacks << QStringLiteral("no tooltip");
+        if (widget->width() < kSmallestHitSide || widget->height() < kSmallestHitSide)
+            lacks << QStringLiteral("%1 x %2 px").arg(widget->width()).arg(widget->height());
+        if (!lacks.isEmpty())
+            faults << describe(widget) + QStringLiteral(": ") + lacks.join(QStringLiteral(", "));
+    }
+    return faults;
+}
+
+class IconOnlyControlsTest : public ShellFixture {
+protected:
+    // Content on every screen, so that the controls of rows, chips and players show too.
+    void fillScreens()
+    {
+        if (filled_)
+            return;
+        filled_ = true;
+        const std::vector<AudioTrack> tracks{
+            {QStringLiteral("t1"), QStringLiteral("Opening"), QStringLiteral("Band"), QStringLiteral("/music/opening.mp3"), 180.0, 0.0},
+            {QStringLiteral("t2"), QStringLiteral("Closing"), QString(), QStringLiteral("/music/closing.mp3"), 200.0, 0.0}};
+        auto& library = providers.read<PlaylistLibraryViewModel>();
+        library.addTracksToPlaylist(library.createPlaylist(QStringLiteral("Show")), tracks);
+        auto& audioModel = providers.read<AudioViewModel>();
+        AudioState queue = audioModel.state();
+        queue.playlist = tracks;
+        queue.isPlaying = true;
+        audioModel.setState(queue);
+
+        ASSERT_TRUE(broadcast().addChannel(QStringLiteral("Main stream")).has_value());
+
+        auto& padModel = providers.read<SoundPadViewModel>();
+        vlm::test::finish(padModel.waitUntilLoaded());
+        SoundPadVmState pads = padModel.state();
+        pads.pads[0].filePath = QStringLiteral("/sounds/horn.wav");
+        pads.pads[0].label = QStringLiteral("Horn");
+        pads.pads[1].filePath = QStringLiteral("/sounds/bed.wav");
+        pads.pads[1].label = QStringLiteral("Bed");
+        pads.pads[1].isLooping = true;
+        pads.playingIndices = {0};
+        padModel.setState(pads);
+
+        auto& recordingModel = providers.read<RecordingViewModel>();
+        RecordingVmState recordings = recordingModel.state();
+        recordings.files = {{"/recordings/show.wav", "show.wav", 48000, 1700000000000}};
+        recordingModel.setState(recordings);
+        pumpEvents(30);
+    }
+
+    void choose(NavId id)
+    {
+        if (shell->pane() == nullptr) {
+            clickWidget(shell->revealHandle());
+            ASSERT_TRUE(waitUntil([&]() { return shell->pane() != nullptr && shell->pane()->isVisible(); }));
+        }
+        clickWidget(shell->pane()->item(id));
+        waitUntil([&]() { return !shell->findChild<ScreenSwitcher*>()->isFading(); });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        pumpEvents(30);
+    }
+
+    bool filled_ = false;
+
+    // A page shown on its own, as the studio pushes it.
+    QStringList silentControlsOfPage(QWidget* page, QSize size)
+    {
+        page->resize(size);
+        page->show();
+        waitUntil([&]() { return page->isVisible(); });
+        pumpEvents(30);
+        return silentControls(page);
+    }
+};
+
+TEST_F(IconOnlyControlsTest, EveryControlThatShowsNoWordsIsNamedAndBigEnoughToHit)
+{
+    struct Case {
+        const char* screen;
+        std::function<QStringList()> walk;
+    };
+    const auto destination = [this](NavId id, int width) {
+        return [this, id, width]() {
+            makeShell(width, 900);
+            fillScreens();
+            if (id != NavId::live)
+                choose(id);
+            return silentControls(shell.get());
+        };
+    };
+    const Case cases[] = {
+        {"live console with the handle", destination(NavId::live, 1280)},
+        {"playlist with the expanded pane", destination(NavId::playlist, 1280)},
+        {"playlist with the compact pane", destination(NavId::playlist, 900)},
+        {"playlist with a playlist open and searched",
+         [this]() {
+             makeShell(1280, 900);
+             fillScreens();
+             choose(NavId::playlist);
+             auto* card = shell->findChild<PlaylistCard*>();
+             if (card == nullptr)
+                 return QStringList{QStringLiteral("no playlist card")};
+             clickWidget(card);
+             pumpEvents(30);
+             for (SearchField* search : shell->findChildren<SearchField*>()) {
+                 search->setText(QStringLiteral("o"));
+                 emit search->textEdited(search->text());
+             }
+             pumpEvents(30);
+             QStringList faults = silentControls(shell.get());
+             if (shell->findChild<QWidget*>(QStringLiteral("songsBackButton")) == nullptr)
+                 faults << QStringLiteral("no songs panel");
+             return faults;
+         }},
+        {"radio", destination(NavId::radio, 1280)},
+        {"effects", destination(NavId::effects, 1280)},
+        {"sound pads", destination(NavId::soundPads, 1280)},
+        {"recordings", destination(NavId::record, 1280)},
+        {"settings", destination(NavId::settings, 1280)},
+        {"support check",
+         [this]() {
+             DesktopSupportProber::Sources sources;
+             sources.audioStatus = [](DesktopSupportProber::AudioStatusReply reply) { reply(std::nullopt, false); };
+             DesktopSupportCheckScreen page(sources);
+             return silentControlsOfPage(&page, QSize(900, 900));
+         }},
+        {"dj", [this]() {
+             DjModeScreen page(providers);
+             return silentControlsOfPage(&page, QSize(1280, 900));
+         }},
+    };
+    for (const Case& test : cases) {
+        const QStringList faults = test.walk();
+        EXPECT_TRUE(faults.isEmpty()) << test.screen << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace vlm::app::testing
