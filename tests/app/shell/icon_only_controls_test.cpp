@@ -1,4 +1,6 @@
+#include "app/widget_lookup.h"
 #include "shell_fixture.h"
+#include "support/child_test_run.h"
 #include "support/finish_task.h"
 #include "views/screens/dj/dj_mode_screen.h"
 #include "views/screens/settings/desktop_support_check_screen.h"
@@ -17,6 +19,11 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QDir>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QToolTip>
 #include <QLabel>
 #include <QToolButton>
 
@@ -180,6 +187,16 @@ TEST_F(IconOnlyControlsTest, EveryControlThatShowsNoWordsIsNamedAndBigEnoughToHi
     };
     const Case cases[] = {
         {"live console with the handle", destination(NavId::live, 1280)},
+        {"live console with the pane revealed",
+         [this]() {
+             makeShell(1280, 900);
+             clickWidget(shell->revealHandle());
+             waitUntil([&]() { return shell->pane() != nullptr && shell->pane()->isVisible(); });
+             QStringList faults = silentControls(shell.get());
+             if (shell->findChild<QWidget*>(QStringLiteral("paneCollapse")) == nullptr)
+                 faults << QStringLiteral("no hide button");
+             return faults;
+         }},
         {"playlist with the expanded pane", destination(NavId::playlist, 1280)},
         {"playlist with the compact pane", destination(NavId::playlist, 900)},
         {"playlist with a playlist open and searched",
@@ -223,6 +240,54 @@ TEST_F(IconOnlyControlsTest, EveryControlThatShowsNoWordsIsNamedAndBigEnoughToHi
         const QStringList faults = test.walk();
         EXPECT_TRUE(faults.isEmpty()) << test.screen << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
     }
+}
+
+// Run in a child on its own X server: a tooltip is a window of its own, so only a picture of
+// the screen shows it.
+TEST_F(IconOnlyControlsTest, DISABLED_ShowTooltips)
+{
+    const QString folder = QStringLiteral(VELMORANT_BUILD_DIR "/screenshots/faults");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    makeShell(1280, 900);
+    fillScreens();
+    struct Shot {
+        NavId destination;
+        const char* control;
+    };
+    const Shot shots[] = {{NavId::live, "railRevealHandle"},   {NavId::radio, "deckStopAll"},
+                          {NavId::radio, "channelMenuButton"}, {NavId::radio, "micMuteButton"},
+                          {NavId::soundPads, "playingStat"},   {NavId::record, "recordingMenu"}};
+    for (const Shot& shot : shots) {
+        if (shot.destination != NavId::live && shell->selected() != shot.destination)
+            choose(shot.destination);
+        QWidget* control = visibleChild<QWidget>(shell.get(), QString::fromLatin1(shot.control));
+        ASSERT_NE(control, nullptr) << shot.control;
+        for (QWidget* at = control->parentWidget(); at != nullptr; at = at->parentWidget()) {
+            if (auto* scroll = qobject_cast<QScrollArea*>(at))
+                scroll->ensureWidgetVisible(control, 50, 150);
+        }
+        pumpEvents(50);
+        QToolTip::showText(control->mapToGlobal(QPoint(control->width() / 2, control->height())), control->toolTip(),
+                           control);
+        pumpEvents(300);
+        ASSERT_TRUE(shell->screen()->grabWindow(0).save(folder + QStringLiteral("/tooltip_%1.png").arg(QLatin1String(shot.control))));
+        std::printf("%s: %s, %d x %d px\n", shot.control, qPrintable(control->toolTip()), control->width(), control->height());
+        QToolTip::hideText();
+    }
+}
+
+TEST(IconOnlyControlsScreenshots, TooltipsShowOverTheControlsOnAnXServer)
+{
+    QTemporaryDir home;
+    QString output;
+    const int code = vlm::test::runChildTest(
+        {.filter = QStringLiteral("IconOnlyControlsTest.DISABLED_ShowTooltips"), .home = home.path(), .language = QStringLiteral("en")},
+        &output);
+    EXPECT_EQ(code, 0) << output.toStdString();
+    for (const char* expected : {"railRevealHandle: Show menu", "deckStopAll: Stop all", "channelMenuButton: Channel actions",
+                                 "micMuteButton: Mute mic", "playingStat: Pads playing: 1",
+                                 "recordingMenu: Recording actions"})
+        EXPECT_TRUE(output.contains(QString::fromLatin1(expected))) << expected << "\n" << output.toStdString();
 }
 
 }  // namespace
