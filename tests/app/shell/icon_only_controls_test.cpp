@@ -159,6 +159,16 @@ protected:
 
     bool filled_ = false;
 
+    // The shell's silent controls; the walk means nothing unless the named control is among
+    // those walked, so its absence is a fault too.
+    QStringList silentControlsOfShellShowing(const char* objectName)
+    {
+        QStringList faults = silentControls(shell.get());
+        if (visibleChild<QWidget>(shell.get(), QString::fromLatin1(objectName)) == nullptr)
+            faults << QStringLiteral("%1 is not shown").arg(QString::fromLatin1(objectName));
+        return faults;
+    }
+
     // A page shown on its own, as the studio pushes it.
     QStringList silentControlsOfPage(QWidget* page, QSize size)
     {
@@ -192,10 +202,7 @@ TEST_F(IconOnlyControlsTest, EveryControlThatShowsNoWordsIsNamedAndBigEnoughToHi
              makeShell(1280, 900);
              clickWidget(shell->revealHandle());
              waitUntil([&]() { return shell->pane() != nullptr && shell->pane()->isVisible(); });
-             QStringList faults = silentControls(shell.get());
-             if (shell->findChild<QWidget*>(QStringLiteral("paneCollapse")) == nullptr)
-                 faults << QStringLiteral("no hide button");
-             return faults;
+             return silentControlsOfShellShowing("paneCollapse");
          }},
         {"playlist with the expanded pane", destination(NavId::playlist, 1280)},
         {"playlist with the compact pane", destination(NavId::playlist, 900)},
@@ -214,10 +221,7 @@ TEST_F(IconOnlyControlsTest, EveryControlThatShowsNoWordsIsNamedAndBigEnoughToHi
                  emit search->textEdited(search->text());
              }
              pumpEvents(30);
-             QStringList faults = silentControls(shell.get());
-             if (shell->findChild<QWidget*>(QStringLiteral("songsBackButton")) == nullptr)
-                 faults << QStringLiteral("no songs panel");
-             return faults;
+             return silentControlsOfShellShowing("addSongsButton");
          }},
         {"radio", destination(NavId::radio, 1280)},
         {"effects", destination(NavId::effects, 1280)},

@@ -4,6 +4,20 @@
 
 namespace vlm::app {
 
+namespace {
+
+// "<what>: 1 item", "<what>: n items"; Thai counts in one form.
+QString countedTitle(int count, const QString& english, const QString& thai)
+{
+    if (AppLocalizations::current().isThai())
+        return QStringLiteral("%1: %2 รายการ").arg(thai).arg(count);
+    if (count == 1)
+        return english + QStringLiteral(": 1 item");
+    return QStringLiteral("%1: %2 items").arg(english).arg(count);
+}
+
+}  // namespace
+
 QString SettingsTexts::settings()
 {
     return AppLocalizations::copy(QStringLiteral("Settings"), QStringLiteral("ตั้งค่า"));
@@ -92,11 +106,7 @@ QString SettingsTexts::checking()
 
 QString SettingsTexts::blockedTitle(int count)
 {
-    if (AppLocalizations::current().isThai())
-        return QStringLiteral("ฟีเจอร์ Linux ที่ถูกบล็อก: %1 รายการ").arg(count);
-    if (count == 1)
-        return QStringLiteral("Linux features blocked: 1 item");
-    return QStringLiteral("Linux features blocked: %1 items").arg(count);
+    return countedTitle(count, QStringLiteral("Linux features blocked"), QStringLiteral("ฟีเจอร์ Linux ที่ถูกบล็อก"));
 }
 
 QString SettingsTexts::blockedBody()
@@ -109,11 +119,7 @@ QString SettingsTexts::blockedBody()
 
 QString SettingsTexts::limitedTitle(int count)
 {
-    if (AppLocalizations::current().isThai())
-        return QStringLiteral("ฟีเจอร์ Linux ที่ใช้ได้บางส่วน: %1 รายการ").arg(count);
-    if (count == 1)
-        return QStringLiteral("Linux features limited: 1 item");
-    return QStringLiteral("Linux features limited: %1 items").arg(count);
+    return countedTitle(count, QStringLiteral("Linux features limited"), QStringLiteral("ฟีเจอร์ Linux ที่ใช้ได้บางส่วน"));
 }
 
 QString SettingsTexts::limitedBody()
