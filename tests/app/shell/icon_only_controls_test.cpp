@@ -6,6 +6,8 @@
 #include "views/screens/settings/desktop_support_check_screen.h"
 #include "views/screens/playlist/playlist_card.h"
 #include "views/shell/desktop_nav_item.h"
+#include "views/start/recorder_page.h"
+#include "views/start/role_select_screen.h"
 #include "views/shell/desktop_navigation_pane.h"
 #include "views/shell/rail_reveal_handle.h"
 #include "views/shell/screen_switcher.h"
@@ -234,6 +236,16 @@ TEST_F(IconOnlyControlsTest, EveryControlThatShowsNoWordsIsNamedAndBigEnoughToHi
              sources.audioStatus = [](DesktopSupportProber::AudioStatusReply reply) { reply(std::nullopt, false); };
              DesktopSupportCheckScreen page(sources);
              return silentControlsOfPage(&page, QSize(900, 900));
+         }},
+        {"role choice",
+         [this]() {
+             RoleSelectScreen page(providers);
+             return silentControlsOfPage(&page, QSize(1000, 800));
+         }},
+        {"recorder page",
+         [this]() {
+             RecorderPage page(providers, AppLocalizations::current());
+             return silentControlsOfPage(&page, QSize(1000, 900));
          }},
         {"dj", [this]() {
              DjModeScreen page(providers);

@@ -8,6 +8,7 @@
 #include "views/start/page_stack.h"
 #include "views/widgets/icon_control.h"
 #include "views/widgets/titled_scroll_page.h"
+#include "views/widgets/widget_texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,7 +37,7 @@ DesktopSupportCheckScreen::DesktopSupportCheckScreen(DesktopSupportProber::Sourc
     _back->setIcon(GlyphIcon::icon(GlyphIcon::Kind::back, QColor::fromRgba(AppTheme::kOnSurface)));
     _back->setIconSize(QSize(24, 24));
     _back->setFixedSize(48, 48);
-    IconControl::setName(_back, SettingsTexts::back());
+    IconControl::setName(_back, WidgetTexts::back());
     row->addWidget(_back);
     auto* title = new QLabel(SettingsTexts::supportCheck(), bar);
     title->setObjectName(QStringLiteral("supportCheckTitle"));

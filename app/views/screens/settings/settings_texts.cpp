@@ -83,11 +83,6 @@ QString SettingsTexts::debug()
     return AppLocalizations::copy(QStringLiteral("Debug"), QStringLiteral("ดีบัก"));
 }
 
-QString SettingsTexts::back()
-{
-    return AppLocalizations::copy(QStringLiteral("Back"), QStringLiteral("ย้อนกลับ"));
-}
-
 QString SettingsTexts::supportCheck()
 {
     return AppLocalizations::copy(QStringLiteral("Linux support check"), QStringLiteral("ตรวจสอบการรองรับ Linux"));

@@ -20,7 +20,6 @@ public:
     static QString autoReconnect();
     static QString autoReconnectHint();
     static QString debug();
-    static QString back();
     static QString supportCheck();
     static QString supportCheckHint();
     static QString checking();
