@@ -1,5 +1,7 @@
 #include "desktop_support_check.h"
 
+#include "support_check_texts.h"
+
 #include <algorithm>
 
 namespace vlm::app {
@@ -8,79 +10,80 @@ namespace {
 
 DesktopSupportItem platformTarget(const DesktopSupportProbes& probes)
 {
-    return {QStringLiteral("Platform target"), DesktopSupportStatus::ok,
-            QStringLiteral("Running on Linux desktop (Qt %1, %2).").arg(probes.qtVersion, probes.displayPlatform)};
+    return {SupportCheckTexts::platformTitle(), DesktopSupportStatus::ok,
+            SupportCheckTexts::platformDetail(probes.qtVersion, probes.displayPlatform)};
 }
 
+// Names both the output device and the capture device, whichever of them falls short.
 DesktopSupportItem audioEngine(const DesktopSupportProbes& probes)
 {
-    const QString title = QStringLiteral("Audio engine (Player / DJ / Pads / Effects)");
+    const QString title = SupportCheckTexts::audioTitle();
     if (!probes.outputBackend)
-        return {title, DesktopSupportStatus::partial, QStringLiteral("The audio engine did not report its devices.")};
-    if (*probes.outputBackend != QLatin1String("pulse"))
-        return {title, DesktopSupportStatus::partial,
-                QStringLiteral("Sound goes to the silent null device, not to a sound server.")};
-    if (!probes.hasCaptureDevice)
-        return {title, DesktopSupportStatus::partial,
-                QStringLiteral("Sound plays through PulseAudio, but no capture device was found.")};
-    return {title, DesktopSupportStatus::ok,
-            QStringLiteral("Sound plays through PulseAudio and a capture device is present.")};
+        return {title, DesktopSupportStatus::partial, SupportCheckTexts::audioNotReported()};
+    QString output;
+    if (*probes.outputBackend == QLatin1String("pulse"))
+        output = SupportCheckTexts::outputThroughPulse();
+    else if (*probes.outputBackend == QLatin1String("null"))
+        output = SupportCheckTexts::outputToNullDevice();
+    else
+        output = SupportCheckTexts::outputNotOpen();
+    const bool ready = *probes.outputBackend == QLatin1String("pulse") && probes.hasCaptureDevice;
+    return {title, ready ? DesktopSupportStatus::ok : DesktopSupportStatus::partial,
+            output + QLatin1Char(' ') + SupportCheckTexts::captureDevice(probes.hasCaptureDevice)};
 }
 
 DesktopSupportItem broadcast(const DesktopSupportProbes& probes)
 {
-    const QString title = QStringLiteral("Broadcast (RTMP Live)");
+    const QString title = SupportCheckTexts::broadcastTitle();
     if (probes.ffmpegPath.isEmpty())
-        return {title, DesktopSupportStatus::blocked,
-                QStringLiteral("No ffmpeg program was found beside the studio or on PATH.")};
+        return {title, DesktopSupportStatus::blocked, SupportCheckTexts::noFfmpeg()};
     if (!probes.ffmpegAnswered)
+        return {title, DesktopSupportStatus::blocked, SupportCheckTexts::ffmpegSilent(probes.ffmpegPath)};
+    if (!probes.ffmpegHasAac || !probes.ffmpegHasFlv)
         return {title, DesktopSupportStatus::blocked,
-                QStringLiteral("ffmpeg at %1 did not answer within 5 s.").arg(probes.ffmpegPath)};
-    if (!probes.ffmpegHasAac || !probes.ffmpegHasFlv) {
-        const QString missing = !probes.ffmpegHasAac && !probes.ffmpegHasFlv
-                                    ? QStringLiteral("the AAC encoder and the FLV muxer")
-                                    : (!probes.ffmpegHasAac ? QStringLiteral("the AAC encoder")
-                                                            : QStringLiteral("the FLV muxer"));
-        return {title, DesktopSupportStatus::blocked,
-                QStringLiteral("ffmpeg at %1 lacks %2.").arg(probes.ffmpegPath, missing)};
-    }
-    return {title, DesktopSupportStatus::ok,
-            QStringLiteral("ffmpeg at %1 has the AAC encoder and the FLV muxer.").arg(probes.ffmpegPath)};
+                SupportCheckTexts::ffmpegLacks(probes.ffmpegPath, !probes.ffmpegHasAac, !probes.ffmpegHasFlv)};
+    return {title, DesktopSupportStatus::ok, SupportCheckTexts::ffmpegReady(probes.ffmpegPath)};
 }
 
 DesktopSupportItem recording(const DesktopSupportProbes& probes)
 {
-    const QString title = QStringLiteral("Recording");
+    const QString title = SupportCheckTexts::recordingTitle();
     if (probes.recordingsFolder.isEmpty())
-        return {title, DesktopSupportStatus::blocked, QStringLiteral("There is no Documents folder to record into.")};
+        return {title, DesktopSupportStatus::blocked, SupportCheckTexts::noDocumentsFolder()};
     if (!probes.recordingsWritable)
-        return {title, DesktopSupportStatus::blocked,
-                QStringLiteral("The Recordings folder %1 cannot be written.").arg(probes.recordingsFolder)};
-    return {title, DesktopSupportStatus::ok,
-            QStringLiteral("The Recordings folder %1 is writable.").arg(probes.recordingsFolder)};
+        return {title, DesktopSupportStatus::blocked, SupportCheckTexts::recordingsReadOnly(probes.recordingsFolder)};
+    return {title, DesktopSupportStatus::ok, SupportCheckTexts::recordingsWritable(probes.recordingsFolder)};
 }
 
 DesktopSupportItem playlistAndControls()
 {
-    return {QStringLiteral("Playlist & controls"), DesktopSupportStatus::ok,
-            QStringLiteral("Playlist load, save, and playback controls are working.")};
+    return {SupportCheckTexts::playlistTitle(), DesktopSupportStatus::ok, SupportCheckTexts::playlistDetail()};
 }
 
 DesktopSupportItem windowAndTray(const DesktopSupportProbes& probes)
 {
-    const QString title = QStringLiteral("Window + tray hooks");
+    const QString title = SupportCheckTexts::windowTitle();
     if (!probes.trayAvailable || !probes.closeToTray)
-        return {title, DesktopSupportStatus::partial, QStringLiteral("No system tray: the close button quits the app")};
-    return {title, DesktopSupportStatus::ok,
-            QStringLiteral("A system tray is present and the close button hides the window to it.")};
+        return {title, DesktopSupportStatus::partial, SupportCheckTexts::noTray()};
+    return {title, DesktopSupportStatus::ok, SupportCheckTexts::trayReady()};
+}
+
+int countOf(const std::vector<DesktopSupportItem>& items, DesktopSupportStatus status)
+{
+    return int(std::count_if(items.begin(), items.end(),
+                             [status](const DesktopSupportItem& item) { return item.status == status; }));
 }
 
 }  // namespace
 
 int DesktopSupportReport::blockerCount() const
 {
-    return int(std::count_if(items.begin(), items.end(),
-                             [](const DesktopSupportItem& item) { return item.status == DesktopSupportStatus::blocked; }));
+    return countOf(items, DesktopSupportStatus::blocked);
+}
+
+int DesktopSupportReport::partialCount() const
+{
+    return countOf(items, DesktopSupportStatus::partial);
 }
 
 bool DesktopSupportReport::hasBlocker() const

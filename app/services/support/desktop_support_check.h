@@ -22,13 +22,16 @@ struct DesktopSupportReport {
 
     int blockerCount() const;
     bool hasBlocker() const;
+    // Items that work only in part; the summary names them when nothing is blocked.
+    int partialCount() const;
 };
 
 // What the probes of this machine found.
 struct DesktopSupportProbes {
     QString qtVersion;
     QString displayPlatform;
-    // "pulse" or "null"; nothing when the host did not answer.
+    // "pulse", "null" or "none" (the output device did not open); nothing when the host did
+    // not answer.
     std::optional<QString> outputBackend;
     bool hasCaptureDevice = false;
     // Empty when no ffmpeg was found.

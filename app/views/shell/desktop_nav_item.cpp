@@ -28,7 +28,7 @@ DesktopNavItem::DesktopNavItem(GlyphIcon::Kind icon, const QString& label, std::
     setFixedHeight(kHeight);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
-    _updateToolTip();
+    _updateNames();
 }
 
 void DesktopNavItem::setSelected(bool selected)
@@ -47,7 +47,7 @@ void DesktopNavItem::setOnAir(bool onAir, int liveCount)
 {
     _onAir = onAir;
     _liveCount = liveCount;
-    _updateToolTip();
+    _updateNames();
     update();
 }
 
@@ -72,11 +72,14 @@ bool DesktopNavItem::isOnAir() const
     return _onAir;
 }
 
-void DesktopNavItem::_updateToolTip()
+void DesktopNavItem::_updateNames()
 {
-    setToolTip(_onAir ? _label + QStringLiteral(" · ") +
-                            AppLocalizations::copy(QStringLiteral("ON AIR"), QStringLiteral("ออกอากาศ"))
-                      : _label);
+    const QString name = _onAir ? _label + QStringLiteral(" · ") +
+                                      AppLocalizations::copy(QStringLiteral("ON AIR"), QStringLiteral("ออกอากาศ"))
+                                : _label;
+    // The compact pane shows only the icon: the tooltip and the accessible name say where it leads.
+    setToolTip(name);
+    setAccessibleName(name);
 }
 
 void DesktopNavItem::paintEvent(QPaintEvent*)

@@ -29,7 +29,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void _updateToolTip();
+    void _updateNames();
 
     GlyphIcon::Kind _icon;
     QString _label;

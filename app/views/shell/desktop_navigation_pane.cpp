@@ -7,6 +7,7 @@
 #include "platform_mode_badge.h"
 #include "theme/app_theme.h"
 #include "views/widgets/glyph_icon.h"
+#include "views/widgets/icon_control.h"
 
 #include <QFrame>
 #include <QPainter>
@@ -34,7 +35,9 @@ DesktopNavigationPane::DesktopNavigationPane(bool expanded, NavId selected, bool
         _collapse->setAutoRaise(true);
         _collapse->setIcon(GlyphIcon::icon(GlyphIcon::Kind::chevronLeft, QColor::fromRgba(AppTheme::kOnSurfaceVariant)));
         _collapse->setIconSize(QSize(20, 20));
-        _collapse->setToolTip(AppLocalizations::copy(QStringLiteral("Hide menu"), QStringLiteral("ซ่อนเมนู")));
+        const QString hideMenu = AppLocalizations::copy(QStringLiteral("Hide menu"), QStringLiteral("ซ่อนเมนู"));
+        IconControl::setName(_collapse, hideMenu);
+        IconControl::fitHitArea(_collapse);
         connect(_collapse, &QToolButton::clicked, this, [onCollapse = std::move(onCollapse)]() { onCollapse(); });
         column->addWidget(_collapse, 0, Qt::AlignRight);
         column->addSpacing(4);

@@ -13,6 +13,9 @@ namespace vlm::app {
 namespace {
 
 constexpr int kHandleChevron = 22;
+constexpr int kTabWidth = kHandleChevron + 2 * 3;
+// The tab is narrower than a finger: the widget takes clicks a little past its right edge.
+constexpr int kHitWidth = 32;
 constexpr qreal kHandleRadius = 8;
 
 }  // namespace
@@ -21,9 +24,11 @@ RailRevealHandle::RailRevealHandle(std::function<void()> onTap, QWidget* parent)
     : QWidget(parent), _onTap(std::move(onTap))
 {
     setObjectName(QStringLiteral("railRevealHandle"));
-    setFixedSize(kHandleChevron + 2 * 3, kHandleChevron + 2 * 18);
+    setFixedSize(kHitWidth, kHandleChevron + 2 * 18);
     setCursor(Qt::PointingHandCursor);
-    setToolTip(AppLocalizations::copy(QStringLiteral("Show menu"), QStringLiteral("แสดงเมนู")));
+    const QString name = AppLocalizations::copy(QStringLiteral("Show menu"), QStringLiteral("แสดงเมนู"));
+    setToolTip(name);
+    setAccessibleName(name);
 }
 
 void RailRevealHandle::paintEvent(QPaintEvent*)
@@ -31,7 +36,7 @@ void RailRevealHandle::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // Square on the left, where it meets the window edge; rounded on the right.
-    const QRectF box(rect());
+    const QRectF box(0, 0, kTabWidth, height());
     QPainterPath tab;
     tab.moveTo(box.topLeft());
     tab.lineTo(box.right() - kHandleRadius, box.top());

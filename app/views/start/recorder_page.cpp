@@ -7,6 +7,8 @@
 #include "theme/view_style.h"
 #include "views/screens/recordings/recordings_screen.h"
 #include "views/widgets/glyph_icon.h"
+#include "views/widgets/icon_control.h"
+#include "views/widgets/widget_texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,6 +42,7 @@ RecorderPage::RecorderPage(ProviderContainer& providers, const AppLocalizations&
     _back->setIcon(GlyphIcon::icon(GlyphIcon::Kind::back, QColor::fromRgba(AppTheme::kOnSurface)));
     _back->setIconSize(QSize(24, 24));
     _back->setFixedSize(48, 48);
+    IconControl::setName(_back, WidgetTexts::back());
     row->addWidget(_back);
     _title = new QLabel(localizations.isThai() ? QStringLiteral("อัดเสียง (Record)") : QStringLiteral("Record"), bar);
     _title->setObjectName(QStringLiteral("recorderTitle"));

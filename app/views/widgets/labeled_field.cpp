@@ -1,6 +1,7 @@
 #include "labeled_field.h"
 
 #include "theme/view_style.h"
+#include "views/widgets/line_edit_button.h"
 #include "views/widgets/synced_line_edit.h"
 
 #include <QAction>
@@ -24,7 +25,8 @@ LabeledField::LabeledField(const QString& label, const QString& hint, GlyphIcon:
     _field = new SyncedLineEdit(this);
     _field->setPlaceholderText(hint);
     _field->setFont(ViewStyle::monospace());
-    _field->addAction(GlyphIcon::icon(icon, ViewStyle::color(ViewStyle::kGrey)), QLineEdit::LeadingPosition);
+    LineEditButton::markDecorative(
+        _field->addAction(GlyphIcon::icon(icon, ViewStyle::color(ViewStyle::kGrey)), QLineEdit::LeadingPosition));
     _field->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 1px solid transparent; border-radius: 10px;"
                                          " padding: 7px 6px; color: %2; }"
                                          "QLineEdit:focus { border: 1px solid %3; }")
@@ -36,8 +38,9 @@ LabeledField::LabeledField(const QString& label, const QString& hint, GlyphIcon:
 
 QAction* LabeledField::addTrailingAction(const QIcon& icon, const QString& toolTip)
 {
-    QAction* action = _field->addAction(icon, QLineEdit::TrailingPosition);
+    auto* action = new QAction(icon, QString(), _field);
     action->setToolTip(toolTip);
+    new LineEditButton(action, _field);
     return action;
 }
 

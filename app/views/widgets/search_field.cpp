@@ -1,6 +1,7 @@
 #include "search_field.h"
 
 #include "views/widgets/glyph_icon.h"
+#include "views/widgets/line_edit_button.h"
 #include "views/widgets/widget_texts.h"
 
 #include <QAction>
@@ -10,10 +11,12 @@ namespace vlm::app {
 SearchField::SearchField(const QString& hint, QWidget* parent) : QLineEdit(parent)
 {
     setPlaceholderText(hint);
-    addAction(GlyphIcon::icon(GlyphIcon::Kind::search, QColor(0x6B, 0x6F, 0x84)), QLineEdit::LeadingPosition);
-    _clear = addAction(GlyphIcon::icon(GlyphIcon::Kind::close, QColor(0x6B, 0x6F, 0x84)), QLineEdit::TrailingPosition);
+    LineEditButton::markDecorative(
+        addAction(GlyphIcon::icon(GlyphIcon::Kind::search, QColor(0x6B, 0x6F, 0x84)), QLineEdit::LeadingPosition));
+    _clear = new QAction(GlyphIcon::icon(GlyphIcon::Kind::close, QColor(0x6B, 0x6F, 0x84)), QString(), this);
     _clear->setToolTip(WidgetTexts::reset());
     _clear->setVisible(false);
+    new LineEditButton(_clear, this);
     setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #C5C7D6; border-radius: 8px; padding: 4px; }"
                                  "QLineEdit:focus { border-color: #6C5CE7; }"));
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {

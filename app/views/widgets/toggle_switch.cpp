@@ -26,9 +26,10 @@ void ToggleSwitch::setAccentColor(const QColor& color)
     update();
 }
 
+// The track is 20 px high; the switch takes clicks over a taller band around it.
 QSize ToggleSwitch::sizeHint() const
 {
-    return {40, 22};
+    return {40, 32};
 }
 
 void ToggleSwitch::paintEvent(QPaintEvent*)

@@ -19,4 +19,9 @@ QString WidgetTexts::reset()
     return AppLocalizations::copy(QStringLiteral("Reset"), QStringLiteral("ล้างคำค้น"));
 }
 
+QString WidgetTexts::back()
+{
+    return AppLocalizations::copy(QStringLiteral("Back"), QStringLiteral("ย้อนกลับ"));
+}
+
 }  // namespace vlm::app

@@ -11,6 +11,8 @@ public:
     static QString ok();
     // The search field's clear button.
     static QString reset();
+    // A pushed page's back button.
+    static QString back();
 };
 
 }  // namespace vlm::app

@@ -103,6 +103,96 @@ TEST(DesktopSupportCheckTest, TitlesAreFixedAndDetailsNameWhatWasProbed)
     EXPECT_EQ(report.items[5].detail, QStringLiteral("No system tray: the close button quits the app"));
 }
 
+TEST(DesktopSupportCheckTest, TheAudioRowNamesTheOutputAndTheCaptureDevice)
+{
+    struct Case {
+        std::optional<QString> outputBackend;
+        bool hasCaptureDevice;
+        Status status;
+        QString detail;
+    };
+    const Case cases[] = {
+        {QStringLiteral("pulse"), true, Status::ok, "Sound plays through PulseAudio. A capture device is present."},
+        {QStringLiteral("pulse"), false, Status::partial, "Sound plays through PulseAudio. No capture device was found."},
+        {QStringLiteral("null"), true, Status::partial,
+         "Sound goes to the silent null device, not to a sound server. A capture device is present."},
+        {QStringLiteral("null"), false, Status::partial,
+         "Sound goes to the silent null device, not to a sound server. No capture device was found."},
+        {QStringLiteral("none"), true, Status::partial, "The output device did not open. A capture device is present."},
+        {std::nullopt, false, Status::partial, "The audio engine did not report its output or capture device."},
+    };
+    for (const Case& test : cases) {
+        DesktopSupportProbes probes = fullMachine();
+        probes.outputBackend = test.outputBackend;
+        probes.hasCaptureDevice = test.hasCaptureDevice;
+        const DesktopSupportItem audio = DesktopSupportCheck::run(probes).items[1];
+        const QString rig = test.outputBackend.value_or(QStringLiteral("silent host")) +
+                            (test.hasCaptureDevice ? QStringLiteral(" with") : QStringLiteral(" without")) +
+                            QStringLiteral(" capture");
+        EXPECT_EQ(audio.status, test.status) << rig.toStdString();
+        EXPECT_EQ(audio.detail, test.detail) << rig.toStdString();
+    }
+}
+
+class DesktopSupportCheckLanguageTest : public ::testing::Test {
+protected:
+    void TearDown() override { AppLocalizations::overrideActiveLocale(std::nullopt); }
+
+    static DesktopSupportReport runIn(QLocale::Language language, const DesktopSupportProbes& probes)
+    {
+        AppLocalizations::overrideActiveLocale(QLocale(language));
+        return DesktopSupportCheck::run(probes);
+    }
+};
+
+TEST_F(DesktopSupportCheckLanguageTest, EveryRowSpeaksThai)
+{
+    struct Case {
+        const char* rig;
+        std::function<void(DesktopSupportProbes&)> change;
+    };
+    const Case cases[] = {
+        {"full", [](DesktopSupportProbes&) {}},
+        {"null audio without capture, no tray, no flv, read-only recordings",
+         [](DesktopSupportProbes& p) {
+             p.outputBackend = QStringLiteral("null");
+             p.hasCaptureDevice = false;
+             p.trayAvailable = false;
+             p.ffmpegHasFlv = false;
+             p.recordingsWritable = false;
+         }},
+        {"silent host, silent ffmpeg, no Documents",
+         [](DesktopSupportProbes& p) {
+             p.outputBackend.reset();
+             p.ffmpegAnswered = false;
+             p.recordingsFolder.clear();
+         }},
+        {"no ffmpeg", [](DesktopSupportProbes& p) { p.ffmpegPath.clear(); }},
+    };
+    for (const Case& test : cases) {
+        DesktopSupportProbes probes = fullMachine();
+        test.change(probes);
+        const DesktopSupportReport english = runIn(QLocale::English, probes);
+        const DesktopSupportReport thai = runIn(QLocale::Thai, probes);
+        ASSERT_EQ(thai.items.size(), english.items.size()) << test.rig;
+        for (std::size_t i = 0; i < thai.items.size(); ++i) {
+            EXPECT_EQ(thai.items[i].status, english.items[i].status) << test.rig << " row " << i;
+            EXPECT_NE(thai.items[i].title, english.items[i].title) << test.rig << " row " << i;
+            EXPECT_NE(thai.items[i].detail, english.items[i].detail) << test.rig << " row " << i;
+        }
+    }
+
+    DesktopSupportProbes probes = fullMachine();
+    probes.outputBackend = QStringLiteral("null");
+    probes.hasCaptureDevice = false;
+    probes.trayAvailable = false;
+    const DesktopSupportReport thai = runIn(QLocale::Thai, probes);
+    EXPECT_EQ(thai.items[1].title, QStringLiteral("เอนจินเสียง (เพลเยอร์ / ดีเจ / แพด / เอฟเฟกต์)"));
+    EXPECT_EQ(thai.items[1].detail,
+              QStringLiteral("เสียงออกไปที่อุปกรณ์เงียบ (null) ไม่ได้ออกทางเซิร์ฟเวอร์เสียง ไม่พบอุปกรณ์รับเสียง"));
+    EXPECT_EQ(thai.items[5].detail, QStringLiteral("ไม่มีถาดระบบ: ปุ่มปิดจะออกจากแอป"));
+}
+
 TEST(DesktopSupportCheckTest, SummaryTitlesCountInBothLanguages)
 {
     AppLocalizations::overrideActiveLocale(QLocale(QLocale::English));

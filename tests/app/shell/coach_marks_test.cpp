@@ -74,7 +74,7 @@ TEST_F(CoachMarksTest, TheFirstStepDimsTheWindowAroundTheHandleAbout650MsAfterTh
     // Dim outside the hole, the console itself inside it.
     const QImage picture = shell->grab().toImage();
     EXPECT_LT(qRed(picture.pixel(640, 60)), 80);
-    EXPECT_EQ(picture.pixel(handle.center()), shell->revealHandle()->grab().toImage().pixel(handle.width() / 2, handle.height() / 2));
+    EXPECT_EQ(picture.pixel(handle.center()), shell->revealHandle()->grab().toImage().pixel(handle.center() - handle.topLeft()));
     EXPECT_FALSE(preferences().contains(kLiveCoachMarksSeenKey));
 }
 

@@ -81,6 +81,38 @@ TEST_F(SoundPadsScreenTest, ASoundingPadIsVioletAndCountedUntilTheHostSaysItEnde
     EXPECT_EQ(screen->summary()->playingText(), QStringLiteral("0"));
 }
 
+TEST_F(SoundPadsScreenTest, TheCountersSayWhatTheyCountInBothLanguages)
+{
+    struct Case {
+        QLocale::Language language;
+        int pad;
+        QString playing;
+        QString looping;
+    };
+    const Case cases[] = {{QLocale::English, 0, "Pads playing: 1", "Pads looping: 0"},
+                          {QLocale::Thai, 1, "แพดที่กำลังเล่น: 1", "แพดที่เล่นวนซ้ำ: 0"}};
+    for (const Case& test : cases) {
+        AppLocalizations::overrideActiveLocale(QLocale(test.language));
+        openScreen(900);
+        clickWidget(tile(test.pad));
+        ASSERT_TRUE(test::waitUntil([&]() { return pads().state().playingIndices.count(test.pad) > 0; }))
+            << test.playing.toStdString();
+        // Each pill shows only an icon and a number.
+        const auto* playing = screen->summary()->findChild<QWidget*>(QStringLiteral("playingStat"));
+        const auto* looping = screen->summary()->findChild<QWidget*>(QStringLiteral("loopingStat"));
+        ASSERT_NE(playing, nullptr);
+        ASSERT_NE(looping, nullptr);
+        EXPECT_EQ(playing->toolTip(), test.playing);
+        EXPECT_EQ(playing->accessibleName(), test.playing);
+        EXPECT_EQ(looping->toolTip(), test.looping);
+        EXPECT_EQ(looping->accessibleName(), test.looping);
+        EXPECT_GE(playing->height(), 32);
+        EXPECT_GE(looping->height(), 32);
+        bridge.publish(AudioEvent(PadStateEvent{}));
+        screen.reset();
+    }
+}
+
 TEST_F(SoundPadsScreenTest, TappingAnEmptyPadOpensTheFileDialogDirectly)
 {
     openScreen(900);

@@ -114,6 +114,32 @@ TEST_F(SettingsScreenTest, ReadsTheStoredMonitorFlagAndAutoReconnectAtCreation)
     EXPECT_TRUE(screen_->summary()->chip(1)->isActive());
 }
 
+TEST_F(SettingsScreenTest, ChipsThatShowOnlyAValueSayWhatItIsOf)
+{
+    struct Case {
+        QLocale::Language language;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {QLocale::English, {"Original theme", "Headphone monitor: Disabled", "Auto-reconnect on drop: Enabled"}},
+        {QLocale::Thai, {"ธีมเดิม", "มอนิเตอร์หูฟัง: ปิด", "เชื่อมต่อใหม่อัตโนมัติเมื่อหลุด: เปิด"}},
+    };
+    for (const Case& test : cases) {
+        AppLocalizations::overrideActiveLocale(QLocale(test.language));
+        start();
+        screen_->show();
+        for (int i = 0; i < 3; ++i) {
+            const SettingChip* chip = screen_->summary()->chip(i);
+            EXPECT_EQ(chip->toolTip(), test.names[i]) << i;
+            EXPECT_EQ(chip->accessibleName(), test.names[i]) << i;
+            EXPECT_GE(chip->height(), 32) << i;
+        }
+    }
+    // The name follows the value.
+    testing::clickWidget(screen_->autoReconnectSwitch());
+    EXPECT_EQ(screen_->summary()->chip(2)->toolTip(), QStringLiteral("เชื่อมต่อใหม่อัตโนมัติเมื่อหลุด: ปิด"));
+}
+
 TEST_F(SettingsScreenTest, SpeaksThai)
 {
     AppLocalizations::overrideActiveLocale(QLocale(QLocale::Thai));

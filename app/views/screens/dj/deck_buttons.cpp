@@ -1,6 +1,8 @@
 #include "views/screens/dj/deck_buttons.h"
 
+#include "views/screens/dj/dj_texts.h"
 #include "views/widgets/glyph_icon.h"
+#include "views/widgets/icon_control.h"
 
 #include <QEasingCurve>
 #include <QPainter>
@@ -46,6 +48,7 @@ CenterPlayButton::CenterPlayButton(QColor accent, QWidget* parent) : DeckButton(
 
 void CenterPlayButton::setValues(bool isPlaying, bool enabled)
 {
+    IconControl::setName(this, isPlaying ? DjTexts::pause() : DjTexts::play());
     if (isPlaying == _isPlaying && enabled == isEnabled())
         return;
     _isPlaying = isPlaying;

@@ -13,6 +13,7 @@
 #include "views/screens/dj/waveform.h"
 #include "views/widgets/elided_label.h"
 #include "views/widgets/glyph_icon.h"
+#include "views/widgets/icon_control.h"
 #include "views/widgets/launch_task.h"
 
 #include <QHBoxLayout>
@@ -36,14 +37,14 @@ const QColor kDeckIconDim(255, 255, 255, 60);
 RoundIconButton* deckRoundButton(GlyphIcon::Kind kind, const QString& tooltip, QWidget* parent)
 {
     auto* button = new RoundIconButton(GlyphIcon::pixmap(kind, kDeckIconBright, 18), GlyphIcon::pixmap(kind, kDeckIconDim, 18), parent);
-    button->setToolTip(tooltip);
+    IconControl::setName(button, tooltip);
     return button;
 }
 
 RoundIconButton* deckRoundButton(DjGlyphs::Kind kind, const QString& tooltip, QWidget* parent)
 {
     auto* button = new RoundIconButton(DjGlyphs::pixmap(kind, kDeckIconBright, 18), DjGlyphs::pixmap(kind, kDeckIconDim, 18), parent);
-    button->setToolTip(tooltip);
+    IconControl::setName(button, tooltip);
     return button;
 }
 
@@ -85,7 +86,7 @@ TransportRow::TransportRow(QColor accent, QWidget* parent) : QWidget(parent)
     _back10 = deckRoundButton(DjGlyphs::Kind::replay10, DjTexts::back10(), this);
     _play = new CenterPlayButton(accent, this);
     _forward10 = deckRoundButton(DjGlyphs::Kind::forward10, DjTexts::forward10(), this);
-    _skipNext = deckRoundButton(GlyphIcon::Kind::skipForward, QString(), this);
+    _skipNext = deckRoundButton(GlyphIcon::Kind::skipForward, DjTexts::nextTrack(), this);
     _skipNext->setEnabled(false);
     _restart->setObjectName(QStringLiteral("restart"));
     _back10->setObjectName(QStringLiteral("back10"));
@@ -170,7 +171,7 @@ DeckPanel::DeckPanel(QString deck, QString title, QColor accent, DjViewModel& mo
     _sync->setObjectName(QStringLiteral("sync"));
     auto* resetBpm = new SmallIconButton(DjGlyphs::pixmap(DjGlyphs::Kind::refresh, kDeckIconBright, 20), this);
     resetBpm->setObjectName(QStringLiteral("resetBpm"));
-    resetBpm->setToolTip(DjTexts::resetBpm());
+    IconControl::setName(resetBpm, DjTexts::resetBpm());
     buttons->addWidget(_tap, 1);
     buttons->addWidget(_sync, 1);
     buttons->addWidget(resetBpm);

@@ -52,6 +52,21 @@ QString DjTexts::forward10()
     return AppLocalizations::copy(QStringLiteral("+10s"), QStringLiteral("+10 วิ"));
 }
 
+QString DjTexts::nextTrack()
+{
+    return AppLocalizations::copy(QStringLiteral("Next track"), QStringLiteral("เพลงถัดไป"));
+}
+
+QString DjTexts::play()
+{
+    return AppLocalizations::copy(QStringLiteral("Play"), QStringLiteral("เล่น"));
+}
+
+QString DjTexts::pause()
+{
+    return AppLocalizations::copy(QStringLiteral("Pause"), QStringLiteral("หยุดชั่วคราว"));
+}
+
 QString DjTexts::load()
 {
     return AppLocalizations::copy(QStringLiteral("Load"), QStringLiteral("โหลด"));

@@ -16,6 +16,9 @@ public:
     static QString backToStart();
     static QString back10();
     static QString forward10();
+    static QString nextTrack();
+    static QString play();
+    static QString pause();
     static QString load();
     static QString tapToCenter();
     static QString matched();

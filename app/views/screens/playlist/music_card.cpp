@@ -6,6 +6,7 @@
 #include "views/screens/playlist/playlist_texts.h"
 #include "views/widgets/card_style.h"
 #include "views/widgets/glyph_icon.h"
+#include "views/widgets/icon_control.h"
 #include "views/widgets/launch_task.h"
 #include "views/widgets/layout_rows.h"
 #include "views/screens/playlist/music_scrub.h"
@@ -33,7 +34,8 @@ QToolButton* transportButton(GlyphIcon::Kind kind, const QString& tooltip, const
     button->setIcon(GlyphIcon::icon(kind));
     button->setIconSize(QSize(size, size));
     button->setAutoRaise(true);
-    button->setToolTip(tooltip);
+    IconControl::setName(button, tooltip);
+    IconControl::fitHitArea(button);
     return button;
 }
 
@@ -260,7 +262,7 @@ void MusicCard::_render()
         return;
     _shownTransport = transport;
     _playPause->setIcon(GlyphIcon::icon(state.isPlaying ? GlyphIcon::Kind::pause : GlyphIcon::Kind::play));
-    _playPause->setToolTip(state.isPlaying ? PlaylistTexts::pause() : PlaylistTexts::play());
+    IconControl::setName(_playPause, state.isPlaying ? PlaylistTexts::pause() : PlaylistTexts::play());
 
     if (queueChanged) {
         _shownQueue = state.playlist;

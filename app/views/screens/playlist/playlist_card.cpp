@@ -3,6 +3,7 @@
 #include "util/format_utils.h"
 #include "views/screens/playlist/playlist_texts.h"
 #include "views/widgets/glyph_icon.h"
+#include "views/widgets/icon_control.h"
 #include "views/widgets/popup_menu.h"
 #include "theme/view_style.h"
 
@@ -51,6 +52,8 @@ PlaylistCard::PlaylistCard(const SavedPlaylist& playlist, QWidget* parent)
     _menuButton->setObjectName(QStringLiteral("playlistMenuButton"));
     _menuButton->setIcon(GlyphIcon::icon(GlyphIcon::Kind::more));
     _menuButton->setAutoRaise(true);
+    IconControl::setName(_menuButton, PlaylistTexts::playlistActions());
+    IconControl::fitHitArea(_menuButton);
     layout->addWidget(_menuButton);
     _menu = new PopupMenu(this);
     connect(_menu->addEntry(PlaylistTexts::rename(), QStringLiteral("renamePlaylistAction")), &QAction::triggered,

@@ -3,6 +3,7 @@
 #include "views/screens/playlist/playlist_screen.h"
 #include "views/screens/playlist/playlist_texts.h"
 #include "views/widgets/glyph_icon.h"
+#include "views/widgets/icon_control.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -27,7 +28,8 @@ PlaylistPage::PlaylistPage(ProviderContainer& providers, QWidget* window) : QWid
     back->setObjectName(QStringLiteral("playlistPageBack"));
     back->setIcon(GlyphIcon::icon(GlyphIcon::Kind::back));
     back->setAutoRaise(true);
-    back->setToolTip(PlaylistTexts::back());
+    IconControl::setName(back, PlaylistTexts::back());
+    IconControl::fitHitArea(back);
     barLayout->addWidget(back);
     auto* title = new QLabel(PlaylistTexts::playlistCardTitle(), bar);
     title->setObjectName(QStringLiteral("playlistPageTitle"));

@@ -30,6 +30,8 @@ QString PlaylistTexts::quoted(const QString& value)
 
 QString PlaylistTexts::playlistsTitle() { return tr("Playlists", QStringLiteral("เพลย์ลิสต์")); }
 QString PlaylistTexts::newPlaylist() { return tr("New Playlist", QStringLiteral("เพลย์ลิสต์ใหม่")); }
+QString PlaylistTexts::playlistActions() { return tr("Playlist actions", QStringLiteral("ตัวเลือกเพลย์ลิสต์")); }
+QString PlaylistTexts::songActions() { return tr("Song actions", QStringLiteral("ตัวเลือกเพลง")); }
 QString PlaylistTexts::noPlaylistsYet() { return tr("No playlists yet", QStringLiteral("ยังไม่มีเพลย์ลิสต์")); }
 QString PlaylistTexts::createFirstPlaylist()
 {

@@ -18,6 +18,8 @@ public:
 
     static QString playlistsTitle();
     static QString newPlaylist();
+    static QString playlistActions();
+    static QString songActions();
     static QString noPlaylistsYet();
     static QString createFirstPlaylist();
     static QString rename();

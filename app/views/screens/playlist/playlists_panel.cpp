@@ -3,6 +3,7 @@
 #include "views/screens/playlist/playlist_card.h"
 #include "views/screens/playlist/playlist_texts.h"
 #include "views/widgets/glyph_icon.h"
+#include "views/widgets/icon_control.h"
 #include "views/widgets/layout_rows.h"
 #include "theme/view_style.h"
 
@@ -38,7 +39,8 @@ PlaylistsPanel::PlaylistsPanel(QWidget* parent) : QWidget(parent)
     _addButton->setIcon(GlyphIcon::icon(GlyphIcon::Kind::plus, ViewStyle::color(ViewStyle::kPurple)));
     _addButton->setIconSize(QSize(24, 24));
     _addButton->setAutoRaise(true);
-    _addButton->setToolTip(PlaylistTexts::newPlaylist());
+    IconControl::setName(_addButton, PlaylistTexts::newPlaylist());
+    IconControl::fitHitArea(_addButton);
     header->addWidget(_addButton, 0, Qt::AlignTop);
     layout->addLayout(header);
     connect(_addButton, &QToolButton::clicked, this, &PlaylistsPanel::createRequested);

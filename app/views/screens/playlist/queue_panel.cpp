@@ -4,6 +4,7 @@
 #include "views/screens/playlist/queue_row.h"
 #include "views/widgets/card_style.h"
 #include "views/widgets/glyph_icon.h"
+#include "views/widgets/icon_control.h"
 #include "views/widgets/layout_rows.h"
 #include "views/widgets/search_field.h"
 #include "views/widgets/widget_texts.h"
@@ -44,7 +45,8 @@ QueuePanel::QueuePanel(QWidget* parent) : QWidget(parent)
     _clear->setObjectName(QStringLiteral("clearQueueButton"));
     _clear->setIcon(GlyphIcon::icon(GlyphIcon::Kind::clearQueue));
     _clear->setAutoRaise(true);
-    _clear->setToolTip(PlaylistTexts::clearQueue());
+    IconControl::setName(_clear, PlaylistTexts::clearQueue());
+    IconControl::fitHitArea(_clear);
     header->addWidget(_clear);
     layout->addLayout(header);
     connect(_clear, &QToolButton::clicked, this, &QueuePanel::clearRequested);

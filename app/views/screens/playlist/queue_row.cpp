@@ -4,6 +4,7 @@
 #include "views/screens/playlist/playlist_texts.h"
 #include "views/widgets/glyph_icon.h"
 #include "theme/view_style.h"
+#include "views/widgets/icon_control.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,7 +47,8 @@ QueueRow::QueueRow(const FilteredTrack& entry, QWidget* parent) : QFrame(parent)
     _remove->setIcon(GlyphIcon::icon(GlyphIcon::Kind::close, ViewStyle::color(ViewStyle::kGrey)));
     _remove->setIconSize(QSize(14, 14));
     _remove->setAutoRaise(true);
-    _remove->setToolTip(PlaylistTexts::remove());
+    IconControl::setName(_remove, PlaylistTexts::remove());
+    IconControl::fitHitArea(_remove);
     layout->addWidget(_remove);
     connect(_remove, &QToolButton::clicked, this, [this]() { emit removeRequested(_entry, _current); });
     setStatus(false, false);

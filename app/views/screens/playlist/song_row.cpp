@@ -3,6 +3,7 @@
 #include "util/format_utils.h"
 #include "views/screens/playlist/playlist_texts.h"
 #include "views/widgets/glyph_icon.h"
+#include "views/widgets/icon_control.h"
 #include "views/widgets/popup_menu.h"
 #include "theme/view_style.h"
 
@@ -52,6 +53,8 @@ SongRow::SongRow(const FilteredTrack& entry, QWidget* parent) : QFrame(parent), 
     menuButton->setObjectName(QStringLiteral("songMenuButton"));
     menuButton->setIcon(GlyphIcon::icon(GlyphIcon::Kind::more));
     menuButton->setAutoRaise(true);
+    IconControl::setName(menuButton, PlaylistTexts::songActions());
+    IconControl::fitHitArea(menuButton);
     layout->addWidget(menuButton);
 
     _menu = new PopupMenu(this);

@@ -4,6 +4,7 @@
 #include "views/screens/playlist/queue_panel.h"
 #include "views/screens/playlist/song_row.h"
 #include "views/widgets/glyph_icon.h"
+#include "views/widgets/icon_control.h"
 #include "views/widgets/layout_rows.h"
 #include "views/widgets/search_field.h"
 #include "theme/view_style.h"
@@ -42,7 +43,8 @@ SongsPanel::SongsPanel(QWidget* parent) : QWidget(parent)
     _back->setObjectName(QStringLiteral("songsBackButton"));
     _back->setIcon(GlyphIcon::icon(GlyphIcon::Kind::back));
     _back->setAutoRaise(true);
-    _back->setToolTip(PlaylistTexts::back());
+    IconControl::setName(_back, PlaylistTexts::back());
+    IconControl::fitHitArea(_back);
     header->addWidget(_back);
     connect(_back, &QToolButton::clicked, this, &SongsPanel::backRequested);
     auto* titles = new QVBoxLayout();
@@ -62,7 +64,8 @@ SongsPanel::SongsPanel(QWidget* parent) : QWidget(parent)
     add->setIcon(GlyphIcon::icon(GlyphIcon::Kind::plus, ViewStyle::color(ViewStyle::kPurple)));
     add->setIconSize(QSize(24, 24));
     add->setAutoRaise(true);
-    add->setToolTip(PlaylistTexts::addSongs());
+    IconControl::setName(add, PlaylistTexts::addSongs());
+    IconControl::fitHitArea(add);
     header->addWidget(add);
     connect(add, &QToolButton::clicked, this, &SongsPanel::addSongsRequested);
     _playAll = new QToolButton(column);
@@ -130,7 +133,7 @@ void SongsPanel::render(const SavedPlaylist& playlist, const AudioState& audio, 
     _count->setText(PlaylistTexts::songCount(static_cast<qsizetype>(playlist.tracks.size())));
     _playAll->setVisible(hasSongs);
     _playAll->setIcon(GlyphIcon::icon(audio.isPlaying ? GlyphIcon::Kind::pause : GlyphIcon::Kind::play, Qt::white));
-    _playAll->setToolTip(audio.isPlaying ? PlaylistTexts::pause() : PlaylistTexts::playNow());
+    IconControl::setName(_playAll, audio.isPlaying ? PlaylistTexts::pause() : PlaylistTexts::playNow());
 
     _queue->render(audio, queueQuery);
 

@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "viewmodels/broadcast_view_model.h"
+#include "views/widgets/icon_control.h"
 #include "views/widgets/level_slider.h"
 #include "views/widgets/glyph_icon.h"
 #include "views/screens/radio/radio_style.h"
@@ -72,6 +73,7 @@ AudioSourceCard::AudioSourceCard(BroadcastViewModel& viewModel, QWidget* parent)
     _mute->setObjectName(QStringLiteral("micMuteButton"));
     _mute->setIconSize(QSize(22, 22));
     _mute->setAutoRaise(true);
+    IconControl::fitHitArea(_mute);
     connect(_mute, &QToolButton::clicked, this, [&viewModel]() { viewModel.toggleMicMute(); });
     micLayout->addWidget(_mute);
     _pushToTalk = new QPushButton(QStringLiteral("PTT"), _micButtons);
@@ -103,6 +105,7 @@ AudioSourceCard::AudioSourceCard(BroadcastViewModel& viewModel, QWidget* parent)
     _sidechain = new ToggleSwitch(_sidechainBox);
     _sidechain->setObjectName(QStringLiteral("sidechainSwitch"));
     _sidechain->setAccentColor(RadioStyle::color(RadioStyle::kGreen));
+    IconControl::setName(_sidechain, QStringLiteral("Sidechain"));
     connect(_sidechain, &ToggleSwitch::toggled, this, [&viewModel](bool on) { viewModel.setSidechainEnabled(on); });
     row->addWidget(_sidechain);
     boxLayout->addLayout(row);
@@ -153,6 +156,9 @@ void AudioSourceCard::setValues(const AudioSourceValues& values)
     if (muteChanged) {
         _mute->setIcon(values.isMicMuted ? GlyphIcon::icon(GlyphIcon::Kind::micOff, RadioStyle::color(RadioStyle::kRed))
                                          : GlyphIcon::icon(GlyphIcon::Kind::mic, RadioStyle::color(RadioStyle::kPurple)));
+        IconControl::setName(_mute, values.isMicMuted
+                                        ? AppLocalizations::copy(QStringLiteral("Unmute mic"), QStringLiteral("เปิดไมค์"))
+                                        : AppLocalizations::copy(QStringLiteral("Mute mic"), QStringLiteral("ปิดไมค์")));
     }
     if (pttChanged) {
         _pushToTalk->setIcon(GlyphIcon::icon(GlyphIcon::Kind::touch, values.isPushToTalk ? QColor(Qt::white)

@@ -4,6 +4,7 @@
 #include "views/screens/radio/channel_row.h"
 #include "views/widgets/glyph_icon.h"
 #include "views/screens/radio/radio_style.h"
+#include "views/widgets/icon_control.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,7 +37,8 @@ ChannelListCard::ChannelListCard(Validator validate, QWidget* parent) : QWidget(
     _addButton->setIcon(GlyphIcon::icon(GlyphIcon::Kind::plusCircle, RadioStyle::color(RadioStyle::kPurple)));
     _addButton->setIconSize(QSize(24, 24));
     _addButton->setAutoRaise(true);
-    _addButton->setToolTip(AppLocalizations::copy(QStringLiteral("Add channel"), QStringLiteral("เพิ่มช่อง")));
+    IconControl::setName(_addButton, AppLocalizations::copy(QStringLiteral("Add channel"), QStringLiteral("เพิ่มช่อง")));
+    IconControl::fitHitArea(_addButton);
     connect(_addButton, &QToolButton::clicked, this, &ChannelListCard::addRequested);
     header->addWidget(_addButton);
     layout->addLayout(header);

@@ -7,6 +7,7 @@
 #include "views/widgets/glyph_icon.h"
 #include "views/screens/radio/radio_style.h"
 #include "views/screens/radio/secret_mask.h"
+#include "views/widgets/icon_control.h"
 #include "views/widgets/popup_menu.h"
 #include "views/widgets/toggle_switch.h"
 
@@ -61,6 +62,8 @@ ChannelRow::ChannelRow(const QString& channelId, QWidget* parent) : QFrame(paren
     _menuButton->setObjectName(QStringLiteral("channelMenuButton"));
     _menuButton->setIcon(GlyphIcon::icon(GlyphIcon::Kind::more, RadioStyle::color(RadioStyle::kText)));
     _menuButton->setAutoRaise(true);
+    IconControl::setName(_menuButton, AppLocalizations::copy(QStringLiteral("Channel actions"), QStringLiteral("ตัวเลือกช่อง")));
+    IconControl::fitHitArea(_menuButton);
     layout->addWidget(_menuButton);
     connect(_menuButton, &QToolButton::clicked, this, &ChannelRow::_openMenu);
 
@@ -142,7 +145,7 @@ void ChannelRow::setValues(const ChannelRowValues& values)
     RadioStyle::setCss(_status, statusCss);
 
     _switch->setCheckedQuietly(values.channel.isEnabled);
-    _switch->setToolTip(values.channel.isEnabled
+    IconControl::setName(_switch, values.channel.isEnabled
                             ? AppLocalizations::copy(QStringLiteral("Disable this RTMP channel"),
                                                      QStringLiteral("ปิดใช้ช่อง RTMP นี้"))
                             : AppLocalizations::copy(QStringLiteral("Enable this RTMP channel"),

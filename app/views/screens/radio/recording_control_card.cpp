@@ -5,6 +5,7 @@
 #include "util/format_utils.h"
 #include "viewmodels/recording_view_model.h"
 #include "views/widgets/glyph_icon.h"
+#include "views/widgets/icon_control.h"
 #include "views/widgets/launch_task.h"
 #include "views/screens/recordings/recording_glyphs.h"
 
@@ -44,6 +45,7 @@ RecordingControlCard::RecordingControlCard(RecordingViewModel& viewModel, std::f
     _count->setFont(RadioStyle::monospace(1.0, QFont::Bold));
     _count->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     _count->setLayoutDirection(Qt::RightToLeft);
+    IconControl::fitHitArea(_count);
     connect(_count, &QToolButton::clicked, this, [this]() {
         if (_onOpenRecordings)
             _onOpenRecordings();
@@ -102,6 +104,8 @@ void RecordingControlCard::_render()
     _elapsed->setText(FormatUtils::formatDuration(state.elapsedSeconds));
     _count->setVisible(!state.files.empty());
     _count->setText(QString::number(state.files.size()));
+    IconControl::setName(_count, AppLocalizations::copy(QStringLiteral("Recordings: %1"), QStringLiteral("ไฟล์อัด: %1"))
+                                     .arg(state.files.size()));
     _count->setIcon(_onOpenRecordings ? QIcon(RecordingGlyphs::pixmap(RecordingGlyphs::Kind::chevronRight, RadioStyle::color(RadioStyle::kGrey), 16))
                                       : QIcon());
     _error->setVisible(state.lastError.has_value());

@@ -6,6 +6,7 @@
 #include "theme/view_style.h"
 #include "util/format_utils.h"
 #include "views/widgets/glyph_icon.h"
+#include "views/widgets/icon_control.h"
 #include "views/widgets/popup_menu.h"
 
 #include <QAction>
@@ -60,6 +61,8 @@ RecordingRow::RecordingRow(QWidget* parent) : QWidget(parent)
     _menuButton->setObjectName(QStringLiteral("recordingMenu"));
     _menuButton->setAutoRaise(true);
     _menuButton->setIcon(cachedIcon(GlyphIcon::Kind::more, ViewStyle::kGrey, 1.0));
+    IconControl::setName(_menuButton, AppLocalizations::copy(QStringLiteral("Recording actions"), QStringLiteral("ตัวเลือกไฟล์อัด")));
+    IconControl::fitHitArea(_menuButton);
     connect(_menuButton, &QToolButton::clicked, this, [this]() { openMenu(); });
     line->addWidget(_menuButton);
     _outer->addLayout(line);
@@ -74,11 +77,11 @@ void RecordingRow::setValues(const RecordingRowValues& values)
                               values.canPlay ? ViewStyle::kPurple : ViewStyle::kGrey, values.canPlay ? 1.0 : 0.35));
     _play->setEnabled(values.canPlay);
     if (!values.canPlay)
-        _play->setToolTip(AppLocalizations::copy(QStringLiteral("Stop recording to listen"), QStringLiteral("หยุดอัดก่อนเปิดฟัง")));
+        IconControl::setName(_play, AppLocalizations::copy(QStringLiteral("Stop recording to listen"), QStringLiteral("หยุดอัดก่อนเปิดฟัง")));
     else if (values.isPlaying)
-        _play->setToolTip(AppLocalizations::copy(QStringLiteral("Pause preview"), QStringLiteral("พักการฟัง")));
+        IconControl::setName(_play, AppLocalizations::copy(QStringLiteral("Pause preview"), QStringLiteral("พักการฟัง")));
     else
-        _play->setToolTip(AppLocalizations::copy(QStringLiteral("Listen"), QStringLiteral("เปิดฟัง")));
+        IconControl::setName(_play, AppLocalizations::copy(QStringLiteral("Listen"), QStringLiteral("เปิดฟัง")));
     // Only the previewed row has a scrub bar; it is made when first needed.
     if (values.isPreviewFile && !_scrub) {
         _scrub = new ScrubBar(this);

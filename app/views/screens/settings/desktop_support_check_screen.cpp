@@ -6,7 +6,9 @@
 #include "theme/app_theme.h"
 #include "theme/view_style.h"
 #include "views/start/page_stack.h"
+#include "views/widgets/icon_control.h"
 #include "views/widgets/titled_scroll_page.h"
+#include "views/widgets/widget_texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,6 +37,7 @@ DesktopSupportCheckScreen::DesktopSupportCheckScreen(DesktopSupportProber::Sourc
     _back->setIcon(GlyphIcon::icon(GlyphIcon::Kind::back, QColor::fromRgba(AppTheme::kOnSurface)));
     _back->setIconSize(QSize(24, 24));
     _back->setFixedSize(48, 48);
+    IconControl::setName(_back, WidgetTexts::back());
     row->addWidget(_back);
     auto* title = new QLabel(SettingsTexts::supportCheck(), bar);
     title->setObjectName(QStringLiteral("supportCheckTitle"));
@@ -65,9 +68,13 @@ DesktopSupportCheckScreen::DesktopSupportCheckScreen(DesktopSupportProber::Sourc
 void DesktopSupportCheckScreen::_showReport()
 {
     _report = DesktopSupportCheck::run(_prober->probes());
+    // The summary never claims more than the rows below it show.
     if (_report->hasBlocker())
         _summary->setContent(GlyphIcon::Kind::warning, ViewStyle::kOrange,
                              SettingsTexts::blockedTitle(_report->blockerCount()), SettingsTexts::blockedBody());
+    else if (_report->partialCount() > 0)
+        _summary->setContent(GlyphIcon::Kind::report, ViewStyle::kOrange,
+                             SettingsTexts::limitedTitle(_report->partialCount()), SettingsTexts::limitedBody());
     else
         _summary->setContent(GlyphIcon::Kind::checkCircle, ViewStyle::kGreen, SettingsTexts::readyTitle(),
                              SettingsTexts::readyBody());

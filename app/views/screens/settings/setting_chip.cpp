@@ -1,5 +1,6 @@
 #include "setting_chip.h"
 
+#include "settings_texts.h"
 #include "theme/app_theme.h"
 #include "theme/view_style.h"
 
@@ -8,9 +9,11 @@
 
 namespace vlm::app {
 
-SettingChip::SettingChip(GlyphIcon::Kind icon, QWidget* parent) : QWidget(parent), _iconKind(icon)
+SettingChip::SettingChip(GlyphIcon::Kind icon, const QString& subject, QWidget* parent)
+    : QWidget(parent), _iconKind(icon), _subject(subject)
 {
     setObjectName(QStringLiteral("settingChip"));
+    setMinimumHeight(32);
     setAttribute(Qt::WA_StyledBackground);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 6, 12, 6);
@@ -31,6 +34,9 @@ void SettingChip::setValue(const QString& label, bool active)
     const QRgb tone = active ? AppTheme::kPrimary : ViewStyle::kGrey;
     _icon->setPixmap(GlyphIcon::pixmap(_iconKind, ViewStyle::color(tone), 16));
     _label->setText(_label->fontMetrics().elidedText(label, Qt::ElideRight, kMaxLabelWidth));
+    const QString name = _subject.isEmpty() ? label : SettingsTexts::chipName(_subject, label);
+    setToolTip(name);
+    setAccessibleName(name);
     ViewStyle::setCss(this, QStringLiteral("#settingChip { background: %1; border-radius: 15px; } QLabel { color: %2; }")
                                 .arg(ViewStyle::css(tone, 0.12), ViewStyle::css(tone)));
 }

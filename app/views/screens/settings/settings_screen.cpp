@@ -12,6 +12,7 @@
 #include "views/update/update_texts.h"
 #include "views/widgets/card_style.h"
 #include "views/widgets/glyph_icon.h"
+#include "views/widgets/icon_control.h"
 #include "views/widgets/launch_task.h"
 #include "views/widgets/tap_target.h"
 #include "views/widgets/titled_scroll_page.h"
@@ -42,6 +43,7 @@ SettingsScreen::SettingsScreen(ProviderContainer& providers, QWidget* parent)
     column->addWidget(new SectionHeader(SettingsTexts::broadcast(), page.body));
     _autoReconnect = new ToggleSwitch;
     _autoReconnect->setObjectName(QStringLiteral("autoReconnectSwitch"));
+    IconControl::setName(_autoReconnect, SettingsTexts::autoReconnect());
     auto* reconnect =
         _infoRow(std::nullopt, SettingsTexts::autoReconnect(), SettingsTexts::autoReconnectHint(), _autoReconnect,
                  page.body);

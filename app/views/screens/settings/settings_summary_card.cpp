@@ -35,8 +35,9 @@ SettingsSummaryCard::SettingsSummaryCard(QWidget* parent) : QWidget(parent)
     auto* chips = new QWidget(body);
     auto* flow = new FlowLayout(chips, 8);
     const GlyphIcon::Kind icons[3] = {GlyphIcon::Kind::contrast, GlyphIcon::Kind::headphones, GlyphIcon::Kind::sync};
+    const QString subjects[3] = {QString(), SettingsTexts::headphoneMonitor(), SettingsTexts::autoReconnect()};
     for (int i = 0; i < 3; ++i) {
-        _chips[i] = new SettingChip(icons[i], chips);
+        _chips[i] = new SettingChip(icons[i], subjects[i], chips);
         flow->addWidget(_chips[i]);
     }
     _chips[0]->setValue(SettingsTexts::originalTheme(), true);

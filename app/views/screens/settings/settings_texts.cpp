@@ -4,6 +4,20 @@
 
 namespace vlm::app {
 
+namespace {
+
+// "<what>: 1 item", "<what>: n items"; Thai counts in one form.
+QString countedTitle(int count, const QString& english, const QString& thai)
+{
+    if (AppLocalizations::current().isThai())
+        return QStringLiteral("%1: %2 รายการ").arg(thai).arg(count);
+    if (count == 1)
+        return english + QStringLiteral(": 1 item");
+    return QStringLiteral("%1: %2 items").arg(english).arg(count);
+}
+
+}  // namespace
+
 QString SettingsTexts::settings()
 {
     return AppLocalizations::copy(QStringLiteral("Settings"), QStringLiteral("ตั้งค่า"));
@@ -23,6 +37,16 @@ QString SettingsTexts::enabled(bool on)
 {
     return on ? AppLocalizations::copy(QStringLiteral("Enabled"), QStringLiteral("เปิด"))
               : AppLocalizations::copy(QStringLiteral("Disabled"), QStringLiteral("ปิด"));
+}
+
+QString SettingsTexts::headphoneMonitor()
+{
+    return AppLocalizations::copy(QStringLiteral("Headphone monitor"), QStringLiteral("มอนิเตอร์หูฟัง"));
+}
+
+QString SettingsTexts::chipName(const QString& subject, const QString& value)
+{
+    return subject + QStringLiteral(": ") + value;
 }
 
 QString SettingsTexts::appearance()
@@ -77,11 +101,7 @@ QString SettingsTexts::checking()
 
 QString SettingsTexts::blockedTitle(int count)
 {
-    if (AppLocalizations::current().isThai())
-        return QStringLiteral("ฟีเจอร์ Linux ที่ถูกบล็อก: %1 รายการ").arg(count);
-    if (count == 1)
-        return QStringLiteral("Linux features blocked: 1 item");
-    return QStringLiteral("Linux features blocked: %1 items").arg(count);
+    return countedTitle(count, QStringLiteral("Linux features blocked"), QStringLiteral("ฟีเจอร์ Linux ที่ถูกบล็อก"));
 }
 
 QString SettingsTexts::blockedBody()
@@ -90,6 +110,18 @@ QString SettingsTexts::blockedBody()
         QStringLiteral("Some Linux desktop features are not yet available. Use this list to confirm what is blocked "
                        "before release."),
         QStringLiteral("ฟีเจอร์เดสก์ท็อปบางส่วนยังใช้งานไม่ได้ ใช้รายการนี้ยืนยันสิ่งที่ถูกบล็อกก่อนปล่อยเวอร์ชันจริง"));
+}
+
+QString SettingsTexts::limitedTitle(int count)
+{
+    return countedTitle(count, QStringLiteral("Linux features limited"), QStringLiteral("ฟีเจอร์ Linux ที่ใช้ได้บางส่วน"));
+}
+
+QString SettingsTexts::limitedBody()
+{
+    return AppLocalizations::copy(
+        QStringLiteral("Some Linux desktop features work only in part. The marked rows below say what is missing."),
+        QStringLiteral("ฟีเจอร์เดสก์ท็อปบางส่วนใช้งานได้ไม่ครบ รายการที่มีเครื่องหมายด้านล่างบอกว่าขาดอะไร"));
 }
 
 QString SettingsTexts::readyTitle()

@@ -11,6 +11,9 @@ public:
     static QString systemStatus();
     static QString originalTheme();
     static QString enabled(bool on);
+    static QString headphoneMonitor();
+    // "<subject>: <value>", what a chip that shows only its value is called.
+    static QString chipName(const QString& subject, const QString& value);
     static QString appearance();
     static QString keepsLightPalette();
     static QString broadcast();
@@ -22,6 +25,8 @@ public:
     static QString checking();
     static QString blockedTitle(int count);
     static QString blockedBody();
+    static QString limitedTitle(int count);
+    static QString limitedBody();
     static QString readyTitle();
     static QString readyBody();
 };

@@ -3,6 +3,7 @@
 #include "theme/view_style.h"
 #include "views/screens/sound_pads/sound_pad_texts.h"
 #include "views/widgets/glyph_icon.h"
+#include "views/widgets/icon_control.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -65,7 +66,8 @@ void PadTile::setValues(const PadTileValues& values)
         _fade.setEndValue(after);
         _fade.start();
     }
-    setAccessibleName(SoundPadTexts::padNumber(_values.index) + QLatin1Char(' ') + centreText());
+    // The painted label may be cut short: the tooltip gives it whole.
+    IconControl::setName(this, SoundPadTexts::padNumber(_values.index) + QLatin1Char(' ') + centreText());
     update();
 }
 

@@ -17,6 +17,7 @@ QWidget* padsMiniStat(QWidget* parent, const QString& name, QLabel** icon, QLabe
 {
     auto* pill = new QWidget(parent);
     pill->setObjectName(name);
+    pill->setMinimumHeight(32);
     auto* layout = new QHBoxLayout(pill);
     layout->setContentsMargins(10, 4, 10, 4);
     layout->setSpacing(4);
@@ -29,8 +30,12 @@ QWidget* padsMiniStat(QWidget* parent, const QString& name, QLabel** icon, QLabe
     return pill;
 }
 
-void paintPadsMiniStat(QWidget* pill, QLabel* icon, QLabel* value, GlyphIcon::Kind kind, int count, QRgb accent)
+// The pill shows only an icon and a number; its tooltip and accessible name say what it counts.
+void paintPadsMiniStat(QWidget* pill, QLabel* icon, QLabel* value, GlyphIcon::Kind kind, int count, QRgb accent,
+                       const QString& name)
 {
+    pill->setToolTip(name);
+    pill->setAccessibleName(name);
     const QRgb color = count == 0 ? ViewStyle::kGrey : accent;
     icon->setPixmap(GlyphIcon::pixmap(kind, ViewStyle::color(color), 14));
     value->setText(QString::number(count));
@@ -62,8 +67,10 @@ PadsSummaryCard::PadsSummaryCard(QWidget* parent) : QWidget(parent)
 void PadsSummaryCard::setCounts(int loadedCount, int playingCount, int loopingCount)
 {
     _loaded->setText(SoundPadTexts::loadedSummary(loadedCount, SoundPad::kCount));
-    paintPadsMiniStat(_playing->parentWidget(), _playingIcon, _playing, GlyphIcon::Kind::play, playingCount, ViewStyle::kPurple);
-    paintPadsMiniStat(_looping->parentWidget(), _loopingIcon, _looping, GlyphIcon::Kind::repeatOne, loopingCount, ViewStyle::kTeal);
+    paintPadsMiniStat(_playing->parentWidget(), _playingIcon, _playing, GlyphIcon::Kind::play, playingCount,
+                      ViewStyle::kPurple, SoundPadTexts::padsPlaying(playingCount));
+    paintPadsMiniStat(_looping->parentWidget(), _loopingIcon, _looping, GlyphIcon::Kind::repeatOne, loopingCount,
+                      ViewStyle::kTeal, SoundPadTexts::padsLooping(loopingCount));
 }
 
 QString PadsSummaryCard::loadedText() const

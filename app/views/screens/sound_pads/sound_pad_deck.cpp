@@ -40,6 +40,7 @@ SoundPadDeck::SoundPadDeck(ProviderContainer& providers, std::function<void()> o
     _stopAll->setAccessibleName(SoundPadTexts::stopAll());
     _stopAll->setAutoRaise(true);
     _stopAll->setIconSize(QSize(20, 20));
+    _stopAll->setFixedSize(40, 40);
     connect(_stopAll, &QToolButton::clicked, this, [this]() { launch(_viewModel.stopAll()); });
     header->addWidget(_stopAll);
     _edit = new QPushButton(GlyphIcon::icon(GlyphIcon::Kind::tune, ViewStyle::color(ViewStyle::kPurple)),

@@ -75,6 +75,16 @@ QString SoundPadTexts::stopAll()
     return AppLocalizations::copy(QStringLiteral("Stop all"), QStringLiteral("หยุดทั้งหมด"));
 }
 
+QString SoundPadTexts::padsPlaying(int count)
+{
+    return AppLocalizations::copy(QStringLiteral("Pads playing: %1"), QStringLiteral("แพดที่กำลังเล่น: %1")).arg(count);
+}
+
+QString SoundPadTexts::padsLooping(int count)
+{
+    return AppLocalizations::copy(QStringLiteral("Pads looping: %1"), QStringLiteral("แพดที่เล่นวนซ้ำ: %1")).arg(count);
+}
+
 QString SoundPadTexts::edit()
 {
     return AppLocalizations::copy(QStringLiteral("Edit"), QStringLiteral("แก้ไข"));

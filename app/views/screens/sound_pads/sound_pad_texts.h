@@ -24,6 +24,9 @@ public:
     static QString noBundledPresets();
     static QString addBundledPresetsHint();
     static QString stopAll();
+    // The summary's counters: "Pads playing: 2" / "แพดที่กำลังเล่น: 2" and the looping one.
+    static QString padsPlaying(int count);
+    static QString padsLooping(int count);
     static QString edit();
     static QString noPadsLoaded();
     static QString openSoundPads();
