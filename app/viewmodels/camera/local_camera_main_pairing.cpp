@@ -351,6 +351,10 @@ void LocalCameraViewModel::_autoPairKnownNode(const std::string& nodeId, const s
     const LocalCameraNode* node = current.remoteNodes.find(nodeId);
     if (!node || node->pairedControllerId != current.localNodeId || node->hasPairToken())
         return;
+    // A ticket's node announces its new Main before its answer arrives; that answer brings the
+    // token, and a second request would leave the node asking its user.
+    if (_pendingTicketHosts.count(node->address))
+        return;
     // With no token held the node's user is asked; this Main's own code never leaves it.
     _requestPairing(nodeId, {}, heldToken, false);
 }
