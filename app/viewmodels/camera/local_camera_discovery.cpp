@@ -95,6 +95,8 @@ void LocalCameraViewModel::_handleNodeSeen(LocalCameraNode node)
     _upsertRemoteNode(node);
     if (node.pairedControllerId && !node.isPaired)
         _autoPairKnownNode(node.id);
+    if (node.isPaired && _untoldSwitchOffs.count(node.id))
+        _tellSwitchedOff(node.id);
 }
 
 void LocalCameraViewModel::_handleControllerSeen(const LocalCameraControllerSeen& seen)
@@ -250,6 +252,7 @@ void LocalCameraViewModel::_pruneStaleNodes()
         } else if (node->previewEnabled || node->liveEnabled) {
             node->previewEnabled = false;
             node->liveEnabled = false;
+            _untoldSwitchOffs.insert(id);
             hasChanged = true;
         }
     }

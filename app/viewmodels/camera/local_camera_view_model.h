@@ -241,6 +241,8 @@ private:
     // Commands and status.
     void _handleCommand(const LocalCameraCommandReceived& command);
     void _handleNodeStatus(const LocalCameraNodeStatusReceived& status);
+    // Sends a node this Main switched off on its own its live and preview off, once.
+    QCoro::Task<> _tellSwitchedOff(std::string nodeId);
     QCoro::Task<> _sendNodeStatusSafe();
     void _notifyLocalMicIfChanged(bool wasEnabled);
     QCoro::Task<bool> _sendRemoteCommandSafe(LocalCameraRemoteCommand command, const char* action,
@@ -301,6 +303,9 @@ private:
     std::set<std::string> _liveInFlight;
     std::set<std::string> _micInFlight;
     CommandedSwitches _commandedSwitches;
+    // Paired nodes whose live and preview this Main cleared without telling them (lost, or held
+    // since before this start): each is told when next heard, so its tally matches the program.
+    std::set<std::string> _untoldSwitchOffs;
     WrongCodeLimiter _pairingCodeGuard{[this]() { return _now(); }};
     WrongCodeLimiter _joinTokenGuard{[this]() { return _now(); }};
     std::unique_ptr<LocalCameraMjpegPublisher> _publisher;
