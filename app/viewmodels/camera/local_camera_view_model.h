@@ -179,6 +179,8 @@ public:
     void clearProgramLayoutSlot(int index);
     void setProgramLayoutImage(int index, std::string path);
     QCoro::Task<> swapProgramWithLayoutSlot();
+    // The program picture's word on its camera: no picture for 3 s, or pictures again. Logged.
+    void reportProgramPictures(const std::string& cameraName, bool arePicturesBack);
     // Bursts are only passed on to whoever listens at the moment; nothing is kept.
     void triggerEmojiBurst(std::string emoji);
     EventStream<std::string>& emojiBursts() { return _emojiBursts; }
