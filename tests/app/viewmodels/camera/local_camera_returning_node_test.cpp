@@ -38,22 +38,6 @@ struct OnAirMain : SceneMain {
         pumpEvents(80);
     }
 
-    // The Main quits and starts again on its saved preferences.
-    void restart()
-    {
-        viewModel->dispose();
-        viewModel.reset();
-        LocalCameraEnvironment environment;
-        environment.monotonicMs = [this]() { return monotonicMs; };
-        environment.wallMs = []() { return std::int64_t{1'765'000'000'000}; };
-        environment.hostName = []() { return QStringLiteral("studio-pc"); };
-        environment.tickInterval = std::chrono::milliseconds(20);
-        viewModel = std::make_unique<LocalCameraViewModel>(transport, [](bool) {}, preferences, environment);
-        ASSERT_TRUE(waitUntil([this]() { return viewModel->isLoaded(); }));
-        finish(viewModel->setRole(LocalCameraRole::main));
-        transport.commands.clear();
-    }
-
     // What the Main now believes of the node: live, previewing.
     std::pair<bool, bool> record(const std::string& id) const
     {
@@ -106,8 +90,8 @@ TEST(LocalCameraReturningNode, ANodeTakenOffProgramWhileLostIsToldSoWhenItIsHear
 TEST(LocalCameraReturningNode, AfterARestartTheMainTellsItsNodesWhatItUses)
 {
     OnAirMain main;
-    main.viewModel->flushSaves();
-    ASSERT_NO_FATAL_FAILURE(main.restart());
+    main.restart();
+    main.transport.commands.clear();
     ASSERT_FALSE(main.state().programNodeId.has_value());
 
     // Both nodes still hold what the Main told them before it went.
