@@ -162,11 +162,11 @@ void LocalCameraViewModel::_handleNodeStatus(const LocalCameraNodeStatusReceived
 
 QCoro::Task<> LocalCameraViewModel::_tellSwitchedOff(std::string nodeId)
 {
-    if (_untoldSwitchOffs.erase(nodeId) == 0)
-        co_return;
     const LocalCameraNode* found = state().remoteNodes.find(nodeId);
-    if (!found || !found->isPaired || !_canSendRemoteCommand(*found))
+    // One that cannot be told now (the transport still starting) is told when next heard.
+    if (!_untoldSwitchOffs.count(nodeId) || !found || !found->isPaired || !_canSendRemoteCommand(*found))
         co_return;
+    _untoldSwitchOffs.erase(nodeId);
     const LocalCameraNode node = *found;
     QPointer<LocalCameraViewModel> self(this);
     // Both go whatever the node last said: a hello need not carry its switches.

@@ -90,7 +90,14 @@ TEST(LocalCameraReturningNode, ANodeTakenOffProgramWhileLostIsToldSoWhenItIsHear
 TEST(LocalCameraReturningNode, AfterARestartTheMainTellsItsNodesWhatItUses)
 {
     OnAirMain main;
+    // Its transport is slow to come up: what it hears meanwhile cannot be answered yet.
+    main.transport.failure = QStringLiteral("Address in use");
     main.restart();
+    main.send(LocalCameraNodeSeen{main.says("node-p", "10.77.0.2", true, true)});
+    EXPECT_TRUE(main.transport.commands.empty());
+    main.transport.failure.reset();
+    finish(main.viewModel->retryTransport());
+    ASSERT_TRUE(main.state().isTransportRunning);
     main.transport.commands.clear();
     ASSERT_FALSE(main.state().programNodeId.has_value());
 
