@@ -79,7 +79,11 @@ struct EventPrinter {
     }
     Json operator()(const app::LocalCameraControllerSeen& event) const
     {
-        return {{"event", "controllerSeen"}, {"controllerId", text(event.controllerId)}};
+        return {{"event", "controllerSeen"},
+                {"controllerId", text(event.controllerId)},
+                {"pairToken", text(event.pairToken)},
+                {"address", text(event.address)},
+                {"port", event.port}};
     }
     Json operator()(const app::LocalCameraNodeSeen& event) const
     {

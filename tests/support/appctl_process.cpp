@@ -32,6 +32,13 @@ bool AppctlProcess::restart(int timeoutMs)
     return hasQuit && _isStarted;
 }
 
+bool AppctlProcess::killAndStart(int timeoutMs)
+{
+    const bool hasEnded = _process.kill(timeoutMs);
+    _isStarted = _process.start(_command);
+    return hasEnded && _isStarted;
+}
+
 void AppctlProcess::send(const Json& line)
 {
     _process.writeLine(line.dump());

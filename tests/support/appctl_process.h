@@ -30,6 +30,9 @@ public:
     // Quits as the studio does (its saves flushed) and starts again on the same preferences and
     // home; false when either step failed.
     bool restart(int timeoutMs = 10000);
+    // Kills it outright (no save flushed, nothing said to its peers) and starts it again on the
+    // same preferences and home; false when either step failed.
+    bool killAndStart(int timeoutMs = 10000);
 
     void send(const Json& line);
     // The index of the first output line from fromIndex on that satisfies the predicate, or -1.

@@ -66,6 +66,14 @@ bool LineProcess::finish(int timeoutMs)
     return finished && _process.exitStatus() == QProcess::NormalExit && _process.exitCode() == 0;
 }
 
+bool LineProcess::kill(int timeoutMs)
+{
+    _process.kill();
+    const bool finished = _process.waitForFinished(timeoutMs);
+    _collect();
+    return finished;
+}
+
 void LineProcess::_collect()
 {
     _pending += _process.readAllStandardOutput().toStdString();

@@ -28,6 +28,8 @@ public:
     QString errorOutput();
     qint64 processId() const { return _process.processId(); }
     bool finish(int timeoutMs = 5000);
+    // SIGKILL, as a crash or kill -9 ends a program: nothing of it runs after; true once reaped.
+    bool kill(int timeoutMs = 5000);
 
 private:
     void _collect();

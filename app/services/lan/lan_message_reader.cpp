@@ -59,17 +59,18 @@ LanReading readHello(const Json& message, const QString& source, const LanMessag
     return {LocalCameraNodeSeen{*node}, false, receiver.role == LocalCameraRole::main};
 }
 
-LanReading readPing(const Json& message, const LanMessageReader::Receiver& receiver)
+LanReading readPing(const Json& message, const QString& source, quint16 port, const LanMessageReader::Receiver& receiver)
 {
     if (receiver.role != LocalCameraRole::node)
         return {};
     const StringKey controllerId = stringKey(message, "controllerId");
-    if (controllerId.isWrongType)
+    const StringKey pairToken = stringKey(message, "pairToken");
+    if (controllerId.isWrongType || pairToken.isWrongType)
         return {};
     LanReading reading;
     reading.shouldAnswerWithHello = true;
     if (!controllerId.value.isEmpty() && controllerId.value != receiver.ownNodeId)
-        reading.event = LocalCameraControllerSeen{controllerId.value};
+        reading.event = LocalCameraControllerSeen{controllerId.value, pairToken.value, source, port};
     return reading;
 }
 
@@ -175,7 +176,7 @@ LanReading LanMessageReader::read(const Json& message, const QString& sourceAddr
     if (name == "hello")
         return readHello(message, sourceAddress, receiver, receivedMs);
     if (name == "ping")
-        return readPing(message, receiver);
+        return readPing(message, sourceAddress, sourcePort, receiver);
     if (name == "pairRequest")
         return readPairRequest(message, sourceAddress, sourcePort, receiver);
     if (name == "pairResponse")

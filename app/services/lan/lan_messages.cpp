@@ -11,10 +11,13 @@ std::string text(const QString& value)
 }
 }  // namespace
 
-nlohmann::ordered_json LanMessages::ping(const QString& controllerId)
+nlohmann::ordered_json LanMessages::ping(const QString& controllerId, const QString& pairToken)
 {
     auto message = LanDatagram::envelope("ping");
     message["controllerId"] = text(controllerId);
+    // Only a ping to a node this Main holds a token for, sent to its proven address.
+    if (!pairToken.isEmpty())
+        message["pairToken"] = text(pairToken);
     return message;
 }
 

@@ -14,7 +14,7 @@ namespace vlm::app {
 // The seven message kinds as they are written, keys in protocol order after the envelope.
 class LanMessages {
 public:
-    static nlohmann::ordered_json ping(const QString& controllerId);
+    static nlohmann::ordered_json ping(const QString& controllerId, const QString& pairToken = {});
     static nlohmann::ordered_json hello(const LocalCameraNode& node);
     static nlohmann::ordered_json pairRequest(const QString& targetNodeId, const QString& controllerId,
                                               const QString& controllerName, const QString& pairingCode,

@@ -70,6 +70,10 @@ struct LocalCameraSweepDiagnostic {
 
 struct LocalCameraControllerSeen {
     QString controllerId;
+    // The pair token a Main's ping to its own paired node carries; empty in every other ping.
+    QString pairToken;
+    QString address;
+    quint16 port = 0;
     bool operator==(const LocalCameraControllerSeen&) const = default;
 };
 

@@ -121,9 +121,9 @@ QCoro::Task<std::optional<QString>> LocalCameraLanService::primaryLanIpv4()
     co_return ranked.isEmpty() ? std::nullopt : std::optional<QString>(ranked.first());
 }
 
-void LocalCameraLanService::sendPing(QString address, quint16 port)
+void LocalCameraLanService::sendPing(QString address, quint16 port, QString pairToken)
 {
-    _sendJson(LanMessages::ping(_localNodeId), address, port, false);
+    _sendJson(LanMessages::ping(_localNodeId, pairToken), address, port, false);
 }
 
 void LocalCameraLanService::sendHello(QString address, quint16 port)

@@ -58,7 +58,7 @@ public:
     void updateSnapshot(std::optional<LocalCameraNode> node) override;
     QCoro::Task<> requestDiscovery() override;
     QCoro::Task<std::optional<QString>> primaryLanIpv4() override;
-    void sendPing(QString address, quint16 port) override;
+    void sendPing(QString address, quint16 port, QString pairToken) override;
     void sendHello(QString address, quint16 port) override;
 
     QCoro::Task<std::optional<QString>> sendPairRequest(QString controllerId, QString controllerName,

@@ -24,8 +24,9 @@ public:
     virtual void updateSnapshot(std::optional<LocalCameraNode> node) = 0;
     virtual QCoro::Task<> requestDiscovery() = 0;
     virtual QCoro::Task<std::optional<QString>> primaryLanIpv4() = 0;
-    // A Main's ping to a node it knows; send errors are ignored.
-    virtual void sendPing(QString address, quint16 port) = 0;
+    // A Main's ping to a node it knows, with the node's pair token when it holds one (so a
+    // restarted node learns where its Main is); send errors are ignored.
+    virtual void sendPing(QString address, quint16 port, QString pairToken) = 0;
     // A node's hello to its paired Main, which a LAN that drops broadcasts would not carry;
     // send errors are ignored.
     virtual void sendHello(QString address, quint16 port) = 0;

@@ -92,12 +92,25 @@ void LocalCameraViewModel::_handleNodeSeen(LocalCameraNode node)
     if (node.isPaired)
         _commandedSwitches.correct(node, _now());
     _upsertRemoteNode(node);
+    if (node.isPaired && _untoldSwitchOffs.count(node.id))
+        _tellSwitchedOff(node.id);
 }
 
 void LocalCameraViewModel::_handleControllerSeen(const LocalCameraControllerSeen& seen)
 {
-    if (state().role == LocalCameraRole::node && seen.controllerId.toStdString() != state().localNodeId)
-        _lastControllerSeenMs = _now();
+    const LocalCameraVmState& current = state();
+    const std::string controllerId = seen.controllerId.toStdString();
+    if (current.role != LocalCameraRole::node || controllerId == current.localNodeId)
+        return;
+    _lastControllerSeenMs = _now();
+    // A node started again with its saved pairing knows its Main only by the token it issued: a
+    // ping that carries it tells where the Main is, before any command does.
+    const bool isPairedMain = current.pairedControllerId == controllerId && current.pairedControllerToken
+        && !current.pairedControllerToken->empty() && seen.pairToken.toStdString() == *current.pairedControllerToken;
+    if (!isPairedMain || (_controllerAddress == seen.address && _controllerPort == seen.port))
+        return;
+    _setControllerEndpoint(seen.address, seen.port);
+    _pushTransportSnapshot();
 }
 
 namespace {
@@ -211,7 +224,8 @@ void LocalCameraViewModel::_pruneStaleNodes()
             continue;
         const QString address = QString::fromStdString(node.address);
         if (!address.isEmpty() && !QHostAddress(address).isNull())
-            _transport.sendPing(address, static_cast<quint16>(node.controlPort));
+            _transport.sendPing(address, static_cast<quint16>(node.controlPort),
+                                node.hasPairToken() ? QString::fromStdString(*node.pairToken) : QString());
     }
     if (!current.isTransportRunning)
         return;
@@ -237,6 +251,7 @@ void LocalCameraViewModel::_pruneStaleNodes()
         } else if (node->previewEnabled || node->liveEnabled) {
             node->previewEnabled = false;
             node->liveEnabled = false;
+            _untoldSwitchOffs.insert(id);
             hasChanged = true;
         }
     }

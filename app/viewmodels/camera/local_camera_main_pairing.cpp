@@ -320,6 +320,8 @@ void LocalCameraViewModel::_handlePairResponse(const LocalCameraPairResponseRece
         merged.pairToken.reset();
     }
     merged.lastSeenMs = _now();
+    // A pairing this Main started takes the node's word for its switches.
+    _untoldSwitchOffs.erase(nodeId);
     _upsertRemoteNode(merged);
     if (isAccepted) {
         const LocalCameraVmState& after = state();

@@ -124,8 +124,10 @@ void LocalCameraViewModel::_handleNodeStatus(const LocalCameraNodeStatusReceived
         nodes.upsert(node);
         const bool leavesProgram = !node.liveEnabled && current.programNodeId == node.id;
         // A report sent before a live command crossed it and cleared the program: the node's
-        // next report that it is live puts it back.
-        const bool takesProgram = node.liveEnabled && !current.programNodeId;
+        // next report that it is live puts it back. One this Main took off program on its own
+        // is told so instead.
+        const bool isSwitchedOffUntold = _untoldSwitchOffs.count(node.id) > 0;
+        const bool takesProgram = node.liveEnabled && !current.programNodeId && !isSwitchedOffUntold;
         const LocalCameraSource* liveCamera = node.activeCamera();
         std::optional<std::string> programCameraId = leavesProgram ? std::nullopt : current.programCameraId;
         if (takesProgram)
@@ -137,11 +139,40 @@ void LocalCameraViewModel::_handleNodeStatus(const LocalCameraNodeStatusReceived
             .programCameraId = programCameraId,
             .quickPresets = _sanitized(current, _now(), nodes),
         }));
+        if (isSwitchedOffUntold)
+            _tellSwitchedOff(node.id);
         return;
     }
     // Anyone can send a report with a wrong token: it changes nothing, and the pairing stays
     // as it is until this Main's user pairs the node again.
     _log("Ignored node status with an unknown pair token.");
+}
+
+QCoro::Task<> LocalCameraViewModel::_tellSwitchedOff(std::string nodeId)
+{
+    const LocalCameraNode* found = state().remoteNodes.find(nodeId);
+    // One that cannot be told now (the transport still starting) is told when next heard.
+    if (!_untoldSwitchOffs.count(nodeId) || !found || !found->isPaired || !_canSendRemoteCommand(*found))
+        co_return;
+    _untoldSwitchOffs.erase(nodeId);
+    const LocalCameraNode node = *found;
+    QPointer<LocalCameraViewModel> self(this);
+    // Both go whatever the node last said: a hello need not carry its switches.
+    if (!co_await _sendRemoteCommandSafe(LocalCameraRemoteCommand::setLive, "stop live on", node, std::string(), false)
+        || !self)
+        co_return;
+    if (!co_await _sendRemoteCommandSafe(LocalCameraRemoteCommand::setPreview, "stop preview on", node, std::string(),
+                                         false)
+        || !self)
+        co_return;
+    RemoteNodeMap nodes = state().remoteNodes;
+    LocalCameraNode* target = nodes.findMutable(nodeId);
+    // The operator may have put it on program while the commands went out.
+    if (!target || state().programNodeId == nodeId)
+        co_return;
+    target->liveEnabled = false;
+    target->previewEnabled = false;
+    _publish(state().copyWith({.remoteNodes = nodes, .quickPresets = _sanitized(state(), _now(), nodes)}));
 }
 
 void LocalCameraViewModel::setNodeCameraOff(bool off)

@@ -251,4 +251,9 @@ void LocalCameraViewModel::triggerEmojiBurst(std::string emoji)
         _emojiBursts.publish(burst);
 }
 
+void LocalCameraViewModel::reportProgramPictures(const std::string& cameraName, bool arePicturesBack)
+{
+    _log(arePicturesBack ? "Pictures from " + cameraName + " again." : "No picture from " + cameraName + " for 3 s.");
+}
+
 }  // namespace vlm::app

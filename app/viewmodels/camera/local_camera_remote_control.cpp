@@ -396,6 +396,7 @@ QCoro::Task<> LocalCameraViewModel::unpairRemoteNode(std::string nodeId)
         target->micEnabled = false;
     }
     const bool wasProgram = after.programNodeId == nodeId;
+    _untoldSwitchOffs.erase(nodeId);
     _publish(after.copyWith({
         .remoteNodes = nodes,
         .selectedNodeId = after.selectedNodeId == nodeId ? std::nullopt : after.selectedNodeId,

@@ -20,8 +20,10 @@ QCoro::Task<> LocalCameraViewModel::setRole(LocalCameraRole role)
         _afterLoad([this, role]() { setRole(role); });
         co_return;
     }
-    if (role != LocalCameraRole::main)
+    if (role != LocalCameraRole::main) {
         _clearPairingState();
+        _untoldSwitchOffs.clear();
+    }
     if (role == LocalCameraRole::main || role == LocalCameraRole::off)
         _clearLocalPairingContext();
 

@@ -179,6 +179,11 @@ void LocalCameraViewModel::_load()
     if (!isSixDigits(pairingCode) || pairingCode.front() == '0')
         pairingCode = newPairingCode();
     const RemoteNodeMap nodes = _store.loadRemoteNodes(now);
+    // Nothing is live or previewing for a Main that starts: its paired nodes are told so.
+    for (const LocalCameraNode& node : nodes) {
+        if (node.hasPairToken())
+            _untoldSwitchOffs.insert(node.id);
+    }
     const std::optional<std::string> selected = _store.loadSelectedRemoteNode(nodes);
     const auto quickPresets = sanitizeQuickPresets(cameras, nodeId, now, _store.loadQuickPresets(), nodes);
     const std::vector<CameraPreset> presets = _store.loadSavedPresets();

@@ -179,6 +179,8 @@ public:
     void clearProgramLayoutSlot(int index);
     void setProgramLayoutImage(int index, std::string path);
     QCoro::Task<> swapProgramWithLayoutSlot();
+    // The program picture's word on its camera: no picture for 3 s, or pictures again. Logged.
+    void reportProgramPictures(const std::string& cameraName, bool arePicturesBack);
     // Bursts are only passed on to whoever listens at the moment; nothing is kept.
     void triggerEmojiBurst(std::string emoji);
     EventStream<std::string>& emojiBursts() { return _emojiBursts; }
@@ -239,6 +241,8 @@ private:
     // Commands and status.
     void _handleCommand(const LocalCameraCommandReceived& command);
     void _handleNodeStatus(const LocalCameraNodeStatusReceived& status);
+    // Sends a node this Main switched off on its own its live and preview off, once.
+    QCoro::Task<> _tellSwitchedOff(std::string nodeId);
     QCoro::Task<> _sendNodeStatusSafe();
     void _notifyLocalMicIfChanged(bool wasEnabled);
     QCoro::Task<bool> _sendRemoteCommandSafe(LocalCameraRemoteCommand command, const char* action,
@@ -301,6 +305,9 @@ private:
     std::set<std::string> _liveInFlight;
     std::set<std::string> _micInFlight;
     CommandedSwitches _commandedSwitches;
+    // Paired nodes whose live and preview this Main cleared without telling them (lost, or held
+    // since before this start): each is told when next heard, so its tally matches the program.
+    std::set<std::string> _untoldSwitchOffs;
     WrongCodeLimiter _pairingCodeGuard{[this]() { return _now(); }};
     WrongCodeLimiter _joinTokenGuard{[this]() { return _now(); }};
     std::unique_ptr<LocalCameraMjpegPublisher> _publisher;

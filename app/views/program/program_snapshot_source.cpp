@@ -5,12 +5,14 @@
 #include "views/program/program_animation_tracker.h"
 #include "views/program/program_cell_boxes.h"
 #include "views/program/program_frame_holds.h"
+#include "views/program/program_picture_watch.h"
 #include "views/program/graphics/draggable_lower_thirds.h"
 #include "views/program/graphics/program_graphics.h"
 #include "viewmodels/audio_view_model.h"
 #include "viewmodels/camera/local_camera_view_model.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <algorithm>
@@ -24,10 +26,23 @@ QString trimmedPath(const std::string& path)
     return QString::fromStdString(path).trimmed();
 }
 
+// Sources that keep sending pictures; a snapshot is fetched once and may rest.
+bool isMoving(DrawnSource::Kind kind)
+{
+    return kind == DrawnSource::Kind::motionJpeg || kind == DrawnSource::Kind::video || kind == DrawnSource::Kind::device;
+}
+
 }  // namespace
 
 struct ProgramSnapshotSource::Private {
-    explicit Private(LocalCameraViewModel& camera) : camera(camera) {}
+    explicit Private(LocalCameraViewModel& camera)
+        : camera(camera),
+          pictureWatch([&camera](const std::string& name, bool arePicturesBack) {
+              camera.reportProgramPictures(name, arePicturesBack);
+          })
+    {
+        clock.start();
+    }
 
     LocalCameraViewModel& camera;
     QSize outputSize{1280, 720};
@@ -46,6 +61,10 @@ struct ProgramSnapshotSource::Private {
     EventSubscription bursts;
     // Rebuilds once the newest burst is over, so no finished burst stays in the snapshot.
     QTimer burstsEnd;
+    // A silent program camera is noticed without any rebuild.
+    ProgramPictureWatch pictureWatch;
+    QTimer pictureCheck;
+    QElapsedTimer clock;
 };
 
 ProgramSnapshotSource::ProgramSnapshotSource(LocalCameraViewModel& camera, QObject* parent)
@@ -62,6 +81,11 @@ ProgramSnapshotSource::ProgramSnapshotSource(LocalCameraViewModel& camera, QObje
     // A coarse timer may fire before the burst is over, and then nothing would drop it.
     _d->burstsEnd.setTimerType(Qt::PreciseTimer);
     connect(&_d->burstsEnd, &QTimer::timeout, this, schedule);
+    _d->pictureCheck.setSingleShot(true);
+    connect(&_d->pictureCheck, &QTimer::timeout, this, [this]() {
+        _d->pictureWatch.check(_d->clock.elapsed());
+        _armPictureCheck();
+    });
     _d->bursts = camera.emojiBursts().subscribe([this](const std::string& emoji) {
         _d->animation.addBurst(QString::fromStdString(emoji), QDateTime::currentMSecsSinceEpoch());
         _d->burstsEnd.start(int(ProgramAnimationTracker::kBurstMs) + 1);
@@ -146,8 +170,9 @@ void ProgramSnapshotSource::_rebuild()
     const ProgramCellBoxes boxes = programCellBoxesFor(state, d.outputSize);
     std::vector<ProgramFrameHolds::Use> uses;
     QHash<QString, QSize> picturePaths;
-    if (const std::optional<LocalCameraSource> camera = state.programCamera())
-        uses.push_back({drawnSourceFor(*camera, snapshot->programIsLocal), boxes.primary, snapshot->programLive});
+    const std::optional<LocalCameraSource> programCamera = state.programCamera();
+    if (programCamera)
+        uses.push_back({drawnSourceFor(*programCamera, snapshot->programIsLocal), boxes.primary, snapshot->programLive});
     if (snapshot->isMain) {
         picturePaths = ProgramGraphics::picturesWanted(state.programFx, d.outputSize);
         if (const QString path = trimmedPath(state.programFx.programImagePath); !path.isEmpty())
@@ -198,9 +223,29 @@ void ProgramSnapshotSource::_rebuild()
         snapshot->animation.outgoing = std::move(outgoing);
     }
     d.pictures.keepOnly(keptPaths);
+    QString watchedKey;
+    std::string watchedName;
+    qint64 pictureKey = 0;
+    if (snapshot->isMain && programCamera && programNode && isMoving(uses.front().source.kind)) {
+        watchedKey = uses.front().source.key;
+        watchedName = programNode->name;
+        const SourceFrame frame = snapshot->sources.value(watchedKey);
+        pictureKey = frame.status == SourceFrame::Status::picture ? frame.picture.cacheKey() : 0;
+    }
+    d.pictureWatch.observe(watchedKey, watchedName, pictureKey, d.clock.elapsed());
+    _armPictureCheck();
     d.currentUses = std::move(uses);
     d.current = std::move(snapshot);
     emit changed();
+}
+
+void ProgramSnapshotSource::_armPictureCheck()
+{
+    const std::int64_t deadline = _d->pictureWatch.deadlineMs();
+    if (deadline < 0)
+        _d->pictureCheck.stop();
+    else
+        _d->pictureCheck.start(int(std::max<std::int64_t>(0, deadline - _d->clock.elapsed())) + 1);
 }
 
 }  // namespace vlm::app

@@ -34,6 +34,7 @@ private:
     void _setTrackCaptions(const QString& nowPlaying, const QString& upNext);
     void _scheduleRebuild();
     void _rebuild();
+    void _armPictureCheck();
 
     struct Private;
     std::unique_ptr<Private> _d;

@@ -20,6 +20,8 @@ TEST(LanDatagram, EveryKindIsWrittenWithTheEnvelopeAndItsKeysInOrder)
         std::string bytes;
     } cases[] = {
         {LanMessages::ping("m1"), R"({"scope":"velmorant.localCamera","protocol":1,"kind":"ping","controllerId":"m1"})"},
+        {LanMessages::ping("m1", "tok"),
+         R"({"scope":"velmorant.localCamera","protocol":1,"kind":"ping","controllerId":"m1","pairToken":"tok"})"},
         {LanMessages::hello(node), R"({"scope":"velmorant.localCamera","protocol":1,"kind":"hello","node":)" + nodeText + "}"},
         {LanMessages::pairRequest("n1", "m1", "Studio", "123456"),
          R"({"scope":"velmorant.localCamera","protocol":1,"kind":"pairRequest","targetNodeId":"n1","controllerId":"m1","controllerName":"Studio","pairingCode":"123456"})"},

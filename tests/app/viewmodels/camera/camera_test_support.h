@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,7 +55,12 @@ public:
         co_return;
     }
     QCoro::Task<std::optional<QString>> primaryLanIpv4() override { co_return std::optional<QString>(address); }
-    void sendPing(QString address, quint16 port) override { pings.push_back(address + ":" + QString::number(port)); }
+    void sendPing(QString address, quint16 port, QString pairToken) override
+    {
+        const QString destination = address + ":" + QString::number(port);
+        pings.push_back(destination);
+        pingTokens[destination] = pairToken;
+    }
     void sendHello(QString address, quint16 port) override { hellos.push_back(address + ":" + QString::number(port)); }
     QCoro::Task<std::optional<QString>> sendPairRequest(QString controllerId, QString controllerName,
                                                         LocalCameraNode node, QString pairingCode,
@@ -137,6 +143,8 @@ public:
     int snapshotUpdates = 0;
     int discoveries = 0;
     std::vector<QString> pings;
+    // The token of the latest ping to each destination.
+    std::map<QString, QString> pingTokens;
     std::vector<QString> hellos;
 };
 

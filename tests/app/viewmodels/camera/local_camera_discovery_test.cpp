@@ -253,7 +253,7 @@ TEST(LocalCameraDiscovery, TheConnectivityFlags)
     EXPECT_FALSE(fixture.state().connectivityHintVisible);
 
     finish(fixture.viewModel->setRole(LocalCameraRole::node));
-    fixture.transport.stream.publish(LocalCameraControllerSeen{QStringLiteral("some-main")});
+    fixture.transport.stream.publish(LocalCameraControllerSeen{QStringLiteral("some-main"), {}, QStringLiteral("10.77.0.9"), 47500});
     fixture.tick();
     EXPECT_TRUE(fixture.state().controllerSeenUnpaired);
     fixture.monotonicMs += 10000;

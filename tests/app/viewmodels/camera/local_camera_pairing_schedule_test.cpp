@@ -126,5 +126,42 @@ TEST(LocalCameraPairingSchedule, AnAnswerStopsTheRepetitionsAndTheTimeOut)
     EXPECT_EQ(timesLogged(main.state(), "Pairing with node timed out: node-b"), 0);
 }
 
+// The node accepts a ticket's code at once and announces its new Main before its answer
+// arrives: the one request of the ticket is all the pairing sends.
+TEST(LocalCameraPairingSchedule, AHelloOfTheTicketsNodeBeforeItsAnswerSendsNoSecondRequest)
+{
+    const struct {
+        const char* name;
+        LocalCameraPairingTicket ticket;
+    } cases[] = {
+        {"a connect code (no node id)", {"10.77.0.2", 47500, "654321", "", ""}},
+        {"a pairing URI", {"10.77.0.2", 47500, "654321", "node-b", "Desk"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScheduledMain main;
+        ASSERT_TRUE(finish(main.fixture.viewModel->pairWithTicket(c.ticket)));
+        LocalCameraNode accepted = heardNode("node-b");
+        accepted.isPaired = true;
+        accepted.pairedControllerId = main.state().localNodeId;
+        accepted.pairedControllerName = main.state().localNodeName;
+        main.fixture.hello(accepted);
+        vlm::test::pumpEvents(10);
+        main.fixture.transport.stream.publish(LocalCameraPairResponseReceived{
+            QString::fromStdString(main.state().localNodeId), "token-b", true, "Paired", accepted});
+        vlm::test::pumpEvents(10);
+        main.fixture.hello(accepted);
+        main.timers.advanceTo(60000);
+        vlm::test::pumpEvents(10);
+
+        ASSERT_EQ(main.sent(), 1u);
+        EXPECT_EQ(main.fixture.transport.pairRequests.front().pairingCode, "654321");
+        const LocalCameraNode* paired = main.state().remoteNodes.find("node-b");
+        ASSERT_NE(paired, nullptr);
+        EXPECT_TRUE(paired->isPaired);
+        EXPECT_EQ(paired->pairToken, "token-b");
+    }
+}
+
 }  // namespace
 }  // namespace vlm::app::test

@@ -657,6 +657,84 @@ TEST(LocalCameraNodePairing, DecliningAnswersOnlyAWaitingRequest)
     EXPECT_FALSE(fixture.state().pairedControllerId.has_value());
 }
 
+// A node started again with its saved pairing to "main-a" (token "token-a"): it has not heard
+// from its Main yet, so it does not know where the Main is.
+struct SavedPreferences {
+    // Outlives the view model, which writes to it until it goes.
+    MemoryPreferences saved;
+};
+
+struct RestoredNode : SavedPreferences, CameraFixture {
+    RestoredNode() : CameraFixture(&saved)
+    {
+        saved.setString(LocalCameraStore::kRole, "node");
+        saved.setString(LocalCameraStore::kPairedControllerId, "main-a");
+        saved.setString(LocalCameraStore::kPairedControllerName, "Main Desk");
+        saved.setString(LocalCameraStore::kPairedControllerToken, "token-a");
+        createLoaded();
+        finish(viewModel->setRole(LocalCameraRole::node));
+    }
+    void ping(const QString& controllerId, const QString& pairToken, const QString& address = "10.77.0.1")
+    {
+        transport.stream.publish(LocalCameraControllerSeen{controllerId, pairToken, address, 47500});
+        pumpEvents(10);
+    }
+};
+
+TEST(LocalCameraNodePairing, ARestoredNodeLearnsItsMainOnlyFromAPingWithTheToken)
+{
+    const struct {
+        const char* name;
+        QString controllerId;
+        QString pairToken;
+    } refused[] = {
+        {"a ping without a token", "main-a", ""},
+        {"the Main's id with a wrong token", "main-a", "guess"},
+        {"another controller with the token", "main-c", "token-a"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        RestoredNode fixture;
+        ASSERT_EQ(fixture.state().pairedControllerToken, "token-a");
+        fixture.ping(c.controllerId, c.pairToken, "10.77.0.9");
+        fixture.tick();
+        EXPECT_FALSE(fixture.viewModel->publisher().server().pairedControllerAddress().has_value());
+        EXPECT_TRUE(fixture.transport.statuses.empty());
+        EXPECT_TRUE(fixture.transport.hellos.empty());
+    }
+
+    RestoredNode fixture;
+    fixture.ping("main-a", "token-a");
+    const MjpegHttpServer& server = fixture.viewModel->publisher().server();
+    ASSERT_TRUE(server.pairedControllerAddress().has_value());
+    EXPECT_EQ(*server.pairedControllerAddress(), QHostAddress(QStringLiteral("10.77.0.1")));
+    // It reports to its Main at once, so the Main sees its state without waiting for a change.
+    ASSERT_FALSE(fixture.transport.statuses.empty());
+    EXPECT_EQ(fixture.transport.statuses.back().address, "10.77.0.1");
+    EXPECT_EQ(fixture.transport.statuses.back().port, 47500);
+    EXPECT_EQ(fixture.transport.statuses.back().pairToken, "token-a");
+
+    // A ping without the token from elsewhere does not move it.
+    fixture.ping("main-a", "", "10.77.0.9");
+    EXPECT_EQ(*server.pairedControllerAddress(), QHostAddress(QStringLiteral("10.77.0.1")));
+}
+
+TEST(LocalCameraMainPairing, TheTickPingsOnlyAPairedNodeWithItsToken)
+{
+    PairedMain fixture;
+    fixture.hello(heardNode("node-q", "10.77.0.3"));
+    fixture.transport.pings.clear();
+    fixture.tick();
+    ASSERT_TRUE(fixture.transport.pingTokens.count("10.77.0.2:47500"));
+    ASSERT_TRUE(fixture.transport.pingTokens.count("10.77.0.3:47500"));
+    EXPECT_EQ(fixture.transport.pingTokens["10.77.0.2:47500"], "token-p");
+    EXPECT_EQ(fixture.transport.pingTokens["10.77.0.3:47500"], "");
+
+    finish(fixture.viewModel->unpairRemoteNode("node-p"));
+    fixture.tick();
+    EXPECT_EQ(fixture.transport.pingTokens["10.77.0.2:47500"], "");
+}
+
 TEST(LocalCameraNodeCommands, CommandsFromAnyoneButThePairedMainAreIgnored)
 {
     const struct {

@@ -68,15 +68,16 @@ template <class Transport = RecordingTransport>
 struct SceneMainWith {
     SceneMainWith()
     {
-        LocalCameraEnvironment environment;
-        environment.monotonicMs = [this]() { return monotonicMs; };
-        environment.wallMs = []() { return std::int64_t{1'765'000'000'000}; };
-        environment.hostName = []() { return QStringLiteral("studio-pc"); };
-        environment.tickInterval = std::chrono::milliseconds(20);
-        viewModel = std::make_unique<LocalCameraViewModel>(transport, [](bool) {}, preferences, environment);
-        EXPECT_TRUE(vlm::test::waitUntil([this]() { return viewModel->isLoaded(); }));
-        vlm::test::finish(viewModel->setRole(LocalCameraRole::main));
+        startMain();
         ownCameraId = state().localCameras.front().id;
+    }
+
+    // The Main quits and starts again on its saved preferences.
+    void restart()
+    {
+        viewModel->dispose();
+        viewModel.reset();
+        startMain();
     }
 
     const LocalCameraVmState& state() const { return viewModel->state(); }
@@ -123,6 +124,19 @@ struct SceneMainWith {
     std::int64_t monotonicMs = 5'000'000;
     std::unique_ptr<LocalCameraViewModel> viewModel;
     std::string ownCameraId;
+
+private:
+    void startMain()
+    {
+        LocalCameraEnvironment environment;
+        environment.monotonicMs = [this]() { return monotonicMs; };
+        environment.wallMs = []() { return std::int64_t{1'765'000'000'000}; };
+        environment.hostName = []() { return QStringLiteral("studio-pc"); };
+        environment.tickInterval = std::chrono::milliseconds(20);
+        viewModel = std::make_unique<LocalCameraViewModel>(transport, [](bool) {}, preferences, environment);
+        EXPECT_TRUE(vlm::test::waitUntil([this]() { return viewModel->isLoaded(); }));
+        vlm::test::finish(viewModel->setRole(LocalCameraRole::main));
+    }
 };
 
 using SceneMain = SceneMainWith<>;

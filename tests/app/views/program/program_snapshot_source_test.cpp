@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -249,6 +250,29 @@ TEST(ProgramSnapshotSourceTest, ASwitchBetweenSharedMjpegCamerasOpensNothingAndT
         1000));
     ASSERT_TRUE(vlm::test::waitUntil([&]() { return !source.current()->animation.outgoing; }, 2000));
     EXPECT_EQ(server.requestTimes().size(), requestsBefore);
+}
+
+TEST(ProgramSnapshotSourceTest, AProgramCameraThatFallsSilentIsLoggedOnceAndAgainWhenItsPicturesReturn)
+{
+    // One picture, then silence until the source reconnects and the pictures flow again.
+    vlm::test::ScriptedServer server;
+    ASSERT_TRUE(server.start(QStringLiteral("stall"), 2));
+    ProgramOnAir onAir(server.url("/a.mjpeg"), server.url("/b.mjpeg"));
+    const std::string name = onAir.main.state().localNodeName;
+    const std::string silent = "No picture from " + name + " for 3 s.";
+    const std::string back = "Pictures from " + name + " again.";
+    ProgramSnapshotSource source(*onAir.main.viewModel);
+    const auto count = [&](const std::string& line) {
+        const auto& logs = onAir.main.state().logs;
+        return std::count(logs.begin(), logs.end(), line);
+    };
+
+    ASSERT_TRUE(vlm::test::waitUntil([&]() { return count(silent) > 0; }, 15000));
+    EXPECT_EQ(count(back), 0);
+    ASSERT_TRUE(vlm::test::waitUntil([&]() { return count(back) > 0; }, 15000));
+    EXPECT_EQ(count(silent), 1);
+    const auto& logs = onAir.main.state().logs;
+    EXPECT_LT(std::find(logs.begin(), logs.end(), silent), std::find(logs.begin(), logs.end(), back));
 }
 
 TEST(ProgramSnapshotSourceTest, AnMp4OverHttpLoopsInALayoutCell)
