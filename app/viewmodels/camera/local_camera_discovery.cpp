@@ -78,22 +78,28 @@ void LocalCameraViewModel::_handleNodeSeen(LocalCameraNode node)
     // may move a paired node, so a hello from elsewhere is not that node speaking.
     if (known && hasToken(*known) && known->address != node.address)
         return;
-    // A hello never carries a token and never pairs: whatever it claims, only the token this
-    // Main holds makes the node its own, and what the hello says of its controller changes
-    // nothing of that pairing.
-    const bool isHeld = known && hasToken(*known);
-    const bool claimsThisMain = !node.pairedControllerId || node.pairedControllerId->empty()
-        || *node.pairedControllerId == current.localNodeId;
-    node.isPaired = isHeld && (claimsThisMain || known->isPaired);
-    node.pairToken = isHeld ? known->pairToken : std::nullopt;
-    node.pairedControllerId = isHeld ? std::optional<std::string>(current.localNodeId) : std::nullopt;
-    node.pairedControllerName = isHeld ? std::optional<std::string>(current.localNodeName) : std::nullopt;
-    // A hello can cross a command just as a report can.
-    if (node.isPaired)
-        _commandedSwitches.correct(node, _now());
+    // A hello never carries a token and never pairs. Of a node this Main holds a token for it
+    // only tells that the node is there and, naming this Main or none, that the pairing this
+    // Main restored stands: its name, flags and cameras come in the node statuses that prove
+    // the token, so a hello sent in its name changes none of them.
+    if (known && hasToken(*known)) {
+        const bool claimsThisMain = !node.pairedControllerId || node.pairedControllerId->empty()
+            || *node.pairedControllerId == current.localNodeId;
+        LocalCameraNode heard = *known;
+        heard.lastSeenMs = node.lastSeenMs;
+        heard.isPaired = known->isPaired || claimsThisMain;
+        heard.pairedControllerId = current.localNodeId;
+        heard.pairedControllerName = current.localNodeName;
+        _upsertRemoteNode(heard);
+        if (heard.isPaired && _untoldSwitchOffs.count(heard.id))
+            _tellSwitchedOff(heard.id);
+        return;
+    }
+    node.isPaired = false;
+    node.pairToken = std::nullopt;
+    node.pairedControllerId = std::nullopt;
+    node.pairedControllerName = std::nullopt;
     _upsertRemoteNode(node);
-    if (node.isPaired && _untoldSwitchOffs.count(node.id))
-        _tellSwitchedOff(node.id);
 }
 
 void LocalCameraViewModel::_handleControllerSeen(const LocalCameraControllerSeen& seen)

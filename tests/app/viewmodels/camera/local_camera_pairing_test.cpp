@@ -354,7 +354,8 @@ TEST(LocalCameraMainPairing, ANodeRestartedWithItsTokenIsPairedAgainByItsHello)
 
 TEST(LocalCameraMainPairing, DatagramsWithoutTheTokenChangeNothingAboutAPairedNode)
 {
-    // s: a status with a wrong token, r: a forged accepted response, h: a hello from the third host.
+    // s: a status with a wrong token, r: a forged accepted response, h: a hello from the third
+    // host, o: a hello in the node's name from the node's own address (a forged source).
     const struct {
         const char* name;
         std::string steps;
@@ -363,8 +364,9 @@ TEST(LocalCameraMainPairing, DatagramsWithoutTheTokenChangeNothingAboutAPairedNo
         {"a wrong-token status", "s", 1},
         {"a forged response", "r", 1},
         {"a hello from the third host", "h", 1},
+        {"a hello from the node's own address", "o", 1},
         {"a wrong-token status and then forged responses", "srrr", 1},
-        {"all of them sustained", "srh", 150},
+        {"all of them sustained", "srho", 150},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -381,6 +383,8 @@ TEST(LocalCameraMainPairing, DatagramsWithoutTheTokenChangeNothingAboutAPairedNo
         forged.micEnabled = true;
         forged.isPaired = true;
         forged.pairedControllerId = fixture.state().localNodeId;
+        LocalCameraNode forgedSource = forged;
+        forgedSource.address = before.address;
         const auto expectUntouched = [&]() {
             const LocalCameraNode* node = fixture.node("node-p");
             ASSERT_NE(node, nullptr);
@@ -399,8 +403,10 @@ TEST(LocalCameraMainPairing, DatagramsWithoutTheTokenChangeNothingAboutAPairedNo
                     fixture.send(LocalCameraNodeStatusReceived{target, "evil-token", forged});
                 else if (step == 'r')
                     fixture.send(LocalCameraPairResponseReceived{target, "evil-token", true, "Paired", forged});
-                else
+                else if (step == 'h')
                     fixture.hello(forged);
+                else
+                    fixture.hello(forgedSource);
                 pumpEvents(1);
                 ASSERT_NO_FATAL_FAILURE(expectUntouched());
             }
