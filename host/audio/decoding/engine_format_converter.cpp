@@ -5,6 +5,7 @@
 #include "audio/sample_rate.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace vlm {
@@ -30,6 +31,25 @@ float channelValue(const std::int16_t* frame, std::uint32_t channels, std::uint3
         return static_cast<float>(mean) / 32768.0f;
     }
     return static_cast<float>(frame[std::min(outputChannel, channels - 1)]) / 32768.0f;
+}
+
+using Doubles4 = double __attribute__((vector_size(32)));
+using Floats4 = float __attribute__((vector_size(16)));
+using Integers4 = std::int32_t __attribute__((vector_size(16)));
+using Integers4Wide = std::int64_t __attribute__((vector_size(32)));
+using Integers8 = std::int32_t __attribute__((vector_size(32)));
+using Samples8 = std::int16_t __attribute__((vector_size(16)));
+
+// channelValue's interpolation, clamp and scaling for four frames of one channel.
+Integers4 interpolatedLevels(Integers4 from, Integers4 to, Floats4 fraction)
+{
+    const Floats4 start = __builtin_convertvector(from, Floats4) / 32768.0f;
+    const Floats4 end = __builtin_convertvector(to, Floats4) / 32768.0f;
+    Floats4 value = start + (end - start) * fraction;
+    // std::clamp's comparisons, lane by lane.
+    value = value < -1.0f ? -1.0f : value;
+    value = 1.0f < value ? 1.0f : value;
+    return __builtin_convertvector(value * 32767.0f, Integers4);
 }
 
 }  // namespace
@@ -113,17 +133,63 @@ bool EngineFormatConverter::_produce(std::uint64_t endFrame, std::uint64_t lastS
         return true;
     if (endFrame > static_cast<std::uint64_t>(maximumClipFrames))
         return false;
-    const std::size_t first = _output.size();
+    // Written a piece at a time through a small buffer that stays in the cache, so that the
+    // clip's memory is written once instead of zeroed first and then written.
+    const std::uint64_t pieceFrames = kPieceSamples / _outputChannels;
     try {
-        _output.resize(first + (endFrame - _outputFrames) * _outputChannels);
+        for (std::uint64_t index = _outputFrames; index < endFrame;) {
+            const std::uint64_t end = std::min(endFrame, index + pieceFrames);
+            _interpolate(index, end, lastSourceFrame, _piece.data());
+            _output.insert(_output.end(), _piece.data(), _piece.data() + (end - index) * _outputChannels);
+            index = end;
+        }
     } catch (const std::bad_alloc&) {
         return false;
     }
-    std::int16_t* out = _output.data() + first;
+    _outputFrames = endFrame;
+    return true;
+}
+
+void EngineFormatConverter::_interpolate(std::uint64_t index, std::uint64_t endFrame, std::uint64_t lastSourceFrame,
+                                         std::int16_t* out) const
+{
     const std::int16_t* window = _window.data();
+    if (_outputChannels == 2 && _sourceChannels <= 2) {
+        // Four frames whose next source frame exists take the vector path; the same operations
+        // in the same order as the loop below, so the samples are the same.
+        const std::uint64_t secondChannel = _sourceChannels - 1;
+        for (; index + 4 <= endFrame; index += 4, out += 8) {
+            // Whole numbers far below 2^53, so the sums are exact and the products are the
+            // loop's own.
+            const Doubles4 indices = Doubles4{0.0, 1.0, 2.0, 3.0} + static_cast<double>(index);
+            const Doubles4 sourcePositions = indices * _step;
+            const Integers4Wide bases = __builtin_convertvector(sourcePositions, Integers4Wide);
+            if (static_cast<std::uint64_t>(bases[3]) >= lastSourceFrame)
+                break;
+            Integers4 fromLeft{};
+            Integers4 fromRight{};
+            Integers4 toLeft{};
+            Integers4 toRight{};
+            for (int lane = 0; lane < 4; ++lane) {
+                const std::int16_t* frame =
+                    window + (static_cast<std::uint64_t>(bases[lane]) - _windowStart) * _sourceChannels;
+                fromLeft[lane] = frame[0];
+                fromRight[lane] = frame[secondChannel];
+                toLeft[lane] = frame[_sourceChannels];
+                toRight[lane] = frame[_sourceChannels + secondChannel];
+            }
+            const Floats4 fraction =
+                __builtin_convertvector(sourcePositions - __builtin_convertvector(bases, Doubles4), Floats4);
+            const Integers4 left = interpolatedLevels(fromLeft, toLeft, fraction);
+            const Integers4 right = interpolatedLevels(fromRight, toRight, fraction);
+            const Integers8 frames = __builtin_shufflevector(left, right, 0, 4, 1, 5, 2, 6, 3, 7);
+            const Samples8 samples = __builtin_convertvector(frames, Samples8);
+            std::memcpy(out, &samples, sizeof samples);
+        }
+    }
     const std::uint32_t channels = _sourceChannels;
     const std::uint32_t outputChannels = _outputChannels;
-    for (std::uint64_t index = _outputFrames; index < endFrame; ++index) {
+    for (; index < endFrame; ++index) {
         const double position = static_cast<double>(index) * _step;
         const std::uint64_t base = std::min(static_cast<std::uint64_t>(position), lastSourceFrame);
         const std::uint64_t next = base < lastSourceFrame ? base + 1 : lastSourceFrame;
@@ -137,8 +203,6 @@ bool EngineFormatConverter::_produce(std::uint64_t endFrame, std::uint64_t lastS
             *out++ = static_cast<std::int16_t>(value * 32767.0f);
         }
     }
-    _outputFrames = endFrame;
-    return true;
 }
 
 void EngineFormatConverter::_dropUsedSource()
