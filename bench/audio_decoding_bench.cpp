@@ -3,9 +3,11 @@
 // run. The ffmpeg side is its own "-benchmark" time, which leaves out its process start and
 // the opening of the file; the studio side includes opening the file.
 //
-// Beside the times: the peak memory of each load over the size of the finished clip, for the
-// load as it runs (converted while decoding) and for a whole-file decode followed by the
-// conversion (the earlier way, as the baseline); and, for a 60-minute MP3 (the length can be
+// Beside the times: the peak memory of each load over the size of the finished clip, each in a
+// fresh process of its own (this program started again), so that it holds what a user's load
+// meets rather than a heap already grown by earlier decodes; for the load as it runs
+// (converted while decoding) and for a whole-file decode followed by the conversion (the
+// earlier way, as the baseline); and, for a 60-minute MP3 (the length can be
 // changed with VELMORANT_BENCH_LONG_MINUTES), the UI thread's longest stall while "loadTrack"
 // runs through the audio channel host twice (the second replacing the first clip), against the
 // stall of decoding on the UI thread.
@@ -90,20 +92,42 @@ double peakOverClip(const std::function<std::size_t()>& load)
     return clipBytes > 0 ? (peak - before) * 1024.0 / static_cast<double>(clipBytes) : 0.0;
 }
 
+constexpr const char* kPeakOption = "--peak-of";
+
+// Run as `audio_decoding_bench --peak-of streaming|whole-file PATH`: one load in this fresh
+// process, as a user's first load of a file meets it, and its peak over the clip printed.
+int measurePeakAlone(const std::string& way, const std::string& path)
+{
+    const double peak = peakOverClip([&way, &path]() -> std::size_t {
+        if (way == "streaming") {
+            const auto clip = vlm::loadPcmClip(path);
+            return clip ? clip->samples.size() * sizeof(std::int16_t) : 0;
+        }
+        std::vector<std::int16_t> samples;
+        return vlm::convertToEngineFormat(path, 2, samples) ? samples.size() * sizeof(std::int16_t) : 0;
+    });
+    std::printf("%.6f\n", peak);
+    return peak > 0.0 ? 0 : 1;
+}
+
+// The peak of one load in a process of its own; 0 when it failed.
+double freshProcessPeak(const char* way, const std::string& path)
+{
+    QProcess process;
+    process.start(QCoreApplication::applicationFilePath(), {kPeakOption, way, QString::fromStdString(path)});
+    if (!process.waitForFinished(1800000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return 0.0;
+    return process.readAllStandardOutput().trimmed().toDouble();
+}
+
 double streamingPeak(const std::string& path)
 {
-    return peakOverClip([&path] {
-        const auto clip = vlm::loadPcmClip(path);
-        return clip ? clip->samples.size() * sizeof(std::int16_t) : 0;
-    });
+    return freshProcessPeak("streaming", path);
 }
 
 double wholeFilePeak(const std::string& path)
 {
-    return peakOverClip([&path] {
-        std::vector<std::int16_t> samples;
-        return vlm::convertToEngineFormat(path, 2, samples) ? samples.size() * sizeof(std::int16_t) : 0;
-    });
+    return freshProcessPeak("whole-file", path);
 }
 
 struct Peaks {
@@ -241,6 +265,8 @@ std::optional<LongLoad> measureLongLoad(const QString& path)
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == kPeakOption)
+        return measurePeakAlone(argv[2], argv[3]);
     setenv("VELMORANT_AUDIO", "null", 1);
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
