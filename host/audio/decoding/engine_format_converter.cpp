@@ -36,21 +36,62 @@ float channelValue(const std::int16_t* frame, std::uint32_t channels, std::uint3
 using Doubles4 = double __attribute__((vector_size(32)));
 using Floats4 = float __attribute__((vector_size(16)));
 using Integers4 = std::int32_t __attribute__((vector_size(16)));
-using Integers4Wide = std::int64_t __attribute__((vector_size(32)));
 using Integers8 = std::int32_t __attribute__((vector_size(32)));
 using Samples8 = std::int16_t __attribute__((vector_size(16)));
 
-// channelValue's interpolation, clamp and scaling for four frames of one channel.
-Integers4 interpolatedLevels(Integers4 from, Integers4 to, Floats4 fraction)
+using Samples4 = std::int16_t __attribute__((vector_size(8)));
+using Longs2 = std::int64_t __attribute__((vector_size(16)));
+
+// Each output frame's source frame and the one after it, per channel, for four output frames.
+struct FramePairs {
+    Samples4 fromLeft;
+    Samples4 toLeft;
+    Samples4 fromRight;
+    Samples4 toRight;
+};
+
+// Whole loads of the neighbouring frames, sorted into channels in registers.
+FramePairs stereoPairs(const std::int16_t* window, Integers4 frames)
 {
-    const Floats4 start = __builtin_convertvector(from, Floats4) / 32768.0f;
-    const Floats4 end = __builtin_convertvector(to, Floats4) / 32768.0f;
+    std::int64_t pairs[4] = {};
+    for (int lane = 0; lane < 4; ++lane)
+        std::memcpy(&pairs[lane], window + 2 * static_cast<std::ptrdiff_t>(frames[lane]), sizeof pairs[lane]);
+    const auto first = reinterpret_cast<Samples8>(Longs2{pairs[0], pairs[1]});
+    const auto second = reinterpret_cast<Samples8>(Longs2{pairs[2], pairs[3]});
+    return {__builtin_shufflevector(first, second, 0, 4, 8, 12), __builtin_shufflevector(first, second, 2, 6, 10, 14),
+            __builtin_shufflevector(first, second, 1, 5, 9, 13), __builtin_shufflevector(first, second, 3, 7, 11, 15)};
+}
+
+// Mono feeds both channels.
+FramePairs monoPairs(const std::int16_t* window, Integers4 frames)
+{
+    std::int32_t pairs[4] = {};
+    for (int lane = 0; lane < 4; ++lane)
+        std::memcpy(&pairs[lane], window + frames[lane], sizeof pairs[lane]);
+    const auto both = reinterpret_cast<Samples8>(Integers4{pairs[0], pairs[1], pairs[2], pairs[3]});
+    const Samples4 from = __builtin_shufflevector(both, both, 0, 2, 4, 6);
+    const Samples4 to = __builtin_shufflevector(both, both, 1, 3, 5, 7);
+    return {from, to, from, to};
+}
+
+// channelValue's interpolation, clamp and scaling for four frames of one channel.
+Floats4 toFloats(Samples4 samples)
+{
+    return __builtin_convertvector(__builtin_convertvector(samples, Integers4), Floats4);
+}
+
+Integers4 interpolatedLevels(Samples4 from, Samples4 to, Floats4 fraction)
+{
+    const Floats4 start = toFloats(from) / 32768.0f;
+    const Floats4 end = toFloats(to) / 32768.0f;
     Floats4 value = start + (end - start) * fraction;
     // std::clamp's comparisons, lane by lane.
     value = value < -1.0f ? -1.0f : value;
     value = 1.0f < value ? 1.0f : value;
     return __builtin_convertvector(value * 32767.0f, Integers4);
 }
+
+constexpr std::uint64_t kLargestVectorFrame = (std::uint64_t{1} << 31) - 64;
 
 }  // namespace
 
@@ -154,34 +195,28 @@ void EngineFormatConverter::_interpolate(std::uint64_t index, std::uint64_t endF
                                          std::int16_t* out) const
 {
     const std::int16_t* window = _window.data();
-    if (_outputChannels == 2 && _sourceChannels <= 2) {
+    // Source positions below 2^31 fit the vector unit's 32-bit conversions.
+    if (_outputChannels == 2 && _sourceChannels <= 2 && lastSourceFrame < kLargestVectorFrame) {
         // Four frames whose next source frame exists take the vector path; the same operations
         // in the same order as the loop below, so the samples are the same.
-        const std::uint64_t secondChannel = _sourceChannels - 1;
         for (; index + 4 <= endFrame; index += 4, out += 8) {
             // Whole numbers far below 2^53, so the sums are exact and the products are the
             // loop's own.
             const Doubles4 indices = Doubles4{0.0, 1.0, 2.0, 3.0} + static_cast<double>(index);
             const Doubles4 sourcePositions = indices * _step;
-            const Integers4Wide bases = __builtin_convertvector(sourcePositions, Integers4Wide);
+            const Integers4 bases = __builtin_convertvector(sourcePositions, Integers4);
             if (static_cast<std::uint64_t>(bases[3]) >= lastSourceFrame)
                 break;
-            Integers4 fromLeft{};
-            Integers4 fromRight{};
-            Integers4 toLeft{};
-            Integers4 toRight{};
-            for (int lane = 0; lane < 4; ++lane) {
-                const std::int16_t* frame =
-                    window + (static_cast<std::uint64_t>(bases[lane]) - _windowStart) * _sourceChannels;
-                fromLeft[lane] = frame[0];
-                fromRight[lane] = frame[secondChannel];
-                toLeft[lane] = frame[_sourceChannels];
-                toRight[lane] = frame[_sourceChannels + secondChannel];
-            }
+            const Integers4 offsets = bases - static_cast<std::int32_t>(_windowStart);
+            FramePairs pairs;
+            if (_sourceChannels == 2)
+                pairs = stereoPairs(window, offsets);
+            else
+                pairs = monoPairs(window, offsets);
             const Floats4 fraction =
                 __builtin_convertvector(sourcePositions - __builtin_convertvector(bases, Doubles4), Floats4);
-            const Integers4 left = interpolatedLevels(fromLeft, toLeft, fraction);
-            const Integers4 right = interpolatedLevels(fromRight, toRight, fraction);
+            const Integers4 left = interpolatedLevels(pairs.fromLeft, pairs.toLeft, fraction);
+            const Integers4 right = interpolatedLevels(pairs.fromRight, pairs.toRight, fraction);
             const Integers8 frames = __builtin_shufflevector(left, right, 0, 4, 1, 5, 2, 6, 3, 7);
             const Samples8 samples = __builtin_convertvector(frames, Samples8);
             std::memcpy(out, &samples, sizeof samples);
