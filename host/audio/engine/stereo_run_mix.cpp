@@ -44,38 +44,45 @@ void scaledFrames(const std::int16_t* source, float scale, float volume, Floats4
 
 }  // namespace
 
-void addStereoRun(const std::int16_t* source, std::uint32_t frames, float scale, float volume, float* left,
-                  float* right)
+namespace {
+
+// The run added onto the buffers, or stored into them.
+template <bool isAdded>
+void placeStereoRun(const std::int16_t* source, std::uint32_t frames, float scale, float volume, float* left,
+                    float* right)
 {
     std::uint32_t i = 0;
     for (; i + 4 <= frames; i += 4) {
         Floats4 lefts;
         Floats4 rights;
         scaledFrames(source + 2 * i, scale, volume, lefts, rights);
-        store(left + i, load(left + i) + lefts);
-        store(right + i, load(right + i) + rights);
+        if constexpr (isAdded) {
+            lefts = load(left + i) + lefts;
+            rights = load(right + i) + rights;
+        }
+        store(left + i, lefts);
+        store(right + i, rights);
     }
     for (; i < frames; ++i) {
-        left[i] += static_cast<float>(source[2 * i]) * scale * volume;
-        right[i] += static_cast<float>(source[2 * i + 1]) * scale * volume;
+        const float leftValue = static_cast<float>(source[2 * i]) * scale * volume;
+        const float rightValue = static_cast<float>(source[2 * i + 1]) * scale * volume;
+        left[i] = isAdded ? left[i] + leftValue : leftValue;
+        right[i] = isAdded ? right[i] + rightValue : rightValue;
     }
+}
+
+}  // namespace
+
+void addStereoRun(const std::int16_t* source, std::uint32_t frames, float scale, float volume, float* left,
+                  float* right)
+{
+    placeStereoRun<true>(source, frames, scale, volume, left, right);
 }
 
 void copyStereoRun(const std::int16_t* source, std::uint32_t frames, float scale, float volume, float* left,
                    float* right)
 {
-    std::uint32_t i = 0;
-    for (; i + 4 <= frames; i += 4) {
-        Floats4 lefts;
-        Floats4 rights;
-        scaledFrames(source + 2 * i, scale, volume, lefts, rights);
-        store(left + i, lefts);
-        store(right + i, rights);
-    }
-    for (; i < frames; ++i) {
-        left[i] = static_cast<float>(source[2 * i]) * scale * volume;
-        right[i] = static_cast<float>(source[2 * i + 1]) * scale * volume;
-    }
+    placeStereoRun<false>(source, frames, scale, volume, left, right);
 }
 
 void addScaledRun(const float* source, std::uint32_t count, float gain, float* target)

@@ -133,6 +133,24 @@ std::size_t threadCount()
                                                   std::filesystem::directory_iterator()));
 }
 
+// The null devices, with the null microphone looping a 1 kHz voice and no output file.
+struct NullVoice {
+    static std::string written(const QTemporaryDir& folder)
+    {
+        const std::string path = folder.filePath(QStringLiteral("voice.wav")).toStdString();
+        if (folder.isValid())
+            test::writeWav(path, test::sineMono(48000, 1000.0, 0.2), 1);
+        return path;
+    }
+
+    const QTemporaryDir folder;
+    const std::string path = written(folder);
+    const bool isWritten = folder.isValid() && std::filesystem::exists(path);
+    const test::ScopedEnvironment audio{"VELMORANT_AUDIO", "null"};
+    const test::ScopedEnvironment microphone{"VELMORANT_NULL_MIC", path};
+    const test::ScopedEnvironment noOutputFile{"VELMORANT_NULL_OUT", std::nullopt};
+};
+
 // With the output on the null device, the null microphone is read in the render block itself,
 // with no thread of its own: the voice starts whole in one block and stays in every block
 // until it is turned off. Turned on and off three times, the program bus holds three unbroken
@@ -140,13 +158,8 @@ std::size_t threadCount()
 // UI thread carries both.
 TEST(MicrophoneBus, TheNullMicrophoneFillsEveryBlockWhileItIsOn)
 {
-    const QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const std::string voice = folder.filePath(QStringLiteral("voice.wav")).toStdString();
-    test::writeWav(voice, test::sineMono(48000, 1000.0, 0.2), 1);
-    const test::ScopedEnvironment audio("VELMORANT_AUDIO", "null");
-    const test::ScopedEnvironment microphone("VELMORANT_NULL_MIC", voice);
-    const test::ScopedEnvironment noOutputFile("VELMORANT_NULL_OUT", std::nullopt);
+    const NullVoice voice;
+    ASSERT_TRUE(voice.isWritten);
 
     // Each level report with the number of the block it came from, counted by the tap.
     std::mutex mutex;
@@ -227,13 +240,8 @@ TEST(MicrophoneBus, TheNullMicrophoneFillsEveryBlockWhileItIsOn)
 // block of the program bus holds the voice at its full level, and the device output none of it.
 TEST(MicrophoneBus, AnEngineRenderedByItsOwnerHearsTheNullMicrophoneInEveryBlock)
 {
-    const QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const std::string voice = folder.filePath(QStringLiteral("voice.wav")).toStdString();
-    test::writeWav(voice, test::sineMono(48000, 1000.0, 0.2), 1);
-    const test::ScopedEnvironment audio("VELMORANT_AUDIO", "null");
-    const test::ScopedEnvironment microphone("VELMORANT_NULL_MIC", voice);
-    const test::ScopedEnvironment noOutputFile("VELMORANT_NULL_OUT", std::nullopt);
+    const NullVoice voice;
+    ASSERT_TRUE(voice.isWritten);
 
     AudioEngine engine;
     engine.setProgramSource(1);
