@@ -144,9 +144,16 @@ bool EngineFormatConverter::append(const std::int16_t* samples, std::uint64_t fr
     // However long the rest of the source, the output holds at least this many frames, and
     // an output frame is final once the source frame after its position has arrived.
     const std::uint64_t surelyProduced = outputFramesFor(_sourceFrames, _sourceRate);
-    std::uint64_t end = _outputFrames;
-    while (end < surelyProduced
-           && static_cast<std::uint64_t>(static_cast<double>(end) * _step) + 1 < _sourceFrames)
+    const auto isFinal = [this](std::uint64_t frame) {
+        return static_cast<std::uint64_t>(static_cast<double>(frame) * _step) + 1 < _sourceFrames;
+    };
+    // Found from an estimate instead of frame by frame: the positions rise with the frames, so
+    // the final frames come first and the two walks stop where a walk from the start would.
+    const auto estimate = static_cast<std::uint64_t>(static_cast<double>(_sourceFrames - 1) / _step);
+    std::uint64_t end = std::clamp(estimate, _outputFrames, std::max(_outputFrames, surelyProduced));
+    while (end > _outputFrames && !isFinal(end - 1))
+        --end;
+    while (end < surelyProduced && isFinal(end))
         ++end;
     if (!_produce(end, _sourceFrames - 1))
         return false;
