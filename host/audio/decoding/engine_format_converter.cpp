@@ -38,7 +38,6 @@ using Floats4 = float __attribute__((vector_size(16)));
 using Integers4 = std::int32_t __attribute__((vector_size(16)));
 using Integers8 = std::int32_t __attribute__((vector_size(32)));
 using Samples8 = std::int16_t __attribute__((vector_size(16)));
-
 using Samples4 = std::int16_t __attribute__((vector_size(8)));
 using Longs2 = std::int64_t __attribute__((vector_size(16)));
 
@@ -74,12 +73,12 @@ FramePairs monoPairs(const std::int16_t* window, Integers4 frames)
     return {from, to, from, to};
 }
 
-// channelValue's interpolation, clamp and scaling for four frames of one channel.
 Floats4 toFloats(Samples4 samples)
 {
     return __builtin_convertvector(__builtin_convertvector(samples, Integers4), Floats4);
 }
 
+// channelValue's interpolation, clamp and scaling for four frames of one channel.
 Integers4 interpolatedLevels(Samples4 from, Samples4 to, Floats4 fraction)
 {
     const Floats4 start = toFloats(from) / 32768.0f;
