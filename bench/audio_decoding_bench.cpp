@@ -3,9 +3,11 @@
 // run. The ffmpeg side is its own "-benchmark" time, which leaves out its process start and
 // the opening of the file; the studio side includes opening the file.
 //
-// Beside the times: the peak memory of each load over the size of the finished clip, for the
-// load as it runs (converted while decoding) and for a whole-file decode followed by the
-// conversion (the earlier way, as the baseline); and, for a 60-minute MP3 (the length can be
+// Beside the times: the peak memory of each load over the size of the finished clip, each in a
+// fresh process of its own (this program started again), so that it holds what a user's load
+// meets rather than a heap already grown by earlier decodes; for the load as it runs
+// (converted while decoding) and for a whole-file decode followed by the conversion (the
+// earlier way, as the baseline); and, for a 60-minute MP3 (the length can be
 // changed with VELMORANT_BENCH_LONG_MINUTES), the UI thread's longest stall while "loadTrack"
 // runs through the audio channel host twice (the second replacing the first clip), against the
 // stall of decoding on the UI thread.
@@ -79,36 +81,64 @@ double statusKilobytes(const char* name)
     return 0.0;
 }
 
+struct Peak {
+    // Resident memory over the bytes of the clip.
+    double overClip = 0.0;
+    // The share of it in pages of files (the libraries' code and tables that the load used
+    // first), which other processes share and the system can drop again.
+    double libraryPages = 0.0;
+};
+
 // Peak resident memory that `load` adds, over the bytes of the clip it returns.
-double peakOverClip(const std::function<std::size_t()>& load)
+Peak peakOverClip(const std::function<std::size_t()>& load)
 {
     // Resets the peak to the current resident size.
     std::ofstream("/proc/self/clear_refs") << "5";
     const double before = statusKilobytes("VmRSS");
+    const double filesBefore = statusKilobytes("RssFile");
     const std::size_t clipBytes = load();
     const double peak = statusKilobytes("VmHWM");
-    return clipBytes > 0 ? (peak - before) * 1024.0 / static_cast<double>(clipBytes) : 0.0;
+    const double files = statusKilobytes("RssFile");
+    if (clipBytes == 0)
+        return {};
+    const auto kilobytesPerClip = 1024.0 / static_cast<double>(clipBytes);
+    return {(peak - before) * kilobytesPerClip, (files - filesBefore) * kilobytesPerClip};
 }
 
-double streamingPeak(const std::string& path)
-{
-    return peakOverClip([&path] {
-        const auto clip = vlm::loadPcmClip(path);
-        return clip ? clip->samples.size() * sizeof(std::int16_t) : 0;
-    });
-}
+constexpr const char* kPeakOption = "--peak-of";
 
-double wholeFilePeak(const std::string& path)
+// Run as `audio_decoding_bench --peak-of streaming|whole-file PATH`: one load in this fresh
+// process, as a user's first load of a file meets it, and its peak over the clip printed.
+int measurePeakAlone(const std::string& way, const std::string& path)
 {
-    return peakOverClip([&path] {
+    const Peak peak = peakOverClip([&way, &path]() -> std::size_t {
+        if (way == "streaming") {
+            const auto clip = vlm::loadPcmClip(path);
+            return clip ? clip->samples.size() * sizeof(std::int16_t) : 0;
+        }
         std::vector<std::int16_t> samples;
         return vlm::convertToEngineFormat(path, 2, samples) ? samples.size() * sizeof(std::int16_t) : 0;
     });
+    std::printf("%.6f %.6f\n", peak.overClip, peak.libraryPages);
+    return peak.overClip > 0.0 ? 0 : 1;
+}
+
+// The peak of one load in a process of its own; zeros when it failed.
+Peak freshProcessPeak(const char* way, const std::string& path)
+{
+    QProcess process;
+    process.start(QCoreApplication::applicationFilePath(), {kPeakOption, way, QString::fromStdString(path)});
+    if (!process.waitForFinished(1800000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    const QList<QByteArray> figures = process.readAllStandardOutput().simplified().split(' ');
+    if (figures.size() != 2)
+        return {};
+    return {figures[0].toDouble(), figures[1].toDouble()};
 }
 
 struct Peaks {
-    double streaming = 0.0;
-    double wholeFile = 0.0;
+    Peak streaming;
+    Peak wholeFile;
 };
 
 std::map<std::string, Peaks>& peaks()
@@ -127,10 +157,10 @@ void decodeWithStudio(benchmark::State& state, const std::string& format, const 
         }
         benchmark::DoNotOptimize(clip->frames);
     }
-    const Peaks measured{streamingPeak(path), wholeFilePeak(path)};
+    const Peaks measured{freshProcessPeak("streaming", path), freshProcessPeak("whole-file", path)};
     peaks()[format] = measured;
-    state.counters["peak_over_clip"] = measured.streaming;
-    state.counters["whole_file_peak_over_clip"] = measured.wholeFile;
+    state.counters["peak_over_clip"] = measured.streaming.overClip;
+    state.counters["whole_file_peak_over_clip"] = measured.wholeFile.overClip;
 }
 
 void decodeWithFfmpegProgram(benchmark::State& state, const QString& path)
@@ -233,7 +263,7 @@ std::optional<LongLoad> measureLongLoad(const QString& path)
     if (!engine.loadTrack(path.toStdString()))
         return std::nullopt;
     result.synchronousStallMs = static_cast<double>(synchronous.nsecsElapsed()) / 1e6;
-    result.peaks = {streamingPeak(path.toStdString()), wholeFilePeak(path.toStdString())};
+    result.peaks = {freshProcessPeak("streaming", path.toStdString()), freshProcessPeak("whole-file", path.toStdString())};
     return result;
 }
 
@@ -241,6 +271,8 @@ std::optional<LongLoad> measureLongLoad(const QString& path)
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == kPeakOption)
+        return measurePeakAlone(argv[2], argv[3]);
     setenv("VELMORANT_AUDIO", "null", 1);
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
@@ -292,10 +324,12 @@ int main(int argc, char** argv)
         const Peaks& peak = peaks()[file.name];
         if (studio <= 0.0 || ffmpeg <= 0.0)
             continue;
-        std::printf("%-10s studio %7.1f ms, ffmpeg %7.1f ms, ratio %.3f (target <= %.1f); peak memory %.3f x clip "
-                    "(target <= %.2f), whole-file decode %.3f x clip, ratio %.3f\n",
-                    file.name.c_str(), studio, ffmpeg, studio / ffmpeg, kTimeRatioTarget, peak.streaming,
-                    kPeakMemoryTarget, peak.wholeFile, peak.wholeFile > 0.0 ? peak.streaming / peak.wholeFile : 0.0);
+        std::printf("%-10s studio %7.1f ms, ffmpeg %7.1f ms, ratio %.3f (target <= %.1f); peak memory in a fresh "
+                    "process %.3f x clip (target <= %.2f; library pages %.3f of it), whole-file decode %.3f x clip, "
+                    "ratio %.3f\n",
+                    file.name.c_str(), studio, ffmpeg, studio / ffmpeg, kTimeRatioTarget, peak.streaming.overClip,
+                    kPeakMemoryTarget, peak.streaming.libraryPages, peak.wholeFile.overClip,
+                    peak.wholeFile.overClip > 0.0 ? peak.streaming.overClip / peak.wholeFile.overClip : 0.0);
     }
 
     const char* minutesText = std::getenv("VELMORANT_BENCH_LONG_MINUTES");
@@ -310,12 +344,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the %d-minute MP3 did not load\n", minutes);
         return 1;
     }
+    const Peaks& longPeaks = longLoad->peaks;
     std::printf("%d-minute MP3: UI thread's longest stall %.1f ms (target <= %.0f), decoding on the UI thread "
-                "stalls it %.1f ms, ratio %.4f; peak memory %.3f x clip (target <= %.2f), whole-file decode %.3f "
-                "x clip, ratio %.3f\n",
+                "stalls it %.1f ms, ratio %.4f; peak memory in a fresh process %.3f x clip (target <= %.2f; library "
+                "pages %.3f of it), whole-file decode %.3f x clip, ratio %.3f\n",
                 minutes, longLoad->stallMs, kStallTargetMs, longLoad->synchronousStallMs,
-                longLoad->stallMs / longLoad->synchronousStallMs, longLoad->peaks.streaming, kPeakMemoryTarget,
-                longLoad->peaks.wholeFile, longLoad->peaks.streaming / longLoad->peaks.wholeFile);
+                longLoad->stallMs / longLoad->synchronousStallMs, longPeaks.streaming.overClip, kPeakMemoryTarget,
+                longPeaks.streaming.libraryPages, longPeaks.wholeFile.overClip,
+                longPeaks.wholeFile.overClip > 0.0 ? longPeaks.streaming.overClip / longPeaks.wholeFile.overClip : 0.0);
     benchmark::Shutdown();
     return 0;
 }

@@ -7,8 +7,10 @@
 // the engine costs) and in wall time (which on a shared machine also holds preemption).
 //
 // "paced" renders one block every 10 ms as the render device does, so caches cool between
-// blocks as they do in the studio and the microphone keeps pace; "back_to_back" renders as
-// fast as it can, with hot caches and the microphone ring mostly waiting to refill.
+// blocks as they do in the studio; "back_to_back" renders as fast as it can, with hot caches.
+// Without a render device of its own the engine reads the null microphone in each block, so
+// the microphone sounds in both; the share of blocks whose program bus differs from the device
+// output (the microphone in it, the music ducked) is printed to show it.
 #include "audio/engine/audio_engine.h"
 #include "recorder/wav_writer.h"
 
@@ -74,6 +76,7 @@ double threadMicroseconds()
 struct RunTimes {
     BlockTimes processor;
     BlockTimes wall;
+    double microphonePercent = 0.0;
 };
 
 BlockTimes percentOfBlock(std::vector<double> microseconds)
@@ -150,6 +153,7 @@ void renderEverythingOn(benchmark::State& state, bool isPaced)
     processorMicroseconds.reserve(static_cast<std::size_t>(state.max_iterations));
     auto nextBlock = std::chrono::steady_clock::now();
     int blocks = 0;
+    int blocksWithMicrophone = 0;
     for (auto _ : state) {
         if (++blocks % kBlocksBetweenSeeks == 0) {
             engine.seek(0.0);
@@ -167,12 +171,15 @@ void renderEverythingOn(benchmark::State& state, bool isPaced)
         processorMicroseconds.push_back(threadMicroseconds() - processorStart);
         benchmark::DoNotOptimize(output.data());
         benchmark::ClobberMemory();
+        if (!std::equal(output.begin(), output.end(), copies.front().begin()))
+            ++blocksWithMicrophone;
         const double elapsed = std::chrono::duration<double, std::micro>(end - start).count();
         microseconds.push_back(elapsed);
         state.SetIterationTime(elapsed / 1e6);
     }
     engine.micEnable(false);
-    const RunTimes times{percentOfBlock(processorMicroseconds), percentOfBlock(microseconds)};
+    const RunTimes times{percentOfBlock(processorMicroseconds), percentOfBlock(microseconds),
+                         blocks > 0 ? 100.0 * blocksWithMicrophone / blocks : 0.0};
     state.counters["cpu_median_pct"] = times.processor.median;
     state.counters["cpu_p99_pct"] = times.processor.tail;
     state.counters["wall_median_pct"] = times.wall.median;
@@ -202,10 +209,11 @@ int main(int argc, char** argv)
     for (const auto& [name, times] : results()) {
         std::printf("%s, render thread CPU: block median %.3f %% of 10 ms (target <= %.1f, ratio to target %.2f), "
                     "99th percentile %.3f %% (target <= %.1f, ratio to target %.2f); wall time: median %.3f %%, "
-                    "99th percentile %.3f %%\n",
+                    "99th percentile %.3f %%; microphone in the program bus in %.1f %% of blocks\n",
                     name.c_str(), times.processor.median, kMedianTargetPercent,
                     times.processor.median / kMedianTargetPercent, times.processor.tail, kTailTargetPercent,
-                    times.processor.tail / kTailTargetPercent, times.wall.median, times.wall.tail);
+                    times.processor.tail / kTailTargetPercent, times.wall.median, times.wall.tail,
+                    times.microphonePercent);
     }
     benchmark::Shutdown();
     return 0;

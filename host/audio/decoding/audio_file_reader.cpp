@@ -110,6 +110,10 @@ bool decodeFirstAudioStream(const std::string& path, DecodedSampleSink& sink, co
     if (!codec || avcodec_parameters_to_context(codec.get(), audio->codecpar) < 0)
         return false;
     codec->pkt_timebase = audio->time_base;
+    // As many threads as the process may run on, where the codec can use them (FLAC decodes
+    // whole frames in parallel); the others ignore the setting.
+    codec->thread_count = 0;
+    codec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     if (avcodec_open2(codec.get(), decoder, nullptr) < 0)
         return false;
 

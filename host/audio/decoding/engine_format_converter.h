@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,7 +33,13 @@ public:
     static std::uint64_t outputFramesFor(std::uint64_t sourceFrames, std::uint32_t sourceRate);
 
 private:
+    // Sized to stay in the first-level cache.
+    static constexpr std::size_t kPieceSamples = 4096;
+
     bool _produce(std::uint64_t endFrame, std::uint64_t lastSourceFrame);
+    // Output frames index..endFrame-1 into out.
+    void _interpolate(std::uint64_t index, std::uint64_t endFrame, std::uint64_t lastSourceFrame,
+                      std::int16_t* out) const;
     void _dropUsedSource();
 
     const std::uint32_t _sourceRate;
@@ -45,6 +53,7 @@ private:
     std::uint64_t _windowStart = 0;
     std::uint64_t _sourceFrames = 0;
     std::uint64_t _outputFrames = 0;
+    std::array<std::int16_t, kPieceSamples> _piece{};
 };
 
 }  // namespace vlm

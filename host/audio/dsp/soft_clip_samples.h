@@ -23,6 +23,8 @@ public:
 
     // samples[i * stride] for values[i], i < count.
     void convert(const float* values, std::uint32_t count, std::int16_t* samples, std::uint32_t stride) const;
+    // Interleaved samples[2 * i] for left[i] and samples[2 * i + 1] for right[i], in one pass.
+    void convertStereo(const float* left, const float* right, std::uint32_t count, std::int16_t* samples) const;
 
 private:
     // From here on every magnitude gives full scale, which the estimate would keep doubting.

@@ -190,8 +190,9 @@ private:
     SampleRing<float> _micRing{kEngineSampleRate};
     // Render thread: reading from the ring, as opposed to waiting for it to refill.
     bool _isMicrophonePrimed = false;
-    // With the output on the null device the null microphone is read in each render block
-    // instead: it needs no thread, no ring and no jitter margin of its own. Null while unused.
+    // With the output on the null device (or no device, when the owner renders the blocks) the
+    // null microphone is read in each render block instead: it needs no thread, no ring and no
+    // jitter margin of its own. Null while unused.
     std::atomic<NullMicrophone*> _renderThreadMicrophone{nullptr};
     std::unique_ptr<NullMicrophone> _ownedRenderThreadMicrophone;
     float _micLevel = 0.0f;

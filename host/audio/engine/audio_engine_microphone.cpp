@@ -52,7 +52,10 @@ void AudioEngine::processMicBlock(const std::int16_t* samples, std::uint32_t fra
 
 bool AudioEngine::_startMicrophone()
 {
-    if (_renderStarted.load() && _renderDevice.backend() == AudioBackend::null) {
+    // Without a render device of its own, the owner renders each block itself (as the benches
+    // do, faster than the clock) and no capture clock could keep pace with it.
+    const bool isRenderedHere = _renderStarted.load() || !_isRenderWanted;
+    if (isRenderedHere && _renderDevice.backend() == AudioBackend::null) {
         _ownedRenderThreadMicrophone = std::make_unique<NullMicrophone>(NullMicrophone::fromEnvironment());
         _renderThreadMicrophone.store(_ownedRenderThreadMicrophone.get());
         return true;

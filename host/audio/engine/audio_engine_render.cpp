@@ -95,39 +95,35 @@ void AudioEngine::_renderMainPlayer(std::uint32_t frames)
         _mainPlayer.position = 0.0;
         _endReported = false;
     }
-    bool isPlaying = _mainPlayer.playing.load();
     const float volume = _mainPlayer.volume.load();
     float* left = _sourceLeft.data();
     float* right = _sourceRight.data();
-    for (std::uint32_t i = 0; i < frames; ++i) {
-        left[i] = 0.0f;
-        right[i] = 0.0f;
-        if (isPlaying && frameCount > 0) {
-            const auto k = static_cast<std::int64_t>(_mainPlayer.position);
-            if (k < frameCount) {
-                left[i] = clipSample(*clip, 2 * k) * volume;
-                right[i] = clipSample(*clip, 2 * k + 1) * volume;
-                _mainPlayer.position += 1.0;
-            } else if (!_endReported) {
-                _endReported = true;
-                _mainPlayer.playing.store(false);
-                isPlaying = false;
-                if (onPlaybackState)
-                    onPlaybackState(false);
-                if (onTrackComplete)
-                    onTrackComplete();
-            }
+    std::uint32_t played = 0;
+    if (_mainPlayer.playing.load() && frameCount > 0) {
+        // Seeks and restarts land on whole frames and a frame moves it by one, so the
+        // position is a whole frame.
+        const auto k = static_cast<std::int64_t>(_mainPlayer.position);
+        played = static_cast<std::uint32_t>(std::clamp<std::int64_t>(frameCount - k, 0, frames));
+        copyStereoRun(clip->samples.data() + 2 * k, played, kSampleScale, volume, left, right);
+        _mainPlayer.position += static_cast<double>(played);
+        if (played < frames && !_endReported) {
+            _endReported = true;
+            _mainPlayer.playing.store(false);
+            if (onPlaybackState)
+                onPlaybackState(false);
+            if (onTrackComplete)
+                onTrackComplete();
         }
     }
+    std::fill(left + played, left + frames, 0.0f);
+    std::fill(right + played, right + frames, 0.0f);
     // The effects run while nothing plays, so their tails ring out. Each stage takes the whole
     // block in turn; every sample still meets the same operations in the same order.
     _eq.process(left, right, frames);
     _reverb.process(left, right, frames);
     _delay.process(left, right, frames);
-    for (std::uint32_t i = 0; i < frames; ++i) {
-        _musicLeft[i] += left[i];
-        _musicRight[i] += right[i];
-    }
+    addScaledRun(left, frames, 1.0f, _musicLeft.data());
+    addScaledRun(right, frames, 1.0f, _musicRight.data());
 }
 
 void AudioEngine::_renderDeck(int deck, float gain, std::uint32_t frames)
@@ -166,10 +162,8 @@ void AudioEngine::_renderDeck(int deck, float gain, std::uint32_t frames)
             slot.position += static_cast<double>(rate);
         }
         filter.process(left, right, played);
-        for (std::uint32_t i = 0; i < played; ++i) {
-            _musicLeft[i] += gain * left[i];
-            _musicRight[i] += gain * right[i];
-        }
+        addScaledRun(left, played, gain, _musicLeft.data());
+        addScaledRun(right, played, gain, _musicRight.data());
     }
     _deckPositionSeconds[index].store(slot.position / kEngineSampleRate);
 }
@@ -259,15 +253,10 @@ void AudioEngine::_takeMicrophoneBlock(std::uint32_t frames)
 
 void AudioEngine::_writeDeviceOutput(std::int16_t* samples, std::uint32_t frames)
 {
-    float peakLeft = 0.0f;
-    float peakRight = 0.0f;
-    _softClipSamples.convert(_musicLeft.data(), frames, samples, 2);
-    _softClipSamples.convert(_musicRight.data(), frames, samples + 1, 2);
-    for (std::uint32_t i = 0; i < frames; ++i) {
-        // A NaN is passed over here, as its clipped 0 would be.
-        peakLeft = std::max(peakLeft, std::fabs(_musicLeft[i]));
-        peakRight = std::max(peakRight, std::fabs(_musicRight[i]));
-    }
+    _softClipSamples.convertStereo(_musicLeft.data(), _musicRight.data(), frames, samples);
+    // A NaN is passed over here, as its clipped 0 would be.
+    const float peakLeft = largestMagnitude(_musicLeft.data(), frames, 0.0f);
+    const float peakRight = largestMagnitude(_musicRight.data(), frames, 0.0f);
     // The clip only rises with the magnitude: the loudest output is that of the loudest input.
     _levelLeft = followLevel(_levelLeft, softClip(peakLeft));
     _levelRight = followLevel(_levelRight, softClip(peakRight));
@@ -278,27 +267,20 @@ void AudioEngine::_renderProgramBus(const TapList& taps, const std::int16_t* dev
     const bool isMicrophoneOn = _micActive.load() && !_micMuted.load();
     const ProgramGains gains = programGains(_programSource.load(), _playlistVolume.load());
     const bool isDucking = _sidechainEnabled.load();
-    float microphonePeak = 0.0f;
-    if (isDucking && isMicrophoneOn) {
-        for (std::uint32_t i = 0; i < frames; ++i)
-            microphonePeak = std::max(microphonePeak, std::fabs(_microphoneBlock[i]));
-    }
+    const float microphonePeak =
+        isDucking && isMicrophoneOn ? largestMagnitude(_microphoneBlock.data(), frames, 0.0f) : 0.0f;
     const float music = duckFactor(isDucking, isMicrophoneOn, microphonePeak, _sidechainAmount.load()) * gains.music;
     const float microphone = isMicrophoneOn ? gains.microphone : 0.0f;
     if (music == 1.0f && microphone == 0.0f) {
-        // The music alone at full gain: the same samples as the device output.
+        // The music alone at full gain: the same samples as the device output, clipped once.
         std::copy_n(deviceOutput, std::size_t{frames} * 2, _program.begin());
     } else {
         // The sources' scratch is free by now.
         float* left = _sourceLeft.data();
         float* right = _sourceRight.data();
-        for (std::uint32_t i = 0; i < frames; ++i) {
-            const float voice = microphone * _microphoneBlock[i];
-            left[i] = music * _musicLeft[i] + voice;
-            right[i] = music * _musicRight[i] + voice;
-        }
-        _softClipSamples.convert(left, frames, _program.data(), 2);
-        _softClipSamples.convert(right, frames, _program.data() + 1, 2);
+        mixRun(_musicLeft.data(), music, _microphoneBlock.data(), microphone, frames, left);
+        mixRun(_musicRight.data(), music, _microphoneBlock.data(), microphone, frames, right);
+        _softClipSamples.convertStereo(left, right, frames, _program.data());
     }
     for (const PcmTapEntry& entry : taps) {
         if (entry.tap)

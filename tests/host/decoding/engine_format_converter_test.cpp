@@ -81,6 +81,65 @@ TEST(EngineFormatConverter, PiecesGiveTheSameSamplesAsTheWholeBuffer)
     }
 }
 
+// Output frame i sits at source position i x rate / 48000; between its source frame and the
+// next (the last one past the end) each channel goes in a straight line, is held to -1..1 and
+// scaled by 32767 toward zero.
+std::vector<std::int16_t> interpolatedByHand(const std::vector<std::int16_t>& source, std::uint32_t rate,
+                                             std::uint32_t channels, std::uint64_t outputFrames)
+{
+    const std::uint64_t last = source.size() / channels - 1;
+    const double step = static_cast<double>(rate) / 48000.0;
+    std::vector<std::int16_t> output;
+    for (std::uint64_t index = 0; index < outputFrames; ++index) {
+        const double position = static_cast<double>(index) * step;
+        const std::uint64_t base = std::min(static_cast<std::uint64_t>(std::floor(position)), last);
+        const std::uint64_t next = std::min(base + 1, last);
+        const auto fraction = static_cast<float>(position - static_cast<double>(base));
+        for (std::uint32_t channel = 0; channel < 2; ++channel) {
+            const std::uint32_t taken = std::min(channel, channels - 1);
+            const float from = source[base * channels + taken] / 32768.0f;
+            const float to = source[next * channels + taken] / 32768.0f;
+            const float value = std::min(std::max(from + (to - from) * fraction, -1.0f), 1.0f);
+            output.push_back(static_cast<std::int16_t>(std::trunc(value * 32767.0f)));
+        }
+    }
+    return output;
+}
+
+TEST(EngineFormatConverter, EveryStereoFrameIsTheLineBetweenItsTwoSourceFrames)
+{
+    const struct {
+        std::uint32_t rate;
+        std::uint32_t channels;
+        std::uint64_t frames;
+        std::uint64_t piece;
+    } cases[] = {
+        {44100, 2, 20011, 1152}, {44100, 1, 9001, 1024}, {22050, 2, 5003, 5}, {32000, 1, 7777, 4096},
+        {96000, 2, 9999, 960}, {48000, 1, 10007, 3}, {8000, 2, 1001, 1001}, {44100, 2, 3, 1},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.rate << " Hz, " << row.channels << " channels, " << row.frames
+                                        << " frames in pieces of " << row.piece);
+        const std::vector<std::int16_t> source = unevenSignal(row.frames, row.channels);
+        std::vector<std::int16_t> output;
+        EngineFormatConverter converter(row.rate, row.channels, 2, output);
+        for (std::uint64_t sent = 0; sent < row.frames; sent += row.piece) {
+            const std::uint64_t frames = std::min(row.piece, row.frames - sent);
+            ASSERT_TRUE(converter.append(source.data() + sent * row.channels, frames));
+        }
+        ASSERT_TRUE(converter.finish());
+        const std::vector<std::int16_t> expected = interpolatedByHand(
+            source, row.rate, row.channels, EngineFormatConverter::outputFramesFor(row.frames, row.rate));
+        ASSERT_EQ(output.size(), expected.size());
+        std::size_t differing = 0;
+        for (std::size_t index = 0; index < output.size(); ++index)
+            differing += output[index] != expected[index] ? 1 : 0;
+        EXPECT_EQ(differing, 0u) << "first at "
+                                 << std::mismatch(output.begin(), output.end(), expected.begin()).first
+                - output.begin();
+    }
+}
+
 TEST(EngineFormatConverter, NothingAppendedGivesNothing)
 {
     std::vector<std::int16_t> output = {5};

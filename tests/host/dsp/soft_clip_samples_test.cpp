@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -88,6 +89,31 @@ TEST(SoftClipSamples, SpreadOverAllFloatsAndSpecialValues)
             for (const std::int16_t sample : samples)
                 EXPECT_EQ(point.expected, sample) << point.input;
         }
+    }
+}
+
+// The stereo pass interleaves what the one-channel pass gives each side, for every count around
+// the four-frame step and for values across the knee, beyond full scale and not finite.
+TEST(SoftClipSamples, StereoPassGivesEachChannelsOwnSamplesInterleaved)
+{
+    const ScopedDenormalFlush flush;
+    const SoftClipSamples clip;
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float special[] = {0.0f, -0.0f, 0.7f, -0.70001f, 0.95f, -1.3f, 3.2f, infinity, -infinity,
+                             std::numeric_limits<float>::quiet_NaN(), 0.31f, -0.69f};
+    for (const std::uint32_t count : {0U, 1U, 3U, 4U, 5U, 8U, 479U, 480U}) {
+        std::vector<float> left(count);
+        std::vector<float> right(count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            left[i] = special[i % std::size(special)];
+            right[i] = special[(i * 5 + 3) % std::size(special)] * 0.9f;
+        }
+        std::vector<std::int16_t> expected(2 * count + 1, kUntouched);
+        clip.convert(left.data(), count, expected.data(), 2);
+        clip.convert(right.data(), count, expected.data() + 1, 2);
+        std::vector<std::int16_t> samples(2 * count + 1, kUntouched);
+        clip.convertStereo(left.data(), right.data(), count, samples.data());
+        EXPECT_EQ(samples, expected) << count << " frames";
     }
 }
 

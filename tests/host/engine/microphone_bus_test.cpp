@@ -133,6 +133,24 @@ std::size_t threadCount()
                                                   std::filesystem::directory_iterator()));
 }
 
+// The null devices, with the null microphone looping a 1 kHz voice and no output file.
+struct NullVoice {
+    static std::string written(const QTemporaryDir& folder)
+    {
+        const std::string path = folder.filePath(QStringLiteral("voice.wav")).toStdString();
+        if (folder.isValid())
+            test::writeWav(path, test::sineMono(48000, 1000.0, 0.2), 1);
+        return path;
+    }
+
+    const QTemporaryDir folder;
+    const std::string path = written(folder);
+    const bool isWritten = folder.isValid() && std::filesystem::exists(path);
+    const test::ScopedEnvironment audio{"VELMORANT_AUDIO", "null"};
+    const test::ScopedEnvironment microphone{"VELMORANT_NULL_MIC", path};
+    const test::ScopedEnvironment noOutputFile{"VELMORANT_NULL_OUT", std::nullopt};
+};
+
 // With the output on the null device, the null microphone is read in the render block itself,
 // with no thread of its own: the voice starts whole in one block and stays in every block
 // until it is turned off. Turned on and off three times, the program bus holds three unbroken
@@ -140,13 +158,8 @@ std::size_t threadCount()
 // UI thread carries both.
 TEST(MicrophoneBus, TheNullMicrophoneFillsEveryBlockWhileItIsOn)
 {
-    const QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const std::string voice = folder.filePath(QStringLiteral("voice.wav")).toStdString();
-    test::writeWav(voice, test::sineMono(48000, 1000.0, 0.2), 1);
-    const test::ScopedEnvironment audio("VELMORANT_AUDIO", "null");
-    const test::ScopedEnvironment microphone("VELMORANT_NULL_MIC", voice);
-    const test::ScopedEnvironment noOutputFile("VELMORANT_NULL_OUT", std::nullopt);
+    const NullVoice voice;
+    ASSERT_TRUE(voice.isWritten);
 
     // Each level report with the number of the block it came from, counted by the tap.
     std::mutex mutex;
@@ -220,6 +233,39 @@ TEST(MicrophoneBus, TheNullMicrophoneFillsEveryBlockWhileItIsOn)
     const double median = voiced[voiced.size() / 2];
     EXPECT_NEAR(decibels(voiced.front() / median), 0.0, 1.0);
     EXPECT_NEAR(decibels(voiced.back() / median), 0.0, 1.0);
+}
+
+// An engine whose owner renders the blocks itself, without a render device and faster than the
+// clock (as the render bench does), reads the null microphone in each of those blocks: every
+// block of the program bus holds the voice at its full level, and the device output none of it.
+TEST(MicrophoneBus, AnEngineRenderedByItsOwnerHearsTheNullMicrophoneInEveryBlock)
+{
+    const NullVoice voice;
+    ASSERT_TRUE(voice.isWritten);
+
+    AudioEngine engine;
+    engine.setProgramSource(1);
+    std::vector<std::int16_t> program(960);
+    const int tap = engine.addPcmTap([&program](const std::int16_t* samples, std::uint32_t frames, std::uint32_t,
+                                                std::uint32_t channels) {
+        std::copy_n(samples, std::size_t{frames} * channels, program.begin());
+    });
+    ASSERT_TRUE(engine.micEnable(true));
+    std::vector<std::int16_t> output(960);
+    std::vector<double> levels;
+    for (int block = 0; block < 200; ++block) {
+        std::fill(program.begin(), program.end(), std::int16_t{0});
+        engine.renderBlock(output.data(), 480);
+        EXPECT_TRUE(std::all_of(output.begin(), output.end(), [](std::int16_t sample) { return sample == 0; }))
+            << "the microphone in the device output in block " << block;
+        levels.push_back(test::toneAmplitude(program.data(), 480, 2, 0, 1000.0));
+    }
+    EXPECT_TRUE(engine.micEnable(false));
+    engine.removePcmTap(tap);
+    const double quietest = *std::min_element(levels.begin(), levels.end());
+    const double loudest = *std::max_element(levels.begin(), levels.end());
+    EXPECT_GT(quietest, 0.02) << "a block without the voice";
+    EXPECT_NEAR(decibels(quietest / loudest), 0.0, 1.0);
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -56,6 +60,62 @@ TEST(StereoRunMix, EqualsFrameAtATimeSumsBitForBit)
             << c.frames << " frames from " << c.offset;
         EXPECT_EQ(std::memcmp(right.data(), expectedRight.data(), right.size() * sizeof(float)), 0)
             << c.frames << " frames from " << c.offset;
+    }
+}
+
+// The other block steps against their frame-at-a-time forms, bit for bit, for lengths around
+// the four-frame step; the sources hold NaN, infinities and negative zero as well.
+TEST(StereoRunMix, BlockStepsEqualTheirOneAtATimeFormsBitForBit)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> value(-2.0f, 2.0f);
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float special[] = {std::numeric_limits<float>::quiet_NaN(), infinity, -infinity, -0.0f, 0.0f};
+    const auto sameBits = [](const std::vector<float>& a, const std::vector<float>& b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+    };
+    for (const std::uint32_t count : {0U, 1U, 3U, 4U, 6U, 9U, 480U, 483U}) {
+        SCOPED_TRACE(testing::Message() << count << " values");
+        std::vector<float> source(count);
+        std::vector<float> voice(count);
+        std::vector<float> before(count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            source[i] = i % 7 == 3 ? special[i % std::size(special)] : value(random);
+            voice[i] = value(random);
+            before[i] = value(random);
+        }
+        std::vector<std::int16_t> frames(2 * std::size_t{count});
+        for (auto& sample : frames)
+            sample = static_cast<std::int16_t>(std::uniform_int_distribution<int>(-32768, 32767)(random));
+
+        std::vector<float> left(count, 9.0f);
+        std::vector<float> right(count, 9.0f);
+        copyStereoRun(frames.data(), count, kScale, 0.3f, left.data(), right.data());
+        std::vector<float> expectedLeft(count);
+        std::vector<float> expectedRight(count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            expectedLeft[i] = static_cast<float>(frames[2 * i]) * kScale * 0.3f;
+            expectedRight[i] = static_cast<float>(frames[2 * i + 1]) * kScale * 0.3f;
+        }
+        EXPECT_TRUE(sameBits(left, expectedLeft));
+        EXPECT_TRUE(sameBits(right, expectedRight));
+
+        std::vector<float> target = before;
+        addScaledRun(source.data(), count, 0.7f, target.data());
+        std::vector<float> expected = before;
+        for (std::uint32_t i = 0; i < count; ++i)
+            expected[i] += 0.7f * source[i];
+        EXPECT_TRUE(sameBits(target, expected));
+
+        mixRun(source.data(), 0.45f, voice.data(), 1.5f, count, target.data());
+        for (std::uint32_t i = 0; i < count; ++i)
+            expected[i] = 0.45f * source[i] + 1.5f * voice[i];
+        EXPECT_TRUE(sameBits(target, expected));
+
+        float largest = 0.25f;
+        for (const float sample : source)
+            largest = std::max(largest, std::fabs(sample));
+        EXPECT_EQ(largestMagnitude(source.data(), count, 0.25f), largest);
     }
 }
 
