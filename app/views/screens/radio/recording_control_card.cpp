@@ -24,6 +24,13 @@ QPixmap recordDot(const QColor& color, int size)
     return RecordingGlyphs::pixmap(RecordingGlyphs::Kind::dot, color, size);
 }
 
+void keepPlaceWhenHidden(QWidget* widget)
+{
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+}
+
 }  // namespace
 
 RecordingControlCard::RecordingControlCard(RecordingViewModel& viewModel, std::function<void()> onOpenRecordings,
@@ -46,6 +53,8 @@ RecordingControlCard::RecordingControlCard(RecordingViewModel& viewModel, std::f
     _count->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     _count->setLayoutDirection(Qt::RightToLeft);
     IconControl::fitHitArea(_count);
+    // The count's place is kept while no recording exists, for the same reason as the time's.
+    keepPlaceWhenHidden(_count);
     connect(_count, &QToolButton::clicked, this, [this]() {
         if (_onOpenRecordings)
             _onOpenRecordings();
@@ -59,9 +68,7 @@ RecordingControlCard::RecordingControlCard(RecordingViewModel& viewModel, std::f
     _elapsed->setStyleSheet(QStringLiteral("color: %1;").arg(RadioStyle::css(RadioStyle::kRed)));
     // The time's place is kept while it is hidden, so that the button under it never moves
     // between a click that starts a recording and the click that stops it.
-    QSizePolicy keepsPlace = _elapsed->sizePolicy();
-    keepsPlace.setRetainSizeWhenHidden(true);
-    _elapsed->setSizePolicy(keepsPlace);
+    keepPlaceWhenHidden(_elapsed);
     layout->addWidget(_elapsed);
     _record = new QPushButton(this);
     _record->setObjectName(QStringLiteral("recordingCardButton"));
