@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <optional>
 
 namespace vlm::test {
@@ -54,3 +56,10 @@ private:
 };
 
 }  // namespace vlm::test
+
+// Rig tests skip with the reason where no rig can be made (not root, no `ip netns`).
+#define SKIP_WITHOUT_NAMESPACES()                                                                   \
+    if (const auto reason = ::vlm::test::NetworkNamespaceRig::unavailableReason())                  \
+    GTEST_SKIP() << "skipped, needs network namespaces: " << reason->toStdString()
+
+#define ASSERT_RIG(rig) ASSERT_TRUE((rig).error().isEmpty()) << (rig).error().toStdString()

@@ -18,12 +18,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-#define SKIP_WITHOUT_NAMESPACES()                                                      \
-    if (const auto reason = NetworkNamespaceRig::unavailableReason())                  \
-    GTEST_SKIP() << "skipped, needs network namespaces: " << reason->toStdString()
-
-#define ASSERT_RIG(rig) ASSERT_TRUE((rig).error().isEmpty()) << (rig).error().toStdString()
-
 constexpr int kLoadMs = 15000;
 
 // An appctl studio inside one host of the rig, loaded.

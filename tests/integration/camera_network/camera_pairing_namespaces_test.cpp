@@ -11,12 +11,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-#define SKIP_WITHOUT_NAMESPACES()                                                      \
-    if (const auto reason = NetworkNamespaceRig::unavailableReason())                  \
-    GTEST_SKIP() << "skipped, needs network namespaces: " << reason->toStdString()
-
-#define ASSERT_RIG(rig) ASSERT_TRUE((rig).error().isEmpty()) << (rig).error().toStdString()
-
 // The system's interpreter, which scripts/setup installs: a version manager's shim found first
 // on the path can take seconds to start each scripted peer.
 constexpr const char* kPython = "/usr/bin/python3";

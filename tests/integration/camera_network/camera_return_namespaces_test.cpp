@@ -13,12 +13,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-#define SKIP_WITHOUT_NAMESPACES()                                                      \
-    if (const auto reason = NetworkNamespaceRig::unavailableReason())                  \
-    GTEST_SKIP() << "skipped, needs network namespaces: " << reason->toStdString()
-
-#define ASSERT_RIG(rig) ASSERT_TRUE((rig).error().isEmpty()) << (rig).error().toStdString()
-
 Json cameraStateWhen(AppctlProcess& studio, const std::function<bool(const Json&)>& predicate, int timeoutMs = 30000)
 {
     return studio.stateWhen("camera", predicate, timeoutMs);

@@ -20,12 +20,6 @@ namespace {
 using Json = nlohmann::json;
 using app::SyntheticFramePattern;
 
-#define SKIP_WITHOUT_NAMESPACES()                                                      \
-    if (const auto reason = NetworkNamespaceRig::unavailableReason())                  \
-    GTEST_SKIP() << "skipped, needs network namespaces: " << reason->toStdString()
-
-#define ASSERT_RIG(rig) ASSERT_TRUE((rig).error().isEmpty()) << (rig).error().toStdString()
-
 Json waitForState(AppctlProcess& studio, const std::string& viewModel, const std::function<bool(const Json&)>& predicate,
                   int timeoutMs = 8000)
 {

@@ -23,12 +23,6 @@ constexpr quint16 kControlPort = 47500;
 const std::string kPingPrefix = R"({"scope":"velmorant.localCamera","protocol":1,"kind":"ping","controllerId":)";
 const std::string kHelloPrefix = R"({"scope":"velmorant.localCamera","protocol":1,"kind":"hello","node":{"id":)";
 
-#define SKIP_WITHOUT_NAMESPACES()                                                      \
-    if (const auto reason = NetworkNamespaceRig::unavailableReason())                  \
-    GTEST_SKIP() << "skipped, needs network namespaces: " << reason->toStdString()
-
-#define ASSERT_RIG(rig) ASSERT_TRUE((rig).error().isEmpty()) << (rig).error().toStdString()
-
 Json parsed(const std::string& line)
 {
     return Json::parse(line, nullptr, false);
