@@ -13,8 +13,11 @@ Frames are FRAME_DIR/0.jpg, 1.jpg, ... Scenarios:
   fast-stream           every request gets a stream of the frames, forty a second
   endless-part-head     a stream head, then one part whose header lines never end, as fast as they go
   slow-part-head        a stream head, then one part with a header line every half second, without end
+  endless-response-head a status line, then response header lines that never end, as fast as they go
+  slow-response-head    a status line, then a response header line every half second, without end
   watched-stream        as stream, and "CLOSED <seconds since start>" once the viewer hangs up
-The endless scenarios say "CUT <bytes sent> <seconds since start>" when the viewer hangs up.
+The endless scenarios say "CUT <bytes sent> <seconds since start>" when the viewer hangs up; the
+response-head ones and watched-stream also say "CLOSED <seconds since start>" once the viewer's side ends.
 """
 import os
 import sys
@@ -122,6 +125,12 @@ def serve(conn):
         endless(conn, STREAM_HEAD + b"--velmorantframe\r\n")
     elif scenario == "slow-part-head":
         endless(conn, STREAM_HEAD + b"--velmorantframe\r\n", period=0.5)
+    elif scenario == "endless-response-head":
+        watch_for_close(conn)
+        endless(conn, b"HTTP/1.1 200 OK\r\n")
+    elif scenario == "slow-response-head":
+        watch_for_close(conn)
+        endless(conn, b"HTTP/1.1 200 OK\r\n", period=0.5)
     elif scenario == "watched-stream":
         watch_for_close(conn)
         try:
