@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 namespace vlm::app {
 namespace {
@@ -53,6 +54,26 @@ TEST(MjpegFrameSource, RetriesEveryTwoSecondsUntilTheStreamAnswersThenShowsItsPi
     ASSERT_TRUE(waitUntil([&]() { return shownNumber(source) != first; }, 3000));
     EXPECT_GE(*shownNumber(source), 100);
     EXPECT_LE(*shownNumber(source), 102);
+}
+
+TEST(MjpegFrameSource, ShowsThePicturesOfAChunkedStream)
+{
+    ScriptedServer server;
+    ASSERT_TRUE(server.start(QStringLiteral("chunked-stream"), 3));
+    MjpegFrameSource source(server.url());
+    ASSERT_TRUE(waitUntil([&]() { return shownNumber(source).has_value(); }, 10000));
+    std::set<int> seen;
+    ASSERT_TRUE(waitUntil(
+        [&]() {
+            seen.insert(shownNumber(source).value_or(-1));
+            return seen.size() >= 3;
+        },
+        5000));
+    // Chunk framing left in a picture would spoil its decoding: every picture is one of the frames.
+    EXPECT_EQ(seen, (std::set<int>{100, 101, 102}));
+    EXPECT_FALSE(source.isFailed());
+    EXPECT_FALSE(source.isUndecodable());
+    EXPECT_EQ(server.requestTimes().size(), 1u);
 }
 
 TEST(MjpegFrameSource, DoesNotFollowARedirect)
