@@ -58,9 +58,13 @@ void MjpegHttpGet::_sendRequest()
     QByteArray target = _url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
     if (target.isEmpty())
         target = "/";
-    QByteArray request = "GET " + target + " HTTP/1.1\r\nHost: " +
-                         _url.authority(QUrl::RemoveUserInfo | QUrl::FullyEncoded).toLatin1() +
-                         "\r\nAccept: */*\r\nConnection: close\r\n";
+    QByteArray host = _url.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':'))
+        host = '[' + host + ']';
+    if (_url.port() >= 0)
+        host += ':' + QByteArray::number(_url.port());
+    QByteArray request =
+        "GET " + target + " HTTP/1.1\r\nHost: " + host + "\r\nAccept: */*\r\nConnection: close\r\n";
     if (!_url.userName().isEmpty()) {
         const QByteArray credentials = (_url.userName() + QLatin1Char(':') + _url.password()).toUtf8();
         request += "Authorization: Basic " + credentials.toBase64() + "\r\n";

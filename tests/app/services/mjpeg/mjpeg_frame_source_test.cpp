@@ -76,6 +76,31 @@ TEST(MjpegFrameSource, ShowsThePicturesOfAChunkedStream)
     EXPECT_EQ(server.requestTimes().size(), 1u);
 }
 
+TEST(MjpegFrameSource, SendsTheCredentialsOfTheAddressAndNamesTheHost)
+{
+    struct Case {
+        const char* userInfo;
+        bool showsPictures;
+    };
+    for (const Case& row : {Case{"viewer:secret@", true}, Case{"", false}, Case{"viewer:wrong@", false}}) {
+        SCOPED_TRACE(row.userInfo);
+        ScriptedServer server;
+        ASSERT_TRUE(server.start(QStringLiteral("needs-credentials"), 2));
+        MjpegFrameSource source(QLatin1String("http://") + QLatin1String(row.userInfo) +
+                                QStringLiteral("127.0.0.1:%1/stream.mjpeg").arg(server.port));
+        if (row.showsPictures) {
+            EXPECT_TRUE(waitUntil([&]() { return shownNumber(source).has_value(); }, 10000));
+        } else {
+            EXPECT_TRUE(waitUntil([&]() { return source.isFailed(); }, 10000));
+            EXPECT_TRUE(source.picture().isNull());
+        }
+        const int host = server.process.waitForLine([](const std::string& line) { return line.rfind("HOST ", 0) == 0; },
+                                                    5000);
+        ASSERT_GE(host, 0);
+        EXPECT_EQ(server.process.lines()[std::size_t(host)], "HOST 127.0.0.1:" + std::to_string(server.port));
+    }
+}
+
 TEST(MjpegFrameSource, DoesNotFollowARedirect)
 {
     QTcpServer elsewhere;

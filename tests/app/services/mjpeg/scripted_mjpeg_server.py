@@ -12,6 +12,8 @@ Frames are FRAME_DIR/0.jpg, 1.jpg, ... Scenarios:
   stream                every request gets a stream of the frames, ten a second
   fast-stream           every request gets a stream of the frames, forty a second
   chunked-stream        as stream, in chunked transfer coding, the chunks cut across parts and pictures
+  needs-credentials     a stream for a request with the credentials viewer:secret, else 401; says
+                        "HOST <value>" for each request's Host line
   endless-part-head     a stream head, then one part whose header lines never end, as fast as they go
   slow-part-head        a stream head, then one part with a header line every half second, without end
   endless-response-head a status line, then response header lines that never end, as fast as they go
@@ -137,6 +139,15 @@ def serve(conn):
         stream(conn, range(len(frames)))
     elif scenario == "fast-stream":
         stream(conn, range(len(frames)), period=0.025)
+    elif scenario == "needs-credentials":
+        for line in head.split(b"\r\n"):
+            if line.lower().startswith(b"host:"):
+                say(f"HOST {line[5:].strip().decode()}")
+        if b"\r\nAuthorization: Basic dmlld2VyOnNlY3JldA==\r\n" in head:
+            stream(conn, range(len(frames)))
+        else:
+            conn.sendall(b"HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"camera\"\r\n"
+                         b"Content-Length: 0\r\nConnection: close\r\n\r\n")
     elif scenario == "chunked-stream":
         chunked_stream(conn)
     elif scenario == "endless-part-head":
