@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QUrl>
 
+#include <utility>
+
 class QTcpSocket;
 
 namespace vlm::app {
@@ -12,7 +14,8 @@ namespace vlm::app {
 // request head to our server), so header lines without end fail it at once instead of growing
 // memory; the body (chunked or not) is handed on as it arrives. Ends on an error, a malformed
 // or oversized head, or the end of the body. Deleting it, or abort(), closes the connection at
-// once, whatever the phase.
+// once, whatever the phase. (The stock network access reads a head without bound, on a thread
+// that an abort cannot reach while lines keep coming.)
 class MjpegHttpGet : public QObject {
     Q_OBJECT
 public:
