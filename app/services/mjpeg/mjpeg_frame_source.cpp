@@ -3,9 +3,6 @@
 #include <QBuffer>
 #include <QHash>
 #include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +11,7 @@ namespace vlm::app {
 
 namespace {
 
-constexpr qint64 kReplyBufferBytes = 1024 * 1024;
+constexpr qint64 kSocketBufferBytes = 1024 * 1024;
 
 bool isReadableStreamUrl(const QUrl& url)
 {
@@ -38,7 +35,7 @@ QImage decodeJpeg(const QByteArray& jpeg, int width)
 }  // namespace
 
 MjpegFrameSource::MjpegFrameSource(QString url, QObject* parent)
-    : QObject(parent), _url(std::move(url)), _network(new QNetworkAccessManager(this))
+    : QObject(parent), _url(std::move(url))
 {
     _decoderPool.setMaxThreadCount(1);
     _retryTimer.setSingleShot(true);
@@ -101,25 +98,13 @@ void MjpegFrameSource::_connect()
     }
     _teardown();
     _extractor.reset();
-    QNetworkRequest request(url);
-    // A node's address must not lead the viewer to another host.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    QNetworkReply* reply = _network->get(request);
-    reply->setReadBufferSize(kReplyBufferBytes);
-    _reply = reply;
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply]() {
-        if (reply == _reply)
-            _onHead();
-    });
-    connect(reply, &QNetworkReply::readyRead, this, [this, reply]() {
-        if (reply == _reply)
-            _onChunk();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply]() {
-        if (reply == _reply)
-            _scheduleRetry();
-    });
+    // Any status but 200 fails the attempt, so a redirect is never followed to another host.
+    auto* get = new MjpegHttpGet(url, kSocketBufferBytes, this);
+    _get = get;
+    connect(get, &MjpegHttpGet::headReceived, this, &MjpegFrameSource::_onHead);
+    connect(get, &MjpegHttpGet::bodyArrived, this, &MjpegFrameSource::_onChunk);
+    connect(get, &MjpegHttpGet::ended, this, &MjpegFrameSource::_scheduleRetry);
+    // Started with the request, so a head that never ends counts against it too.
     _headTimer.start();
     emit attemptStarted();
 }
@@ -127,8 +112,7 @@ void MjpegFrameSource::_connect()
 void MjpegFrameSource::_onHead()
 {
     _headTimer.stop();
-    const int status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status != 200) {
+    if (_get->status() != 200) {
         _scheduleRetry();
         return;
     }
@@ -138,12 +122,8 @@ void MjpegFrameSource::_onHead()
 
 void MjpegFrameSource::_onChunk()
 {
-    if (_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
-        _reply->readAll();
-        return;
-    }
     _silenceTimer.start();
-    const QList<QByteArray> frames = _extractor.addChunk(_reply->readAll());
+    const QList<QByteArray> frames = _extractor.addChunk(_get->takeBody());
     if (_extractor.overflowed()) {
         _scheduleRetry();
         return;
@@ -205,12 +185,12 @@ void MjpegFrameSource::_teardown()
     _headTimer.stop();
     _silenceTimer.stop();
     _pictureTimer.stop();
-    if (QNetworkReply* reply = _reply.data()) {
-        _reply = nullptr;
-        reply->disconnect(this);
-        if (reply->isRunning())
-            reply->abort();
-        reply->deleteLater();
+    if (MjpegHttpGet* get = _get.data()) {
+        _get = nullptr;
+        get->disconnect(this);
+        // Closes the connection now; the object may be inside one of its own signals.
+        get->abort();
+        get->deleteLater();
     }
 }
 

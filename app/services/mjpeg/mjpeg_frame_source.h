@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/mjpeg/jpeg_frame_extractor.h"
+#include "services/mjpeg/mjpeg_http_get.h"
 
 #include <QImage>
 #include <QObject>
@@ -12,14 +13,11 @@
 #include <map>
 #include <memory>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
 namespace vlm::app {
 
 // The picture of one MJPEG-over-HTTP address, shared by every view that shows it: one GET at a
-// time, whose head must arrive within 10 s, whose body may not fall silent for 5 s and must
-// complete a picture at least every 10 s; any failure (an error, a status other than 200, a
+// time, whose head (at most 8 KiB) must arrive within 10 s of the request, whose body may not
+// fall silent for 5 s and must complete a picture at least every 10 s; any failure (an error, a status other than 200, a
 // redirect, the end of the body, a picture or a part's head past the extractor's caps) is
 // retried 2 s later for as long as the source lives. The newest complete JPEG is decoded on a
 // worker at the widest size a holder asks for; the previous picture stays until the new one is
@@ -71,8 +69,7 @@ private:
     int _decodeWidth() const;
 
     QString _url;
-    QNetworkAccessManager* _network;
-    QPointer<QNetworkReply> _reply;
+    QPointer<MjpegHttpGet> _get;
     QTimer _retryTimer;
     QTimer _headTimer;
     QTimer _silenceTimer;

@@ -42,7 +42,8 @@ int linesStartingWith(ScriptedServer& server, const std::string& prefix)
 
 TEST(MjpegFrameSourceHostile, HeaderLinesWithoutEndFailTheStreamWithoutSpinning)
 {
-    for (const char* scenario : {"endless-part-head", "slow-part-head"}) {
+    for (const char* scenario :
+         {"endless-part-head", "slow-part-head", "endless-response-head", "slow-response-head"}) {
         SCOPED_TRACE(scenario);
         ScriptedServer server;
         ASSERT_TRUE(server.start(QString::fromLatin1(scenario), 1));
@@ -69,20 +70,42 @@ TEST(MjpegFrameSourceHostile, HeaderLinesWithoutEndFailTheStreamWithoutSpinning)
 
 TEST(MjpegFrameSourceHostile, LettingGoOfTheLastHolderHangsUpAtOnce)
 {
-    ScriptedServer server;
-    ASSERT_TRUE(server.start(QStringLiteral("watched-stream"), 2));
-    std::shared_ptr<MjpegFrameSource> source = MjpegFrameSources::acquire(server.url());
-    source->setDecodeWidth(&server, 320);
-    ASSERT_TRUE(waitUntil([&]() { return !source->picture().isNull(); }, 10000));
-    EXPECT_EQ(linesStartingWith(server, "CLOSED "), 0);
-    source->removeHolder(&server);
-    QElapsedTimer clock;
-    clock.start();
-    source.reset();
-    const int closed = server.process.waitForLine([](const std::string& line) { return line.rfind("CLOSED ", 0) == 0; },
-                                                  5000);
-    std::cout << "the server saw the hang-up " << clock.elapsed() << " ms after the last holder let go\n";
-    EXPECT_GE(closed, 0) << "the connection stayed open";
+    struct Case {
+        const char* scenario;
+        // The connection shows a picture when the last holder lets go, or is still reading the head.
+        bool waitsForPicture;
+        // An endless head that comes fast may be cut by its cap before the holder lets go; either
+        // way the connection may not outlive the holder.
+        bool isOpenAtRelease;
+    };
+    for (const Case& row : {Case{"watched-stream", true, true}, Case{"slow-response-head", false, true},
+                            Case{"endless-response-head", false, false}}) {
+        SCOPED_TRACE(row.scenario);
+        ScriptedServer server;
+        ASSERT_TRUE(server.start(QString::fromLatin1(row.scenario), 2));
+        std::shared_ptr<MjpegFrameSource> source = MjpegFrameSources::acquire(server.url());
+        source->setDecodeWidth(&server, 320);
+        if (row.waitsForPicture) {
+            ASSERT_TRUE(waitUntil([&]() { return !source->picture().isNull(); }, 10000));
+        } else {
+            ASSERT_TRUE(waitUntil([&]() { return !server.requestTimes().empty(); }, 10000));
+            // Well inside the head's 10 s, with header lines arriving all along.
+            test::pumpEvents(1000);
+        }
+        if (row.isOpenAtRelease) {
+            ASSERT_FALSE(source->isFailed());
+            EXPECT_EQ(linesStartingWith(server, "CLOSED "), 0);
+        }
+        source->removeHolder(&server);
+        QElapsedTimer clock;
+        clock.start();
+        source.reset();
+        const int closed = server.process.waitForLine(
+            [](const std::string& line) { return line.rfind("CLOSED ", 0) == 0; }, 5000);
+        std::cout << row.scenario << ": the server saw the hang-up " << clock.elapsed()
+                  << " ms after the last holder let go\n";
+        EXPECT_GE(closed, 0) << "the connection stayed open";
+    }
 }
 
 }  // namespace

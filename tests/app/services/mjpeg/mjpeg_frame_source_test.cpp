@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 namespace vlm::app {
 namespace {
@@ -53,6 +54,51 @@ TEST(MjpegFrameSource, RetriesEveryTwoSecondsUntilTheStreamAnswersThenShowsItsPi
     ASSERT_TRUE(waitUntil([&]() { return shownNumber(source) != first; }, 3000));
     EXPECT_GE(*shownNumber(source), 100);
     EXPECT_LE(*shownNumber(source), 102);
+}
+
+TEST(MjpegFrameSource, ShowsThePicturesOfAChunkedStream)
+{
+    ScriptedServer server;
+    ASSERT_TRUE(server.start(QStringLiteral("chunked-stream"), 3));
+    MjpegFrameSource source(server.url());
+    ASSERT_TRUE(waitUntil([&]() { return shownNumber(source).has_value(); }, 10000));
+    std::set<int> seen;
+    ASSERT_TRUE(waitUntil(
+        [&]() {
+            seen.insert(shownNumber(source).value_or(-1));
+            return seen.size() >= 3;
+        },
+        5000));
+    // Chunk framing left in a picture would spoil its decoding: every picture is one of the frames.
+    EXPECT_EQ(seen, (std::set<int>{100, 101, 102}));
+    EXPECT_FALSE(source.isFailed());
+    EXPECT_FALSE(source.isUndecodable());
+    EXPECT_EQ(server.requestTimes().size(), 1u);
+}
+
+TEST(MjpegFrameSource, SendsTheCredentialsOfTheAddressAndNamesTheHost)
+{
+    struct Case {
+        const char* userInfo;
+        bool showsPictures;
+    };
+    for (const Case& row : {Case{"viewer:secret@", true}, Case{"", false}, Case{"viewer:wrong@", false}}) {
+        SCOPED_TRACE(row.userInfo);
+        ScriptedServer server;
+        ASSERT_TRUE(server.start(QStringLiteral("needs-credentials"), 2));
+        MjpegFrameSource source(QLatin1String("http://") + QLatin1String(row.userInfo) +
+                                QStringLiteral("127.0.0.1:%1/stream.mjpeg").arg(server.port));
+        if (row.showsPictures) {
+            EXPECT_TRUE(waitUntil([&]() { return shownNumber(source).has_value(); }, 10000));
+        } else {
+            EXPECT_TRUE(waitUntil([&]() { return source.isFailed(); }, 10000));
+            EXPECT_TRUE(source.picture().isNull());
+        }
+        const int host = server.process.waitForLine([](const std::string& line) { return line.rfind("HOST ", 0) == 0; },
+                                                    5000);
+        ASSERT_GE(host, 0);
+        EXPECT_EQ(server.process.lines()[std::size_t(host)], "HOST 127.0.0.1:" + std::to_string(server.port));
+    }
 }
 
 TEST(MjpegFrameSource, DoesNotFollowARedirect)

@@ -11,10 +11,16 @@ Frames are FRAME_DIR/0.jpg, 1.jpg, ... Scenarios:
   stall                 the first request gets frame 0 and then silence; later ones stream frame 1
   stream                every request gets a stream of the frames, ten a second
   fast-stream           every request gets a stream of the frames, forty a second
+  chunked-stream        as stream, in chunked transfer coding, the chunks cut across parts and pictures
+  needs-credentials     a stream for a request with the credentials viewer:secret, else 401; says
+                        "HOST <value>" for each request's Host line
   endless-part-head     a stream head, then one part whose header lines never end, as fast as they go
   slow-part-head        a stream head, then one part with a header line every half second, without end
+  endless-response-head a status line, then response header lines that never end, as fast as they go
+  slow-response-head    a status line, then a response header line every half second, without end
   watched-stream        as stream, and "CLOSED <seconds since start>" once the viewer hangs up
-The endless scenarios say "CUT <bytes sent> <seconds since start>" when the viewer hangs up.
+The endless scenarios say "CUT <bytes sent> <seconds since start>" when the viewer hangs up; the
+response-head ones and watched-stream also say "CLOSED <seconds since start>" once the viewer's side ends.
 """
 import os
 import sys
@@ -49,6 +55,21 @@ def stream(conn, indices, seconds=30, period=0.1):
     while time.monotonic() < deadline:
         for index in indices:
             conn.sendall(part(frames[index]))
+            time.sleep(period)
+
+
+def chunked_stream(conn, seconds=30, period=0.1):
+    # The stream head without the body's leading blank line, which would stand outside the chunks.
+    conn.sendall(STREAM_HEAD[:-2].replace(b"\r\n\r\n", b"\r\nTransfer-Encoding: chunked\r\n\r\n"))
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        for jpeg in frames:
+            body = part(jpeg)
+            # Odd sizes, so chunk borders fall inside markers and headers; one size line carries an extension.
+            for offset in range(0, len(body), 777):
+                piece = body[offset:offset + 777]
+                extension = b";piece=1" if offset == 0 else b""
+                conn.sendall(f"{len(piece):x}".encode() + extension + b"\r\n" + piece + b"\r\n")
             time.sleep(period)
 
 
@@ -118,10 +139,27 @@ def serve(conn):
         stream(conn, range(len(frames)))
     elif scenario == "fast-stream":
         stream(conn, range(len(frames)), period=0.025)
+    elif scenario == "needs-credentials":
+        for line in head.split(b"\r\n"):
+            if line.lower().startswith(b"host:"):
+                say(f"HOST {line[5:].strip().decode()}")
+        if b"\r\nAuthorization: Basic dmlld2VyOnNlY3JldA==\r\n" in head:
+            stream(conn, range(len(frames)))
+        else:
+            conn.sendall(b"HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"camera\"\r\n"
+                         b"Content-Length: 0\r\nConnection: close\r\n\r\n")
+    elif scenario == "chunked-stream":
+        chunked_stream(conn)
     elif scenario == "endless-part-head":
         endless(conn, STREAM_HEAD + b"--velmorantframe\r\n")
     elif scenario == "slow-part-head":
         endless(conn, STREAM_HEAD + b"--velmorantframe\r\n", period=0.5)
+    elif scenario == "endless-response-head":
+        watch_for_close(conn)
+        endless(conn, b"HTTP/1.1 200 OK\r\n")
+    elif scenario == "slow-response-head":
+        watch_for_close(conn)
+        endless(conn, b"HTTP/1.1 200 OK\r\n", period=0.5)
     elif scenario == "watched-stream":
         watch_for_close(conn)
         try:
