@@ -15,22 +15,10 @@ namespace vlm::preview {
 
 namespace {
 
-// While playing, a position that stands still this long means the output takes no more sound.
-constexpr std::chrono::milliseconds kStandstillLimit(3000);
-constexpr std::chrono::milliseconds kWatchInterval(250);
-
-qint64 nowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 QByteArray eventLine(const QJsonObject& event)
 {
     return QJsonDocument(event).toJson(QJsonDocument::Compact) + '\n';
 }
-
-const QJsonObject kNoAudioOutput{{QStringLiteral("event"), QStringLiteral("error")},
-                                 {QStringLiteral("reason"), QStringLiteral("noAudioOutput")}};
 
 }  // namespace
 
@@ -41,27 +29,23 @@ void sendEvent(const QJsonObject& event)
     std::fflush(stdout);
 }
 
+void leaveWithoutOutput()
+{
+    // Straight to the descriptor: the event thread may be stuck holding stdout's lock. The
+    // leading newline ends any line it left half written.
+    const QByteArray line =
+        '\n' + eventLine({{QStringLiteral("event"), QStringLiteral("error")}, {QStringLiteral("reason"), QStringLiteral("noAudioOutput")}});
+    [[maybe_unused]] const auto written = ::write(STDOUT_FILENO, line.constData(), static_cast<std::size_t>(line.size()));
+    std::_Exit(1);
+}
+
 void leave(int code)
 {
     std::fflush(stdout);
     std::_Exit(code);
 }
 
-FilePreview::FilePreview(QObject* parent) : QObject(parent)
-{
-    _watch = std::jthread([this](std::stop_token stop) {
-        while (!stop.stop_requested()) {
-            std::this_thread::sleep_for(kWatchInterval);
-            if (!_isPlaying || nowMs() - _lastProgressMs < kStandstillLimit.count())
-                continue;
-            // Straight to the descriptor: the event thread may be stuck holding stdout's lock.
-            // The leading newline ends any line it left half written.
-            const QByteArray line = '\n' + eventLine(kNoAudioOutput);
-            [[maybe_unused]] const auto written = ::write(STDOUT_FILENO, line.constData(), static_cast<std::size_t>(line.size()));
-            std::_Exit(1);
-        }
-    });
-}
+FilePreview::FilePreview(QObject* parent) : QObject(parent) {}
 
 void FilePreview::start(const QString& filePath)
 {
@@ -75,8 +59,7 @@ void FilePreview::start(const QString& filePath)
     connect(_player, &QMediaPlayer::durationChanged, this, [](qint64 milliseconds) {
         sendEvent({{QStringLiteral("event"), QStringLiteral("duration")}, {QStringLiteral("ms"), milliseconds}});
     });
-    connect(_player, &QMediaPlayer::positionChanged, this, [this](qint64 milliseconds) {
-        noteProgress();
+    connect(_player, &QMediaPlayer::positionChanged, this, [](qint64 milliseconds) {
         sendEvent({{QStringLiteral("event"), QStringLiteral("position")}, {QStringLiteral("ms"), milliseconds}});
     });
     connect(_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) { onStatus(status); });
@@ -132,13 +115,6 @@ void FilePreview::onPlaybackState()
     else if (_player->playbackState() == QMediaPlayer::PausedState)
         name = QStringLiteral("paused");
     sendEvent({{QStringLiteral("event"), QStringLiteral("state")}, {QStringLiteral("state"), name}});
-    noteProgress();
-    _isPlaying = _player->playbackState() == QMediaPlayer::PlayingState;
-}
-
-void FilePreview::noteProgress()
-{
-    _lastProgressMs = nowMs();
 }
 
 void FilePreview::fail(const QString& reason, const QString& text)

@@ -4,9 +4,6 @@
 #include <QObject>
 #include <QString>
 
-#include <atomic>
-#include <thread>
-
 class QAudioOutput;
 class QMediaPlayer;
 
@@ -14,8 +11,7 @@ namespace vlm::preview {
 
 // Plays one audio file and speaks JSON lines: events on standard output ("loaded", "position",
 // "state", "ended", "error"), commands on standard input ("play", "pause", "seek"). The
-// process ends on any error, at the end of input, or when the position stands still while
-// playing (the output takes no more sound).
+// process ends on any error and at the end of input.
 class FilePreview : public QObject {
     Q_OBJECT
 public:
@@ -27,17 +23,11 @@ public:
 private:
     void onStatus(int status);
     void onPlaybackState();
-    void noteProgress();
     void fail(const QString& reason, const QString& text);
 
     QMediaPlayer* _player = nullptr;
     QAudioOutput* _output = nullptr;
     bool _isLoaded = false;
-    // Watched from a thread of its own: when the sound server goes, the plugin may block this
-    // thread for good, and then nothing on it could tell.
-    std::atomic<bool> _isPlaying = false;
-    std::atomic<qint64> _lastProgressMs = 0;
-    std::jthread _watch;
 };
 
 // Writes one event line and flushes it.
@@ -45,5 +35,9 @@ void sendEvent(const QJsonObject& event);
 
 // Leaves at once: destroying a player whose sink lost its server never returns.
 [[noreturn]] void leave(int code);
+
+// Says there is no audio output and leaves; callable from any thread, also while the event
+// thread is stuck in the plugin.
+[[noreturn]] void leaveWithoutOutput();
 
 }  // namespace vlm::preview

@@ -1,4 +1,5 @@
 #include "file_preview.h"
+#include "sound_server_watch.h"
 #include "stdin_lines.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,8 @@ int main(int argc, char* argv[])
         std::fputs("usage: velmorant-preview <file>\n", stderr);
         return 2;
     }
+    vlm::preview::SoundServerWatch server(&vlm::preview::leaveWithoutOutput);
+    server.start();
     vlm::preview::FilePreview preview;
     vlm::hostctl::StdinLines input;
     QObject::connect(&input, &vlm::hostctl::StdinLines::line, &preview,

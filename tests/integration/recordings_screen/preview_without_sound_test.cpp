@@ -115,8 +115,13 @@ struct PreviewStudio {
     // After the message, the page is back to no preview and the studio keeps running.
     void expectStoppedWithMessage(int waitMs = 10000)
     {
-        EXPECT_TRUE(waitUntil([&]() { return shownSnack(*screen) == expectedMessage(); }, waitMs))
-            << shownSnack(*screen).toStdString();
+        QStringList seen;
+        EXPECT_TRUE(waitUntil([&]() {
+            const QString text = shownSnack(*screen);
+            if (!text.isEmpty() && !seen.contains(text))
+                seen << text;
+            return text == expectedMessage();
+        }, waitMs)) << seen.join(QStringLiteral(" | ")).toStdString();
         EXPECT_FALSE(screen->previewPath().has_value());
         EXPECT_FALSE(screen->isPreviewPlaying());
         pumpEvents(2000);
