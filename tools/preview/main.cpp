@@ -1,3 +1,4 @@
+#include "crash_on_lost_server.h"
 #include "file_preview.h"
 #include "sound_server_watch.h"
 #include "stdin_lines.h"
@@ -19,6 +20,7 @@ int main(int argc, char* argv[])
         std::fputs("usage: velmorant-preview <file>\n", stderr);
         return 2;
     }
+    vlm::preview::reportCrashesOnALostServerAsNoOutput();
     vlm::preview::SoundServerWatch server(&vlm::preview::leaveWithoutOutput);
     server.start();
     vlm::preview::FilePreview preview;
