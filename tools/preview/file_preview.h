@@ -9,8 +9,8 @@ class QMediaPlayer;
 
 namespace vlm::preview {
 
-// Plays one audio file and speaks JSON lines: events on standard output ("loaded", "position",
-// "state", "ended", "error"), commands on standard input ("play", "pause", "seek"). The
+// Plays one audio file and speaks JSON lines: events on standard output ("loaded", "duration",
+// "position", "state", "ended", "error"), commands on standard input ("play", "pause", "seek"). The
 // process ends on any error and at the end of input.
 class FilePreview : public QObject {
     Q_OBJECT
