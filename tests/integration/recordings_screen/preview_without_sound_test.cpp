@@ -1,5 +1,6 @@
 #include "integration/playlist_screen/studio_session.h"
 #include "support/child_test_run.h"
+#include "support/pulse_server.h"
 #include "support/studio_start.h"
 #include "views/screens/recordings/recording_row.h"
 #include "views/screens/recordings/recordings_library.h"
@@ -48,6 +49,31 @@ TEST(PreviewWithoutSound, NoSoundServerSaysSoInEnglishAndThai)
     }
 }
 
+// The studio in a child process on the null device, previewing through a private sound server
+// that is killed while the file plays: the only sound server the studio uses is the preview's.
+// A preview that hangs the studio keeps this child from finishing.
+TEST(PreviewWithoutSound, ASoundServerThatGoesAwayWhilePlayingSaysSoAndTheStudioQuits)
+{
+    QTemporaryDir home;
+    const QString folder = home.path() + QStringLiteral("/Documents/Recordings");
+    QDir().mkpath(folder);
+    // Long enough to be still playing when the server goes.
+    ASSERT_TRUE(writeWav(folder + QStringLiteral("/velmorant_20260101_090000.wav"), 120.0, 440.0));
+    QString output;
+    const int code = runChildTest({.filter = QStringLiteral("PreviewWithoutSoundChild.DISABLED_ServerGoesAway"),
+                                   .home = home.path(),
+                                   .language = QStringLiteral("en"),
+                                   .adjust =
+                                       [](QProcessEnvironment& environment) {
+                                           environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+                                           environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+                                       },
+                                   .timeoutMs = 180000},
+                                  &output);
+    EXPECT_EQ(code, 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+}
+
 // --- The scenarios, run only inside the child process. ---
 
 QString shownSnack(const QWidget& root)
@@ -87,10 +113,15 @@ struct PreviewStudio {
     }
 
     // After the message, the page is back to no preview and the studio keeps running.
-    void expectStoppedWithMessage()
+    void expectStoppedWithMessage(int waitMs = 10000)
     {
-        EXPECT_TRUE(waitUntil([&]() { return shownSnack(*screen) == expectedMessage(); }, 10000))
-            << shownSnack(*screen).toStdString();
+        QStringList seen;
+        EXPECT_TRUE(waitUntil([&]() {
+            const QString text = shownSnack(*screen);
+            if (!text.isEmpty() && !seen.contains(text))
+                seen << text;
+            return text == expectedMessage();
+        }, waitMs)) << seen.join(QStringLiteral(" | ")).toStdString();
         EXPECT_FALSE(screen->previewPath().has_value());
         EXPECT_FALSE(screen->isPreviewPlaying());
         pumpEvents(2000);
@@ -105,6 +136,22 @@ TEST(PreviewWithoutSoundChild, DISABLED_NoServer)
     studio.row->playButton()->click();
     studio.expectStoppedWithMessage();
     // Asking again gives the same answer.
+    app::SnackBar::removeAll(studio.screen);
+    studio.row->playButton()->click();
+    studio.expectStoppedWithMessage();
+}
+
+TEST(PreviewWithoutSoundChild, DISABLED_ServerGoesAway)
+{
+    PulseServer pulse;
+    ASSERT_TRUE(pulse.isRunning()) << pulse.error().toStdString();
+    PreviewStudio studio;
+    ASSERT_EQ(studio.open(), QString());
+    studio.row->playButton()->click();
+    ASSERT_TRUE(waitUntil([&]() { return studio.screen->isPreviewPlaying(); }, 20000));
+    pulse.kill();
+    studio.expectStoppedWithMessage(30000);
+    // The page still answers a click, and now finds no output at all.
     app::SnackBar::removeAll(studio.screen);
     studio.row->playButton()->click();
     studio.expectStoppedWithMessage();

@@ -60,6 +60,7 @@ RecordingsScreen::RecordingsScreen(ProviderContainer& providers, AudioTransportB
         }
         _renderRows();
     });
+    connect(_player, &PreviewPlayer::failed, this, &RecordingsScreen::_showPlayError);
     _buildWidgets();
     connect(&_recording, &StateNotifierBase::changed, this, &RecordingsScreen::_onRecordingChanged);
     connect(&_audio, &StateNotifierBase::changed, this, &RecordingsScreen::_renderMeter);

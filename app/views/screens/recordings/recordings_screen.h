@@ -70,6 +70,8 @@ private:
     void _renderMeter();
     void _renderRows();
     void _clearPreview();
+    // The preview stopped, or could not start, on this error.
+    void _showPlayError(const QString& error);
     void _takeMicPreview();
     void _releaseMicPreview();
 

@@ -61,10 +61,7 @@ QCoro::Task<void> RecordingsScreen::_togglePlay(RecordedFile file)
     if (!self)
         co_return;
     if (error) {
-        _clearPreview();
-        SnackBar::show(this, AppLocalizations::copy(QStringLiteral("Could not play recording: "),
-                                                    QStringLiteral("เปิดฟังไฟล์อัดไม่ได้: ")) +
-                                 *error);
+        _showPlayError(*error);
         co_return;
     }
     const qint64 length = _player->duration();
@@ -72,6 +69,14 @@ QCoro::Task<void> RecordingsScreen::_togglePlay(RecordedFile file)
         _durationMs = length;
         _renderRows();
     }
+}
+
+void RecordingsScreen::_showPlayError(const QString& error)
+{
+    _clearPreview();
+    SnackBar::show(this, AppLocalizations::copy(QStringLiteral("Could not play recording: "),
+                                                QStringLiteral("เปิดฟังไฟล์อัดไม่ได้: ")) +
+                             error);
 }
 
 QCoro::Task<void> RecordingsScreen::_stopPreview()
