@@ -1,6 +1,6 @@
 #include "viewmodels/effects_view_model.h"
 
-#include "views/widgets/launch_task.h"
+#include "util/launch_task.h"
 
 #include <QPointer>
 

@@ -2,7 +2,7 @@
 
 #include "platform/packaged_assets.h"
 #include "util/audio_file_paths.h"
-#include "views/widgets/launch_task.h"
+#include "util/launch_task.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "boundary_frame_capture.h"
 
-#include "views/shell/named_widgets.h"
+#include "views/widgets/named_widgets.h"
 
 #include <QPainter>
 #include <QWidget>

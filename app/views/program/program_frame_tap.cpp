@@ -1,6 +1,6 @@
 #include "program_frame_tap.h"
 
-#include "views/widgets/launch_task.h"
+#include "util/launch_task.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #include "desktop_brand.h"
 
-#include "app_logo.h"
 #include "theme/app_theme.h"
 #include "theme/view_style.h"
+#include "views/widgets/app_logo.h"
 #include "views/widgets/elided_label.h"
 
 #include <QHBoxLayout>

@@ -1,20 +1,20 @@
 #include "desktop_shell.h"
 
 #include "desktop_navigation_pane.h"
-#include "named_widgets.h"
 #include "platform/audio_transport_bridge.h"
 #include "platform/broadcast_bridge.h"
 #include "rail_reveal_handle.h"
 #include "screen_switcher.h"
 #include "shell_body.h"
 #include "theme/app_theme.h"
+#include "util/launch_task.h"
 #include "viewmodels/audio_view_model.h"
 #include "viewmodels/broadcast_view_model.h"
 #include "viewmodels/camera/local_camera_view_model.h"
 #include "views/program/boundary_frame_capture.h"
+#include "views/program/production_tap.h"
 #include "views/program/program_frame_tap.h"
 #include "views/program/program_snapshot_source.h"
-#include "views/program/production_tap.h"
 #include "views/screens/camera/show_local_camera_manager.h"
 #include "views/screens/dj/dj_mode_screen.h"
 #include "views/screens/effects/effects_screen.h"
@@ -25,7 +25,7 @@
 #include "views/screens/settings/settings_screen.h"
 #include "views/screens/sound_pads/sound_pads_screen.h"
 #include "views/update/desktop_update_prompt.h"
-#include "views/widgets/launch_task.h"
+#include "views/widgets/named_widgets.h"
 
 #include <QFrame>
 #include <QGuiApplication>

@@ -1,13 +1,13 @@
 #include "recorder_page.h"
 
 #include "l10n/app_localizations.h"
-#include "page_stack.h"
 #include "platform/audio_bridge.h"
 #include "theme/app_theme.h"
 #include "theme/view_style.h"
 #include "views/screens/recordings/recordings_screen.h"
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/icon_control.h"
+#include "views/widgets/page_stack.h"
 #include "views/widgets/widget_texts.h"
 
 #include <QHBoxLayout>

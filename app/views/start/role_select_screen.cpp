@@ -1,13 +1,13 @@
 #include "role_select_screen.h"
 
 #include "l10n/app_localizations.h"
-#include "page_stack.h"
 #include "recorder_page.h"
 #include "role_card.h"
 #include "theme/app_theme.h"
 #include "theme/view_style.h"
+#include "util/launch_task.h"
 #include "viewmodels/camera/local_camera_view_model.h"
-#include "views/widgets/launch_task.h"
+#include "views/widgets/page_stack.h"
 
 #include <QLabel>
 #include <QLinearGradient>

@@ -3,8 +3,8 @@
 #include "pulse_ring.h"
 #include "splash_curves.h"
 #include "theme/app_theme.h"
-#include "views/shell/app_logo.h"
 #include "views/widgets/alpha_blur.h"
+#include "views/widgets/app_logo.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "page_stack.h"
 #include "role_gate.h"
 #include "util/provider_container.h"
+#include "views/widgets/page_stack.h"
 
 namespace vlm::app {
 

@@ -3,7 +3,7 @@
 #include "coach_overlay.h"
 #include "coach_steps.h"
 #include "platform/preferences.h"
-#include "views/shell/named_widgets.h"
+#include "views/widgets/named_widgets.h"
 
 #include <QPointer>
 #include <QWidget>

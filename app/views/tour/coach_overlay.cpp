@@ -4,7 +4,7 @@
 #include "coach_card.h"
 #include "coach_marks.h"
 #include "theme/app_theme.h"
-#include "views/shell/named_widgets.h"
+#include "views/widgets/named_widgets.h"
 
 #include <QEvent>
 #include <QMouseEvent>

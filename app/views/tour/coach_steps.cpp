@@ -1,7 +1,7 @@
 #include "coach_steps.h"
 
 #include "l10n/app_localizations.h"
-#include "views/shell/named_widgets.h"
+#include "views/widgets/named_widgets.h"
 
 namespace vlm::app {
 

@@ -1,14 +1,14 @@
 #include "desktop_update_prompt.h"
 
 #include "dialog_outcome.h"
-#include "self_update_hand_over.h"
-#include "update_banner.h"
-#include "update_prompt_dialog.h"
 #include "platform/desktop_platform.h"
 #include "platform/preferences.h"
 #include "platform/recording_bridge.h"
+#include "self_update_hand_over.h"
 #include "services/update/desktop_update_service.h"
-#include "views/widgets/launch_task.h"
+#include "update_banner.h"
+#include "update_prompt_dialog.h"
+#include "util/launch_task.h"
 
 #include <QPointer>
 

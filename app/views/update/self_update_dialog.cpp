@@ -3,7 +3,7 @@
 #include "unawaited_open.h"
 #include "update_dialog_frame.h"
 #include "update_texts.h"
-#include "views/widgets/launch_task.h"
+#include "util/launch_task.h"
 
 #include <QCloseEvent>
 #include <QLabel>

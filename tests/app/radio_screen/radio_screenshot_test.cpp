@@ -1,8 +1,8 @@
 #include "app/radio_screen/radio_fixture.h"
 
+#include "util/launch_task.h"
 #include "views/screens/radio/connection_status_card.h"
 #include "views/screens/radio/logs_card.h"
-#include "views/widgets/launch_task.h"
 
 #include <QDir>
 #include <QImage>

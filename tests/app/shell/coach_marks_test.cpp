@@ -1,10 +1,10 @@
 #include "shell_fixture.h"
 #include "views/screens/live/live_video_screen.h"
-#include "views/shell/named_widgets.h"
 #include "views/shell/rail_reveal_handle.h"
 #include "views/tour/coach_caption.h"
 #include "views/tour/coach_card.h"
 #include "views/tour/coach_overlay.h"
+#include "views/widgets/named_widgets.h"
 
 #include <QElapsedTimer>
 #include <QPushButton>

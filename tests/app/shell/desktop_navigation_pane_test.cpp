@@ -1,12 +1,12 @@
 #include "app/widget_input.h"
 #include "l10n/app_localizations.h"
 #include "support/wait_until.h"
-#include "views/shell/app_logo.h"
 #include "views/shell/desktop_brand.h"
 #include "views/shell/desktop_nav_item.h"
 #include "views/shell/desktop_navigation_pane.h"
 #include "views/shell/group_header.h"
 #include "views/shell/live_pill.h"
+#include "views/widgets/app_logo.h"
 
 #include <gtest/gtest.h>
 

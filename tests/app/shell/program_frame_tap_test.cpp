@@ -4,7 +4,7 @@
 #include "views/program/boundary_frame_capture.h"
 #include "views/program/program_frame_tap.h"
 #include "views/program/program_render_capture.h"
-#include "views/shell/named_widgets.h"
+#include "views/widgets/named_widgets.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include "platform/broadcast_bridge.h"
 #include "support/fake_audio_bridge.h"
 #include "support/fake_host.h"
+#include "util/launch_task.h"
 #include "viewmodels/broadcast_view_model.h"
 #include "views/shell/desktop_shell.h"
 #include "views/tour/coach_marks.h"
-#include "views/widgets/launch_task.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #include "app/widget_input.h"
 #include "start_fixture.h"
-#include "views/start/page_stack.h"
 #include "views/start/recorder_page.h"
 #include "views/start/role_card.h"
 #include "views/start/role_select_screen.h"
+#include "views/widgets/page_stack.h"
 
 #include <QLabel>
 #include <QToolButton>

@@ -8,7 +8,7 @@
 #include "views/screens/settings/setting_chip.h"
 #include "views/screens/settings/settings_screen.h"
 #include "views/screens/settings/settings_summary_card.h"
-#include "views/start/page_stack.h"
+#include "views/widgets/page_stack.h"
 
 #include <gtest/gtest.h>
 

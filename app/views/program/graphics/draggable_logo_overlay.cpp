@@ -2,7 +2,7 @@
 
 #include "overlay_placement.h"
 #include "sprite_cache.h"
-#include "views/shell/app_logo.h"
+#include "views/widgets/app_logo.h"
 
 #include <QPainter>
 #include <QPainterPath>

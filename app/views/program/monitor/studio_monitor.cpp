@@ -1,9 +1,9 @@
 #include "studio_monitor.h"
 
+#include "util/launch_task.h"
 #include "views/program/program_frame_tap.h"
 #include "views/program/program_render_worker.h"
 #include "views/program/program_renderer.h"
-#include "views/widgets/launch_task.h"
 
 #include <QDateTime>
 #include <QEasingCurve>

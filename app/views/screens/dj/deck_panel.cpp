@@ -2,6 +2,7 @@
 
 #include "theme/view_style.h"
 #include "util/format_utils.h"
+#include "util/launch_task.h"
 #include "viewmodels/dj/dj_view_model.h"
 #include "views/screens/dj/bpm_display.h"
 #include "views/screens/dj/deck_buttons.h"
@@ -14,7 +15,6 @@
 #include "views/widgets/elided_label.h"
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/icon_control.h"
-#include "views/widgets/launch_task.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,5 +1,6 @@
 #include "views/screens/dj/dj_mode_screen.h"
 
+#include "util/launch_task.h"
 #include "viewmodels/audio_view_model.h"
 #include "viewmodels/dj/dj_view_model.h"
 #include "views/screens/dj/deck_panel.h"
@@ -8,7 +9,6 @@
 #include "views/screens/dj/dj_texts.h"
 #include "views/screens/dj/mixer_strip.h"
 #include "views/widgets/bottom_sheet.h"
-#include "views/widgets/launch_task.h"
 #include "views/widgets/snack_bar.h"
 
 #include <QDateTime>

@@ -1,6 +1,7 @@
 #include "views/screens/effects/effects_screen.h"
 
 #include "theme/view_style.h"
+#include "util/launch_task.h"
 #include "util/provider_container.h"
 #include "viewmodels/effects_view_model.h"
 #include "views/screens/effects/effect_slider.h"
@@ -8,7 +9,6 @@
 #include "views/widgets/card_style.h"
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/titled_scroll_page.h"
-#include "views/widgets/launch_task.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,10 +4,10 @@
 #include "platform/preferences.h"
 #include "program_output_stand_in.h"
 #include "theme/app_theme.h"
-#include "views/shell/named_widgets.h"
+#include "util/launch_task.h"
 #include "views/shell/nav_destination.h"
 #include "views/tour/coach_marks.h"
-#include "views/widgets/launch_task.h"
+#include "views/widgets/named_widgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "program_output_stand_in.h"
 
-#include "views/shell/named_widgets.h"
+#include "views/widgets/named_widgets.h"
 
 #include <QPainter>
 

@@ -1,18 +1,18 @@
 #include "music_card.h"
 
+#include "theme/view_style.h"
 #include "util/format_utils.h"
+#include "util/launch_task.h"
 #include "util/provider_container.h"
 #include "viewmodels/audio_view_model.h"
+#include "views/screens/playlist/music_scrub.h"
+#include "views/screens/playlist/playlist_page.h"
 #include "views/screens/playlist/playlist_texts.h"
 #include "views/widgets/card_style.h"
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/icon_control.h"
-#include "views/widgets/launch_task.h"
 #include "views/widgets/layout_rows.h"
-#include "views/screens/playlist/music_scrub.h"
-#include "views/screens/playlist/playlist_page.h"
 #include "views/widgets/snack_bar.h"
-#include "theme/view_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

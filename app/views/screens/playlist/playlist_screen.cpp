@@ -1,5 +1,6 @@
 #include "playlist_screen.h"
 
+#include "util/launch_task.h"
 #include "util/provider_container.h"
 #include "viewmodels/audio_view_model.h"
 #include "viewmodels/playlist_library_view_model.h"
@@ -12,7 +13,6 @@
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/confirm_dialog.h"
 #include "views/widgets/glyph_icon.h"
-#include "views/widgets/launch_task.h"
 #include "views/widgets/snack_bar.h"
 #include "views/widgets/text_prompt_dialog.h"
 #include "views/widgets/toast_banner.h"

@@ -3,11 +3,11 @@
 #include "l10n/app_localizations.h"
 #include "radio_style.h"
 #include "util/format_utils.h"
+#include "util/launch_task.h"
 #include "viewmodels/recording_view_model.h"
+#include "views/screens/recordings/recording_glyphs.h"
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/icon_control.h"
-#include "views/widgets/launch_task.h"
-#include "views/screens/recordings/recording_glyphs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

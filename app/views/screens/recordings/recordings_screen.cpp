@@ -10,13 +10,13 @@
 #include "session_card.h"
 #include "status_pill.h"
 #include "theme/view_style.h"
+#include "util/launch_task.h"
 #include "util/provider_container.h"
 #include "viewmodels/audio_view_model.h"
 #include "viewmodels/broadcast_view_model.h"
 #include "viewmodels/recording_view_model.h"
 #include "views/widgets/card_style.h"
 #include "views/widgets/glyph_icon.h"
-#include "views/widgets/launch_task.h"
 #include "views/widgets/snack_bar.h"
 
 #include <QBoxLayout>

@@ -5,8 +5,8 @@
 #include "settings_texts.h"
 #include "theme/app_theme.h"
 #include "theme/view_style.h"
-#include "views/start/page_stack.h"
 #include "views/widgets/icon_control.h"
+#include "views/widgets/page_stack.h"
 #include "views/widgets/titled_scroll_page.h"
 #include "views/widgets/widget_texts.h"
 

@@ -1,11 +1,11 @@
 #include "views/screens/sound_pads/pad_menu.h"
 
 #include "theme/view_style.h"
+#include "util/launch_task.h"
 #include "viewmodels/sound_pad_view_model.h"
 #include "views/screens/sound_pads/sheet_row.h"
 #include "views/screens/sound_pads/sound_pad_texts.h"
 #include "views/widgets/jump_slider.h"
-#include "views/widgets/launch_task.h"
 #include "views/widgets/toggle_switch.h"
 
 #include <QHBoxLayout>

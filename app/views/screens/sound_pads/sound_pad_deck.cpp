@@ -1,6 +1,7 @@
 #include "views/screens/sound_pads/sound_pad_deck.h"
 
 #include "theme/view_style.h"
+#include "util/launch_task.h"
 #include "util/provider_container.h"
 #include "viewmodels/sound_pad_view_model.h"
 #include "views/screens/sound_pads/deck_chip.h"
@@ -8,7 +9,6 @@
 #include "views/widgets/card_style.h"
 #include "views/widgets/flow_layout.h"
 #include "views/widgets/glyph_icon.h"
-#include "views/widgets/launch_task.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

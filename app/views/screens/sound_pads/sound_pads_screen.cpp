@@ -1,5 +1,6 @@
 #include "views/screens/sound_pads/sound_pads_screen.h"
 
+#include "util/launch_task.h"
 #include "util/provider_container.h"
 #include "viewmodels/sound_pad_view_model.h"
 #include "views/screens/playlist/playlist_texts.h"
@@ -11,7 +12,6 @@
 #include "views/screens/sound_pads/sound_pad_texts.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/card_style.h"
-#include "views/widgets/launch_task.h"
 #include "views/widgets/snack_bar.h"
 #include "views/widgets/titled_scroll_page.h"
 #include "views/widgets/widget_texts.h"
