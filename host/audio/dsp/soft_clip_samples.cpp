@@ -13,38 +13,45 @@ namespace {
 
 using Floats4 = float __attribute__((vector_size(16)));
 using Integers4 = std::int32_t __attribute__((vector_size(16)));
-using Doubles2 = double __attribute__((vector_size(16)));
-using Integers2 = std::int64_t __attribute__((vector_size(16)));
 using Samples8 = std::int16_t __attribute__((vector_size(16)));
 
 constexpr int kFullScale = 32767;
 // How close to a step's edge an estimate may come and still be trusted. The estimate itself is
-// off by far less; the rest covers the roundings of the exact path and tanh's own error.
-constexpr double kEdgeMargin = 0.02;
+// off by less; the rest covers the roundings of the exact path and tanh's own error. The test
+// of every magnitude around the knee holds the two to the same results.
+constexpr float kEdgeMargin = 0.02f;
 
 int exactLevel(float magnitude)
 {
     return toSample(softClipKnee(magnitude));
 }
 
-// (knee + headroom * tanh(argument)) * 32767 for arguments from 0 to about 8, to about 1e-9
-// relative, with tanh(a) = 1 - 2 / (e^2a + 1) and e^y = 2^k times a polynomial on |r| <= ln 2 / 2.
-Doubles2 estimatedLevels(Doubles2 argument)
+// (knee + headroom * tanh(argument)) * 32767 for arguments from 0 to about 8, in float to within
+// about a hundredth of a step, with tanh(a) = 1 - 2 / (e^2a + 1) and e^y = 2^k times a
+// polynomial on |r| <= ln 2 / 2. Four lanes at once.
+Floats4 estimatedLevels(Floats4 argument)
 {
-    constexpr double kLn2 = 0.6931471805599453;
-    // Adding 1.5 * 2^52 rounds to a whole number and leaves it in the low bits.
-    constexpr double kRounder = 6755399441055744.0;
-    const Doubles2 y = 2.0 * argument;
-    const Doubles2 rounded = y * (1.0 / kLn2) + kRounder;
-    const Doubles2 k = rounded - kRounder;
-    const Doubles2 r = y - k * kLn2;
-    const Doubles2 polynomial =
-        1.0 + r * (1.0 + r * (1.0 / 2 + r * (1.0 / 6 + r * (1.0 / 24 + r * (1.0 / 120 + r * (1.0 / 720 + r * (1.0 / 5040 + r / 40320)))))));
+    // ln 2 in two parts, the first with few enough bits that k times it is exact.
+    constexpr float kLn2High = 0.693145751953125f;
+    constexpr float kLn2Low = 1.428606765330187e-06f;
+    // Adding 1.5 * 2^23 rounds to a whole number and leaves it in the low bits.
+    constexpr float kRounder = 12582912.0f;
+    const Floats4 y = argument + argument;
+    const Floats4 rounded = y * 1.44269504f + kRounder;
+    const Floats4 k = rounded - kRounder;
+    const Floats4 r = (y - k * kLn2High) - k * kLn2Low;
+    const Floats4 polynomial =
+        1.0f + r * (1.0f + r * (1.0f / 2 + r * (1.0f / 6 + r * (1.0f / 24 + r * (1.0f / 120 + r * (1.0f / 720 + r * (1.0f / 5040)))))));
     // Multiplied by 2^k through the exponent bits; k is small and not negative here.
-    const Integers2 scale = reinterpret_cast<Integers2>(rounded) << 52;
-    const Doubles2 exponential = reinterpret_cast<Doubles2>(reinterpret_cast<Integers2>(polynomial) + scale);
-    const Doubles2 tanh = 1.0 - 2.0 / (exponential + 1.0);
-    return (static_cast<double>(kSoftClipKnee) + static_cast<double>(kSoftClipHeadroom) * tanh) * kFullScale;
+    const Integers4 scale = reinterpret_cast<Integers4>(rounded) << 23;
+    const Floats4 exponential = reinterpret_cast<Floats4>(reinterpret_cast<Integers4>(polynomial) + scale);
+    const Floats4 tanh = 1.0f - 2.0f / (exponential + 1.0f);
+    return (kSoftClipKnee + kSoftClipHeadroom * tanh) * static_cast<float>(kFullScale);
+}
+
+bool isAny(Integers4 mask)
+{
+    return (mask[0] | mask[1] | mask[2] | mask[3]) != 0;
 }
 
 // toSample(softClip(value)) of four values; fullScaleStart as in SoftClipSamples.
@@ -52,31 +59,29 @@ Integers4 levelsOf(Floats4 value, float fullScaleStart)
 {
     const Floats4 magnitude = reinterpret_cast<Floats4>(reinterpret_cast<Integers4>(value) & 0x7FFFFFFF);
     // The identity part, where the clamp of toSample does nothing either.
-    Integers4 result = __builtin_convertvector(value * 32767.0f, Integers4);
+    const Integers4 identity = __builtin_convertvector(value * 32767.0f, Integers4);
     // NaN fails the comparison and joins the knee.
     const Integers4 isIdentity = magnitude <= kSoftClipKnee;
-    if (isIdentity[0] & isIdentity[1] & isIdentity[2] & isIdentity[3])
-        return result;
+    if ((isIdentity[0] & isIdentity[1] & isIdentity[2] & isIdentity[3]) != 0)
+        return identity;
     // The argument of tanh exactly as softClipKnee works it out.
-    const Floats4 argument = (magnitude - kSoftClipKnee) / kSoftClipHeadroom;
-    const Doubles2 low = estimatedLevels(__builtin_convertvector(__builtin_shufflevector(argument, argument, 0, 1), Doubles2));
-    const Doubles2 high = estimatedLevels(__builtin_convertvector(__builtin_shufflevector(argument, argument, 2, 3), Doubles2));
-    const double estimates[4] = {low[0], low[1], high[0], high[1]};
-    for (int lane = 0; lane < 4; ++lane) {
-        if (isIdentity[lane])
-            continue;
-        int level = kFullScale;
-        if (std::isnan(value[lane])) {
-            level = 0;
-        } else if (magnitude[lane] < fullScaleStart) {
-            // Positive, so truncation is the floor.
-            const auto step = static_cast<int>(estimates[lane]);
-            const double withinStep = estimates[lane] - step;
-            level = withinStep > kEdgeMargin && withinStep < 1.0 - kEdgeMargin ? step : exactLevel(magnitude[lane]);
+    const Floats4 estimates = estimatedLevels((magnitude - kSoftClipKnee) / kSoftClipHeadroom);
+    // Positive where used, so truncation is the floor.
+    const Integers4 steps = __builtin_convertvector(estimates, Integers4);
+    const Floats4 withinStep = estimates - __builtin_convertvector(steps, Floats4);
+    const Integers4 isFull = magnitude >= fullScaleStart;
+    const Integers4 isSettled = (withinStep > kEdgeMargin) & (withinStep < 1.0f - kEdgeMargin) & (magnitude < fullScaleStart);
+    Integers4 levels = isFull ? Integers4{kFullScale, kFullScale, kFullScale, kFullScale} : steps;
+    // NaN, and the few estimates too close to a step's edge to trust, take the exact path.
+    const Integers4 isDoubtful = ~(isIdentity | isFull | isSettled);
+    if (isAny(isDoubtful)) {
+        for (int lane = 0; lane < 4; ++lane) {
+            if (isDoubtful[lane])
+                levels[lane] = std::isnan(value[lane]) ? 0 : exactLevel(magnitude[lane]);
         }
-        result[lane] = value[lane] < 0.0f ? -level : level;
     }
-    return result;
+    const Integers4 signedLevels = value < 0.0f ? -levels : levels;
+    return isIdentity ? identity : signedLevels;
 }
 
 Floats4 load(const float* values)

@@ -15,8 +15,8 @@ inline std::int16_t toSample(float value)
 
 // toSample(softClip(value)) for a run of values, four at a time, with softClipKnee's tanh
 // called only for the few values whose 16-bit result a close estimate cannot settle: the
-// estimate is within a few thousandths of a step of the exact value, so when it lies well
-// inside a step that step is the exact result.
+// estimate, in float four at a time, is within a small share of a step of the exact value, so
+// when it lies well inside a step that step is the exact result.
 class SoftClipSamples {
 public:
     SoftClipSamples();
