@@ -24,7 +24,8 @@ bool convertDecodedAudio(DecodedAudio&& decoded, std::uint32_t outputChannels,
         return !output.empty();
     }
     const std::uint64_t outputFrames = EngineFormatConverter::outputFramesFor(sourceFrames, rate);
-    if (outputFrames > static_cast<std::uint64_t>(maximumClipFrames) || !converter.reserveFrames(outputFrames)) {
+    if (outputFrames > static_cast<std::uint64_t>(maximumClipFrames)
+        || !converter.reserveFrames(outputFrames, outputFrames)) {
         output = {};
         return false;
     }

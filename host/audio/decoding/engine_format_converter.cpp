@@ -113,7 +113,7 @@ std::uint64_t EngineFormatConverter::outputFramesFor(std::uint64_t sourceFrames,
         + 0.5);
 }
 
-bool EngineFormatConverter::reserveFrames(std::uint64_t frames)
+bool EngineFormatConverter::reserveFrames(std::uint64_t frames, std::uint64_t expectedFrames)
 {
     const std::uint64_t bounded = std::min(frames, static_cast<std::uint64_t>(maximumClipFrames));
     try {
@@ -121,7 +121,8 @@ bool EngineFormatConverter::reserveFrames(std::uint64_t frames)
     } catch (const std::bad_alloc&) {
         return false;
     }
-    adviseHugePages(_output.data(), _output.capacity() * sizeof(std::int16_t));
+    const std::uint64_t filled = std::min<std::uint64_t>(expectedFrames * _outputChannels, _output.capacity());
+    adviseHugePages(_output.data(), static_cast<std::size_t>(filled) * sizeof(std::int16_t));
     return true;
 }
 

@@ -18,8 +18,10 @@ public:
     EngineFormatConverter(std::uint32_t sourceRate, std::uint32_t sourceChannels, std::uint32_t outputChannels,
                           std::vector<std::int16_t>& output);
 
-    // Sizes the output once for about this many output frames; false when out of memory.
-    bool reserveFrames(std::uint64_t frames);
+    // Sizes the output once for about `frames` output frames; false when out of memory. Only
+    // the first `expectedFrames`, which the load is sure to fill, are backed by huge pages: a
+    // huge page past the clip's end would stay resident for nothing, up to 2 MiB of it.
+    bool reserveFrames(std::uint64_t frames, std::uint64_t expectedFrames);
     // Whole source frames. False when the result would be longer than maximumClipFrames.
     bool append(const std::int16_t* samples, std::uint64_t frames);
     // Produces the last frames, which lean on the end of the source. False when nothing

@@ -24,7 +24,8 @@ public:
         _converter.emplace(sampleRate, channels, kClipChannels, _output);
         // A little over the stated length, so that the clip rarely has to move while it grows.
         const double frames = (estimatedSeconds * 1.02 + 1.0) * static_cast<double>(kEngineSampleRate);
-        return _converter->reserveFrames(static_cast<std::uint64_t>(frames));
+        const double expected = estimatedSeconds * static_cast<double>(kEngineSampleRate);
+        return _converter->reserveFrames(static_cast<std::uint64_t>(frames), static_cast<std::uint64_t>(expected));
     }
 
     bool take(const std::int16_t* samples, std::uint64_t frames) override
