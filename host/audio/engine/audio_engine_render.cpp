@@ -21,11 +21,6 @@ constexpr std::uint32_t kPositionReportFrames = 6000;
 constexpr std::uint32_t kMicrophoneLagLimit = 2400;
 constexpr std::uint32_t kMicrophoneLagAfterResync = 960;
 
-float clipSample(const PcmClip& clip, std::int64_t index)
-{
-    return static_cast<float>(clip.samples[static_cast<std::size_t>(index)]) * AudioEngine::kSampleScale;
-}
-
 }  // namespace
 
 void AudioEngine::_growScratch(std::uint32_t frames)
@@ -144,23 +139,11 @@ void AudioEngine::_renderDeck(int deck, float gain, std::uint32_t frames)
         const float rate = _deckSpeed[index].load() * std::exp2(_deckPitch[index].load() / 12.0f);
         float* left = _sourceLeft.data();
         float* right = _sourceRight.data();
-        std::uint32_t played = 0;
-        for (; played < frames; ++played) {
-            const auto k = static_cast<std::int64_t>(slot.position);
-            // Interpolation needs the next frame, so a deck ends one frame early.
-            if (k >= frameCount - 1) {
-                slot.playing.store(false);
-                break;
-            }
-            const auto fraction = static_cast<float>(slot.position - static_cast<double>(k));
-            const float leftA = clipSample(*clip, 2 * k);
-            const float leftB = clipSample(*clip, 2 * k + 2);
-            const float rightA = clipSample(*clip, 2 * k + 1);
-            const float rightB = clipSample(*clip, 2 * k + 3);
-            left[played] = leftA + (leftB - leftA) * fraction;
-            right[played] = rightA + (rightB - rightA) * fraction;
-            slot.position += static_cast<double>(rate);
-        }
+        const std::uint32_t played = interpolateStereoRun(clip->samples.data(), frameCount, slot.position,
+                                                          static_cast<double>(rate), frames, kSampleScale, left, right);
+        // Interpolation needs the next frame, so a deck ends one frame early.
+        if (played < frames)
+            slot.playing.store(false);
         filter.process(left, right, played);
         addScaledRun(left, played, gain, _musicLeft.data());
         addScaledRun(right, played, gain, _musicRight.data());

@@ -1,6 +1,7 @@
 #include "stereo_run_mix.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -83,6 +84,59 @@ void copyStereoRun(const std::int16_t* source, std::uint32_t frames, float scale
                    float* right)
 {
     placeStereoRun<false>(source, frames, scale, volume, left, right);
+}
+
+std::uint32_t interpolateStereoRun(const std::int16_t* source, std::int64_t sourceFrames, double& position,
+                                   double rate, std::uint32_t frames, float scale, float* left, float* right)
+{
+    double at = position;
+    std::uint32_t played = 0;
+    // Four positions by the same running sum as one at a time; a group that reaches the last
+    // frame is left to the frame-by-frame loop, which stops there.
+    for (; played + 4 <= frames; played += 4) {
+        std::array<double, 4> positions{at, 0.0, 0.0, 0.0};
+        for (std::size_t lane = 1; lane < 4; ++lane)
+            positions[lane] = positions[lane - 1] + rate;
+        std::array<std::int64_t, 4> indices{};
+        bool isInside = true;
+        for (std::size_t lane = 0; lane < 4; ++lane) {
+            indices[lane] = static_cast<std::int64_t>(positions[lane]);
+            isInside = isInside && indices[lane] < sourceFrames - 1;
+        }
+        if (!isInside)
+            break;
+        Samples8 firsts;
+        Samples8 seconds;
+        Floats4 fractions;
+        for (std::size_t lane = 0; lane < 4; ++lane) {
+            const std::int16_t* frame = source + 2 * indices[lane];
+            std::memcpy(reinterpret_cast<std::int16_t*>(&firsts) + 2 * lane, frame, 2 * sizeof(std::int16_t));
+            std::memcpy(reinterpret_cast<std::int16_t*>(&seconds) + 2 * lane, frame + 2, 2 * sizeof(std::int16_t));
+            fractions[lane] = static_cast<float>(positions[lane] - static_cast<double>(indices[lane]));
+        }
+        const Floats4 leftFirsts = toFloats(__builtin_shufflevector(firsts, firsts, 0, 2, 4, 6)) * scale;
+        const Floats4 rightFirsts = toFloats(__builtin_shufflevector(firsts, firsts, 1, 3, 5, 7)) * scale;
+        const Floats4 leftSeconds = toFloats(__builtin_shufflevector(seconds, seconds, 0, 2, 4, 6)) * scale;
+        const Floats4 rightSeconds = toFloats(__builtin_shufflevector(seconds, seconds, 1, 3, 5, 7)) * scale;
+        store(left + played, leftFirsts + (leftSeconds - leftFirsts) * fractions);
+        store(right + played, rightFirsts + (rightSeconds - rightFirsts) * fractions);
+        at = positions[3] + rate;
+    }
+    for (; played < frames; ++played) {
+        const auto index = static_cast<std::int64_t>(at);
+        if (index >= sourceFrames - 1)
+            break;
+        const auto fraction = static_cast<float>(at - static_cast<double>(index));
+        const float leftFirst = static_cast<float>(source[2 * index]) * scale;
+        const float leftSecond = static_cast<float>(source[2 * index + 2]) * scale;
+        const float rightFirst = static_cast<float>(source[2 * index + 1]) * scale;
+        const float rightSecond = static_cast<float>(source[2 * index + 3]) * scale;
+        left[played] = leftFirst + (leftSecond - leftFirst) * fraction;
+        right[played] = rightFirst + (rightSecond - rightFirst) * fraction;
+        at += rate;
+    }
+    position = at;
+    return played;
 }
 
 void addScaledRun(const float* source, std::uint32_t count, float gain, float* target)

@@ -16,6 +16,13 @@ void addStereoRun(const std::int16_t* source, std::uint32_t frames, float scale,
 void copyStereoRun(const std::int16_t* source, std::uint32_t frames, float scale, float volume, float* left,
                    float* right);
 
+// Plays interleaved 16-bit stereo frames from `position` on at `rate` source frames a frame,
+// each sample times `scale` and taken linearly between the two source frames around the
+// position, into left and right. Stops before the source's last frame, which has no next one
+// to lean on; returns the frames written and leaves position after the last of them.
+std::uint32_t interpolateStereoRun(const std::int16_t* source, std::int64_t sourceFrames, double& position,
+                                   double rate, std::uint32_t frames, float scale, float* left, float* right);
+
 // target[i] += gain * source[i].
 void addScaledRun(const float* source, std::uint32_t count, float gain, float* target);
 

@@ -119,5 +119,61 @@ TEST(StereoRunMix, BlockStepsEqualTheirOneAtATimeFormsBitForBit)
     }
 }
 
+// A deck's interpolated run against the frame-at-a-time form, bit for bit: rates below and
+// above one, positions between frames, and runs that reach the source's end inside a group of
+// four, on its edge or not at all. The written frames, their count and the position must match.
+TEST(StereoRunMix, InterpolatedRunEqualsTheFrameAtATimeRunBitForBit)
+{
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> sample(-32768, 32767);
+    const struct {
+        std::int64_t sourceFrames;
+        double position;
+        double rate;
+        std::uint32_t frames;
+    } cases[] = {{2000, 0.0, 1.0, 480},        {2000, 17.25, 1.1f, 480},   {2000, 3.5, 0.7937005f, 481},
+                 {2000, 0.0, 1.6817929f, 479}, {300, 100.0, 1.3f, 480},    {300, 290.0, 1.0, 480},
+                 {300, 298.0, 0.25, 480},      {300, 299.0, 1.0, 480},     {300, 296.0, 1.0, 3},
+                 {2, 0.0, 0.5, 8},             {400000, 123456.789, 1.2599211f, 480}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sourceFrames << " frames from " << c.position << " at " << c.rate);
+        std::vector<std::int16_t> source(2 * static_cast<std::size_t>(c.sourceFrames));
+        for (auto& value : source)
+            value = static_cast<std::int16_t>(sample(random));
+        source.front() = -32768;
+        source.back() = 32767;
+
+        std::vector<float> expectedLeft(c.frames, 9.0f);
+        std::vector<float> expectedRight(c.frames, 9.0f);
+        double expectedPosition = c.position;
+        std::uint32_t expectedPlayed = 0;
+        for (; expectedPlayed < c.frames; ++expectedPlayed) {
+            const auto index = static_cast<std::int64_t>(expectedPosition);
+            if (index >= c.sourceFrames - 1)
+                break;
+            const auto fraction = static_cast<float>(expectedPosition - static_cast<double>(index));
+            const auto at = static_cast<std::size_t>(2 * index);
+            const float leftFirst = static_cast<float>(source[at]) * kScale;
+            const float leftSecond = static_cast<float>(source[at + 2]) * kScale;
+            const float rightFirst = static_cast<float>(source[at + 1]) * kScale;
+            const float rightSecond = static_cast<float>(source[at + 3]) * kScale;
+            expectedLeft[expectedPlayed] = leftFirst + (leftSecond - leftFirst) * fraction;
+            expectedRight[expectedPlayed] = rightFirst + (rightSecond - rightFirst) * fraction;
+            expectedPosition += c.rate;
+        }
+
+        std::vector<float> left(c.frames, 9.0f);
+        std::vector<float> right(c.frames, 9.0f);
+        double position = c.position;
+        const std::uint32_t played = interpolateStereoRun(source.data(), c.sourceFrames, position, c.rate, c.frames,
+                                                          kScale, left.data(), right.data());
+
+        EXPECT_EQ(expectedPlayed, played);
+        EXPECT_EQ(expectedPosition, position);
+        EXPECT_EQ(std::memcmp(left.data(), expectedLeft.data(), left.size() * sizeof(float)), 0);
+        EXPECT_EQ(std::memcmp(right.data(), expectedRight.data(), right.size() * sizeof(float)), 0);
+    }
+}
+
 }  // namespace
 }  // namespace vlm
