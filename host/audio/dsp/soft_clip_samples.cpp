@@ -16,10 +16,11 @@ using Integers4 = std::int32_t __attribute__((vector_size(16)));
 using Samples8 = std::int16_t __attribute__((vector_size(16)));
 
 constexpr int kFullScale = 32767;
-// How close to a step's edge an estimate may come and still be trusted. The estimate itself is
-// off by less; the rest covers the roundings of the exact path and tanh's own error. The test
-// of every magnitude around the knee holds the two to the same results.
-constexpr float kEdgeMargin = 0.02f;
+// How close to a step's edge an estimate may come and still be trusted: it covers the estimate's
+// own error, the roundings of the exact path and tanh's own error. Every magnitude around the
+// knee agrees down to 0.005 (at 0.001 some do not); twice that leaves room, and the test of
+// every magnitude holds the two to the same results.
+constexpr float kEdgeMargin = 0.01f;
 
 int exactLevel(float magnitude)
 {
