@@ -13,6 +13,7 @@
 // output (the microphone in it, the music ducked) is printed to show it.
 #include "audio/engine/audio_engine.h"
 #include "recorder/wav_writer.h"
+#include "support/every_source_scene.h"
 
 #include <QTemporaryDir>
 
@@ -112,28 +113,7 @@ void renderEverythingOn(benchmark::State& state, bool isPaced)
     setenv("VELMORANT_AUDIO", "null", 1);
     setenv("VELMORANT_NULL_MIC", voice.c_str(), 1);
     vlm::AudioEngine engine;
-    engine.loadTrack(track);
-    engine.setEqBass(0.4);
-    engine.setEqMid(-0.3);
-    engine.setEqTreble(0.2);
-    engine.setReverbMix(0.4);
-    engine.setDelayTime(250.0);
-    engine.setDelayFeedback(0.5);
-    engine.setDelayMix(0.3);
-    engine.play();
-    for (int index = 0; index < 2; ++index) {
-        engine.deckLoad(index, deck);
-        engine.deckSetSpeed(index, 1.1 + 0.2 * index);
-        engine.deckSetPitch(index, 3.0 - 5.0 * index);
-        engine.deckSetFilter(index, index == 0 ? 0.3 : 0.7);
-        engine.deckPlay(index);
-    }
-    for (int index = 0; index < 16; ++index) {
-        engine.padLoad(index, pad);
-        engine.padSetLooping(index, true);
-        engine.padSetVolume(index, 0.2);
-        engine.padTrigger(index);
-    }
+    vlm::test::playEverySource(engine, track, deck, pad);
     if (!engine.micEnable(true)) {
         state.SkipWithError("the null capture device did not start");
         return;

@@ -1,5 +1,6 @@
 #include "audio/engine/audio_engine.h"
 #include "engine_fixture.h"
+#include "support/every_source_scene.h"
 #include "support/scoped_environment.h"
 
 #include <gtest/gtest.h>
@@ -40,10 +41,9 @@ struct RenderedHashes {
     int voicedBlocks = 0;
 };
 
-// Every source at once, loud enough that the soft clip's knee works in most blocks: the main
-// player through EQ, reverb and delay, both decks off speed with pitch and filter, all pads
-// (some looping), the null microphone with ducking, odd block lengths and changes between
-// blocks; then the microphone off, where the program bus is the device output again.
+// Every source at once, loud enough that the soft clip's knee works in most blocks, with the
+// null microphone and ducking, odd block lengths and changes between blocks; then the
+// microphone off, where the program bus is the device output again.
 RenderedHashes renderScene(const std::string& folder)
 {
     const std::string track = folder + "/track.wav";
@@ -59,29 +59,7 @@ RenderedHashes renderScene(const std::string& folder)
     const test::ScopedEnvironment noOutputFile{"VELMORANT_NULL_OUT", std::nullopt};
 
     AudioEngine engine;
-    engine.loadTrack(track);
-    engine.setEqBass(0.4);
-    engine.setEqMid(-0.3);
-    engine.setEqTreble(0.2);
-    engine.setReverbMix(0.4);
-    engine.setDelayTime(250.0);
-    engine.setDelayFeedback(0.5);
-    engine.setDelayMix(0.3);
-    engine.setVolume(0.8);
-    engine.play();
-    for (int index = 0; index < 2; ++index) {
-        engine.deckLoad(index, deck);
-        engine.deckSetSpeed(index, 1.1 + 0.2 * index);
-        engine.deckSetPitch(index, 3.0 - 5.0 * index);
-        engine.deckSetFilter(index, index == 0 ? 0.3 : 0.7);
-        engine.deckPlay(index);
-    }
-    for (int index = 0; index < 16; ++index) {
-        engine.padLoad(index, pad);
-        engine.padSetLooping(index, index % 3 != 0);
-        engine.padSetVolume(index, 0.1 + 0.02 * index);
-        engine.padTrigger(index);
-    }
+    test::playEverySource(engine, track, deck, pad);
     engine.setSidechain(true, 0.6);
     engine.setMicGain(1.5);
     std::vector<std::int16_t> program(960);
@@ -133,9 +111,9 @@ TEST(RenderOutput, EverySourceAtOnceKeepsItsSamples)
     const RenderedHashes hashes = renderScene(folder.path().toStdString());
     // The microphone is heard in the program bus in every block while it is on.
     EXPECT_EQ(kBlocks / 2, hashes.voicedBlocks);
-    EXPECT_EQ(0xB1260EDB7E2B0099ULL, hashes.device);
-    EXPECT_EQ(0x3AF93F4B1477B469ULL, hashes.programWithoutMicrophone);
-    EXPECT_EQ(0x07442214484723B1ULL, hashes.programWithMicrophone);
+    EXPECT_EQ(0xB8596A0028C79999ULL, hashes.device);
+    EXPECT_EQ(0x0877229B0A333D99ULL, hashes.programWithoutMicrophone);
+    EXPECT_EQ(0xBBC113C2F445D8B9ULL, hashes.programWithMicrophone);
 }
 
 }  // namespace
