@@ -101,9 +101,9 @@ RenderedHashes renderScene(const std::string& folder)
 }
 
 // The device output and the program bus without the microphone keep the samples of the render
-// that mixed one frame at a time and called tanh for every sample past the knee. The program
-// bus with the microphone is held to the first render that read the null microphone in its
-// own blocks (before that the microphone ran on a thread of its own, and no two runs matched).
+// that mixed and interpolated one frame at a time. The program bus with the microphone
+// is held to the first render that read the null microphone in its own blocks (before that the
+// microphone ran on a thread of its own, and no two runs matched).
 TEST(RenderOutput, EverySourceAtOnceKeepsItsSamples)
 {
     const QTemporaryDir folder;
