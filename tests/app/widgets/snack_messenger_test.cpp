@@ -53,6 +53,13 @@ SnackMessage kept(const QString& text)
     return message;
 }
 
+SnackMessage offer(const QString& text, const QString& actionLabel)
+{
+    SnackMessage message = kept(text);
+    message.actionLabel = actionLabel;
+    return message;
+}
+
 // What each message's callbacks did, in order.
 struct Journal {
     std::vector<QString> lines;
@@ -109,9 +116,7 @@ TEST(SnackMessenger, AnInterjectedMessageLetsTheCurrentOneComeBackUnclosed)
     MessengerWindow w;
     Journal journal;
     SnackMessenger* messenger = w.messenger();
-    SnackMessage undo = kept(QStringLiteral("Removed"));
-    undo.actionLabel = QStringLiteral("Undo");
-    messenger->show(journal.record(undo));
+    messenger->show(journal.record(offer(QStringLiteral("Removed"), QStringLiteral("Undo"))));
     messenger->show(journal.record(kept(QStringLiteral("queued"))));
     const SnackMessenger::Id toast = messenger->interject(journal.record(kept(QStringLiteral("toast"))));
     EXPECT_EQ(shownText(messenger), QStringLiteral("toast"));
@@ -164,9 +169,7 @@ TEST(SnackMessenger, TheActionRunsOnceAndTheNextMessageShows)
 {
     MessengerWindow w;
     Journal journal;
-    SnackMessage undo = kept(QStringLiteral("Removed \"Two\""));
-    undo.actionLabel = QStringLiteral("Undo");
-    w.messenger()->show(journal.record(undo));
+    w.messenger()->show(journal.record(offer(QStringLiteral("Removed \"Two\""), QStringLiteral("Undo"))));
     w.messenger()->show(journal.record(kept(QStringLiteral("next"))));
     QPushButton* action = w.messenger()->currentBar()->actionButton();
     ASSERT_NE(action, nullptr);
@@ -184,9 +187,7 @@ TEST(SnackMessenger, AClickOnTheBarDismissesItWithoutItsAction)
 {
     MessengerWindow w;
     Journal journal;
-    SnackMessage message = kept(QStringLiteral("Camera found"));
-    message.actionLabel = QStringLiteral("Pair");
-    w.messenger()->show(journal.record(message));
+    w.messenger()->show(journal.record(offer(QStringLiteral("Camera found"), QStringLiteral("Pair"))));
     SnackBar* bar = w.messenger()->currentBar();
     testing::clickAt(bar, QPointF(8, bar->height() / 2.0));
     EXPECT_EQ(journal.lines, std::vector<QString>{QStringLiteral("closed Camera found")});
@@ -221,8 +222,7 @@ TEST(SnackMessenger, CallbacksThatShowMessagesKeepTheQueueOrder)
 {
     MessengerWindow w;
     SnackMessenger* messenger = w.messenger();
-    SnackMessage first = kept(QStringLiteral("first"));
-    first.actionLabel = QStringLiteral("Go");
+    SnackMessage first = offer(QStringLiteral("first"), QStringLiteral("Go"));
     first.onAction = [messenger]() { messenger->show(kept(QStringLiteral("from the action"))); };
     first.onClosed = [messenger]() { messenger->showNow(kept(QStringLiteral("from closing"))); };
     messenger->show(first);
@@ -263,8 +263,7 @@ TEST(SnackMessenger, AWindowThatGoesWithQueuedMessagesRunsNoCallback)
     {
         MessengerWindow w;
         for (const char* text : {"shown", "queued", "last"}) {
-            SnackMessage message = journal.record(kept(QString::fromLatin1(text)));
-            message.actionLabel = QStringLiteral("Undo");
+            SnackMessage message = journal.record(offer(QString::fromLatin1(text), QStringLiteral("Undo")));
             message.owner = owner.get();
             w.messenger()->show(message);
         }
@@ -285,9 +284,7 @@ TEST(SnackMessenger, TheBarStaysInsideTheWindowAsItResizes)
     // Long enough to wrap in every size below.
     const QString text = QStringLiteral("Could not start recording. Check that the Recordings folder can be written and "
                                         "the microphone is free, then try again.");
-    SnackMessage message = kept(text);
-    message.actionLabel = QStringLiteral("Open Settings");
-    w.messenger()->show(message);
+    w.messenger()->show(offer(text, QStringLiteral("Open Settings")));
     SnackBar* bar = w.messenger()->currentBar();
     for (const QSize size : {QSize(1200, 800), QSize(900, 650), QSize(480, 400), QSize(320, 480), QSize(1600, 300)}) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
@@ -344,9 +341,8 @@ TEST(SnackMessenger, EveryToneKeepsItsTextAndActionReadable)
     for (const SnackTone tone : {SnackTone::neutral, SnackTone::error, SnackTone::warning, SnackTone::success}) {
         SCOPED_TRACE(static_cast<int>(tone));
         MessengerWindow w;
-        SnackMessage message = kept(QStringLiteral("Couldn't open \"Lost Song\"."));
+        SnackMessage message = offer(QStringLiteral("Couldn't open \"Lost Song\"."), QStringLiteral("Dismiss"));
         message.tone = tone;
-        message.actionLabel = QStringLiteral("Dismiss");
         w.messenger()->show(message);
         SnackBar* bar = w.messenger()->currentBar();
         ASSERT_EQ(bar->tone(), tone);
