@@ -322,6 +322,19 @@ TEST_F(RadioScreenTest, HintSnackBarStaysUntilClosedAndComesBackAfterwards)
     EXPECT_TRUE(std::none_of(sent.begin(), sent.end(), [](const std::string& method) { return method == "start"; }));
 }
 
+TEST_F(RadioScreenTest, TheCopiedLinkMessageOutlivesTheGuideSheet)
+{
+    auto& page = openScreen();
+    click(page.controlCard()->howToButton());
+    click(page.findChild<QPushButton*>(QStringLiteral("howToKeyButton_youtube")));
+    QPointer<BottomSheet> sheet = page.controlCard()->howToSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->dismiss();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(sheet.isNull());
+    EXPECT_EQ(visibleSnackText(), QStringLiteral("Dashboard link copied — paste it in your browser to open."));
+}
+
 TEST_F(RadioScreenTest, PlayerCardMovesBetweenColumnsAt900)
 {
     auto& page = openScreen(900);

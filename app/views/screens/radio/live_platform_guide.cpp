@@ -72,9 +72,10 @@ QString connectHelpFor(const AppLocalizations& localizations, const QString& mat
 void copyDashboardLink(const LivePlatformGuide& guide, QWidget* from)
 {
     QGuiApplication::clipboard()->setText(guide.dashboardLink);
+    // Owned by nobody: the guide's sheet may close while the message is still up.
     SnackMessenger::of(from)->showNow(SnackMessage::timed(
-        from, AppLocalizations::copy(QStringLiteral("Dashboard link copied — paste it in your browser to open."),
-                                     QStringLiteral("คัดลอกลิงก์แดชบอร์ดแล้ว — วางในเบราว์เซอร์เพื่อเปิด"))));
+        nullptr, AppLocalizations::copy(QStringLiteral("Dashboard link copied — paste it in your browser to open."),
+                                        QStringLiteral("คัดลอกลิงก์แดชบอร์ดแล้ว — วางในเบราว์เซอร์เพื่อเปิด"))));
 }
 
 }  // namespace vlm::app
