@@ -1,6 +1,7 @@
 #pragma once
 
-#include "views/widgets/snack_bar.h"
+#include "views/widgets/overlay/snack_bar.h"
+#include "views/widgets/overlay/snack_messenger.h"
 
 #include <QString>
 #include <QWidget>
@@ -19,10 +20,17 @@ T* visibleChild(const QWidget* root, const QString& objectName = {},
     return nullptr;
 }
 
-// The text of the snack bar shown under root; empty when none is shown.
-inline QString visibleSnackBarText(const QWidget* root, Qt::FindChildOptions options = Qt::FindChildrenRecursively)
+// The message bar shown in the window of widget, if any.
+inline SnackBar* visibleSnackBar(QWidget* widget)
 {
-    const SnackBar* bar = visibleChild<SnackBar>(root, {}, options);
+    SnackBar* bar = SnackMessenger::of(widget)->currentBar();
+    return bar && bar->isVisible() ? bar : nullptr;
+}
+
+// The text of the message shown in the window of widget; empty when none is shown.
+inline QString visibleSnackBarText(QWidget* widget)
+{
+    const SnackBar* bar = visibleSnackBar(widget);
     return bar ? bar->text() : QString();
 }
 

@@ -4,7 +4,7 @@
 #include "views/screens/dj/deck_slider.h"
 #include "views/screens/dj/jog_wheel.h"
 #include "views/screens/dj/mixer_strip.h"
-#include "views/widgets/snack_bar.h"
+#include "views/widgets/overlay/snack_bar.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -199,7 +199,7 @@ TEST_F(DjDecksOnTheHost, AFileThatIsNotAudioLeavesTheDeckPlayable)
     }
     loadFile(QStringLiteral("A"), notAudio);
     app::SnackBar* bar = nullptr;
-    ASSERT_TRUE(waitUntil([&]() { return (bar = screen->findChild<app::SnackBar*>()) != nullptr; }, 5000));
+    ASSERT_TRUE(waitUntil([&]() { return (bar = screen->window()->findChild<app::SnackBar*>()) != nullptr; }, 5000));
     EXPECT_EQ(bar->text(), QStringLiteral("Could not load \"x.mp3\": not a playable audio file."));
     EXPECT_EQ(panel(QStringLiteral("A"))->titleLabel()->fullText(), QStringLiteral("Tone A 440"));
     click(panel(QStringLiteral("A"))->transport()->playButton());

@@ -10,7 +10,7 @@
 #include "views/widgets/confirm_dialog.h"
 #include "views/widgets/popup_menu.h"
 #include "views/widgets/search_field.h"
-#include "views/widgets/snack_bar.h"
+#include "views/widgets/overlay/snack_bar.h"
 #include "views/widgets/text_prompt_dialog.h"
 
 #include <QAction>
@@ -67,9 +67,9 @@ protected:
         return dialog;
     }
 
-    QString snackBarText() const { return visibleSnackBarText(screen.get(), Qt::FindDirectChildrenOnly); }
+    QString snackBarText() const { return visibleSnackBarText(screen.get()); }
 
-    SnackBar* visibleSnackBar() const { return visibleChild<SnackBar>(screen.get(), {}, Qt::FindDirectChildrenOnly); }
+    SnackBar* visibleSnackBar() const { return testing::visibleSnackBar(screen.get()); }
 
     std::vector<QString> playlistNames() const
     {
@@ -227,12 +227,28 @@ TEST_F(PlaylistScreenTest, RemovingASongOffersUndoAtItsFormerPositionAndASecondR
     pumpEvents(20);
     triggerMenuEntry(songRow(0), "removeSongAction");
     pumpEvents(20);
-    const auto bars = screen->findChildren<SnackBar*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto bars = screen->window()->findChildren<SnackBar*>();
     int visible = 0;
     for (auto* bar : bars)
         visible += bar->isVisible() ? 1 : 0;
     EXPECT_EQ(visible, 1);
     EXPECT_EQ(snackBarText(), QStringLiteral("Removed \"Two\""));
+}
+
+TEST_F(PlaylistScreenTest, AToastLeavesTheUndoOfferToComeBackAfterIt)
+{
+    const QString id = addPlaylist(QStringLiteral("Mix"), {makeTrack("t1", "One"), makeTrack("t2", "Two")});
+    screen->openPlaylist(id);
+    triggerMenuEntry(songRow(1), "removeSongAction");
+    ASSERT_TRUE(waitUntil([&]() { return playlist(id).tracks.size() == 1; }));
+    EXPECT_EQ(snackBarText(), QStringLiteral("Removed \"Two\""));
+    triggerMenuEntry(songRow(0), "addToQueueAction");
+    EXPECT_EQ(snackBarText(), QStringLiteral("Added to queue: One"));
+    ASSERT_TRUE(waitUntil([&]() { return snackBarText() == QStringLiteral("Removed \"Two\""); }, 5000))
+        << snackBarText().toStdString();
+    visibleSnackBar()->actionButton()->click();
+    ASSERT_TRUE(waitUntil([&]() { return playlist(id).tracks.size() == 2; }));
+    EXPECT_EQ(playlist(id).tracks[1].id, QStringLiteral("t2"));
 }
 
 TEST_F(PlaylistScreenTest, SearchKeepsFullPlaylistNumbersAndTheFieldKeepsFocusAcrossUpdates)
@@ -451,7 +467,7 @@ TEST_F(PlaylistScreenTest, EachToastClearsAfterItsOwnTime)
     // Cleared by the first toast's timer, not 2.2 s after the second.
     EXPECT_LT(clock.elapsed(), 2900);
     EXPECT_GE(clock.elapsed(), PlaylistScreen::kToastDurationMs);
-    EXPECT_FALSE(screen->findChild<QLabel*>(QStringLiteral("toast"))->isVisible());
+    EXPECT_TRUE(snackBarText().isEmpty());
 }
 
 TEST_F(PlaylistScreenTest, AFileThatCannotOpenShowsTheMessageAndTheQueueStaysOnIt)

@@ -15,7 +15,7 @@
 #include "views/widgets/synced_line_edit.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/screens/playlist/music_card.h"
-#include "views/widgets/snack_bar.h"
+#include "views/widgets/overlay/snack_bar.h"
 #include "views/widgets/level_slider.h"
 #include "views/screens/playlist/playlist_screen.h"
 
@@ -266,7 +266,7 @@ TEST_F(RadioScreenTest, PasteSetupFromTheClipboard)
         SCOPED_TRACE(entry.name);
         broadcast().setServerUrl(oldServer);
         broadcast().setStreamKey(oldKey);
-        SnackBar::removeAll(&page);
+        SnackMessenger::of(&page)->clear();
         test::pumpEvents(10);
         QGuiApplication::clipboard()->setText(entry.clipboard);
         click(page.controlCard()->pasteButton());
@@ -301,7 +301,7 @@ TEST_F(RadioScreenTest, HintSnackBarStaysUntilClosedAndComesBackAfterwards)
         std::function<void()> close;
     };
     const Closer closers[] = {
-        {"Dismiss", [&]() { click(page.findChild<SnackBar*>(QStringLiteral("hintSnackBar"))->actionButton()); }},
+        {"Dismiss", [&]() { click(visibleSnackBar(&page)->actionButton()); }},
         {"replaced by another snack bar", [&]() {
              click(page.controlCard()->howToButton());
              click(page.findChild<QPushButton*>(QStringLiteral("howToKeyButton_youtube")));
@@ -320,6 +320,19 @@ TEST_F(RadioScreenTest, HintSnackBarStaysUntilClosedAndComesBackAfterwards)
     }
     const std::vector<std::string> sent = methods();
     EXPECT_TRUE(std::none_of(sent.begin(), sent.end(), [](const std::string& method) { return method == "start"; }));
+}
+
+TEST_F(RadioScreenTest, TheCopiedLinkMessageOutlivesTheGuideSheet)
+{
+    auto& page = openScreen();
+    click(page.controlCard()->howToButton());
+    click(page.findChild<QPushButton*>(QStringLiteral("howToKeyButton_youtube")));
+    QPointer<BottomSheet> sheet = page.controlCard()->howToSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->dismiss();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(sheet.isNull());
+    EXPECT_EQ(visibleSnackText(), QStringLiteral("Dashboard link copied — paste it in your browser to open."));
 }
 
 TEST_F(RadioScreenTest, PlayerCardMovesBetweenColumnsAt900)

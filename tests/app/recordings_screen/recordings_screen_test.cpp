@@ -14,7 +14,7 @@
 #include "views/screens/recordings/status_pill.h"
 #include "views/widgets/card_style.h"
 #include "views/widgets/popup_menu.h"
-#include "views/widgets/snack_bar.h"
+#include "views/widgets/overlay/snack_bar.h"
 
 #include <QAction>
 #include <QLabel>
@@ -157,8 +157,8 @@ TEST_F(RecordingsScreenTest, ARefusedStartShowsTheLinuxHintUntilDismissedAndResu
     EXPECT_TRUE(test::waitUntil([this]() { return audioBridge.isMicPreviewActive() && !audioBridge.isMicPreviewSuspended(); }));
     EXPECT_FALSE(screen->consoleCard()->recordButton()->text().contains(QStringLiteral("Stop")));
 
-    test::pumpEvents(SnackBar::kPlainDurationMs + 500);
-    SnackBar* bar = visibleChild<SnackBar>(screen.get());
+    test::pumpEvents(SnackMessage::kStandardDurationMs + 500);
+    SnackBar* bar = visibleSnackBar(screen.get());
     ASSERT_NE(bar, nullptr) << "the hint stays until dismissed";
     ASSERT_NE(bar->actionButton(), nullptr);
     EXPECT_EQ(bar->actionButton()->text(), QStringLiteral("Open Settings"));

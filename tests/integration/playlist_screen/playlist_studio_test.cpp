@@ -17,7 +17,7 @@
 #include "views/screens/playlist/music_card.h"
 #include "views/screens/playlist/music_scrub.h"
 #include "views/widgets/search_field.h"
-#include "views/widgets/snack_bar.h"
+#include "views/widgets/overlay/snack_bar.h"
 #include "views/widgets/text_prompt_dialog.h"
 
 #include <QAction>
@@ -126,7 +126,7 @@ app::SnackBar* visibleSnackBar(app::PlaylistScreen* screen)
 {
     app::SnackBar* found = nullptr;
     waitUntil([&]() {
-        for (auto* bar : screen->findChildren<app::SnackBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        for (auto* bar : screen->window()->findChildren<app::SnackBar*>()) {
             if (bar->isVisible())
                 found = bar;
         }

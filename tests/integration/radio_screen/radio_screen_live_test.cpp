@@ -19,7 +19,8 @@
 #include "views/screens/radio/go_live_button.h"
 #include "views/screens/radio/log_row.h"
 #include "views/screens/radio/logs_card.h"
-#include "views/widgets/snack_bar.h"
+#include "views/widgets/overlay/snack_bar.h"
+#include "views/widgets/overlay/snack_messenger.h"
 #include "views/widgets/text_prompt_dialog.h"
 
 #include <gtest/gtest.h>
@@ -92,11 +93,8 @@ protected:
 
     QString snackText() const
     {
-        for (auto* bar : screen->findChildren<SnackBar*>()) {
-            if (bar->isVisible())
-                return bar->text();
-        }
-        return {};
+        const SnackBar* bar = SnackMessenger::of(screen.get())->currentBar();
+        return bar && bar->isVisible() ? bar->text() : QString();
     }
 
     // Adds a channel beside the first one ("Main", made at the first start) and pastes its
@@ -125,13 +123,11 @@ protected:
 
     QString statusText() const { return screen->statusCard()->labelText(); }
 
+    // The hint's bar is the only one on this page with an action.
     SnackBar* visibleHintBar() const
     {
-        for (auto* bar : screen->findChildren<SnackBar*>(QStringLiteral("hintSnackBar"))) {
-            if (bar->isVisible())
-                return bar;
-        }
-        return nullptr;
+        SnackBar* bar = SnackMessenger::of(screen.get())->currentBar();
+        return bar && bar->isVisible() && bar->actionButton() ? bar : nullptr;
     }
 
     // Records what the status card showed after each change, in order.

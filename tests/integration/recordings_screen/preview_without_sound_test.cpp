@@ -5,7 +5,8 @@
 #include "views/screens/recordings/recording_row.h"
 #include "views/screens/recordings/recordings_library.h"
 #include "views/screens/recordings/recordings_screen.h"
-#include "views/widgets/snack_bar.h"
+#include "views/widgets/overlay/snack_bar.h"
+#include "views/widgets/overlay/snack_messenger.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -78,7 +79,7 @@ TEST(PreviewWithoutSound, ASoundServerThatGoesAwayWhilePlayingSaysSoAndTheStudio
 
 QString shownSnack(const QWidget& root)
 {
-    for (auto* bar : root.findChildren<app::SnackBar*>()) {
+    for (auto* bar : root.window()->findChildren<app::SnackBar*>()) {
         if (bar->isVisible())
             return bar->text();
     }
@@ -136,7 +137,7 @@ TEST(PreviewWithoutSoundChild, DISABLED_NoServer)
     studio.row->playButton()->click();
     studio.expectStoppedWithMessage();
     // Asking again gives the same answer.
-    app::SnackBar::removeAll(studio.screen);
+    app::SnackMessenger::of(studio.screen)->clear();
     studio.row->playButton()->click();
     studio.expectStoppedWithMessage();
 }
@@ -152,7 +153,7 @@ TEST(PreviewWithoutSoundChild, DISABLED_ServerGoesAway)
     pulse.kill();
     studio.expectStoppedWithMessage(30000);
     // The page still answers a click, and now finds no output at all.
-    app::SnackBar::removeAll(studio.screen);
+    app::SnackMessenger::of(studio.screen)->clear();
     studio.row->playButton()->click();
     studio.expectStoppedWithMessage();
 }

@@ -20,7 +20,8 @@
 #include "views/shell/desktop_shell.h"
 #include "views/widgets/confirm_dialog.h"
 #include "views/widgets/popup_menu.h"
-#include "views/widgets/snack_bar.h"
+#include "views/widgets/overlay/snack_bar.h"
+#include "views/widgets/overlay/snack_messenger.h"
 #include "views/widgets/text_prompt_dialog.h"
 
 #include <QAction>
@@ -237,7 +238,7 @@ Dialog* visibleDialog(QWidget& root)
 
 QString snackText(QWidget& root)
 {
-    for (auto* bar : root.findChildren<app::SnackBar*>()) {
+    for (auto* bar : root.window()->findChildren<app::SnackBar*>()) {
         if (bar->isVisible())
             return bar->text();
     }
@@ -486,7 +487,7 @@ TEST(RecordingsStudioChild, DISABLED_RefusedStart)
     const QString hint = QStringLiteral("Could not start recording. Check that the Recordings folder can be written and the "
                                         "microphone is free, then try again.");
     ASSERT_TRUE(waitUntil([&]() { return snackText(*studio.screen) == hint; }, 5000)) << snackText(*studio.screen).toStdString();
-    pumpEvents(app::SnackBar::kPlainDurationMs + 1000);
+    pumpEvents(app::SnackMessage::kStandardDurationMs + 1000);
     EXPECT_EQ(snackText(*studio.screen), hint) << "it stays until dismissed";
     EXPECT_FALSE(recording.state().isRecording);
     EXPECT_TRUE(app::AudioBridge::instance().isMicPreviewActive());
@@ -509,7 +510,7 @@ TEST(RecordingsStudioChild, DISABLED_FullDisk)
     ASSERT_TRUE(waitUntil([&]() { return !recording.state().isRecording; }, 5000));
     EXPECT_EQ(recording.state().lastError, std::nullopt) << "shown once, then cleared";
     int bars = 0;
-    for (auto* bar : studio.screen->findChildren<app::SnackBar*>())
+    for (auto* bar : studio.screen->window()->findChildren<app::SnackBar*>())
         bars += bar->isVisible() ? 1 : 0;
     EXPECT_EQ(bars, 1);
     EXPECT_EQ(studio.screen->consoleCard()->recordButton()->text(), QStringLiteral("Start recording"));
@@ -568,7 +569,7 @@ TEST(RecordingsStudioChild, DISABLED_Substitutes)
     ASSERT_TRUE(waitUntil([&]() { return opened.exists(); }, 5000));
     ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(opened.readAll()).trimmed(), QUrl::fromLocalFile(QFileInfo(path).absolutePath()).toString());
-    app::SnackBar::removeAll(studio.screen);
+    app::SnackMessenger::of(studio.screen)->clear();
 
     // With one, it is asked to show the file.
     QProcess manager;

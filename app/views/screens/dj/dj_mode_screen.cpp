@@ -9,7 +9,7 @@
 #include "views/screens/dj/dj_texts.h"
 #include "views/screens/dj/mixer_strip.h"
 #include "views/widgets/bottom_sheet.h"
-#include "views/widgets/snack_bar.h"
+#include "views/widgets/overlay/snack_messenger.h"
 
 #include <QDateTime>
 #include <QFileDialog>
@@ -113,7 +113,7 @@ void DjModeScreen::_render()
         const QString name = *state.unplayableFile;
         // Shown once; clearing it publishes again, so the text is taken first.
         _model.clearUnplayableFile();
-        SnackBar::show(this, DjTexts::couldNotLoad(name));
+        SnackMessenger::of(this)->showNow(SnackMessage::timed(this, DjTexts::couldNotLoad(name), SnackTone::error));
     }
 }
 

@@ -12,7 +12,7 @@
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/icon_control.h"
 #include "views/widgets/layout_rows.h"
-#include "views/widgets/snack_bar.h"
+#include "views/widgets/overlay/snack_messenger.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -232,7 +232,8 @@ void MusicCard::_render()
         _lastPlaybackError = state.playbackError;
         // Only a shown card reports it: a hidden one would take it where nobody sees it.
         if (state.playbackError && isVisible()) {
-            SnackBar::show(window(), PlaylistTexts::couldNotOpen(*state.playbackError));
+            SnackMessenger::of(this)->showNow(
+                SnackMessage::timed(nullptr, PlaylistTexts::couldNotOpen(*state.playbackError), SnackTone::error));
             _audio.clearPlaybackError();
             return;
         }

@@ -13,9 +13,8 @@
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/confirm_dialog.h"
 #include "views/widgets/glyph_icon.h"
-#include "views/widgets/snack_bar.h"
+#include "views/widgets/overlay/snack_messenger.h"
 #include "views/widgets/text_prompt_dialog.h"
-#include "views/widgets/toast_banner.h"
 #include "views/widgets/widget_texts.h"
 
 #include <QDir>
@@ -82,7 +81,6 @@ void PlaylistScreen::_buildWidgets()
     _right->addWidget(_hint);
     _right->addWidget(_songs);
     layout->addWidget(_right, 1);
-    _toast = new ToastBanner(this);
 
     connect(_playlists, &PlaylistsPanel::createRequested, this, &PlaylistScreen::_promptCreate);
     connect(_playlists, &PlaylistsPanel::openRequested, this, &PlaylistScreen::openPlaylist);
@@ -233,12 +231,26 @@ void PlaylistScreen::closePlaylist()
 void PlaylistScreen::_showToast(const QString& text)
 {
     _toastMessage = text;
-    _toast->setMessage(text);
+    SnackMessenger* messenger = SnackMessenger::of(this);
+    messenger->remove(_toastId);
+    SnackMessage toast = SnackMessage::timed(this, text);
+    // The timer below ends it.
+    toast.isKept = true;
+    // A toast leaves an offer to undo in place: it shows again when the toast goes.
+    _toastId = messenger->interject(std::move(toast));
     // Each toast schedules its own clearing, so an earlier one's time also ends a later one.
     QTimer::singleShot(kToastDurationMs, Qt::PreciseTimer, this, [this]() {
         _toastMessage.reset();
-        _toast->setMessage(QString());
+        SnackMessenger::of(this)->remove(_toastId);
     });
+}
+
+void PlaylistScreen::_offerUndo(const QString& text, std::function<void()> undo)
+{
+    SnackMessenger* messenger = SnackMessenger::of(this);
+    // A new offer replaces the one on screen and one waiting behind a toast.
+    messenger->remove(_undoId);
+    _undoId = messenger->showNow(SnackMessage::kept(this, text, PlaylistTexts::undo(), std::move(undo)));
 }
 
 void PlaylistScreen::_promptCreate()
@@ -287,8 +299,8 @@ void PlaylistScreen::_confirmDelete(const QString& playlistId)
         if (!removed)
             return;
         const auto [index, playlist] = *removed;
-        SnackBar::show(this, PlaylistTexts::deletedName(playlist.name), PlaylistTexts::undo(),
-                       [this, index, playlist]() { _library.restorePlaylist(playlist, index); });
+        _offerUndo(PlaylistTexts::deletedName(playlist.name),
+                   [this, index, playlist]() { _library.restorePlaylist(playlist, index); });
     });
     dialog->open();
 }
@@ -384,8 +396,8 @@ void PlaylistScreen::_removeTrackWithUndo(const FilteredTrack& entry)
     if (!removed)
         return;
     const auto [index, track] = *removed;
-    SnackBar::show(this, PlaylistTexts::removedTitle(track.title), PlaylistTexts::undo(),
-                   [this, playlistId, index, track]() { _library.restoreTrack(playlistId, track, index); });
+    _offerUndo(PlaylistTexts::removedTitle(track.title),
+               [this, playlistId, index, track]() { _library.restoreTrack(playlistId, track, index); });
 }
 
 void PlaylistScreen::_playNow(const FilteredTrack& entry)

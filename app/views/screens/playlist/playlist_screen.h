@@ -4,6 +4,7 @@
 #include "models/playlist_library_state.h"
 #include "util/audio_file_paths.h"
 #include "views/screens/playlist/track_filter.h"
+#include "views/widgets/overlay/snack_messenger.h"
 
 #include <QFileDialog>
 #include <QPointer>
@@ -23,7 +24,6 @@ class PlaylistLibraryViewModel;
 class PlaylistsPanel;
 class ProviderContainer;
 class SongsPanel;
-class ToastBanner;
 class TrackImporter;
 
 // Where the user keeps saved playlists and feeds the now-playing queue: the list of
@@ -82,6 +82,7 @@ private:
     void _onAudioChanged();
 
     void _showToast(const QString& text);
+    void _offerUndo(const QString& text, std::function<void()> undo);
     void _promptCreate();
     void _promptRename(const QString& playlistId);
     void _confirmDelete(const QString& playlistId);
@@ -103,6 +104,8 @@ private:
 
     std::optional<QString> _selectedPlaylistId;
     std::optional<QString> _toastMessage;
+    SnackMessenger::Id _toastId = 0;
+    SnackMessenger::Id _undoId = 0;
     QString _songSearchQuery;
     QString _queueSearchQuery;
     std::optional<QString> _lastPlaybackError;
@@ -123,7 +126,6 @@ private:
     QStackedWidget* _right = nullptr;
     QWidget* _hint = nullptr;
     SongsPanel* _songs = nullptr;
-    ToastBanner* _toast = nullptr;
     QPointer<QFileDialog> _picker;
     QPointer<QWidget> _watchedWindow;
 };

@@ -25,7 +25,7 @@
 #include "views/screens/sound_pads/sound_pad_deck.h"
 #include "views/widgets/card_style.h"
 #include "views/widgets/confirm_dialog.h"
-#include "views/widgets/snack_bar.h"
+#include "views/widgets/overlay/snack_messenger.h"
 #include "views/widgets/text_prompt_dialog.h"
 
 #include <QClipboard>
@@ -69,7 +69,7 @@ AudioBroadcastScreen::AudioBroadcastScreen(ProviderContainer& providers, Broadca
       _audio(providers.read<AudioViewModel>())
 {
     setObjectName(QStringLiteral("radioScreen"));
-    setProperty(RadioStyle::kSnackHostProperty, true);
+    setProperty(RadioStyle::kSheetHostProperty, true);
     // A hint raised before the page opened is not news to this page.
     _shownHint = _broadcast.state().hint;
     _buildWidgets();
@@ -82,11 +82,6 @@ AudioBroadcastScreen::AudioBroadcastScreen(ProviderContainer& providers, Broadca
 AudioBroadcastScreen::~AudioBroadcastScreen()
 {
     _closing = true;
-    // Hint bars, shown or awaiting deletion, go with the page; the view model may be gone.
-    for (auto* bar : findChildren<SnackBar*>(QString(), Qt::FindDirectChildrenOnly)) {
-        bar->removeEventFilter(this);
-        disconnect(bar, nullptr, this, nullptr);
-    }
     // Open dialogs answer "no" after the page is gone, so that their flows end.
     for (auto* dialog : findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly)) {
         dialog->setParent(nullptr);
@@ -237,22 +232,15 @@ void AudioBroadcastScreen::_showHintSnackBar(const ConfigHintPointer& hint)
     const QString firstLine = hint->message().section(QLatin1Char('\n'), 0, 0);
     const QString text = maskSecrets(hint->title() + QStringLiteral(" — ") + firstLine, _streamKeys());
     BroadcastViewModel& viewModel = _broadcast;
-    _hintBar = SnackBar::show(this, text, AppLocalizations::copy(QStringLiteral("Dismiss"), QStringLiteral("ปิด")),
-                              [&viewModel]() { viewModel.clearConfigHint(); });
-    _hintBar->setObjectName(QStringLiteral("hintSnackBar"));
-    _hintBarHint = hint;
-    // However the bar goes (Dismiss, replaced by another), its hint is cleared: it is hidden
-    // at once and deleted later.
-    _hintBar->installEventFilter(this);
-    connect(_hintBar, &QObject::destroyed, this, [&viewModel, hint]() { viewModel.hintSnackBarClosed(hint); });
-}
-
-bool AudioBroadcastScreen::eventFilter(QObject* watched, QEvent* event)
-{
-    // Only a bar hidden itself counts as closed; a page in a hidden tab hides it only implicitly.
-    if (!_closing && watched == _hintBar && event->type() == QEvent::Hide && _hintBar->isHidden())
-        _broadcast.hintSnackBarClosed(_hintBarHint);
-    return QWidget::eventFilter(watched, event);
+    SnackMessage message =
+        SnackMessage::kept(this, text, AppLocalizations::copy(QStringLiteral("Dismiss"), QStringLiteral("ปิด")),
+                           [&viewModel]() { viewModel.clearConfigHint(); }, SnackTone::error);
+    // However the message goes (Dismiss, replaced by another, removed), its hint is cleared; with
+    // the page it goes silently, as the view model may be gone.
+    message.onClosed = [&viewModel, hint]() { viewModel.hintSnackBarClosed(hint); };
+    SnackMessenger* messenger = SnackMessenger::of(this);
+    messenger->clear();
+    messenger->show(std::move(message));
 }
 
 QStringList AudioBroadcastScreen::_streamKeys() const
@@ -459,14 +447,16 @@ QCoro::Task<void> AudioBroadcastScreen::_pasteStreamSetup()
     if (!self || !self->_isMounted() || !viewModel)
         co_return;
     if (!setup) {
-        SnackBar::show(this, AppLocalizations::copy(QStringLiteral("Couldn't find an rtmp:// URL in that text."),
-                                                    QStringLiteral("ไม่พบลิงก์ rtmp:// ในข้อความที่วาง")));
+        SnackMessenger::of(this)->showNow(
+            SnackMessage::timed(this, AppLocalizations::copy(QStringLiteral("Couldn't find an rtmp:// URL in that text."),
+                                                             QStringLiteral("ไม่พบลิงก์ rtmp:// ในข้อความที่วาง")),
+                                SnackTone::error));
         co_return;
     }
     // A new server without a key clears the stored one, so no key goes to the wrong service.
     viewModel->applyPastedSetup(setup->serverUrl, setup->streamKey);
-    SnackBar::show(this, AppLocalizations::copy(QStringLiteral("Stream URL + key filled in."),
-                                                QStringLiteral("กรอก URL + คีย์ให้แล้ว")));
+    SnackMessenger::of(this)->showNow(SnackMessage::timed(
+        this, AppLocalizations::copy(QStringLiteral("Stream URL + key filled in."), QStringLiteral("กรอก URL + คีย์ให้แล้ว"))));
 }
 
 }  // namespace vlm::app

@@ -29,7 +29,6 @@ class LiveSignalCard;
 class LogsCard;
 class MusicCard;
 class ProviderContainer;
-class SnackBar;
 class SoundPadDeck;
 
 // The Radio destination: the audio-only broadcast console. One scrolling page of cards
@@ -73,7 +72,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QCoro::Task<void> _pasteStreamSetup();
@@ -102,8 +100,6 @@ private:
     bool _layoutApplied = false;
     bool _closing = false;
     ConfigHintPointer _shownHint;
-    QPointer<SnackBar> _hintBar;
-    ConfigHintPointer _hintBarHint;
 
     QScrollArea* _listScroll = nullptr;
     QVBoxLayout* _list = nullptr;

@@ -56,7 +56,7 @@ BroadcastControlCard::BroadcastControlCard(QWidget* parent) : QWidget(parent)
     _howTo = new QPushButton(GlyphIcon::icon(GlyphIcon::Kind::help, RadioStyle::color(RadioStyle::kPurple)),
                              AppLocalizations::copy(QStringLiteral("How to get key"), QStringLiteral("วิธีรับคีย์")), this);
     _howTo->setObjectName(QStringLiteral("howToGetKeyButton"));
-    connect(_howTo, &QPushButton::clicked, this, [this]() { _showHowToGetKey(RadioStyle::snackHost(this)); });
+    connect(_howTo, &QPushButton::clicked, this, [this]() { _showHowToGetKey(RadioStyle::sheetHost(this)); });
     for (auto* button : {_paste, _howTo}) {
         button->setMinimumHeight(36);
         button->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 10px; color: %2;"

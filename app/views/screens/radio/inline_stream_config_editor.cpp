@@ -8,7 +8,7 @@
 #include "views/screens/radio/radio_style.h"
 #include "views/screens/radio/secret_mask.h"
 #include "views/widgets/synced_line_edit.h"
-#include "views/widgets/snack_bar.h"
+#include "views/widgets/overlay/snack_messenger.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -110,8 +110,8 @@ InlineStreamConfigEditor::InlineStreamConfigEditor(QWidget* parent) : QWidget(pa
     _copy->setToolTip(AppLocalizations::copy(QStringLiteral("Copy RTMP URL"), QStringLiteral("คัดลอก RTMP URL")));
     connect(_copy, &QToolButton::clicked, this, [this]() {
         QGuiApplication::clipboard()->setText(_values.rtmpUrl);
-        SnackBar::show(RadioStyle::snackHost(this),
-                       AppLocalizations::copy(QStringLiteral("RTMP URL copied"), QStringLiteral("คัดลอก RTMP URL แล้ว")));
+        SnackMessenger::of(this)->showNow(SnackMessage::timed(
+            this, AppLocalizations::copy(QStringLiteral("RTMP URL copied"), QStringLiteral("คัดลอก RTMP URL แล้ว"))));
     });
     pillLayout->addWidget(_copy);
     layout->addWidget(_pill);

@@ -1,7 +1,7 @@
 #include "live_platform_guide.h"
 
 #include "l10n/app_localizations.h"
-#include "views/widgets/snack_bar.h"
+#include "views/widgets/overlay/snack_messenger.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -69,11 +69,13 @@ QString connectHelpFor(const AppLocalizations& localizations, const QString& mat
     return {};
 }
 
-void copyDashboardLink(const LivePlatformGuide& guide, QWidget* host)
+void copyDashboardLink(const LivePlatformGuide& guide, QWidget* from)
 {
     QGuiApplication::clipboard()->setText(guide.dashboardLink);
-    SnackBar::show(host, AppLocalizations::copy(QStringLiteral("Dashboard link copied — paste it in your browser to open."),
-                                                QStringLiteral("คัดลอกลิงก์แดชบอร์ดแล้ว — วางในเบราว์เซอร์เพื่อเปิด")));
+    // Owned by nobody: the guide's sheet may close while the message is still up.
+    SnackMessenger::of(from)->showNow(SnackMessage::timed(
+        nullptr, AppLocalizations::copy(QStringLiteral("Dashboard link copied — paste it in your browser to open."),
+                                        QStringLiteral("คัดลอกลิงก์แดชบอร์ดแล้ว — วางในเบราว์เซอร์เพื่อเปิด"))));
 }
 
 }  // namespace vlm::app

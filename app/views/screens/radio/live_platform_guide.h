@@ -32,7 +32,7 @@ std::optional<LivePlatformGuide> livePlatformGuideForUrl(const QString& serverUr
 // The help text of the service with that match word; empty for any other word.
 QString connectHelpFor(const AppLocalizations& localizations, const QString& matchWord);
 
-// Puts the guide's dashboard link on the clipboard and says so in a snack bar on host.
-void copyDashboardLink(const LivePlatformGuide& guide, QWidget* host);
+// Puts the guide's dashboard link on the clipboard and says so in a message on from's window.
+void copyDashboardLink(const LivePlatformGuide& guide, QWidget* from);
 
 }  // namespace vlm::app

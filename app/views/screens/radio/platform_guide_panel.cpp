@@ -54,7 +54,7 @@ PlatformGuidePanel::PlatformGuidePanel(Use use, QWidget* parent) : QFrame(parent
         _keyButton->setObjectName(QStringLiteral("connectGuideKeyButton"));
     layout->addWidget(_keyButton, 0, Qt::AlignLeft);
     connect(_keyButton, &QPushButton::clicked, this,
-            [this]() { copyDashboardLink(_guide, RadioStyle::snackHost(this)); });
+            [this]() { copyDashboardLink(_guide, this); });
     // The frame's style rule names the panel, which in the how-to sheet comes with its guide.
     if (underField)
         RadioStyle::framePanel(this);

@@ -36,10 +36,10 @@ void RadioStyle::framePanel(QWidget* panel)
                              .arg(panel->objectName(), css(kPurple, 0.06), css(kPurple, 0.2)));
 }
 
-QWidget* RadioStyle::snackHost(QWidget* from)
+QWidget* RadioStyle::sheetHost(QWidget* from)
 {
     for (QWidget* widget = from; widget != nullptr; widget = widget->parentWidget()) {
-        if (widget->property(kSnackHostProperty).toBool())
+        if (widget->property(kSheetHostProperty).toBool())
             return widget;
     }
     return from->window();

@@ -25,10 +25,10 @@ public:
     // The framed panel on a light purple tint of the platform guides.
     static void framePanel(QWidget* panel);
 
-    // The widget that shows the screen's snack bars: the nearest ancestor marked as the
-    // snack bar host, else the window.
-    static QWidget* snackHost(QWidget* from);
-    static constexpr const char* kSnackHostProperty = "radioSnackHost";
+    // The widget that holds the screen's sheets: the nearest ancestor marked as the sheet
+    // host, else the window.
+    static QWidget* sheetHost(QWidget* from);
+    static constexpr const char* kSheetHostProperty = "radioSheetHost";
 };
 
 }  // namespace vlm::app

@@ -17,7 +17,7 @@
 #include "viewmodels/recording_view_model.h"
 #include "views/widgets/card_style.h"
 #include "views/widgets/glyph_icon.h"
-#include "views/widgets/snack_bar.h"
+#include "views/widgets/overlay/snack_messenger.h"
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -230,19 +230,18 @@ void RecordingsScreen::_showPendingError()
     const RecordingVmState state = _recording.state();
     if (!state.lastError)
         return;
-    QPointer<RecordingsScreen> self(this);
+    SnackMessenger* messenger = SnackMessenger::of(this);
     if (state.needsMicSettings) {
-        SnackBar::show(this,
-                       AppLocalizations::copy(QStringLiteral("Could not start recording. Check that the Recordings folder can "
-                                                             "be written and the microphone is free, then try again."),
-                                              QStringLiteral("เริ่มอัดไม่ได้ ตรวจสอบว่าโฟลเดอร์ Recordings เขียนได้และไมโครโฟนว่างอยู่ "
-                                                             "แล้วลองอีกครั้ง")),
-                       AppLocalizations::copy(QStringLiteral("Open Settings"), QStringLiteral("เปิดตั้งค่า")), [self]() {
-                           if (self)
-                               self->_openSettings();
-                       });
+        messenger->showNow(SnackMessage::kept(
+            this,
+            AppLocalizations::copy(QStringLiteral("Could not start recording. Check that the Recordings folder can "
+                                                  "be written and the microphone is free, then try again."),
+                                   QStringLiteral("เริ่มอัดไม่ได้ ตรวจสอบว่าโฟลเดอร์ Recordings เขียนได้และไมโครโฟนว่างอยู่ "
+                                                  "แล้วลองอีกครั้ง")),
+            AppLocalizations::copy(QStringLiteral("Open Settings"), QStringLiteral("เปิดตั้งค่า")),
+            [this]() { _openSettings(); }, SnackTone::error));
     } else {
-        SnackBar::show(this, QString::fromStdString(*state.lastError));
+        messenger->showNow(SnackMessage::timed(this, QString::fromStdString(*state.lastError), SnackTone::error));
     }
     _recording.clearError();
 }
@@ -251,8 +250,9 @@ void RecordingsScreen::_openSettings()
 {
     if (_recording.openPermissionSettings())
         return;
-    SnackBar::show(this, AppLocalizations::copy(QStringLiteral("Open your desktop's sound settings and check the microphone."),
-                                                QStringLiteral("เปิดการตั้งค่าเสียงของเดสก์ท็อปแล้วตรวจสอบไมโครโฟน")));
+    SnackMessenger::of(this)->showNow(SnackMessage::timed(
+        this, AppLocalizations::copy(QStringLiteral("Open your desktop's sound settings and check the microphone."),
+                                     QStringLiteral("เปิดการตั้งค่าเสียงของเดสก์ท็อปแล้วตรวจสอบไมโครโฟน"))));
 }
 
 void RecordingsScreen::_render()

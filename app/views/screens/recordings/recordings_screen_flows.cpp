@@ -7,7 +7,7 @@
 #include "recordings_texts.h"
 #include "viewmodels/recording_view_model.h"
 #include "views/widgets/confirm_dialog.h"
-#include "views/widgets/snack_bar.h"
+#include "views/widgets/overlay/snack_messenger.h"
 #include "views/widgets/text_prompt_dialog.h"
 
 #include <QFileInfo>
@@ -21,6 +21,12 @@ namespace {
 QString quoted(const QString& name)
 {
     return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+// Each report takes the place of the one on screen and goes with the page.
+void report(RecordingsScreen* screen, const QString& text, SnackTone tone = SnackTone::neutral)
+{
+    SnackMessenger::of(screen)->showNow(SnackMessage::timed(screen, text, tone));
 }
 
 bool fileIsGone(const QString& path)
@@ -38,8 +44,9 @@ QCoro::Task<void> RecordingsScreen::_togglePlay(RecordedFile file)
     QPointer<RecordingViewModel> viewModel(&_recording);
     const QString path = QString::fromStdString(file.filePath);
     if (!QFileInfo(path).isFile()) {
-        SnackBar::show(this, AppLocalizations::copy(QStringLiteral("Recording file is missing. Refreshing the list."),
-                                                    QStringLiteral("ไม่พบไฟล์อัด กำลังรีเฟรชรายการ")));
+        report(this, AppLocalizations::copy(QStringLiteral("Recording file is missing. Refreshing the list."),
+                                            QStringLiteral("ไม่พบไฟล์อัด กำลังรีเฟรชรายการ")),
+               SnackTone::warning);
         if (viewModel)
             co_await viewModel->refreshFiles();
         co_return;
@@ -74,9 +81,9 @@ QCoro::Task<void> RecordingsScreen::_togglePlay(RecordedFile file)
 void RecordingsScreen::_showPlayError(const QString& error)
 {
     _clearPreview();
-    SnackBar::show(this, AppLocalizations::copy(QStringLiteral("Could not play recording: "),
-                                                QStringLiteral("เปิดฟังไฟล์อัดไม่ได้: ")) +
-                             error);
+    report(this,
+           AppLocalizations::copy(QStringLiteral("Could not play recording: "), QStringLiteral("เปิดฟังไฟล์อัดไม่ได้: ")) + error,
+           SnackTone::error);
 }
 
 QCoro::Task<void> RecordingsScreen::_stopPreview()
@@ -138,11 +145,12 @@ QCoro::Task<void> RecordingsScreen::_deleteFlow(RecordedFile file)
         co_return;
     // Only a file that is really gone is reported deleted.
     if (fileIsGone(path)) {
-        SnackBar::show(this, AppLocalizations::copy(QStringLiteral("Deleted ") + quoted(name),
-                                                    QStringLiteral("ลบ ") + quoted(name) + QStringLiteral(" แล้ว")));
+        report(this, AppLocalizations::copy(QStringLiteral("Deleted ") + quoted(name),
+                                            QStringLiteral("ลบ ") + quoted(name) + QStringLiteral(" แล้ว")));
     } else {
-        SnackBar::show(this, AppLocalizations::copy(QStringLiteral("Could not delete ") + quoted(name) + QLatin1Char('.'),
-                                                    QStringLiteral("ลบ ") + quoted(name) + QStringLiteral(" ไม่ได้")));
+        report(this, AppLocalizations::copy(QStringLiteral("Could not delete ") + quoted(name) + QLatin1Char('.'),
+                                            QStringLiteral("ลบ ") + quoted(name) + QStringLiteral(" ไม่ได้")),
+               SnackTone::error);
     }
 }
 
@@ -154,16 +162,17 @@ QCoro::Task<void> RecordingsScreen::_share(RecordedFile file)
         co_return;
     switch (result) {
     case FileReveal::Result::shownInFileManager:
-        SnackBar::show(this, AppLocalizations::copy(QStringLiteral("Shown in the file manager; its location is on the clipboard."),
-                                                    QStringLiteral("แสดงในตัวจัดการไฟล์แล้ว ที่อยู่ไฟล์อยู่ในคลิปบอร์ด")));
+        report(this, AppLocalizations::copy(QStringLiteral("Shown in the file manager; its location is on the clipboard."),
+                                            QStringLiteral("แสดงในตัวจัดการไฟล์แล้ว ที่อยู่ไฟล์อยู่ในคลิปบอร์ด")));
         break;
     case FileReveal::Result::openedFolder:
-        SnackBar::show(this, AppLocalizations::copy(QStringLiteral("Opened its folder; its location is on the clipboard."),
-                                                    QStringLiteral("เปิดโฟลเดอร์แล้ว ที่อยู่ไฟล์อยู่ในคลิปบอร์ด")));
+        report(this, AppLocalizations::copy(QStringLiteral("Opened its folder; its location is on the clipboard."),
+                                            QStringLiteral("เปิดโฟลเดอร์แล้ว ที่อยู่ไฟล์อยู่ในคลิปบอร์ด")));
         break;
     case FileReveal::Result::failed:
-        SnackBar::show(this, AppLocalizations::copy(QStringLiteral("Could not show the recording in a file manager."),
-                                                    QStringLiteral("แสดงไฟล์อัดในตัวจัดการไฟล์ไม่ได้")));
+        report(this, AppLocalizations::copy(QStringLiteral("Could not show the recording in a file manager."),
+                                            QStringLiteral("แสดงไฟล์อัดในตัวจัดการไฟล์ไม่ได้")),
+               SnackTone::error);
         break;
     }
 }

@@ -12,7 +12,7 @@
 #include "views/screens/sound_pads/sound_pad_texts.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/card_style.h"
-#include "views/widgets/snack_bar.h"
+#include "views/widgets/overlay/snack_messenger.h"
 #include "views/widgets/titled_scroll_page.h"
 #include "views/widgets/widget_texts.h"
 
@@ -178,7 +178,8 @@ QCoro::Task<void> SoundPadsScreen::_loadPreset(int index, SoundPreset preset)
 
 void SoundPadsScreen::_reportFailure(const QString& name, int index)
 {
-    SnackBar::show(this, SoundPadTexts::couldNotLoad(name, index));
+    SnackMessenger::of(this)->showNow(
+        SnackMessage::timed(this, SoundPadTexts::couldNotLoad(name, index), SnackTone::error));
 }
 
 }  // namespace vlm::app
