@@ -1,13 +1,23 @@
 #include "elided_label.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 
+#include <algorithm>
+
 namespace vlm::app {
+
+namespace {
+
+constexpr int kMinimumWidth = 10;
+
+}  // namespace
 
 ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setWordWrap(false);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
 void ElidedLabel::setFullText(const QString& text)
@@ -15,12 +25,33 @@ void ElidedLabel::setFullText(const QString& text)
     if (text == _fullText && !QLabel::text().isEmpty())
         return;
     _fullText = text;
+    setAccessibleName(text);
     _elide();
+    updateGeometry();
+}
+
+QSize ElidedLabel::sizeHint() const
+{
+    // The label's own hint measures the cut text; the layout is told what the whole text needs.
+    QSize hint = QLabel::sizeHint();
+    const QFontMetrics metrics = fontMetrics();
+    hint.rwidth() += metrics.horizontalAdvance(_fullText) - metrics.horizontalAdvance(text());
+    return hint;
 }
 
 QSize ElidedLabel::minimumSizeHint() const
 {
-    return {10, QLabel::minimumSizeHint().height()};
+    return {kMinimumWidth, QLabel::minimumSizeHint().height()};
+}
+
+void ElidedLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    // A style sheet may make the font bold or larger after the text was cut.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        _elide();
+        updateGeometry();
+    }
 }
 
 void ElidedLabel::resizeEvent(QResizeEvent* event)
@@ -31,8 +62,11 @@ void ElidedLabel::resizeEvent(QResizeEvent* event)
 
 void ElidedLabel::_elide()
 {
-    const int available = std::max(width(), 10);
-    setText(fontMetrics().elidedText(_fullText, Qt::ElideRight, available));
+    const int available = std::max(contentsRect().width() - 2 * margin(), kMinimumWidth);
+    const QString shown = fontMetrics().elidedText(_fullText, Qt::ElideRight, available);
+    if (shown != QLabel::text())
+        setText(shown);
+    setToolTip(shown == _fullText ? QString() : _fullText);
 }
 
 }  // namespace vlm::app
