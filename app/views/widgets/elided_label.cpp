@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -42,6 +44,18 @@ QSize ElidedLabel::sizeHint() const
 QSize ElidedLabel::minimumSizeHint() const
 {
     return {kMinimumWidth, QLabel::minimumSizeHint().height()};
+}
+
+bool ElidedLabel::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && isElided()) {
+        // Shown on behalf of the window: the tip would take this label's own style sheet (a
+        // text colour meant for the label's background) along with it.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QToolTip::showText(help->globalPos(), _fullText, window(), QRect(mapTo(window(), QPoint()), size()));
+        return true;
+    }
+    return QLabel::event(event);
 }
 
 void ElidedLabel::changeEvent(QEvent* event)

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QToolTip>
 
 namespace vlm::app {
 namespace {
@@ -100,6 +103,37 @@ TEST(ElidedLabelTest, CutsAgainWhenAStyleSheetMakesTheTextBold)
     EXPECT_TRUE(row.label->isElided());
     EXPECT_LE(row.label->fontMetrics().horizontalAdvance(row.label->text()), row.label->contentsRect().width());
     EXPECT_EQ(row.label->toolTip(), row.label->fullText());
+}
+
+TEST(ElidedLabelTest, TheWholeTextTipIsNotDressedInTheLabelsOwnColour)
+{
+    // A label coloured for its card: the tip, drawn on the tooltip's own background, must not
+    // take that colour.
+    const QColor cardText(255, 255, 0);
+    Row row(200, kSixtyCharacters);
+    row.label->setStyleSheet(QStringLiteral("color: rgb(255, 255, 0);"));
+    pumpEvents(20);
+    ASSERT_TRUE(row.label->isElided());
+    const QPoint inside(10, row.label->height() / 2);
+    QHelpEvent help(QEvent::ToolTip, inside, row.label->mapToGlobal(inside));
+    QApplication::sendEvent(row.label, &help);
+    QLabel* tip = nullptr;
+    ASSERT_TRUE(test::waitUntil([&]() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->inherits("QTipLabel") && widget->isVisible())
+                tip = qobject_cast<QLabel*>(widget);
+        }
+        return tip != nullptr;
+    }));
+    EXPECT_EQ(tip->text(), kSixtyCharacters);
+    const QImage picture = tip->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int coloured = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            coloured += QColor(picture.pixel(x, y)) == cardText ? 1 : 0;
+    }
+    EXPECT_EQ(coloured, 0);
+    QToolTip::hideText();
 }
 
 }  // namespace
