@@ -34,11 +34,11 @@ void ElidedLabel::setFullText(const QString& text)
 
 QSize ElidedLabel::sizeHint() const
 {
-    // The label's own hint measures the cut text; the layout is told what the whole text needs.
-    QSize hint = QLabel::sizeHint();
-    const QFontMetrics metrics = fontMetrics();
-    hint.rwidth() += metrics.horizontalAdvance(_fullText) - metrics.horizontalAdvance(text());
-    return hint;
+    // Measured on the whole text, never on the cut one: the label's own hint for a cut text
+    // falls a pixel or two short of it, and the label would stay cut when its row widens.
+    const QMargins margins = contentsMargins();
+    const int textWidth = fontMetrics().horizontalAdvance(_fullText) + 1;
+    return {textWidth + margins.left() + margins.right() + 2 * margin(), QLabel::sizeHint().height()};
 }
 
 QSize ElidedLabel::minimumSizeHint() const

@@ -75,8 +75,10 @@ TEST(ElidedLabelTest, CutsWhatOutgrowsItsRoomWithAnEllipsisAndKeepsTheWholeTextR
 TEST(ElidedLabelTest, TakesTheRoomItsRowHasBeforeCutting)
 {
     // Cut once while narrow, the label must grow back when its row widens: its size hint is
-    // the whole text, not the cut one.
+    // the whole text, not the cut one. Bold from a style sheet, as the channel rows have it.
     Row row(200, kSixtyCharacters);
+    row.label->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    pumpEvents(20);
     ASSERT_TRUE(row.label->isElided());
     row.window.resize(1400, 40);
     pumpEvents(20);
