@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QStyle>
 #include <QStyleFactory>
+#include <QWidget>
 
 namespace vlm::app {
 
@@ -99,32 +101,50 @@ QString AppTheme::styleSheet()
     const QString text = ViewStyle::css(kOnSurface);
     const QString muted = ViewStyle::css(kOnSurfaceVariant);
     const QString outline = ViewStyle::css(kOutline);
+    // Buttons, fields and dialogs are dressed only inside a studio window: Qt's own file dialog
+    // is a window of its own and keeps Qt's own look.
+    const QString scope = QStringLiteral("*[%1=\"true\"] ").arg(QLatin1String(kStudioWindowProperty));
     // Widgets have no ripple: hover and press show a plain tint instead.
     return QStringLiteral(
-               "QPushButton { background: %1; color: white; border: none; border-radius: 24px;"
+               "%S QPushButton { background: %1; color: white; border: none; border-radius: 24px;"
                " min-height: 48px; padding: 0 24px; font-size: 14px; font-weight: 600; letter-spacing: 0.2px; }"
-               "QPushButton:hover { background: %6; }"
-               "QPushButton:pressed { background: %7; }"
-               "QPushButton:disabled { background: %2; color: %4; }"
-               "QPushButton[variant=\"outlined\"] { background: transparent; color: %1; border: 1px solid %5; }"
-               "QPushButton[variant=\"outlined\"]:hover { background: %8; }"
-               "QPushButton:flat { background: transparent; color: %1; min-height: 0; border-radius: 8px;"
+               "%S QPushButton:hover { background: %6; }"
+               "%S QPushButton:pressed { background: %7; }"
+               "%S QPushButton:disabled { background: %2; color: %4; }"
+               "%S QPushButton[variant=\"outlined\"] { background: transparent; color: %1; border: 1px solid %5; }"
+               "%S QPushButton[variant=\"outlined\"]:hover { background: %8; }"
+               "%S QPushButton:flat { background: transparent; color: %1; min-height: 0; border-radius: 8px;"
                " padding: 8px 12px; }"
-               "QPushButton:flat:hover { background: %8; }"
-               "QLineEdit, QTextEdit, QPlainTextEdit { background: %2; color: %3; border: none;"
+               "%S QPushButton:flat:hover { background: %8; }"
+               "%S QLineEdit, %S QTextEdit, %S QPlainTextEdit { background: %2; color: %3; border: none;"
                " border-radius: 12px; padding: 12px 16px; }"
-               "QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus { border: 1.5px solid %1; }"
-               "QLineEdit[error=\"true\"] { border: 1.5px solid %9; }"
+               "%S QLineEdit:focus, %S QTextEdit:focus, %S QPlainTextEdit:focus { border: 1.5px solid %1; }"
+               "%S QLineEdit[error=\"true\"] { border: 1.5px solid %9; }"
+               "%S QDialog { background: white; }"
                "QSlider::groove:horizontal { height: 4px; background: %2; border-radius: 2px; }"
                "QSlider::sub-page:horizontal { background: %1; border-radius: 2px; }"
                "QSlider::handle:horizontal { background: %1; width: 16px; margin: -6px 0; border-radius: 8px; }"
                "QSlider::handle:horizontal:hover { border: 4px solid %8; }"
-               "QDialog { background: white; }"
                "QToolTip { background: %10; color: white; border: none; border-radius: 8px; padding: 8px 12px;"
                " font-size: 11px; font-weight: 500; }")
+        .replace(QStringLiteral("%S "), scope)
         .arg(primary, field, text, muted, outline, ViewStyle::css(kOnPrimaryContainer), ViewStyle::css(0xFF4B3CC1),
              ViewStyle::css(kPrimary, 0.12), ViewStyle::css(kError))
         .arg(ViewStyle::css(kOnSurface, 0.94));
+}
+
+void AppTheme::adoptWindow(QWidget* window)
+{
+    window->setProperty(kStudioWindowProperty, true);
+    // Widgets polished before the mark would keep the undressed look.
+    QList<QWidget*> dressed = window->findChildren<QWidget*>();
+    dressed.prepend(window);
+    for (QWidget* widget : dressed) {
+        if (!widget->testAttribute(Qt::WA_WState_Polished))
+            continue;
+        widget->style()->unpolish(widget);
+        widget->style()->polish(widget);
+    }
 }
 
 void AppTheme::apply()

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class QWidget;
+
 namespace vlm::app {
 
 // The text roles every screen and the program graphics name their text by.
@@ -65,6 +67,10 @@ public:
 
     // Installs the theme on the running application: style, palette and style sheet.
     static void apply();
+    // Marks a top-level window as the studio's: the style sheet's buttons, fields and dialogs
+    // dress what lives in it, and nothing outside such a window.
+    static void adoptWindow(QWidget* window);
+    static constexpr char kStudioWindowProperty[] = "studioWindow";
 
     static TextStyle textStyle(TextRole role);
     // The role's face at its size, weight and spacing; a screen may override weight and spacing.

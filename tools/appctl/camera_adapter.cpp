@@ -152,6 +152,13 @@ protected:
         return state.at("logs").get<std::vector<std::string>>();
     }
 
+    // Reported once per publication, as the view model itself counts them.
+    std::vector<std::string> changedFields(const Json&, const Json&) const override
+    {
+        const std::vector<std::string_view> names = _viewModel->changedFields().names();
+        return {names.begin(), names.end()};
+    }
+
 private:
     void _attachPairingAndControl(app::LocalCameraViewModel& viewModel)
     {

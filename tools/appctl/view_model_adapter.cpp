@@ -39,14 +39,21 @@ std::vector<std::string> ViewModelAdapter::logLines(const Json&) const
     return {};
 }
 
+std::vector<std::string> ViewModelAdapter::changedFields(const Json& before, const Json& current) const
+{
+    std::vector<std::string> changed;
+    for (const auto& [field, value] : current.items()) {
+        if (!before.is_object() || !before.contains(field) || before.at(field) != value)
+            changed.push_back(field);
+    }
+    return changed;
+}
+
 StateReport ViewModelAdapter::takeChanges()
 {
     const Json current = state();
     StateReport report;
-    for (const auto& [field, value] : current.items()) {
-        if (!_lastState.is_object() || !_lastState.contains(field) || _lastState.at(field) != value)
-            report.changedFields.push_back(field);
-    }
+    report.changedFields = changedFields(_lastState, current);
     // Logs keep their newest lines: the new ones follow the longest run the two share.
     const std::vector<std::string> before = _lastState.is_object() ? logLines(_lastState) : std::vector<std::string>{};
     const std::vector<std::string> after = logLines(current);

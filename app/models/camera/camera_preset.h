@@ -40,6 +40,8 @@ struct CameraPreset {
     // Any of its slots names a node and a camera.
     bool hasAnyConfigured() const;
 
+    bool operator==(const CameraPreset&) const = default;
+
     // "fx", "layoutSlots" and "programSource" only when present, "cameraOff" only when true.
     nlohmann::ordered_json toJson() const;
     // Without a "slots" list, two slots come from the older per-slot keys. Nothing when the

@@ -15,6 +15,8 @@ struct CameraPresetSlot {
     // Both ids present and non-blank.
     bool isConfigured() const;
 
+    bool operator==(const CameraPresetSlot&) const = default;
+
     nlohmann::ordered_json toJson() const;
     // Ids are trimmed and a blank one becomes absent. Nothing when the value is not an
     // object or an id is neither a string nor null.

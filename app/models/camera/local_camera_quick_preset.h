@@ -14,6 +14,8 @@ struct LocalCameraQuickPreset {
 
     // A slot number that is not negative and both ids non-blank.
     bool isConfigured() const;
+
+    bool operator==(const LocalCameraQuickPreset&) const = default;
 };
 
 }  // namespace vlm::app

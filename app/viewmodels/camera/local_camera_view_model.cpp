@@ -296,6 +296,12 @@ void LocalCameraViewModel::_log(const std::string& text)
     _publish(state().copyWith({.logs = std::move(logs)}));
 }
 
+void LocalCameraViewModel::setState(LocalCameraVmState next)
+{
+    _changedFields = LocalCameraFieldSet::between(state(), next);
+    StateNotifier::setState(std::move(next));
+}
+
 void LocalCameraViewModel::_publish(LocalCameraVmState next)
 {
     if (!_disposed)

@@ -8,6 +8,7 @@
 #include "models/camera/local_camera_pairing_ticket.h"
 #include "viewmodels/camera/commanded_switches.h"
 #include "viewmodels/camera/keyed_timers.h"
+#include "viewmodels/camera/local_camera_fields.h"
 #include "viewmodels/camera/local_camera_publisher_reconciler.h"
 #include "viewmodels/camera/wrong_code_limiter.h"
 #include "viewmodels/camera/local_camera_store.h"
@@ -93,6 +94,12 @@ public:
     static std::int64_t backOffDelayMs(int failuresBefore);
 
     bool isLoaded() const { return _loaded; }
+
+    // Publishes next; a listener of changed() finds in changedFields() what differs from before.
+    void setState(LocalCameraVmState next);
+    // The fields the latest publication changed: a widget that reads none of them has nothing
+    // to redraw (most publications are a node's hello or the clock).
+    const LocalCameraFieldSet& changedFields() const { return _changedFields; }
 
     QCoro::Task<> setRole(LocalCameraRole role);
     void selectLocalCamera(std::string cameraId);
@@ -284,6 +291,7 @@ private:
     int _transportGeneration = 0;
     bool _loaded = false;
     bool _disposed = false;
+    LocalCameraFieldSet _changedFields;
     std::vector<std::function<void()>> _afterLoadQueue;
     std::optional<std::int64_t> _lastControllerSeenMs;
     std::optional<std::int64_t> _noPeerSinceMs;

@@ -10,6 +10,7 @@ VelmorantApp::VelmorantApp(ProviderContainer& providers, RoleGate::PageFactory m
 {
     setObjectName(QStringLiteral("velmorantApp"));
     AppTheme::apply();
+    AppTheme::adoptWindow(window());
     setHome(new SplashScreen([this]() { _showRoleGate(); }, this));
 }
 

@@ -4,7 +4,9 @@
 
 namespace vlm::app {
 
-// A one-line label that cuts its text with an ellipsis to the width it is given.
+// A one-line label that asks its layout for the whole text's width, gives way down to a few
+// pixels, and cuts the text with "…" to the width it gets. While the text is cut, the whole
+// text is its tooltip; its accessible name is always the whole text.
 class ElidedLabel : public QLabel {
     Q_OBJECT
 public:
@@ -12,10 +14,14 @@ public:
 
     void setFullText(const QString& text);
     QString fullText() const { return _fullText; }
+    bool isElided() const { return text() != _fullText; }
 
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -8,6 +8,7 @@
 #include "views/screens/playlist/songs_panel.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/confirm_dialog.h"
+#include "views/widgets/file_picker.h"
 #include "views/widgets/popup_menu.h"
 #include "views/widgets/search_field.h"
 #include "views/widgets/overlay/snack_bar.h"
@@ -15,12 +16,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include "app/widget_input.h"
 #include "app/widget_lookup.h"
+#include "support/scoped_environment.h"
 #include <QToolButton>
 
 namespace vlm::app::testing {
@@ -434,6 +439,39 @@ TEST_F(PlaylistScreenTest, ImportNowPlayingReportsAddedAndSkippedDuplicates)
         EXPECT_EQ(playlist(id).tracks.size(), 3u);
         pumpEvents(10);
         EXPECT_EQ(screen->findChild<BottomSheet*>(), nullptr);
+    }
+}
+
+TEST_F(PlaylistScreenTest, AddSongsOpensQtsOwnDialogInTheMusicFolderOrHome)
+{
+    const struct {
+        const char* name;
+        bool hasMusicFolder;
+    } cases[] = {{"with ~/Music", true}, {"without ~/Music", false}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        if (entry.hasMusicFolder) {
+            ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("Music")));
+        }
+        const test::ScopedEnvironment homeVariable("HOME", home.path().toUtf8());
+        const test::ScopedEnvironment configVariable("XDG_CONFIG_HOME", std::nullopt);
+        FilePicker::forgetFolders();
+
+        screen->openPlaylist(addPlaylist(QStringLiteral("Mix %1").arg(entry.hasMusicFolder)));
+        screen->findChild<QToolButton*>(QStringLiteral("addSongsButton"))->click();
+        auto* sheet = screen->findChild<BottomSheet*>();
+        ASSERT_NE(sheet, nullptr);
+        clickWidget(sheet->findChild<QWidget*>(QStringLiteral("pickAudioFilesOption")));
+        ASSERT_TRUE(waitUntil([&]() { return screen->filePicker() && screen->filePicker()->isVisible(); }));
+        QFileDialog* picker = screen->filePicker();
+        EXPECT_TRUE(picker->testOption(QFileDialog::DontUseNativeDialog));
+        EXPECT_EQ(picker->fileMode(), QFileDialog::ExistingFiles);
+        EXPECT_EQ(picker->directory().absolutePath(),
+                  entry.hasMusicFolder ? home.path() + QStringLiteral("/Music") : home.path());
+        picker->reject();
+        EXPECT_TRUE(waitUntil([&]() { return screen->filePicker() == nullptr; }));
     }
 }
 

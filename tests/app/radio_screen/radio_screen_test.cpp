@@ -14,6 +14,9 @@
 #include "views/screens/radio/logs_card.h"
 #include "views/widgets/synced_line_edit.h"
 #include "views/widgets/bottom_sheet.h"
+#include "views/widgets/elided_label.h"
+#include "views/screens/sound_pads/deck_chip.h"
+#include "views/screens/sound_pads/sound_pad_deck.h"
 #include "views/screens/playlist/music_card.h"
 #include "views/widgets/overlay/snack_bar.h"
 #include "views/widgets/level_slider.h"
@@ -127,6 +130,65 @@ TEST_F(RadioScreenTest, SecretsShowOnlyInTheRevealedKeyField)
     EXPECT_TRUE(page.controlCard()->editor()->serverField()->displayText().contains(password));
     for (const QString& text : visibleTexts(&page, keyField))
         EXPECT_FALSE(text.contains(key)) << text.toStdString();
+}
+
+// Cut only with "…", never by its box, and then whole in its tooltip.
+void expectElidedWhenCut(const ElidedLabel* label, const QString& whole)
+{
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->fullText(), whole);
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+    if (label->text() == whole) {
+        EXPECT_TRUE(label->toolTip().isEmpty());
+        return;
+    }
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+    EXPECT_EQ(label->toolTip(), whole);
+}
+
+TEST_F(RadioScreenTest, LongNamesAreElidedInTheRoomTheyHaveAndWholeInTheirTooltips)
+{
+    const QString longName = QStringLiteral("WEEKEND MORNING WORSHIP LIVE FROM WAT PHRA KAEW BANGKOK 2026");
+    ASSERT_EQ(longName.size(), 60);
+    const QString title = QStringLiteral("Late Night Groove (Extended Mix)");
+    const QString channel = addChannel(longName, QStringLiteral("rtmp://127.0.0.1/live"), QStringLiteral("key"));
+    AudioTrack track;
+    track.id = QStringLiteral("groove");
+    track.title = title;
+    track.filePath = documents.path() + QStringLiteral("/groove.mp3");
+    providers.read<AudioViewModel>().loadPlaylistTracks({track});
+    host.queueSuccess("loadTrack", true);
+    clickWidget(openScreen(824, 650).musicCard()->rows().at(0));
+    ASSERT_TRUE(test::waitUntil([&]() { return providers.read<AudioViewModel>().state().currentTrack() != nullptr; }));
+    const struct {
+        const char* name;
+        int width;
+        bool isNameCut;
+    } cases[] = {
+        // A narrow window: the name is cut where the row ends.
+        {"narrow window", 560, true},
+        // The radio screen's width in a 900 × 650 window with the compact navigation pane: room
+        // enough for the whole name, not the hundred pixels its first layout gave it.
+        {"900 × 650 window", 824, false},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        auto& page = openScreen(entry.width, 650);
+        const ChannelRow* row = page.channelList()->rowFor(channel);
+        ASSERT_NE(row, nullptr);
+        const auto* name = row->findChild<ElidedLabel*>(QStringLiteral("channelName"));
+        expectElidedWhenCut(name, longName);
+        EXPECT_EQ(name->isElided(), entry.isNameCut);
+        // Cut only when the row has no more room to give it.
+        if (name->isElided()) {
+            EXPECT_GT(name->width(), row->width() / 2);
+        }
+        expectElidedWhenCut(page.musicCard()->findChild<ElidedLabel*>(QStringLiteral("musicCardNowTitle")), title);
+        for (const DeckChip* chip : page.padDeck()->chips()) {
+            SCOPED_TRACE(chip->label().toStdString());
+            EXPECT_EQ(chip->toolTip(), chip->label());
+        }
+    }
 }
 
 TEST_F(RadioScreenTest, GoLiveWarnsForVideoServicesAndCancelSendsNothing)

@@ -168,6 +168,40 @@ TEST_F(RecordingsScreenTest, ARefusedStartShowsTheLinuxHintUntilDismissedAndResu
     EXPECT_EQ(visibleSnackBarText(screen.get()), QStringLiteral("Open your desktop's sound settings and check the microphone."));
 }
 
+TEST_F(RecordingsScreenTest, ALongFileNameIsElidedWithAnEllipsisAndWholeInTheRowsTooltip)
+{
+    const std::string longName = "velmorant_20260101_120000_sunday_morning_worship_live_from_the_grand_hall.wav";
+    const struct {
+        const char* name;
+        std::string fileName;
+        int width;
+        bool isCut;
+    } cases[] = {
+        {"a long name in a narrow row", longName, 320, true},
+        {"a long name in a wide row", longName, 1400, false},
+        {"a short name", "a.wav", 320, false},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        RecordingRow row;
+        RecordingRowValues values;
+        values.file.fileName = entry.fileName;
+        values.file.filePath = "/tmp/" + entry.fileName;
+        row.setValues(values);
+        row.resize(entry.width, 64);
+        row.show();
+        test::pumpEvents(10);
+        const QString whole = QString::fromStdString(entry.fileName);
+        if (entry.isCut) {
+            EXPECT_TRUE(row.shownName().endsWith(QChar(0x2026))) << row.shownName().toStdString();
+            EXPECT_EQ(row.toolTip(), whole);
+        } else {
+            EXPECT_EQ(row.shownName(), whole);
+            EXPECT_TRUE(row.toolTip().isEmpty());
+        }
+    }
+}
+
 TEST_F(RecordingsScreenTest, LevelEventsMoveTheMeterWithoutRebuildingRows)
 {
     addFile("a.wav");

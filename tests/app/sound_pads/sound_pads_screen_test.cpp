@@ -12,6 +12,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QSlider>
 
@@ -66,6 +67,35 @@ TEST_F(SoundPadsScreenTest, TilesAndSummaryShowTheHomePresetsAndTheEmptyPads)
     EXPECT_EQ(tile(6)->targetColor(), QColor::fromRgba(PadTile::kEmptyColor));
     EXPECT_EQ(screen->summary()->loadedText(), QStringLiteral("6 of 16 loaded"));
     EXPECT_EQ(screen->summary()->playingText(), QStringLiteral("0"));
+}
+
+TEST_F(SoundPadsScreenTest, TheBundledPadNamesAreElidedWithAnEllipsisAndWholeInTheTooltip)
+{
+    // The pads screen's size in a 900 × 650 window with the compact navigation pane.
+    openScreen(824, 650);
+    const QStringList bundled{QStringLiteral("Fanfare"),    QStringLiteral("Game Show"),   QStringLiteral("Applause"),
+                              QStringLiteral("Baby Laugh"), QStringLiteral("Glass Break"), QStringLiteral("Shotgun")};
+    int cut = 0;
+    for (int index = 0; index < bundled.size(); ++index) {
+        SCOPED_TRACE(bundled[index].toStdString());
+        const PadTile* pad = tile(index);
+        ASSERT_EQ(pad->centreText(), bundled[index]);
+        EXPECT_TRUE(pad->toolTip().contains(bundled[index])) << pad->toolTip().toStdString();
+        const QStringList lines = pad->labelLines();
+        ASSERT_FALSE(lines.isEmpty());
+        QFont bold = pad->font();
+        bold.setBold(true);
+        for (const QString& line : lines)
+            EXPECT_LE(QFontMetrics(bold).horizontalAdvance(line), pad->width() - 32) << line.toStdString();
+        const QString shown = lines.join(QLatin1Char(' '));
+        if (shown == bundled[index])
+            continue;
+        ++cut;
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(bundled[index].startsWith(shown.chopped(1))) << shown.toStdString();
+    }
+    // At this size some names do not fit: the check above is not idle.
+    EXPECT_GT(cut, 0);
 }
 
 TEST_F(SoundPadsScreenTest, ASoundingPadIsVioletAndCountedUntilTheHostSaysItEnded)

@@ -9,10 +9,10 @@
 #include "views/screens/dj/dj_texts.h"
 #include "views/screens/dj/mixer_strip.h"
 #include "views/widgets/bottom_sheet.h"
+#include "views/widgets/file_picker.h"
 #include "views/widgets/overlay/snack_messenger.h"
 
 #include <QDateTime>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPaintEvent>
 #include <QPainter>
@@ -149,25 +149,24 @@ void DjModeScreen::pickAndLoad(const QString& deck)
 {
     if (_fileDialog)
         return;
+    launch(_pickAndLoad(deck));
+}
+
+QCoro::Task<void> DjModeScreen::_pickAndLoad(QString deck)
+{
     QStringList patterns;
     for (const QString& extension : kAudioExtensions)
         patterns << QStringLiteral("*.") + extension;
-    // Not native and not modal: the picker must work without a desktop portal, and the decks
-    // keep playing and answering while it is open.
-    auto* dialog = new QFileDialog(this);
-    dialog->setObjectName(QStringLiteral("djFileDialog"));
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilter(QStringLiteral("Audio (%1)").arg(patterns.join(QLatin1Char(' '))));
-    dialog->setModal(false);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    _fileDialog = dialog;
-    connect(dialog, &QFileDialog::fileSelected, this, [this, deck](const QString& path) {
-        if (path.isEmpty())
-            return;
-        launch(_model.loadDeck(deck, trackFromPickedFile(deck, path, djEpochMicrosNow())));
-    });
-    dialog->show();
+    QPointer<DjModeScreen> self(this);
+    // Not modal: the decks keep playing and answering while it is open.
+    _fileDialog = FilePicker::open(this, {.kind = FilePicker::Kind::songs,
+                                          .nameFilter = QStringLiteral("Audio (%1)").arg(patterns.join(QLatin1Char(' '))),
+                                          .objectName = QStringLiteral("djFileDialog"),
+                                          .isModal = false});
+    const QStringList picked = co_await FilePicker::picked(_fileDialog);
+    if (!self || picked.isEmpty())
+        co_return;
+    launch(self->_model.loadDeck(deck, trackFromPickedFile(deck, picked.first(), djEpochMicrosNow())));
 }
 
 AudioTrack DjModeScreen::trackFromPickedFile(const QString& deck, const QString& path, qint64 epochMicros)

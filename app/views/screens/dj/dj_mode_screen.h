@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
 class QFileDialog;
 
@@ -49,6 +50,7 @@ protected:
 
 private:
     void _render();
+    QCoro::Task<void> _pickAndLoad(QString deck);
 
     ProviderContainer& _providers;
     DjViewModel& _model;

@@ -9,6 +9,7 @@
 #include "views/screens/playlist/playlist_page.h"
 #include "views/screens/playlist/playlist_texts.h"
 #include "views/widgets/card_style.h"
+#include "views/widgets/elided_label.h"
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/icon_control.h"
 #include "views/widgets/layout_rows.h"
@@ -53,12 +54,13 @@ MusicCardQueueRow::MusicCardQueueRow(int index, const AudioTrack& track, QWidget
     layout->addWidget(_icon);
     auto* texts = new QVBoxLayout();
     texts->setSpacing(0);
-    _title = new QLabel(track.title, this);
+    _title = new ElidedLabel(this);
     _title->setObjectName(QStringLiteral("musicQueueRowTitle"));
-    _title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    _title->setFullText(track.title);
     texts->addWidget(_title);
     if (!track.artist.isEmpty()) {
-        auto* artist = new QLabel(track.artist, this);
+        auto* artist = new ElidedLabel(this);
+        artist->setFullText(track.artist);
         artist->setObjectName(QStringLiteral("musicQueueRowArtist"));
         artist->setStyleSheet(QStringLiteral("color: #6B6F84; font-size: 11px;"));
         texts->addWidget(artist);
@@ -158,12 +160,11 @@ MusicCard::MusicCard(ProviderContainer& providers, std::function<void()> onOpenP
     tile->setStyleSheet(QStringLiteral("background: #EFEDFD; border-radius: 10px;"));
     nowPlaying->addWidget(tile);
     auto* nowTexts = new QVBoxLayout();
-    _title = new QLabel(_queueSection);
+    _title = new ElidedLabel(_queueSection);
     _title->setObjectName(QStringLiteral("musicCardNowTitle"));
     _title->setStyleSheet(QStringLiteral("font-weight: bold; color: #2D3436;"));
-    _title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     nowTexts->addWidget(_title);
-    _artist = new QLabel(_queueSection);
+    _artist = new ElidedLabel(_queueSection);
     _artist->setObjectName(QStringLiteral("musicCardNowArtist"));
     _artist->setStyleSheet(QStringLiteral("color: #6B6F84;"));
     nowTexts->addWidget(_artist);
@@ -251,9 +252,9 @@ void MusicCard::_render()
         discardRows<MusicCardQueueRow>(_rowsLayout);
         return;
     }
-    _title->setText(current ? current->title : PlaylistTexts::nothingPlaying());
+    _title->setFullText(current ? current->title : PlaylistTexts::nothingPlaying());
     _artist->setVisible(current && !current->artist.isEmpty());
-    _artist->setText(current ? current->artist : QString());
+    _artist->setFullText(current ? current->artist : QString());
     _scrub->setPosition(state.positionSec, state.durationSec);
 
     // Meter and position updates arrive many times a second and leave the rest as it is.

@@ -19,6 +19,7 @@ namespace vlm::app {
 
 class AudioViewModel;
 class CardStyle;
+class ElidedLabel;
 class MusicScrub;
 class ProviderContainer;
 
@@ -43,7 +44,7 @@ private:
     int _index = 0;
     QString _glyph;
     QLabel* _icon = nullptr;
-    QLabel* _title = nullptr;
+    ElidedLabel* _title = nullptr;
 };
 
 // A compact player for the now-playing queue: the current track, a position slider, the
@@ -77,8 +78,8 @@ private:
     QLabel* _counter = nullptr;
     QLabel* _emptyLine = nullptr;
     QWidget* _queueSection = nullptr;
-    QLabel* _title = nullptr;
-    QLabel* _artist = nullptr;
+    ElidedLabel* _title = nullptr;
+    ElidedLabel* _artist = nullptr;
     MusicScrub* _scrub = nullptr;
     QToolButton* _playPause = nullptr;
     QScrollArea* _listScroll = nullptr;

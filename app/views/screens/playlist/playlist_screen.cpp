@@ -12,6 +12,7 @@
 #include "views/screens/playlist/track_importer.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/confirm_dialog.h"
+#include "views/widgets/file_picker.h"
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/overlay/snack_messenger.h"
 #include "views/widgets/text_prompt_dialog.h"
@@ -19,7 +20,6 @@
 
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -316,7 +316,7 @@ void PlaylistScreen::_showAddSheet()
     auto* sheet = new BottomSheet(this, content);
     connect(content, &AddSongsSheet::pickFilesChosen, this, [this, sheet, playlistId]() {
         sheet->dismiss();
-        _pickAudioFiles(playlistId);
+        launch(_pickAudioFiles(playlistId));
     });
     connect(content, &AddSongsSheet::importNowPlayingChosen, this, [this, sheet, playlistId, snapshot]() {
         sheet->dismiss();
@@ -325,29 +325,19 @@ void PlaylistScreen::_showAddSheet()
     });
 }
 
-void PlaylistScreen::_pickAudioFiles(const QString& playlistId)
+QCoro::Task<void> PlaylistScreen::_pickAudioFiles(QString playlistId)
 {
-    auto* picker = new QFileDialog(this);
-    picker->setObjectName(QStringLiteral("audioFilePicker"));
-    picker->setOption(QFileDialog::DontUseNativeDialog);
-    picker->setFileMode(QFileDialog::ExistingFiles);
-    picker->setAcceptMode(QFileDialog::AcceptOpen);
-    picker->setNameFilter(PlaylistTexts::audioFilesFilter());
-    picker->setWindowTitle(PlaylistTexts::pickAudioFiles());
-    picker->setLabelText(QFileDialog::Reject, WidgetTexts::cancel());
-    picker->setAttribute(Qt::WA_DeleteOnClose);
-    if (const auto documents = _environment.documentsDirectory())
-        picker->setDirectory(*documents);
+    QPointer<PlaylistScreen> self(this);
+    QFileDialog* picker = FilePicker::open(this, {.kind = FilePicker::Kind::songs,
+                                                  .title = PlaylistTexts::pickAudioFiles(),
+                                                  .nameFilter = PlaylistTexts::audioFilesFilter(),
+                                                  .objectName = QStringLiteral("audioFilePicker"),
+                                                  .isMultiple = true});
     _picker = picker;
-    connect(picker, &QDialog::finished, this, [this, picker, playlistId](int result) {
-        if (result != QDialog::Accepted)
-            return;
-        const QStringList picked = picker->selectedFiles();
-        if (picked.isEmpty())
-            return;
-        _startImport(playlistId, picked);
-    });
-    picker->open();
+    const QStringList picked = co_await FilePicker::picked(picker);
+    if (!self || picked.isEmpty())
+        co_return;
+    self->_startImport(playlistId, picked);
 }
 
 std::optional<QString> PlaylistScreen::_ensureImportsDir() const

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QPointer>
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <optional>
@@ -87,7 +88,7 @@ private:
     void _promptRename(const QString& playlistId);
     void _confirmDelete(const QString& playlistId);
     void _showAddSheet();
-    void _pickAudioFiles(const QString& playlistId);
+    QCoro::Task<void> _pickAudioFiles(QString playlistId);
     void _startImport(const QString& playlistId, const QStringList& pickedPaths);
     void _removeTrackWithUndo(const FilteredTrack& entry);
     void _playNow(const FilteredTrack& entry);

@@ -36,7 +36,6 @@ ChannelRow::ChannelRow(const QString& channelId, QWidget* parent) : QFrame(paren
     nameLine->setSpacing(4);
     _name = new ElidedLabel(this);
     _name->setObjectName(QStringLiteral("channelName"));
-    _name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     nameLine->addWidget(_name, 0);
     _pencil = new QLabel(this);
     _pencil->setPixmap(GlyphIcon::pixmap(GlyphIcon::Kind::pencil, RadioStyle::color(RadioStyle::kPurple), 12));

@@ -95,6 +95,7 @@ void RecordingRow::setValues(const RecordingRowValues& values)
         if (values.isPreviewFile)
             _scrub->setValues(values.positionMs, values.lengthMs, true);
     }
+    _updateToolTip();
     update();
 }
 
@@ -125,6 +126,31 @@ PopupMenu* RecordingRow::openMenu()
     return menu;
 }
 
+std::pair<int, int> RecordingRow::_textSpan() const
+{
+    return {_play->geometry().right() + 10, _menuButton->geometry().left() - 8};
+}
+
+QString RecordingRow::shownName() const
+{
+    const auto [left, right] = _textSpan();
+    const QString name = QString::fromStdString(_values.file.fileName);
+    return QFontMetrics(_nameFont).elidedText(name, Qt::ElideRight, std::max(0, right - left));
+}
+
+void RecordingRow::_updateToolTip()
+{
+    // The painted name may be cut: the row's tooltip gives it whole.
+    const QString name = QString::fromStdString(_values.file.fileName);
+    setToolTip(shownName() == name ? QString() : name);
+}
+
+void RecordingRow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    _updateToolTip();
+}
+
 void RecordingRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -133,15 +159,14 @@ void RecordingRow::paintEvent(QPaintEvent*)
     painter.setBrush(_values.isPreviewFile ? ViewStyle::color(ViewStyle::kPurple, 0.06) : QColor(Qt::white));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
 
-    const int left = _play->geometry().right() + 10;
-    const int right = _menuButton->geometry().left() - 8;
+    const auto [left, right] = _textSpan();
     const int top = _play->geometry().top();
     if (right <= left)
         return;
     painter.setFont(_nameFont);
     painter.setPen(ViewStyle::color(ViewStyle::kText));
     const QFontMetrics nameMetrics(_nameFont);
-    const QString name = nameMetrics.elidedText(QString::fromStdString(_values.file.fileName), Qt::ElideRight, right - left);
+    const QString name = shownName();
     painter.drawText(QRect(left, top, right - left, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, name);
     painter.setFont(_metaFont);
     painter.setPen(ViewStyle::color(ViewStyle::kGrey));

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <utility>
+
 class QToolButton;
 class QVBoxLayout;
 
@@ -40,6 +42,9 @@ public:
     // None until the row is first previewed.
     ScrubBar* scrubBar() const { return _scrub; }
     QString metaText() const;
+    // The name as painted at the row's width, cut with "…" when it does not fit; the row's
+    // tooltip then holds it whole.
+    QString shownName() const;
     // Opens the menu (share, rename, a divider, delete); returned for tests.
     PopupMenu* openMenu();
 
@@ -52,8 +57,13 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Where the name and the facts are painted: between the play control and the menu.
+    std::pair<int, int> _textSpan() const;
+    void _updateToolTip();
+
     RecordingRowValues _values;
     QToolButton* _play = nullptr;
     // Rows come by the thousand: the name and the facts are painted, not child widgets.

@@ -17,6 +17,7 @@ namespace {
 
 constexpr qreal kTileRadius = 14;
 constexpr int kTileGlow = 6;
+constexpr int kLabelMargin = 10;
 
 // At most two lines of the text in the rectangle, the second cut with an ellipsis.
 QStringList tileLabelLines(const QString& text, const QFont& font, int width)
@@ -76,6 +77,19 @@ QString PadTile::centreText() const
     return _values.hasFile ? _values.label : SoundPadTexts::tapToLoad();
 }
 
+QFont PadTile::_labelFont() const
+{
+    QFont labelFont = font();
+    labelFont.setBold(_values.hasFile);
+    return labelFont;
+}
+
+QStringList PadTile::labelLines() const
+{
+    const int inner = width() - 2 * (kTileGlow + kLabelMargin);
+    return tileLabelLines(centreText(), _labelFont(), std::max(inner, 1));
+}
+
 QColor PadTile::targetColor() const
 {
     if (!_values.hasFile)
@@ -103,17 +117,16 @@ void PadTile::paintEvent(QPaintEvent*)
     const QColor ink = _values.hasFile ? QColor(Qt::white) : QColor::fromRgba(ViewStyle::kGrey);
     painter.setPen(ink);
     painter.setFont(ViewStyle::monospace(0.8));
-    const QRectF inner = box.adjusted(10, 8, -10, -8);
+    const QRectF inner = box.adjusted(kLabelMargin, 8, -kLabelMargin, -8);
     painter.drawText(inner, Qt::AlignLeft | Qt::AlignTop, SoundPadTexts::padNumber(_values.index));
     if (_values.isLooping) {
         const int size = 16;
         painter.drawPixmap(QPointF(inner.right() - size, inner.top()), GlyphIcon::pixmap(GlyphIcon::Kind::repeatOne, ink, size));
     }
 
-    QFont labelFont = font();
-    labelFont.setBold(_values.hasFile);
+    const QFont labelFont = _labelFont();
     painter.setFont(labelFont);
-    const QStringList lines = tileLabelLines(centreText(), labelFont, static_cast<int>(inner.width()));
+    const QStringList lines = labelLines();
     const QFontMetrics metrics(labelFont);
     const qreal textHeight = metrics.lineSpacing() * lines.size();
     qreal y = box.center().y() - textHeight / 2;

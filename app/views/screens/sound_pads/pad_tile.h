@@ -3,7 +3,9 @@
 #include "views/widgets/tap_target.h"
 
 #include <QColor>
+#include <QFont>
 #include <QString>
+#include <QStringList>
 #include <QVariantAnimation>
 
 namespace vlm::app {
@@ -34,6 +36,9 @@ public:
     const PadTileValues& values() const { return _values; }
     // The text in the middle of the tile.
     QString centreText() const;
+    // The text as the tile paints it at its width: at most two lines, the last cut with "…"
+    // when the text is longer. The tooltip holds it whole.
+    QStringList labelLines() const;
     // The fill it is fading to.
     QColor targetColor() const;
 
@@ -45,6 +50,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QFont _labelFont() const;
+
     PadTileValues _values;
     QColor _fill;
     QVariantAnimation _fade;

@@ -12,11 +12,10 @@
 #include "views/screens/sound_pads/sound_pad_texts.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/card_style.h"
+#include "views/widgets/file_picker.h"
 #include "views/widgets/overlay/snack_messenger.h"
 #include "views/widgets/titled_scroll_page.h"
-#include "views/widgets/widget_texts.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QResizeEvent>
@@ -103,7 +102,7 @@ void SoundPadsScreen::_onTileTapped(int index)
     if (pad && pad->isLoaded())
         launch(_viewModel.trigger(index));
     else
-        _pickFor(index);
+        launch(_pickFor(index));
 }
 
 void SoundPadsScreen::_showPadMenu(int index, bool isLoaded)
@@ -113,7 +112,7 @@ void SoundPadsScreen::_showPadMenu(int index, bool isLoaded)
     _menu = menu;
     connect(menu, &PadMenu::pickFileChosen, this, [this, sheet, index]() {
         sheet->dismiss();
-        _pickFor(index);
+        launch(_pickFor(index));
     });
     connect(menu, &PadMenu::presetsChosen, this, [this, sheet, index]() {
         sheet->dismiss();
@@ -125,27 +124,18 @@ void SoundPadsScreen::_showPadMenu(int index, bool isLoaded)
     });
 }
 
-void SoundPadsScreen::_pickFor(int index)
+QCoro::Task<void> SoundPadsScreen::_pickFor(int index)
 {
-    auto* picker = new QFileDialog(this);
-    picker->setObjectName(QStringLiteral("padFilePicker"));
-    picker->setOption(QFileDialog::DontUseNativeDialog);
-    picker->setFileMode(QFileDialog::ExistingFile);
-    picker->setAcceptMode(QFileDialog::AcceptOpen);
-    picker->setNameFilter(PlaylistTexts::audioFilesFilter());
-    picker->setWindowTitle(SoundPadTexts::pickAudioFile());
-    picker->setLabelText(QFileDialog::Reject, WidgetTexts::cancel());
-    picker->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<SoundPadsScreen> self(this);
+    QFileDialog* picker = FilePicker::open(this, {.kind = FilePicker::Kind::songs,
+                                                  .title = SoundPadTexts::pickAudioFile(),
+                                                  .nameFilter = PlaylistTexts::audioFilesFilter(),
+                                                  .objectName = QStringLiteral("padFilePicker")});
     _picker = picker;
-    connect(picker, &QDialog::finished, this, [this, picker, index](int result) {
-        if (result != QDialog::Accepted)
-            return;
-        const QStringList picked = picker->selectedFiles();
-        if (picked.isEmpty() || picked.first().isEmpty())
-            return;
-        launch(_assignPicked(index, picked.first()));
-    });
-    picker->open();
+    const QStringList picked = co_await FilePicker::picked(picker);
+    if (!self || picked.isEmpty())
+        co_return;
+    co_await self->_assignPicked(index, picked.first());
 }
 
 QCoro::Task<void> SoundPadsScreen::_assignPicked(int index, QString path)
