@@ -17,6 +17,11 @@ CameraDeviceThreads::CameraDeviceThreads() = default;
 
 CameraDeviceThreads::~CameraDeviceThreads()
 {
+    finish();
+}
+
+void CameraDeviceThreads::finish()
+{
     for (auto& [deviceId, lane] : _lanes) {
         Lane* open = lane.get();
         QMetaObject::invokeMethod(open->context.get(), [open]() { open->streams.clear(); });
@@ -27,6 +32,7 @@ CameraDeviceThreads::~CameraDeviceThreads()
         lane->thread.wait();
         lane->context.reset();
     }
+    _lanes.clear();
 }
 
 void CameraDeviceThreads::post(const QString& deviceId, std::function<void(OpenCameraStreams&)> job)

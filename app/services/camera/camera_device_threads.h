@@ -23,13 +23,16 @@ using OpenCameraStreams = std::map<quint64, std::unique_ptr<CameraStream>>;
 class CameraDeviceThreads {
 public:
     CameraDeviceThreads();
-    // Runs what is queued, closes every stream still open and joins the threads.
+    // Finishes.
     ~CameraDeviceThreads();
     CameraDeviceThreads(const CameraDeviceThreads&) = delete;
     CameraDeviceThreads& operator=(const CameraDeviceThreads&) = delete;
 
     // Runs `job` on the device's thread after every job given for that device before it.
     void post(const QString& deviceId, std::function<void(OpenCameraStreams&)> job);
+    // Runs what is queued, closes every stream still open and joins the threads; a later post
+    // starts afresh.
+    void finish();
 
 private:
     struct Lane;

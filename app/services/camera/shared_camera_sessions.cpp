@@ -3,6 +3,8 @@
 #include "services/camera/camera_frame_unpacking.h"
 #include "services/camera/resolve_camera_description.h"
 
+#include <QCoreApplication>
+
 namespace vlm::app {
 
 namespace {
@@ -104,6 +106,12 @@ SharedCameraSessions::SharedCameraSessions(CameraBackend& backend) : _backend(ba
 SharedCameraSessions& SharedCameraSessions::instance()
 {
     static SharedCameraSessions sessions(systemCameraBackend());
+    // The cameras close while the application object still stands: their media backend needs it.
+    static const bool isClosedBeforeTheApplication = [] {
+        qAddPostRoutine([] { instance()._threads.finish(); });
+        return true;
+    }();
+    Q_UNUSED(isClosedBeforeTheApplication);
     return sessions;
 }
 
