@@ -8,7 +8,9 @@
 //   first_frame_bench [--starts N] [--baseline OTHER_STUDIO] [STUDIO]
 //
 // STUDIO defaults to this build's bin/velmorant. Each start gets fresh preferences and no
-// sound server. Prints every start, the medians, and the ratios against the bare window.
+// sound server, and the session bus the bench was given, if any (run it under
+// dbus-run-session to have one, as on a desktop). Prints every start, the medians, and the
+// ratios against the bare window.
 
 #include <xcb/xcb.h>
 
@@ -154,10 +156,14 @@ int main(int argc, char** argv)
     for (int start = 0; start < starts; ++start) {
         for (Program& program : programs) {
             const std::string home = temporaryFolder();
-            const std::vector<std::string> environment{
+            std::vector<std::string> environment{
                 "DISPLAY=" + display, "HOME=" + home, "XDG_RUNTIME_DIR=" + home, "XDG_CONFIG_HOME=" + home + "/config",
                 "VELMORANT_CONFIG_DIR=" + home + "/config", "VELMORANT_AUDIO=null", "PATH=/usr/bin:/bin",
                 "QT_QPA_PLATFORM=xcb"};
+            // A desktop has a session bus; without one, the first program to ask for it waits for
+            // an attempt to start one.
+            if (const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+                environment.push_back(std::string("DBUS_SESSION_BUS_ADDRESS=") + bus);
             const Clock::time_point began = Clock::now();
             const pid_t child = spawn(program.arguments, environment);
             double shownAfter = -1;
