@@ -7,8 +7,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QPromise>
 #include <QSaveFile>
+#include <QThreadPool>
 #include <nlohmann/json.hpp>
+#include <qcoro/qcorofuture.h>
 
 #include <chrono>
 
@@ -36,6 +39,18 @@ bool writeOnce(const QString& target, const QByteArray& bytes)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     return file.write(bytes) == bytes.size() && file.commit();
+}
+
+// A copy already there is used as it is, even when the user replaced its sound.
+bool copyOnce(const std::function<std::optional<QByteArray>(const QString&)>& readAsset, const QString& assetKey,
+              const QString& folder, const QString& target)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    if (QFileInfo::exists(target))
+        return true;
+    const std::optional<QByteArray> bytes = readAsset(assetKey);
+    return bytes && writeOnce(target, *bytes);
 }
 
 }  // namespace
@@ -152,15 +167,20 @@ QCoro::Task<bool> SoundPadViewModel::loadPreset(int index, SoundPreset preset)
     if (!documents || documents->isEmpty())
         co_return false;
     const QString folder = *documents + kPadFolder;
-    if (!QDir().mkpath(folder))
-        co_return false;
     const QString target = folder + QLatin1Char('/') + preset.fileName();
-    // A copy already there is used as it is, even when the user replaced its sound.
-    if (!QFileInfo::exists(target)) {
-        const std::optional<QByteArray> bytes = _environment.readAsset(preset.assetPath);
-        if (!bytes || !writeOnce(target, *bytes))
-            co_return false;
-    }
+    QPointer<SoundPadViewModel> self(this);
+    // Reading the packaged sound and writing it out take a while on a slow disk: not here.
+    auto promise = std::make_shared<QPromise<bool>>();
+    QFuture<bool> copied = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start(
+        [promise, readAsset = _environment.readAsset, assetKey = preset.assetPath, folder, target]() {
+            promise->addResult(copyOnce(readAsset, assetKey, folder, target));
+            promise->finish();
+        });
+    const bool isCopied = co_await copied;
+    if (!isCopied || !self || self->_disposed)
+        co_return false;
     co_return co_await assignFile(index, target, preset.name);
 }
 

@@ -62,7 +62,7 @@ public:
     // and label (and the host its sound), and nothing is saved.
     QCoro::Task<bool> assignFile(int index, QString path, QString label);
     // Copies the packaged sound into <Documents>/SoundPads unless a file of that name is
-    // there already, then assigns the copy. False when the copy or the load failed.
+    // there already (on a worker), then assigns the copy. False when the copy or the load failed.
     QCoro::Task<bool> loadPreset(int index, SoundPreset preset);
     // The six home presets onto pads 1 to 6.
     QCoro::Task<void> loadDefaultHomePads();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/camera/camera_backend.h"
+#include "services/camera/camera_device_threads.h"
 
 #include <QHash>
 #include <QImage>
@@ -13,12 +14,13 @@
 namespace vlm::app {
 
 // One open camera shown by any number of tiles: the camera delivers each frame once and every
-// holder draws the same picture. Frames become pictures on a worker, one at a time; a frame that
-// arrives meanwhile waits, and a newer one replaces it.
+// holder draws the same picture. The camera opens on its device's thread; until it has, the
+// session has no picture, and a failed open fails the session. Frames become pictures on a
+// worker, one at a time; a frame that arrives meanwhile waits, and a newer one replaces it.
 class CameraSession : public QObject {
     Q_OBJECT
 public:
-    CameraSession(QString key, std::unique_ptr<CameraStream> stream);
+    CameraSession(QString key, quint64 generation);
     ~CameraSession() override;
 
     const QString& key() const { return _key; }
@@ -33,11 +35,17 @@ signals:
 
 private:
     friend class SharedCameraSessions;
+    // The stream lives on its device's thread; its signals come here queued.
+    void _adopt(CameraStream* stream);
+    // Keeps the reason, or a general one.
+    void _fail(const QString& text);
     void _convert(CameraFrame frame);
     void _onConverted(QImage picture);
 
     QString _key;
-    std::unique_ptr<CameraStream> _stream;
+    // Tells this session's open from an earlier or later one of the same device.
+    quint64 _generation = 0;
+    CameraStream* _stream = nullptr;
     CameraFrame _pendingFrame;
     bool _isConverting = false;
     QImage _latestPicture;
@@ -55,8 +63,11 @@ struct CameraAcquireError {
 };
 
 // The process-wide registry of open cameras, keyed by device id (not the description: identical
-// webcams share one description). Acquire and release run on the UI thread, each to its end,
-// so a camera is never opened twice at once nor reopened before its previous stream is closed.
+// webcams share one description). Acquire and release run on the UI thread and return at once;
+// the opens and closes they start run on the device's thread in order, so a camera is never
+// opened twice at once nor reopened before its previous stream is closed. An open that ends
+// after its session was let go (the tile moved on to another camera, or away) is closed again
+// and never reaches a newer session.
 class SharedCameraSessions {
 public:
     static constexpr QSize kPreviewSize{1280, 720};
@@ -71,8 +82,18 @@ public:
     int openSessionCount() const { return static_cast<int>(_sessions.size()); }
 
 private:
+    void _open(CameraSession* session, const CameraDeviceInfo& camera);
+    void _onOpened(const QString& deviceId, quint64 generation, CameraStream* stream, const QString& errorText);
+    void _close(const QString& deviceId, quint64 generation);
+
     CameraBackend& _backend;
     QHash<QString, CameraSession*> _sessions;
+    // Sessions whose camera is still opening, by generation.
+    QHash<quint64, CameraSession*> _opening;
+    quint64 _generation = 0;
+    // Receives the opens' answers on the UI thread; outlives the threads, which end first.
+    QObject _answers;
+    CameraDeviceThreads _threads;
 };
 
 }  // namespace vlm::app

@@ -27,7 +27,8 @@ QImage decodeJpeg(const QByteArray& jpeg, int width)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "jpeg");
     const QSize size = reader.size();
-    if (size.isValid() && size.width() > 0 && width > 0)
+    // A tile wider than the stream draws it scaled up: decoding it larger only costs time.
+    if (size.isValid() && width > 0 && width < size.width())
         reader.setScaledSize(QSize(width, std::max(1, int(std::lround(double(size.height()) * width / size.width())))));
     return reader.read();
 }

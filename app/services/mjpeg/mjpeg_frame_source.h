@@ -48,7 +48,8 @@ public:
     bool isUndecodable() const { return _undecodable; }
     // A picture is shown and the connection to refresh it is lost.
     bool isReconnecting() const { return _reconnecting; }
-    // Each holder asks for its width; the source decodes at the widest.
+    // Each holder asks for its width; the source decodes at the widest, never wider than the
+    // stream sends.
     void setDecodeWidth(const void* holder, int width);
     void removeHolder(const void* holder);
 

@@ -3,9 +3,14 @@
 #include "platform/packaged_assets.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <mutex>
 
 namespace vlm::app::testing {
 namespace {
@@ -209,6 +214,42 @@ TEST_F(SoundPadLoadTest, AFailedCopyLeavesThatPadEmptyAndTheOthersLoad)
     EXPECT_FALSE(viewModel->state().pads[2].isLoaded());
     EXPECT_EQ(labels()[3], QStringLiteral("Baby Laugh"));
     EXPECT_EQ(bridge.callsOf("padLoad").size(), 5u);
+}
+
+TEST_F(SoundPadLoadTest, FirstStartCopiesTheSoundsOffTheUiThreadWhileItKeepsRunning)
+{
+    // Each read waits until the UI thread has run after it began (or gives up after 5 s).
+    struct Reads {
+        std::mutex mutex;
+        std::vector<QThread*> threads;
+        std::atomic<int> started{0};
+        std::atomic<int> released{0};
+    };
+    auto reads = std::make_shared<Reads>();
+    SoundPadEnvironment slow = environment();
+    slow.readAsset = [reads](const QString& key) -> std::optional<QByteArray> {
+        {
+            std::lock_guard lock(reads->mutex);
+            reads->threads.push_back(QThread::currentThread());
+        }
+        const int mine = ++reads->started;
+        QDeadlineTimer deadline(5000);
+        while (reads->released.load() < mine && !deadline.hasExpired())
+            QThread::msleep(1);
+        return PackagedAssets::read(key);
+    };
+    viewModel = std::make_unique<SoundPadViewModel>(bridge, preferences, slow);
+    for (int read = 1; read <= 6; ++read) {
+        ASSERT_TRUE(test::waitUntil([&]() { return reads->started.load() >= read; }, 10000)) << read;
+        reads->released.store(read);
+    }
+    test::finish(viewModel->waitUntilLoaded());
+    EXPECT_EQ(bridge.callsOf("padLoad").size(), 6u);
+    EXPECT_EQ(labels()[5], QStringLiteral("Shotgun"));
+    std::lock_guard lock(reads->mutex);
+    ASSERT_EQ(reads->threads.size(), 6u);
+    for (QThread* thread : reads->threads)
+        EXPECT_NE(thread, QThread::currentThread());
 }
 
 TEST_F(SoundPadLoadTest, DisposeWritesAPendingSave)

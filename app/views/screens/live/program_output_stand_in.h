@@ -1,12 +1,11 @@
 #pragma once
 
 #include <QPainter>
-#include <QTimer>
 #include <QWidget>
 
 namespace vlm::app {
 
-// Stands in for the studio monitor until the program compositor exists: a moving test
+// Stands in for the studio monitor until the program compositor exists: a still test
 // pattern drawn with the painter (the frame tap renders widgets, and only painted content
 // comes out of that, never a video or OpenGL surface), named as the program-output boundary
 // the production tap captures.
@@ -15,15 +14,11 @@ class ProgramOutputStandIn : public QWidget {
 public:
     explicit ProgramOutputStandIn(QWidget* parent = nullptr);
 
-    // The test pattern at `size` for animation step `phase`.
-    static void paintPattern(QPainter& painter, QSize size, int phase);
+    // The test pattern at `size`.
+    static void paintPattern(QPainter& painter, QSize size);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    QTimer _motion;
-    int _phase = 0;
 };
 
 }  // namespace vlm::app

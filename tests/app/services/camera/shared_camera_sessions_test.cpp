@@ -43,19 +43,22 @@ TEST(SharedCameraSessions, TilesOfOneCameraShareOneOpenDevice)
     ASSERT_TRUE(test::waitUntil([&]() { return third->session() != nullptr; }));
     EXPECT_EQ(first->session(), second->session());
     EXPECT_EQ(first->session(), third->session());
-    EXPECT_EQ(log.opens(), 1);
     EXPECT_EQ(sessions.openSessionCount(), 1);
     // Every tile draws the one camera's frames.
     ASSERT_TRUE(test::waitUntil([&]() { return !first->session()->latestPicture().isNull(); }));
     EXPECT_TRUE(SyntheticFramePattern::readFrameNumber(third->session()->latestPicture()).has_value());
+    EXPECT_EQ(log.opens(), 1);
 
     delete first;
     delete third;
+    // Closes run on the camera's thread: time for one that should not come.
+    test::pumpEvents(100);
     EXPECT_EQ(log.closes(), 0);
     EXPECT_NE(second->session(), nullptr);
     delete second;
-    EXPECT_EQ(log.closes(), 1);
     EXPECT_EQ(sessions.openSessionCount(), 0);
+    ASSERT_TRUE(test::waitUntil([&]() { return log.closes() == 1; }));
+    EXPECT_EQ(log.opens(), 1);
 }
 
 TEST(SharedCameraSessions, IdenticalWebcamsAreKeyedApartByDeviceId)
@@ -68,10 +71,10 @@ TEST(SharedCameraSessions, IdenticalWebcamsAreKeyedApartByDeviceId)
     ASSERT_TRUE(std::holds_alternative<CameraSession*>(front));
     ASSERT_TRUE(std::holds_alternative<CameraSession*>(back));
     EXPECT_NE(std::get<CameraSession*>(front), std::get<CameraSession*>(back));
-    EXPECT_EQ(log.opens(), 2);
+    ASSERT_TRUE(test::waitUntil([&]() { return log.opens() == 2; }));
     sessions.release(std::get<CameraSession*>(front));
     sessions.release(std::get<CameraSession*>(back));
-    EXPECT_EQ(log.closes(), 2);
+    ASSERT_TRUE(test::waitUntil([&]() { return log.closes() == 2; }));
 }
 
 TEST(SharedCameraSessions, TogglingATileQuicklyLeavesExactlyOneSession)
@@ -90,10 +93,13 @@ TEST(SharedCameraSessions, TogglingATileQuicklyLeavesExactlyOneSession)
         }
     }
     EXPECT_EQ(sessions.openSessionCount(), 1);
-    EXPECT_EQ(log.opens() - log.closes(), 1);
+    // Every open and close has run on the camera's thread once both counts stand still.
+    ASSERT_TRUE(test::waitUntil([&]() { return log.opens() == 6 && log.closes() == 5; }));
     tile.hide();
-    EXPECT_EQ(log.opens() - log.closes(), 0);
     EXPECT_EQ(tile.session(), nullptr);
+    ASSERT_TRUE(test::waitUntil([&]() { return log.closes() == 6; }));
+    test::pumpEvents(100);
+    EXPECT_EQ(log.opens() - log.closes(), 0);
 }
 
 TEST(SharedCameraSessions, NoCameraShowsTheTilesOwnWording)

@@ -186,6 +186,25 @@ TEST(MjpegFrameSource, DecodeWidthFollowsTheTileWithinItsBounds)
             << widthCase.logical << " x " << widthCase.ratio;
 }
 
+TEST(MjpegFrameSource, DecodesAtMostAtTheStreamsOwnSize)
+{
+    // The scripted stream sends 320 x 240 pictures.
+    struct SizeCase {
+        int askedWidth;
+        QSize decoded;
+    };
+    const SizeCase cases[] = {{1280, QSize(320, 240)}, {321, QSize(320, 240)}, {320, QSize(320, 240)}, {160, QSize(160, 120)}};
+    ScriptedServer server;
+    ASSERT_TRUE(server.start(QStringLiteral("stream"), 3));
+    for (const SizeCase& sizeCase : cases) {
+        MjpegFrameSource source(server.url());
+        const int holder = 0;
+        source.setDecodeWidth(&holder, sizeCase.askedWidth);
+        ASSERT_TRUE(waitUntil([&]() { return !source.picture().isNull(); }, 10000)) << sizeCase.askedWidth;
+        EXPECT_EQ(source.picture().size(), sizeCase.decoded) << "asked for " << sizeCase.askedWidth;
+    }
+}
+
 TEST(MjpegFrameSources, OneSourcePerAddressWhileHeld)
 {
     const QString url = QStringLiteral("http://127.0.0.1:9/stream.mjpeg");

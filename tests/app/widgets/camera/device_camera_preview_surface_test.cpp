@@ -115,6 +115,8 @@ TEST(DeviceCameraPreviewSurface, EachStateShowsItsPlaceholderOrThePictureWithIts
         tile.resize(320, 200);
         tile.show();
         test::pumpEvents(30);
+        // Cameras open on their own threads: a failure comes a moment later.
+        ASSERT_TRUE(test::waitUntil([&]() { return tile.placeholder().settings().status == c.status; }));
         EXPECT_FALSE(tile.isLive());
         EXPECT_TRUE(tile.placeholder().isVisible());
         EXPECT_FALSE(tile.badge().isVisible());
@@ -158,6 +160,7 @@ TEST(DeviceCameraPreviewSurface, AFailedTileKeepsItsErrorUntilItOpensAgainOrIsSw
     SharedCameraSessions sessions(backend);
     DeviceCameraPreviewSurface tile(tileSettings(true), sessions);
     tile.show();
+    ASSERT_TRUE(test::waitUntil([&]() { return !tile.shownError().isEmpty(); }));
     ASSERT_EQ(tile.shownError(), QStringLiteral("Device or resource busy"));
 
     // Another device and switched off in one change: only a new opening clears the error.
@@ -177,6 +180,7 @@ TEST(DeviceCameraPreviewSurface, AFailedTileKeepsItsErrorUntilItOpensAgainOrIsSw
 
     backend.setOpenError(QStringLiteral("Device or resource busy"));
     tile.setSettings(tileSettings(true));
+    ASSERT_TRUE(test::waitUntil([&]() { return !tile.shownError().isEmpty(); }));
     ASSERT_EQ(tile.shownError(), QStringLiteral("Device or resource busy"));
     tile.setSettings(tileSettings(false));
     EXPECT_TRUE(tile.shownError().isEmpty());
@@ -282,7 +286,7 @@ TEST(DeviceCameraPreviewSurfaceChild, DISABLED_AllStates)
     grid->addWidget(failed, 1, 0);
     grid->addWidget(live, 1, 1);
     window.show();
-    ASSERT_TRUE(test::waitUntil([&]() { return live->isLive(); }, 5000));
+    ASSERT_TRUE(test::waitUntil([&]() { return live->isLive() && !failed->shownError().isEmpty(); }, 5000));
     test::pumpEvents(100);
     const QImage picture = window.grab().toImage();
     saveTileScreenshot(picture, QStringLiteral("device_camera_tiles_x11.png"));
