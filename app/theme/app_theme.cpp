@@ -119,12 +119,21 @@ QString AppTheme::styleSheet()
                "QSlider::sub-page:horizontal { background: %1; border-radius: 2px; }"
                "QSlider::handle:horizontal { background: %1; width: 16px; margin: -6px 0; border-radius: 8px; }"
                "QSlider::handle:horizontal:hover { border: 4px solid %8; }"
+               "QPushButton[tone=\"destructive\"] { background: %11; color: white; }"
+               "QPushButton[tone=\"destructive\"]:hover { background: %12; }"
+               "QPushButton[tone=\"destructive\"]:disabled { background: %2; color: %4; }"
+               "QPushButton[variant=\"outlined\"][tone=\"destructive\"], QPushButton[tone=\"destructive\"]:flat"
+               " { background: transparent; color: %11; }"
+               "QPushButton[variant=\"outlined\"][tone=\"destructive\"]:hover,"
+               " QPushButton[tone=\"destructive\"]:flat:hover { background: %13; }"
                "QDialog { background: white; }"
+               "QDialog[overlayCard=\"true\"] { background: transparent; }"
                "QToolTip { background: %10; color: white; border: none; border-radius: 8px; padding: 8px 12px;"
                " font-size: 11px; font-weight: 500; }")
         .arg(primary, field, text, muted, outline, ViewStyle::css(kOnPrimaryContainer), ViewStyle::css(0xFF4B3CC1),
              ViewStyle::css(kPrimary, 0.12), ViewStyle::css(kError))
-        .arg(ViewStyle::css(kOnSurface, 0.94));
+        .arg(ViewStyle::css(kOnSurface, 0.94), ViewStyle::css(kDestructive), ViewStyle::css(0xFFB52728),
+             ViewStyle::css(kDestructive, 0.12));
 }
 
 void AppTheme::apply()

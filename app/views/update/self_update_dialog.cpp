@@ -17,15 +17,13 @@
 
 namespace vlm::app {
 
-SelfUpdateDialog::SelfUpdateDialog(QString downloadUrl, Download download, HandOver handOver, QWidget* parent)
-    : QDialog(parent), _downloadUrl(std::move(downloadUrl)), _download(std::move(download)),
+SelfUpdateDialog::SelfUpdateDialog(QString downloadUrl, Download download, HandOver handOver)
+    : ModalDialog(UpdateTexts::downloadingUpdate()), _downloadUrl(std::move(downloadUrl)), _download(std::move(download)),
       _handOver(std::move(handOver))
 {
     setObjectName(QStringLiteral("selfUpdateDialog"));
-    UpdateDialogFrame frame(this, UpdateTexts::downloadingUpdate());
-    // No title-bar close button: the work cannot be left half done.
-    setWindowFlag(Qt::WindowCloseButtonHint, false);
-    _title = frame.title;
+    UpdateDialogFrame frame(this);
+    _title = titleLabel();
     _bar = new QProgressBar(this);
     _bar->setObjectName(QStringLiteral("selfUpdateProgress"));
     _bar->setTextVisible(false);
@@ -37,8 +35,8 @@ SelfUpdateDialog::SelfUpdateDialog(QString downloadUrl, Download download, HandO
     _errorText = frame.line(QString(), QStringLiteral("selfUpdateError"));
     _errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     frame.content->addWidget(_errorText);
-    _openDownload = frame.action(UpdateTexts::openDownload(), QStringLiteral("selfUpdateOpenDownload"));
-    _close = frame.action(UpdateTexts::close(), QStringLiteral("selfUpdateClose"));
+    _openDownload = frame.action(ButtonKind::text, UpdateTexts::openDownload(), QStringLiteral("selfUpdateOpenDownload"));
+    _close = frame.action(ButtonKind::text, UpdateTexts::close(), QStringLiteral("selfUpdateClose"));
     connect(_openDownload, &QPushButton::clicked, this, [this]() {
         const QString url = _downloadUrl;
         done(QDialog::Rejected);
@@ -51,7 +49,7 @@ SelfUpdateDialog::SelfUpdateDialog(QString downloadUrl, Download download, HandO
 
 void SelfUpdateDialog::reject()
 {
-    // Esc: only the failure view's actions close the dialog.
+    // Esc and the scrim: only the failure view's actions close the dialog.
 }
 
 void SelfUpdateDialog::closeEvent(QCloseEvent* event)

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QPointer>
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <optional>
@@ -82,10 +83,10 @@ private:
     void _onAudioChanged();
 
     void _showToast(const QString& text);
-    void _promptCreate();
-    void _promptRename(const QString& playlistId);
-    void _confirmDelete(const QString& playlistId);
-    void _showAddSheet();
+    QCoro::Task<void> _promptCreate();
+    QCoro::Task<void> _promptRename(QString playlistId);
+    QCoro::Task<void> _confirmDelete(QString playlistId);
+    QCoro::Task<void> _showAddSheet();
     void _pickAudioFiles(const QString& playlistId);
     void _startImport(const QString& playlistId, const QStringList& pickedPaths);
     void _removeTrackWithUndo(const FilteredTrack& entry);
