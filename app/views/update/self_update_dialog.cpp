@@ -23,7 +23,6 @@ SelfUpdateDialog::SelfUpdateDialog(QString downloadUrl, Download download, HandO
 {
     setObjectName(QStringLiteral("selfUpdateDialog"));
     UpdateDialogFrame frame(this);
-    _title = titleLabel();
     _bar = new QProgressBar(this);
     _bar->setObjectName(QStringLiteral("selfUpdateProgress"));
     _bar->setTextVisible(false);
@@ -100,11 +99,11 @@ void SelfUpdateDialog::_render()
     _openDownload->setVisible(failed);
     _close->setVisible(failed);
     if (failed) {
-        _title->setText(UpdateTexts::checkFailed());
+        titleLabel()->setText(UpdateTexts::checkFailed());
         _errorText->setText(UpdateTexts::couldNotInstall(shownText(*_error)));
         return;
     }
-    _title->setText(_installing ? UpdateTexts::installing() : UpdateTexts::downloadingUpdate());
+    titleLabel()->setText(_installing ? UpdateTexts::installing() : UpdateTexts::downloadingUpdate());
     if (!_installing && _progress > 0) {
         _bar->setRange(0, 1000);
         _bar->setValue(static_cast<int>(std::clamp(_progress, 0.0, 1.0) * 1000));

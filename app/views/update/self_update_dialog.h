@@ -34,7 +34,6 @@ public:
     bool isInstalling() const { return _installing; }
     const std::optional<QString>& error() const { return _error; }
 
-    QLabel* titleLabel() const { return _title; }
     QProgressBar* progressBar() const { return _bar; }
     QLabel* statusLine() const { return _status; }
     QLabel* errorText() const { return _errorText; }
@@ -58,7 +57,6 @@ private:
     double _progress = 0.0;
     bool _installing = false;
     std::optional<QString> _error;
-    QLabel* _title = nullptr;
     QProgressBar* _bar = nullptr;
     QLabel* _status = nullptr;
     QLabel* _errorText = nullptr;

@@ -3,7 +3,6 @@
 #include "theme/app_theme.h"
 #include "theme/view_style.h"
 
-#include <QFrame>
 #include <QVBoxLayout>
 
 namespace vlm::app {
@@ -19,14 +18,7 @@ BottomSheet::BottomSheet(QWidget* host, QWidget* content) : OverlayScrim(host, O
                                         " border-top-left-radius: 24px; border-top-right-radius: 24px; }")
                              .arg(ViewStyle::css(AppTheme::kSurface)));
     auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(20, 10, 20, 20);
-    layout->setSpacing(12);
-    auto* handle = new QFrame(panel);
-    handle->setObjectName(QStringLiteral("bottomSheetHandle"));
-    handle->setFixedSize(32, 4);
-    handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;")
-                              .arg(ViewStyle::css(AppTheme::kOnSurfaceVariant, 0.4)));
-    layout->addWidget(handle, 0, Qt::AlignHCenter);
+    layout->setContentsMargins(20, 16, 20, 20);
     content->setParent(panel);
     layout->addWidget(content);
     setPanel(panel, Placement::bottom);

@@ -7,7 +7,7 @@
 namespace vlm::app {
 
 // A sheet that rises from the bottom of its window on the overlay layer: a scrim and a panel
-// with rounded top corners and a drag handle, holding one content widget. Esc, a click on the
+// with rounded top corners holding one content widget. Esc, a click on the
 // scrim or dismiss() end it with nothing; settle(value) ends it with value. It never runs an
 // event loop of its own: it emits settled() once and deletes itself. Await it with awaitAnswer.
 class BottomSheet : public OverlayScrim {

@@ -24,6 +24,8 @@ constexpr int kMaximumWidth = 560;
 ModalDialog::ModalDialog(const QString& title) : QDialog(nullptr, Qt::Widget)
 {
     setProperty("overlayCard", true);
+    // No window frame shows it; accessibility and look-ups read it.
+    setWindowTitle(title);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumWidth(kMinimumWidth);
     setMaximumWidth(kMaximumWidth);

@@ -40,7 +40,9 @@ void OverlayScrim::setPanel(QWidget* panel, Placement placement)
 {
     _panel = panel;
     _placement = placement;
+    // A new parent hides a widget; the panel shows whenever the scrim does.
     panel->setParent(this);
+    panel->show();
     panel->installEventFilter(this);
     connect(panel, &QObject::destroyed, this, &QObject::deleteLater);
     _place();
