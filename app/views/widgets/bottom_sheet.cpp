@@ -37,9 +37,8 @@ void BottomSheet::settle(const QVariant& value)
     if (_hasEnded)
         return;
     _hasEnded = true;
-    hide();
     emit settled(value);
-    deleteLater();
+    discard();
 }
 
 }  // namespace vlm::app

@@ -28,7 +28,6 @@ QPushButton* themeButton(ButtonKind kind, const QString& label, QWidget* parent,
     }
     if (tone == ButtonTone::destructive)
         button->setProperty("tone", QStringLiteral("destructive"));
-    button->setAutoDefault(false);
     return button;
 }
 

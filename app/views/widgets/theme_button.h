@@ -12,8 +12,7 @@ enum class ButtonKind { filled, outlined, text };
 // A destructive action is white on a red fill, or red text on a text or outlined button.
 enum class ButtonTone { normal, destructive };
 
-// A push button drawn as one of the theme's kinds. It never becomes the default button by
-// taking the focus: a dialog makes its filled action the one Enter runs.
+// A push button drawn as one of the theme's kinds.
 QPushButton* themeButton(ButtonKind kind, const QString& label, QWidget* parent,
                          ButtonTone tone = ButtonTone::normal);
 

@@ -27,6 +27,7 @@
 #include "views/widgets/snack_bar.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QHash>
 #include <QPointer>
 #include <QPushButton>
@@ -331,6 +332,29 @@ TEST_P(DialogTable, ThePageGoingWhileItAwaitsEndsTheFlowQuietly)
     test::pumpEvents(50);
     EXPECT_EQ(visibleChild<OverlayScrim>(window.get()), nullptr);
     EXPECT_FALSE(anySnackBarShown());
+}
+
+// Saved under build/screenshots/kit for a person to look at, in English and Thai; the page
+// beside the card shows dimmed.
+TEST_P(DialogTable, DimsThePageAndIsSavedForALookInEnglishAndThai)
+{
+    const QString folder = QStringLiteral(VELMORANT_BUILD_DIR "/screenshots/kit");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const auto& [locale, tag] : {std::pair{QLocale(QLocale::English), "en"}, std::pair{QLocale(QLocale::Thai), "th"}}) {
+        SCOPED_TRACE(tag);
+        AppLocalizations::overrideActiveLocale(locale);
+        freshWindow();
+        // The shell's page colour behind a page that draws none of its own.
+        window->setAutoFillBackground(true);
+        const Opened opened = open();
+        ASSERT_TRUE(opened.ending);
+        test::pumpEvents(20);
+        const QImage shown = window->grab().toImage();
+        const QRgb corner = shown.pixel(2, 2);
+        EXPECT_LT(luminance(corner), 0.5 * luminance(AppTheme::kPageBackground)) << std::hex << corner;
+        const QString path = folder + QStringLiteral("/%1_%2.png").arg(QLatin1String(GetParam().name), QLatin1String(tag));
+        EXPECT_TRUE(shown.save(path)) << path.toStdString();
+    }
 }
 
 const Row kRows[] = {

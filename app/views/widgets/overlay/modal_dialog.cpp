@@ -6,8 +6,10 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -69,15 +71,24 @@ void ModalDialog::present(QWidget* context)
     auto* scrim = new OverlayScrim(context, OverlayLayer::Band::dialogs);
     scrim->setPanel(this, OverlayScrim::Placement::centred);
     connect(scrim, &OverlayScrim::dismissRequested, this, &QDialog::reject);
-    connect(this, &ModalDialog::settled, scrim, &QObject::deleteLater);
+    connect(this, &ModalDialog::settled, scrim, &OverlayScrim::discard);
     scrim->show();
     show();
-    // The control a dialog chose keeps the focus; else the card takes it, so Esc and Enter reach it.
-    QWidget* chosen = focusWidget();
-    if (chosen && isAncestorOf(chosen))
-        chosen->setFocus();
-    else
-        setFocus();
+    // The filled action takes the focus, else the first text field, else the card, so that Esc
+    // and Enter always reach the dialog.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        if (button->isDefault()) {
+            button->setFocus();
+            return;
+        }
+    }
+    for (QWidget* field : findChildren<QWidget*>()) {
+        if (qobject_cast<QLineEdit*>(field) || qobject_cast<QPlainTextEdit*>(field)) {
+            field->setFocus();
+            return;
+        }
+    }
+    setFocus();
 }
 
 void ModalDialog::settle(const QVariant& value)

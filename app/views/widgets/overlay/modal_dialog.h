@@ -13,7 +13,8 @@ namespace vlm::app {
 
 // A dialog drawn inside its window: a white card on a scrim in the overlay layer, its title
 // inside, 24 px of padding, its content, and its actions at the bottom right in the order
-// they are added. Enter runs the filled action when there is one; Esc, a click on the scrim
+// they are added. Enter runs the focused button, else the filled action when there is one; Esc,
+// a click on the scrim
 // and reject() end it with nothing; settle(value) ends it with value (accept() with true).
 // It goes, with its scrim, once it has ended. Await it with awaitAnswer.
 class ModalDialog : public QDialog {

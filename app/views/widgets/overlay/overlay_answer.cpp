@@ -2,14 +2,19 @@
 
 namespace vlm::app {
 
-void OverlaySettlement::settle(const QVariant& value)
+void OverlaySettlement::settle(const QVariant& value, Qt::ConnectionType delivery)
 {
     if (_isSettled)
         return;
     _isSettled = true;
-    answer = value;
-    // Queued: the waiter must not resume inside the panel's (or its page's) destructor.
-    QMetaObject::invokeMethod(this, &OverlaySettlement::settled, Qt::QueuedConnection);
+    _answer = value;
+    QMetaObject::invokeMethod(this, &OverlaySettlement::_resume, delivery);
+}
+
+void OverlaySettlement::_resume()
+{
+    if (std::coroutine_handle<> waiter = std::exchange(_waiter, nullptr))
+        waiter.resume();
 }
 
 }  // namespace vlm::app

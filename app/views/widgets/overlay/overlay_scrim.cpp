@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -29,11 +30,16 @@ OverlayScrim::OverlayScrim(QWidget* context, OverlayLayer::Band band)
     // A page that goes while its dialog is open takes the dialog with it, unanswered: the
     // flow that awaits it hears nothing and ends.
     if (context != window()) {
-        connect(context, &QObject::destroyed, this, [this]() {
-            hide();
-            deleteLater();
-        });
+        connect(context, &QObject::destroyed, this, &OverlayScrim::discard);
     }
+}
+
+// A zero timer, not deleteLater: a deferred deletion waits for its own event-loop level, which
+// a nested loop (a menu, a test's wait) never returns to, and a stale hidden dialog would stay.
+void OverlayScrim::discard()
+{
+    hide();
+    QTimer::singleShot(0, this, [this]() { delete this; });
 }
 
 void OverlayScrim::setPanel(QWidget* panel, Placement placement)

@@ -21,6 +21,9 @@ public:
     void setPanel(QWidget* panel, Placement placement);
     QWidget* panel() const { return _panel; }
 
+    // Hides the scrim and its panel and deletes them on the next turn of the event loop.
+    void discard();
+
 signals:
     void dismissRequested();
 
