@@ -324,11 +324,7 @@ TEST_P(DialogTable, ThePageGoingWhileItAwaitsEndsTheFlowQuietly)
     ASSERT_TRUE(opened.ending);
     for (const QPointer<QWidget>& page : pages)
         delete page.data();
-    // Deletions wait for the event loop, which a test does not run; they are let through here.
-    EXPECT_TRUE(test::waitUntil([&]() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return opened.ending.isNull();
-    })) << "the dialog went with its page";
+    EXPECT_TRUE(test::waitUntil([&]() { return opened.ending.isNull(); })) << "the dialog went with its page";
     test::pumpEvents(50);
     EXPECT_EQ(visibleChild<OverlayScrim>(window.get()), nullptr);
     EXPECT_FALSE(anySnackBarShown());
