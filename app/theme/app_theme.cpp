@@ -125,12 +125,21 @@ QString AppTheme::styleSheet()
                "QSlider::sub-page:horizontal { background: %1; border-radius: 2px; }"
                "QSlider::handle:horizontal { background: %1; width: 16px; margin: -6px 0; border-radius: 8px; }"
                "QSlider::handle:horizontal:hover { border: 4px solid %8; }"
+               "%S QPushButton[tone=\"destructive\"] { background: %11; color: white; }"
+               "%S QPushButton[tone=\"destructive\"]:hover { background: %12; }"
+               "%S QPushButton[tone=\"destructive\"]:disabled { background: %2; color: %4; }"
+               "%S QPushButton[variant=\"outlined\"][tone=\"destructive\"], %S QPushButton[tone=\"destructive\"]:flat"
+               " { background: transparent; color: %11; }"
+               "%S QPushButton[variant=\"outlined\"][tone=\"destructive\"]:hover,"
+               " %S QPushButton[tone=\"destructive\"]:flat:hover { background: %13; }"
+               "%S QDialog[overlayCard=\"true\"] { background: transparent; }"
                "QToolTip { background: %10; color: white; border: none; border-radius: 8px; padding: 8px 12px;"
                " font-size: 11px; font-weight: 500; }")
         .replace(QStringLiteral("%S "), scope)
         .arg(primary, field, text, muted, outline, ViewStyle::css(kOnPrimaryContainer), ViewStyle::css(0xFF4B3CC1),
              ViewStyle::css(kPrimary, 0.12), ViewStyle::css(kError))
-        .arg(ViewStyle::css(kOnSurface, 0.94));
+        .arg(ViewStyle::css(kOnSurface, 0.94), ViewStyle::css(kDestructive), ViewStyle::css(0xFFB52728),
+             ViewStyle::css(kDestructive, 0.12));
 }
 
 void AppTheme::adoptWindow(QWidget* window)

@@ -52,6 +52,8 @@ public:
     static constexpr QRgb kTertiary = 0xFFFF6B6B;
     static constexpr QRgb kTertiaryContainer = 0xFFFFE0E0;
     static constexpr QRgb kError = 0xFFFF4757;
+    // The error red gives 3.3:1 against white; a destructive button's text or fill needs 4.5:1.
+    static constexpr QRgb kDestructive = 0xFFD63031;
     static constexpr QRgb kSurface = 0xFFFFFFFF;
     static constexpr QRgb kOnSurface = 0xFF1A1B2E;
     static constexpr QRgb kOnSurfaceVariant = 0xFF6B6F84;

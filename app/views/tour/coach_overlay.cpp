@@ -5,8 +5,8 @@
 #include "coach_marks.h"
 #include "theme/app_theme.h"
 #include "views/widgets/named_widgets.h"
+#include "views/widgets/overlay/overlay_layer.h"
 
-#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -37,17 +37,18 @@ QScrollArea* scrollAreaAround(QWidget* widget)
 }  // namespace
 
 CoachOverlay::CoachOverlay(QWidget* window, std::vector<CoachStep> steps, std::function<void()> onFinish)
-    : QWidget(window), _steps(std::move(steps)), _onFinish(std::move(onFinish))
+    : _steps(std::move(steps)), _onFinish(std::move(onFinish))
 {
     setObjectName(QStringLiteral("coachOverlay"));
     setFocusPolicy(Qt::StrongFocus);
-    setGeometry(window->rect());
-    window->installEventFilter(this);
+    OverlayLayer* layer = OverlayLayer::of(window);
+    layer->add(this, OverlayLayer::Band::coach);
+    setGeometry(layer->rect());
+    connect(layer, &OverlayLayer::resized, this, &CoachOverlay::_refresh);
     _follow.setInterval(kFollowMs);
     connect(&_follow, &QTimer::timeout, this, &CoachOverlay::_refresh);
     _follow.start();
     _rebuildCard();
-    raise();
 }
 
 CoachOverlay::~CoachOverlay()
@@ -194,18 +195,6 @@ void CoachOverlay::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     paintSpotlight(painter, QRectF(rect()), _hole);
-}
-
-bool CoachOverlay::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded)) {
-        // A child added to the window later (a page, a sheet) must still lie beneath.
-        if (event->type() == QEvent::ChildAdded)
-            QTimer::singleShot(0, this, [this]() { raise(); });
-        else
-            _refresh();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void CoachOverlay::mousePressEvent(QMouseEvent* event)

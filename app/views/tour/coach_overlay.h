@@ -24,7 +24,7 @@ public:
     static constexpr qreal kHoleRadius = 14;
     static constexpr QRgb kDim = 0xBD000000;
 
-    // Covers `window`; `steps` holds at least one step.
+    // Covers `window` from the coach band of its overlay layer; `steps` holds at least one step.
     CoachOverlay(QWidget* window, std::vector<CoachStep> steps, std::function<void()> onFinish);
     ~CoachOverlay() override;
 
@@ -40,7 +40,6 @@ public:
     static void paintSpotlight(QPainter& painter, const QRectF& canvas, const std::optional<QRectF>& hole);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

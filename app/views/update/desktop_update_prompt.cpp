@@ -1,6 +1,5 @@
 #include "desktop_update_prompt.h"
 
-#include "dialog_outcome.h"
 #include "platform/desktop_platform.h"
 #include "platform/preferences.h"
 #include "platform/recording_bridge.h"
@@ -9,6 +8,7 @@
 #include "update_banner.h"
 #include "update_prompt_dialog.h"
 #include "util/launch_task.h"
+#include "views/widgets/overlay/overlay_answer.h"
 
 #include <QPointer>
 
@@ -21,14 +21,12 @@ QCoro::Task<FlowAnswer> presentFlow(QWidget* context, QString currentVersion, De
                                     DesktopUpdateFlow flow)
 {
     QPointer<QWidget> mounted(context);
-    auto* dialog = new UpdatePromptDialog(currentVersion, manifest.latestVersion, manifest.notes.value_or(QString()),
-                                          context);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    const std::optional<int> answer = co_await awaitDialogOutcome(dialog);
+    auto* dialog = new UpdatePromptDialog(currentVersion, manifest.latestVersion, manifest.notes.value_or(QString()));
+    dialog->present(context);
+    const std::optional<bool> answer = co_await awaitAnswer<bool>(dialog);
     if (!answer || !mounted)
         co_return FlowAnswer::vanished;
-    if (*answer != QDialog::Accepted)
+    if (!*answer)
         co_return FlowAnswer::declined;
     QCoro::Task<void> updating = runDesktopSelfUpdate(mounted, std::move(manifest), std::move(flow));
     co_await updating;
@@ -92,10 +90,9 @@ QCoro::Task<void> runDesktopSelfUpdate(QWidget* context, DesktopUpdateManifest m
     auto download = [service, manifest](std::function<void(double)> onProgress) {
         return service->downloadInstaller(manifest, std::move(onProgress));
     };
-    auto* dialog = new SelfUpdateDialog(manifest.downloadUrl, std::move(download), std::move(flow.handOver), context);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    co_await awaitDialogOutcome(dialog);
+    auto* dialog = new SelfUpdateDialog(manifest.downloadUrl, std::move(download), std::move(flow.handOver));
+    dialog->present(context);
+    co_await awaitAnswer<bool>(dialog);
 }
 
 UpdateBanner* showDesktopUpdateBanner(QWidget* context, const DesktopUpdateManifest& manifest, DesktopUpdateFlow flow)

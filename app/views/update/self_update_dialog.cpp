@@ -17,15 +17,12 @@
 
 namespace vlm::app {
 
-SelfUpdateDialog::SelfUpdateDialog(QString downloadUrl, Download download, HandOver handOver, QWidget* parent)
-    : QDialog(parent), _downloadUrl(std::move(downloadUrl)), _download(std::move(download)),
+SelfUpdateDialog::SelfUpdateDialog(QString downloadUrl, Download download, HandOver handOver)
+    : ModalDialog(UpdateTexts::downloadingUpdate()), _downloadUrl(std::move(downloadUrl)), _download(std::move(download)),
       _handOver(std::move(handOver))
 {
     setObjectName(QStringLiteral("selfUpdateDialog"));
-    UpdateDialogFrame frame(this, UpdateTexts::downloadingUpdate());
-    // No title-bar close button: the work cannot be left half done.
-    setWindowFlag(Qt::WindowCloseButtonHint, false);
-    _title = frame.title;
+    UpdateDialogFrame frame(this);
     _bar = new QProgressBar(this);
     _bar->setObjectName(QStringLiteral("selfUpdateProgress"));
     _bar->setTextVisible(false);
@@ -37,8 +34,8 @@ SelfUpdateDialog::SelfUpdateDialog(QString downloadUrl, Download download, HandO
     _errorText = frame.line(QString(), QStringLiteral("selfUpdateError"));
     _errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     frame.content->addWidget(_errorText);
-    _openDownload = frame.action(UpdateTexts::openDownload(), QStringLiteral("selfUpdateOpenDownload"));
-    _close = frame.action(UpdateTexts::close(), QStringLiteral("selfUpdateClose"));
+    _openDownload = frame.action(ButtonKind::text, UpdateTexts::openDownload(), QStringLiteral("selfUpdateOpenDownload"));
+    _close = frame.action(ButtonKind::text, UpdateTexts::close(), QStringLiteral("selfUpdateClose"));
     connect(_openDownload, &QPushButton::clicked, this, [this]() {
         const QString url = _downloadUrl;
         done(QDialog::Rejected);
@@ -51,7 +48,7 @@ SelfUpdateDialog::SelfUpdateDialog(QString downloadUrl, Download download, HandO
 
 void SelfUpdateDialog::reject()
 {
-    // Esc: only the failure view's actions close the dialog.
+    // Esc and the scrim: only the failure view's actions close the dialog.
 }
 
 void SelfUpdateDialog::closeEvent(QCloseEvent* event)
@@ -102,11 +99,11 @@ void SelfUpdateDialog::_render()
     _openDownload->setVisible(failed);
     _close->setVisible(failed);
     if (failed) {
-        _title->setText(UpdateTexts::checkFailed());
+        titleLabel()->setText(UpdateTexts::checkFailed());
         _errorText->setText(UpdateTexts::couldNotInstall(shownText(*_error)));
         return;
     }
-    _title->setText(_installing ? UpdateTexts::installing() : UpdateTexts::downloadingUpdate());
+    titleLabel()->setText(_installing ? UpdateTexts::installing() : UpdateTexts::downloadingUpdate());
     if (!_installing && _progress > 0) {
         _bar->setRange(0, 1000);
         _bar->setValue(static_cast<int>(std::clamp(_progress, 0.0, 1.0) * 1000));

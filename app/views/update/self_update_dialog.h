@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "views/widgets/overlay/modal_dialog.h"
 #include <QString>
 #include <qcoro/qcorotask.h>
 
@@ -18,7 +18,7 @@ class UpdateDialogFrame;
 // Downloads and verifies the installer, then hands over to it; once the download or the
 // hand-over failed it shows why and offers the download in the browser. Neither Esc nor the
 // window's close button closes it: only the failure view's actions do.
-class SelfUpdateDialog : public QDialog {
+class SelfUpdateDialog : public ModalDialog {
     Q_OBJECT
 public:
     // Downloads and verifies the installer, reporting received fractions; gives the file's
@@ -28,13 +28,12 @@ public:
     using HandOver = std::function<QCoro::Task<void>(QString installerPath)>;
 
     // The work starts at once.
-    SelfUpdateDialog(QString downloadUrl, Download download, HandOver handOver, QWidget* parent);
+    SelfUpdateDialog(QString downloadUrl, Download download, HandOver handOver);
 
     double progress() const { return _progress; }
     bool isInstalling() const { return _installing; }
     const std::optional<QString>& error() const { return _error; }
 
-    QLabel* titleLabel() const { return _title; }
     QProgressBar* progressBar() const { return _bar; }
     QLabel* statusLine() const { return _status; }
     QLabel* errorText() const { return _errorText; }
@@ -58,7 +57,6 @@ private:
     double _progress = 0.0;
     bool _installing = false;
     std::optional<QString> _error;
-    QLabel* _title = nullptr;
     QProgressBar* _bar = nullptr;
     QLabel* _status = nullptr;
     QLabel* _errorText = nullptr;

@@ -1,9 +1,10 @@
 #include "update_banner.h"
 
-#include "update_dialog_frame.h"
 #include "update_texts.h"
 #include "theme/view_style.h"
 #include "views/widgets/glyph_icon.h"
+#include "views/widgets/overlay/overlay_layer.h"
+#include "views/widgets/theme_button.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -14,8 +15,8 @@
 namespace vlm::app {
 
 UpdateBanner::UpdateBanner(const QString& latestVersion, std::function<void()> onLater, std::function<void()> onUpdate,
-                           QWidget* parent)
-    : QWidget(parent)
+                           QWidget* page)
+    : _page(page)
 {
     setObjectName(QStringLiteral("updateBanner"));
     setAutoFillBackground(true);
@@ -31,17 +32,23 @@ UpdateBanner::UpdateBanner(const QString& latestVersion, std::function<void()> o
     _message = new QLabel(UpdateTexts::versionAvailable(latestVersion), this);
     _message->setObjectName(QStringLiteral("updateBannerMessage"));
     row->addWidget(_message, 1);
-    _later = new QPushButton(buttonLabel(UpdateTexts::later()), this);
+    _later = themeButton(ButtonKind::text, UpdateTexts::later(), this);
     _later->setObjectName(QStringLiteral("updateBannerLater"));
-    _update = new QPushButton(buttonLabel(UpdateTexts::updateAndRestartNow()), this);
+    _update = themeButton(ButtonKind::filled, UpdateTexts::updateAndRestartNow(), this);
     _update->setObjectName(QStringLiteral("updateBannerUpdate"));
     row->addWidget(_later);
     row->addWidget(_update);
     connect(_later, &QPushButton::clicked, this, [this, onLater = std::move(onLater)]() { _dismissThen(onLater); });
     connect(_update, &QPushButton::clicked, this, [this, onUpdate = std::move(onUpdate)]() { _dismissThen(onUpdate); });
-    parent->installEventFilter(this);
+    OverlayLayer* layer = OverlayLayer::of(page);
+    layer->add(this, OverlayLayer::Band::banners);
+    connect(layer, &OverlayLayer::resized, this, [this]() {
+        if (isVisible())
+            _place();
+    });
+    connect(page, &QObject::destroyed, this, &QObject::deleteLater);
+    page->installEventFilter(this);
     _place();
-    raise();
 }
 
 void UpdateBanner::_dismissThen(const std::function<void()>& action)
@@ -55,24 +62,24 @@ void UpdateBanner::_dismissThen(const std::function<void()>& action)
 
 bool UpdateBanner::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == parent() && event->type() == QEvent::Resize && isVisible())
+    if (watched == _page && (event->type() == QEvent::Resize || event->type() == QEvent::Move) && isVisible())
         _place();
     return QWidget::eventFilter(watched, event);
 }
 
 void UpdateBanner::_place()
 {
-    auto* host = parentWidget();
+    if (!_page)
+        return;
     const int height = sizeHint().height();
-    setGeometry(0, 0, host->width(), height);
+    setGeometry(QRect(_page->mapTo(_page->window(), QPoint(0, 0)), QSize(_page->width(), height)));
     _reserveTop(height);
-    raise();
 }
 
 void UpdateBanner::_reserveTop(int height)
 {
-    // The parent's own content moves down by the banner's height instead of lying under it.
-    auto* host = parentWidget();
+    // The page's own content moves down by the banner's height instead of lying under it.
+    QWidget* host = _page;
     if (!host || !host->layout() || height == _reserved)
         return;
     QMargins margins = host->layout()->contentsMargins();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -10,13 +11,14 @@ class QPushButton;
 namespace vlm::app {
 
 // A published version offered across the top of the shell's page while a broadcast is live,
-// so that no dialog covers the console. It reserves its height at the top of its parent's
-// layout while shown and stays until one of its actions is used.
+// so that no dialog covers the console. It lies in the banners band of the window's overlay
+// layer over the page's top edge, reserves its height at the top of the page's layout while
+// shown, and stays until one of its actions is used.
 class UpdateBanner : public QWidget {
     Q_OBJECT
 public:
     UpdateBanner(const QString& latestVersion, std::function<void()> onLater, std::function<void()> onUpdate,
-                 QWidget* parent);
+                 QWidget* page);
 
     QLabel* message() const { return _message; }
     QPushButton* laterButton() const { return _later; }
@@ -33,6 +35,7 @@ private:
     QLabel* _message = nullptr;
     QPushButton* _later = nullptr;
     QPushButton* _update = nullptr;
+    QPointer<QWidget> _page;
     int _reserved = 0;
 };
 

@@ -10,11 +10,11 @@
 namespace vlm::app {
 
 UpdatePromptDialog::UpdatePromptDialog(const QString& currentVersion, const QString& latestVersion,
-                                       const QString& notes, QWidget* parent)
-    : QDialog(parent)
+                                       const QString& notes)
+    : ModalDialog(UpdateTexts::updateAvailable())
 {
     setObjectName(QStringLiteral("updatePromptDialog"));
-    UpdateDialogFrame frame(this, UpdateTexts::updateAvailable());
+    UpdateDialogFrame frame(this);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(0);
     lines->addWidget(frame.line(UpdateTexts::currentVersion(currentVersion), QStringLiteral("updateCurrentVersion")));
@@ -25,14 +25,18 @@ UpdatePromptDialog::UpdatePromptDialog(const QString& currentVersion, const QStr
         lines->addWidget(_notes);
     }
     frame.content->addLayout(lines);
-    QPushButton* later = frame.action(UpdateTexts::later(), QStringLiteral("updateLater"));
-    QPushButton* update = frame.action(UpdateTexts::updateAndRestartNow(), QStringLiteral("updateNow"));
-    // Return without moving the focus installs; the notes' scrolling area would take the
-    // focus first otherwise.
-    update->setDefault(true);
+    QPushButton* later = frame.action(ButtonKind::text, UpdateTexts::later(), QStringLiteral("updateLater"));
+    QPushButton* update =
+        frame.action(ButtonKind::filled, UpdateTexts::updateAndRestartNow(), QStringLiteral("updateNow"));
+    // The notes' scrolling area would take the focus first otherwise.
     update->setFocus();
-    connect(later, &QPushButton::clicked, this, &QDialog::reject);
-    connect(update, &QPushButton::clicked, this, &QDialog::accept);
+    connect(later, &QPushButton::clicked, this, &UpdatePromptDialog::reject);
+    connect(update, &QPushButton::clicked, this, [this]() { settle(true); });
+}
+
+void UpdatePromptDialog::reject()
+{
+    settle(false);
 }
 
 }  // namespace vlm::app

@@ -9,13 +9,13 @@
 
 namespace vlm::app {
 
-UpdateResultDialog::UpdateResultDialog(const QString& title, const QString& message, QWidget* parent) : QDialog(parent)
+UpdateResultDialog::UpdateResultDialog(const QString& title, const QString& message) : ModalDialog(title)
 {
     setObjectName(QStringLiteral("updateResultDialog"));
-    UpdateDialogFrame frame(this, title);
+    UpdateDialogFrame frame(this);
     frame.content->addWidget(frame.line(shownText(message), QStringLiteral("updateResultMessage")));
-    connect(frame.action(UpdateTexts::close(), QStringLiteral("updateResultClose")), &QPushButton::clicked, this,
-            &QDialog::reject);
+    connect(frame.action(ButtonKind::text, UpdateTexts::close(), QStringLiteral("updateResultClose")),
+            &QPushButton::clicked, this, &QDialog::reject);
 }
 
 }  // namespace vlm::app

@@ -1,38 +1,29 @@
 #pragma once
 
-#include <QWidget>
+#include "views/widgets/overlay/overlay_scrim.h"
+
+#include <QVariant>
 
 namespace vlm::app {
 
-// A modal sheet that rises from the bottom of a host widget: a dimmed scrim over the host
-// and a panel with rounded top corners holding one content widget. A click on the scrim or
-// Escape closes it; close() ends it too. It never runs an event loop of its own: it emits
-// closed() and deletes itself.
-class BottomSheet : public QWidget {
+// A sheet that rises from the bottom of its window on the overlay layer: a scrim and a panel
+// with rounded top corners holding one content widget. Esc, a click on the
+// scrim or dismiss() end it with nothing; settle(value) ends it with value. It never runs an
+// event loop of its own: it emits settled() once and deletes itself. Await it with awaitAnswer.
+class BottomSheet : public OverlayScrim {
     Q_OBJECT
 public:
-    // Takes ownership of content.
+    // Shows at once over host's window; host going ends it. Takes ownership of content.
     BottomSheet(QWidget* host, QWidget* content);
 
-    QWidget* panel() const { return _panel; }
-
-    // Closes the sheet and deletes it later.
     void dismiss();
+    void settle(const QVariant& value);
 
 signals:
-    void closed();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    void settled(const QVariant& answer);
 
 private:
-    void _place();
-
-    QWidget* _panel = nullptr;
-    bool _dismissed = false;
+    bool _hasEnded = false;
 };
 
 }  // namespace vlm::app

@@ -1,50 +1,40 @@
 #include "confirm_dialog.h"
 
+#include "theme/app_theme.h"
+#include "views/widgets/overlay/overlay_answer.h"
 #include "views/widgets/widget_texts.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace vlm::app {
 
-ConfirmDialog::ConfirmDialog(const QString& title, const QString& text, const QString& confirmLabel,
-                             QWidget* parent)
-    : QDialog(parent)
+ConfirmDialog::ConfirmDialog(const QString& title, const QString& text, const QString& confirmLabel)
+    : ModalDialog(title)
 {
     setObjectName(QStringLiteral("confirmDialog"));
-    setWindowTitle(title);
-    setModal(true);
-    auto* layout = new QVBoxLayout(this);
-    auto* heading = new QLabel(title, this);
-    heading->setObjectName(QStringLiteral("confirmTitle"));
-    QFont headingFont = heading->font();
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
-    heading->setWordWrap(true);
-    layout->addWidget(heading);
     auto* body = new QLabel(text, this);
     body->setObjectName(QStringLiteral("confirmText"));
+    body->setTextFormat(Qt::PlainText);
     body->setWordWrap(true);
-    body->setMinimumWidth(320);
-    layout->addWidget(body);
+    body->setFont(AppTheme::font(TextRole::bodyMedium));
+    content()->addWidget(body);
+    connect(addAction(ButtonKind::text, WidgetTexts::cancel(), QStringLiteral("confirmCancel")), &QPushButton::clicked,
+            this, &QDialog::reject);
+    connect(addAction(ButtonKind::text, confirmLabel, QStringLiteral("confirmAccept"), ButtonTone::destructive),
+            &QPushButton::clicked, this, &QDialog::accept);
+}
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch();
-    auto* cancel = new QPushButton(WidgetTexts::cancel(), this);
-    cancel->setObjectName(QStringLiteral("confirmCancel"));
-    auto* confirm = new QPushButton(confirmLabel, this);
-    confirm->setObjectName(QStringLiteral("confirmAccept"));
-    confirm->setStyleSheet(QStringLiteral("color: #FF4757; font-weight: bold;"));
-    cancel->setAutoDefault(false);
-    confirm->setAutoDefault(false);
-    buttons->addWidget(cancel);
-    buttons->addWidget(confirm);
-    layout->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
+QCoro::Task<bool> ConfirmDialog::ask(QWidget* context, QString title, QString text, QString confirmLabel,
+                                     QString objectName)
+{
+    auto* dialog = new ConfirmDialog(title, text, confirmLabel);
+    if (!objectName.isEmpty())
+        dialog->setObjectName(objectName);
+    dialog->present(context);
+    const std::optional<bool> answer = co_await awaitAnswer<bool>(dialog);
+    co_return answer.value_or(false);
 }
 
 }  // namespace vlm::app

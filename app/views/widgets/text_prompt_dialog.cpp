@@ -1,8 +1,9 @@
 #include "text_prompt_dialog.h"
 
+#include "theme/app_theme.h"
+#include "views/widgets/overlay/overlay_answer.h"
 #include "views/widgets/widget_texts.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,49 +13,35 @@
 namespace vlm::app {
 
 TextPromptDialog::TextPromptDialog(const QString& title, const QString& fieldLabel, const QString& initialText,
-                                   Enter enter, QWidget* parent)
-    : QDialog(parent), _enter(enter)
+                                   Enter enter)
+    : ModalDialog(title), _enter(enter)
 {
     setObjectName(QStringLiteral("promptDialog"));
-    setWindowTitle(title);
-    setModal(true);
-    auto* layout = new QVBoxLayout(this);
-    auto* heading = new QLabel(title, this);
-    heading->setObjectName(QStringLiteral("promptTitle"));
-    QFont headingFont = heading->font();
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
-    layout->addWidget(heading);
     auto* label = new QLabel(fieldLabel, this);
     label->setObjectName(QStringLiteral("promptLabel"));
-    layout->addWidget(label);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(AppTheme::font(TextRole::bodyMedium));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::textColor(TextRole::bodySmall).name()));
+    content()->addWidget(label);
     _field = new QLineEdit(initialText, this);
     _field->setObjectName(QStringLiteral("promptField"));
-    _field->setMinimumWidth(280);
     label->setBuddy(_field);
-    layout->addWidget(_field);
-
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch();
-    auto* cancel = new QPushButton(WidgetTexts::cancel(), this);
-    cancel->setObjectName(QStringLiteral("promptCancel"));
-    auto* ok = new QPushButton(WidgetTexts::ok(), this);
-    ok->setObjectName(QStringLiteral("promptOk"));
-    // Enter is handled below, never by a default button.
-    for (auto* button : {cancel, ok}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-        buttons->addWidget(button);
-    }
-    _ok = ok;
-    layout->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ok, &QPushButton::clicked, this, [this]() {
-        _result = _field->text();
-        accept();
-    });
+    content()->addWidget(_field);
+    connect(addAction(ButtonKind::text, WidgetTexts::cancel(), QStringLiteral("promptCancel")), &QPushButton::clicked,
+            this, &QDialog::reject);
+    _ok = addAction(ButtonKind::text, WidgetTexts::ok(), QStringLiteral("promptOk"));
+    connect(_ok, &QPushButton::clicked, this, [this]() { settle(_field->text()); });
     _field->setFocus();
+}
+
+QCoro::Task<std::optional<QString>> TextPromptDialog::ask(QWidget* context, QString title, QString fieldLabel,
+                                                          QString initialText, Enter enter, QString objectName)
+{
+    auto* dialog = new TextPromptDialog(title, fieldLabel, initialText, enter);
+    if (!objectName.isEmpty())
+        dialog->setObjectName(objectName);
+    dialog->present(context);
+    co_return co_await awaitAnswer<QString>(dialog);
 }
 
 void TextPromptDialog::keyPressEvent(QKeyEvent* event)
@@ -65,7 +52,7 @@ void TextPromptDialog::keyPressEvent(QKeyEvent* event)
             _ok->click();
         return;
     }
-    QDialog::keyPressEvent(event);
+    ModalDialog::keyPressEvent(event);
 }
 
 }  // namespace vlm::app

@@ -50,8 +50,8 @@ protected:
     SelfUpdateDialog* open(SelfUpdateDialog::Download download, SelfUpdateDialog::HandOver handOver)
     {
         auto* dialog = new SelfUpdateDialog(QStringLiteral("https://updates.example.org/VELMORANT-1.6.0.AppImage"),
-                                            std::move(download), std::move(handOver), page.get());
-        dialog->open();
+                                            std::move(download), std::move(handOver));
+        dialog->present(page.get());
         return dialog;
     }
 

@@ -39,7 +39,7 @@ protected:
     std::pair<QString, QString> resultOf(QCoro::Task<void>& task)
     {
         UpdateResultDialog* dialog = nullptr;
-        waitUntil([&]() { return (dialog = visibleChild<UpdateResultDialog>(screen)) != nullptr; }, 5000);
+        waitUntil([&]() { return (dialog = visibleChild<UpdateResultDialog>(page.get())) != nullptr; }, 5000);
         if (!dialog)
             return {QStringLiteral("<no dialog>"), {}};
         const auto shown = std::make_pair(dialog->windowTitle(),
@@ -111,7 +111,7 @@ TEST_F(ManualUpdateCheck, ASkippedVersionIsStillOfferedAndDecliningRecordsNothin
     publish(QStringLiteral("1.6.0"));
     auto task = screen->onCheckDesktopUpdate(flow());
     UpdatePromptDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&]() { return (dialog = visibleChild<UpdatePromptDialog>(screen)) != nullptr; }, 5000));
+    ASSERT_TRUE(waitUntil([&]() { return (dialog = visibleChild<UpdatePromptDialog>(page.get())) != nullptr; }, 5000));
     EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("updateLatestVersion"))->text(),
               QStringLiteral("Latest version: 1.6.0"));
     preferences.remove(kSkippedVersionKey);

@@ -89,9 +89,8 @@ TEST_F(UpdateLimits, NotesAndVersionsOfAnySizeShowCutInAScrollingAreaWithTheButt
         SCOPED_TRACE(testCase.name);
         const QString notes = notesOf(testCase.noteCharacters);
         const test::EventLoopStalls stalls;
-        auto* dialog = new UpdatePromptDialog(QStringLiteral("1.5.7+38"), testCase.latestVersion, notes, page.get());
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->open();
+        auto* dialog = new UpdatePromptDialog(QStringLiteral("1.5.7+38"), testCase.latestVersion, notes);
+        dialog->present(page.get());
         expectOnScreen(dialog, dialog->notesLine());
         reportStall(testCase.name, stalls);
         EXPECT_EQ(dialog->notesLine()->text(), QStringLiteral("Notes: ") + notes.left(4000) +
@@ -108,9 +107,8 @@ TEST_F(UpdateLimits, LongMessagesKeepTheResultAndFailureDialogsOnScreen)
     const QString message = QStringLiteral("<b>not bold</b> ") + QString(1000 * 1000, QLatin1Char('m'));
     const QString shown = message.left(4000) + QStringLiteral("…");
 
-    auto* result = new UpdateResultDialog(QStringLiteral("Check failed"), message, page.get());
-    result->setAttribute(Qt::WA_DeleteOnClose);
-    result->open();
+    auto* result = new UpdateResultDialog(QStringLiteral("Check failed"), message);
+    result->present(page.get());
     auto* resultText = result->findChild<QLabel*>(QStringLiteral("updateResultMessage"));
     expectOnScreen(result, resultText);
     EXPECT_EQ(resultText->text(), shown);
@@ -122,9 +120,8 @@ TEST_F(UpdateLimits, LongMessagesKeepTheResultAndFailureDialogsOnScreen)
         co_return QString();
     };
     auto* failure = new SelfUpdateDialog(QStringLiteral("https://updates.example.org/VELMORANT-1.6.0.AppImage"), failing,
-                                         [](QString) -> QCoro::Task<void> { co_return; }, page.get());
-    failure->setAttribute(Qt::WA_DeleteOnClose);
-    failure->open();
+                                         [](QString) -> QCoro::Task<void> { co_return; });
+    failure->present(page.get());
     ASSERT_TRUE(waitUntil([&]() { return failure->error().has_value(); }));
     expectOnScreen(failure, failure->errorText());
     EXPECT_TRUE(failure->errorText()->text().endsWith(QStringLiteral("\n\n") + shown));

@@ -7,6 +7,7 @@
 #include "views/update/self_update_dialog.h"
 #include "views/update/update_banner.h"
 #include "views/update/update_prompt_dialog.h"
+#include "views/widgets/overlay/overlay_scrim.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,7 +52,7 @@ TEST_F(UpdatePrompt, OffersTheNewerVersionWithTheRunningOne)
     auto task = check();
     UpdatePromptDialog* dialog = waitForPrompt();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->isModal());
+    EXPECT_NE(qobject_cast<OverlayScrim*>(dialog->parentWidget()), nullptr) << "on a scrim inside the window";
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Update available"));
     EXPECT_EQ(line(dialog, "updateCurrentVersion"), QStringLiteral("Current version: 1.5.7+38"));
     EXPECT_EQ(line(dialog, "updateLatestVersion"), QStringLiteral("Latest version: 1.6.0"));

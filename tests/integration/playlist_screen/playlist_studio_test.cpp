@@ -145,7 +145,8 @@ struct ImportTimes {
 ImportTimes importThroughThePicker(app::PlaylistScreen* screen, const QString& folder, const QStringList& names)
 {
     screen->findChild<QToolButton*>(QStringLiteral("addSongsButton"))->click();
-    auto* sheet = screen->findChild<app::BottomSheet*>();
+    // Sheets live on the window's overlay layer, not in the page.
+    auto* sheet = screen->window()->findChild<app::BottomSheet*>();
     EXPECT_NE(sheet, nullptr);
     if (!sheet)
         return {};

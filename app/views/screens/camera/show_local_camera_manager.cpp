@@ -1,9 +1,11 @@
 #include "show_local_camera_manager.h"
 
 #include "l10n/app_localizations.h"
+#include "theme/app_theme.h"
 #include "views/widgets/bottom_sheet.h"
+#include "views/widgets/overlay/modal_dialog.h"
 
-#include <QDialog>
+#include <QPushButton>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -13,24 +15,18 @@ namespace {
 
 constexpr int kDialogMinWindowWidth = 840;
 
-QWidget* standInContent(QWidget* parent)
+QString camerasTitle()
 {
-    auto* content = new QWidget(parent);
-    content->setObjectName(QStringLiteral("localCameraManager"));
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 20, 24, 24);
-    auto* title = new QLabel(AppLocalizations::copy(QStringLiteral("Cameras"), QStringLiteral("กล้อง")), content);
-    QFont titleFont = title->font();
-    titleFont.setPixelSize(18);
-    titleFont.setWeight(QFont::Bold);
-    title->setFont(titleFont);
-    column->addWidget(title);
+    return AppLocalizations::copy(QStringLiteral("Cameras"), QStringLiteral("กล้อง"));
+}
+
+QLabel* standInNote()
+{
     auto* note = new QLabel(AppLocalizations::copy(QStringLiteral("The camera manager is not built yet."),
-                                                   QStringLiteral("ตัวจัดการกล้องยังไม่พร้อมใช้งาน")),
-                            content);
+                                                   QStringLiteral("ตัวจัดการกล้องยังไม่พร้อมใช้งาน")));
+    note->setObjectName(QStringLiteral("localCameraManager"));
     note->setWordWrap(true);
-    column->addWidget(note);
-    return content;
+    return note;
 }
 
 }  // namespace
@@ -39,18 +35,24 @@ void showLocalCameraManager(QWidget* context)
 {
     QWidget* window = context->window();
     if (window->width() >= kDialogMinWindowWidth) {
-        auto* dialog = new QDialog(window);
+        auto* dialog = new ModalDialog(camerasTitle());
         dialog->setObjectName(QStringLiteral("localCameraManagerDialog"));
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->setWindowTitle(AppLocalizations::copy(QStringLiteral("Cameras"), QStringLiteral("กล้อง")));
-        auto* layout = new QVBoxLayout(dialog);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(standInContent(dialog));
-        dialog->resize(480, 200);
-        dialog->open();
+        dialog->content()->addWidget(standInNote());
+        QObject::connect(dialog->addAction(ButtonKind::text,
+                                           AppLocalizations::copy(QStringLiteral("Close"), QStringLiteral("ปิด")),
+                                           QStringLiteral("localCameraManagerClose")),
+                         &QPushButton::clicked, dialog, &QDialog::reject);
+        dialog->present(window);
         return;
     }
-    new BottomSheet(window, standInContent(nullptr));
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(4, 0, 4, 4);
+    auto* title = new QLabel(camerasTitle(), content);
+    title->setFont(AppTheme::font(TextRole::titleLarge, 700));
+    column->addWidget(title);
+    column->addWidget(standInNote());
+    new BottomSheet(window, content);
 }
 
 }  // namespace vlm::app

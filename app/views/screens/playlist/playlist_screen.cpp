@@ -14,6 +14,7 @@
 #include "views/widgets/confirm_dialog.h"
 #include "views/widgets/file_picker.h"
 #include "views/widgets/glyph_icon.h"
+#include "views/widgets/overlay/overlay_answer.h"
 #include "views/widgets/overlay/snack_messenger.h"
 #include "views/widgets/text_prompt_dialog.h"
 #include "views/widgets/widget_texts.h"
@@ -82,13 +83,15 @@ void PlaylistScreen::_buildWidgets()
     _right->addWidget(_songs);
     layout->addWidget(_right, 1);
 
-    connect(_playlists, &PlaylistsPanel::createRequested, this, &PlaylistScreen::_promptCreate);
+    connect(_playlists, &PlaylistsPanel::createRequested, this, [this]() { launch(_promptCreate()); });
     connect(_playlists, &PlaylistsPanel::openRequested, this, &PlaylistScreen::openPlaylist);
-    connect(_playlists, &PlaylistsPanel::renameRequested, this, &PlaylistScreen::_promptRename);
-    connect(_playlists, &PlaylistsPanel::deleteRequested, this, &PlaylistScreen::_confirmDelete);
+    connect(_playlists, &PlaylistsPanel::renameRequested, this,
+            [this](const QString& playlistId) { launch(_promptRename(playlistId)); });
+    connect(_playlists, &PlaylistsPanel::deleteRequested, this,
+            [this](const QString& playlistId) { launch(_confirmDelete(playlistId)); });
 
     connect(_songs, &SongsPanel::backRequested, this, &PlaylistScreen::closePlaylist);
-    connect(_songs, &SongsPanel::addSongsRequested, this, &PlaylistScreen::_showAddSheet);
+    connect(_songs, &SongsPanel::addSongsRequested, this, [this]() { launch(_showAddSheet()); });
     connect(_songs, &SongsPanel::playAllRequested, this, &PlaylistScreen::_playAll);
     connect(_songs, &SongsPanel::songQueryEdited, this, &PlaylistScreen::_setSongQuery);
     connect(_songs, &SongsPanel::resetSongSearchRequested, this, [this]() { _setSongQuery(QString()); });
@@ -253,76 +256,79 @@ void PlaylistScreen::_offerUndo(const QString& text, std::function<void()> undo)
     _undoId = messenger->showNow(SnackMessage::kept(this, text, PlaylistTexts::undo(), std::move(undo)));
 }
 
-void PlaylistScreen::_promptCreate()
+QCoro::Task<void> PlaylistScreen::_promptCreate()
 {
-    auto* dialog = new TextPromptDialog(PlaylistTexts::newPlaylist(), PlaylistTexts::playlistName(), QString(),
-                                        TextPromptDialog::Enter::isIgnored, this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::finished, this, [this, dialog]() {
-        const QString name = dialog->result().value_or(QString()).trimmed();
-        if (!name.isEmpty())
-            _library.createPlaylist(name);
-    });
-    dialog->open();
+    QPointer<PlaylistScreen> self(this);
+    QCoro::Task<std::optional<QString>> asking =
+        TextPromptDialog::ask(this, PlaylistTexts::newPlaylist(), PlaylistTexts::playlistName(), QString(),
+                              TextPromptDialog::Enter::isIgnored, QString());
+    const QString name = (co_await asking).value_or(QString()).trimmed();
+    if (!self || name.isEmpty())
+        co_return;
+    _library.createPlaylist(name);
 }
 
-void PlaylistScreen::_promptRename(const QString& playlistId)
+QCoro::Task<void> PlaylistScreen::_promptRename(QString playlistId)
 {
+    QPointer<PlaylistScreen> self(this);
     const SavedPlaylist* target = _library.state().findPlaylist(playlistId);
     const QString current = target ? target->name : QString();
-    auto* dialog = new TextPromptDialog(PlaylistTexts::renamePlaylist(), PlaylistTexts::playlistName(), current,
-                                        TextPromptDialog::Enter::isIgnored, this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::finished, this, [this, dialog, playlistId]() {
-        const QString name = dialog->result().value_or(QString()).trimmed();
-        if (!name.isEmpty())
-            _library.renamePlaylist(playlistId, name);
-    });
-    dialog->open();
+    QCoro::Task<std::optional<QString>> asking =
+        TextPromptDialog::ask(this, PlaylistTexts::renamePlaylist(), PlaylistTexts::playlistName(), current,
+                              TextPromptDialog::Enter::isIgnored, QString());
+    const QString name = (co_await asking).value_or(QString()).trimmed();
+    if (!self || name.isEmpty())
+        co_return;
+    _library.renamePlaylist(playlistId, name);
 }
 
-void PlaylistScreen::_confirmDelete(const QString& playlistId)
+QCoro::Task<void> PlaylistScreen::_confirmDelete(QString playlistId)
 {
+    QPointer<PlaylistScreen> self(this);
     const SavedPlaylist* target = _library.state().findPlaylist(playlistId);
     if (!target)
-        return;
-    auto* dialog = new ConfirmDialog(PlaylistTexts::deletePlaylistTitle(target->name),
-                                     PlaylistTexts::deletePlaylistText(static_cast<qsizetype>(target->tracks.size())),
-                                     PlaylistTexts::deleteAction(), this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::finished, this, [this, playlistId](int result) {
-        if (result != QDialog::Accepted)
-            return;
-        if (_selectedPlaylistId == playlistId)
-            closePlaylist();
-        const auto removed = _library.deletePlaylist(playlistId);
-        if (!removed)
-            return;
-        const auto [index, playlist] = *removed;
-        _offerUndo(PlaylistTexts::deletedName(playlist.name),
-                   [this, index, playlist]() { _library.restorePlaylist(playlist, index); });
-    });
-    dialog->open();
+        co_return;
+    QCoro::Task<bool> asking = ConfirmDialog::ask(
+        this, PlaylistTexts::deletePlaylistTitle(target->name),
+        PlaylistTexts::deletePlaylistText(static_cast<qsizetype>(target->tracks.size())), PlaylistTexts::deleteAction(),
+        QString());
+    const bool confirmed = co_await asking;
+    if (!confirmed || !self)
+        co_return;
+    if (_selectedPlaylistId == playlistId)
+        closePlaylist();
+    const auto removed = _library.deletePlaylist(playlistId);
+    if (!removed)
+        co_return;
+    const auto [index, playlist] = *removed;
+    _offerUndo(PlaylistTexts::deletedName(playlist.name),
+               [this, index, playlist]() { _library.restorePlaylist(playlist, index); });
 }
 
-void PlaylistScreen::_showAddSheet()
+QCoro::Task<void> PlaylistScreen::_showAddSheet()
 {
+    QPointer<PlaylistScreen> self(this);
     const SavedPlaylist* open = _openPlaylistRecord();
     if (!open)
-        return;
+        co_return;
     const QString playlistId = open->id;
     const std::vector<AudioTrack> snapshot = _audio.state().playlist;
     auto* content = new AddSongsSheet(open->name, static_cast<qsizetype>(snapshot.size()));
     auto* sheet = new BottomSheet(this, content);
-    connect(content, &AddSongsSheet::pickFilesChosen, this, [this, sheet, playlistId]() {
-        sheet->dismiss();
+    enum class Choice { pickFiles, importNowPlaying };
+    connect(content, &AddSongsSheet::pickFilesChosen, sheet,
+            [sheet]() { sheet->settle(static_cast<int>(Choice::pickFiles)); });
+    connect(content, &AddSongsSheet::importNowPlayingChosen, sheet,
+            [sheet]() { sheet->settle(static_cast<int>(Choice::importNowPlaying)); });
+    const std::optional<int> choice = co_await awaitAnswer<int>(sheet);
+    if (!choice || !self)
+        co_return;
+    if (static_cast<Choice>(*choice) == Choice::pickFiles) {
         launch(_pickAudioFiles(playlistId));
-    });
-    connect(content, &AddSongsSheet::importNowPlayingChosen, this, [this, sheet, playlistId, snapshot]() {
-        sheet->dismiss();
-        const auto [added, skipped] = _library.addTracksToPlaylist(playlistId, snapshot);
-        _showAdditionResult(added, skipped);
-    });
+        co_return;
+    }
+    const auto [added, skipped] = _library.addTracksToPlaylist(playlistId, snapshot);
+    _showAdditionResult(added, skipped);
 }
 
 QCoro::Task<void> PlaylistScreen::_pickAudioFiles(QString playlistId)

@@ -84,10 +84,10 @@ private:
 
     void _showToast(const QString& text);
     void _offerUndo(const QString& text, std::function<void()> undo);
-    void _promptCreate();
-    void _promptRename(const QString& playlistId);
-    void _confirmDelete(const QString& playlistId);
-    void _showAddSheet();
+    QCoro::Task<void> _promptCreate();
+    QCoro::Task<void> _promptRename(QString playlistId);
+    QCoro::Task<void> _confirmDelete(QString playlistId);
+    QCoro::Task<void> _showAddSheet();
     QCoro::Task<void> _pickAudioFiles(QString playlistId);
     void _startImport(const QString& playlistId, const QStringList& pickedPaths);
     void _removeTrackWithUndo(const FilteredTrack& entry);

@@ -37,7 +37,6 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <qcoro/qcorosignal.h>
 
 namespace vlm::app {
 
@@ -82,11 +81,6 @@ AudioBroadcastScreen::AudioBroadcastScreen(ProviderContainer& providers, Broadca
 AudioBroadcastScreen::~AudioBroadcastScreen()
 {
     _closing = true;
-    // Open dialogs answer "no" after the page is gone, so that their flows end.
-    for (auto* dialog : findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly)) {
-        dialog->setParent(nullptr);
-        dialog->reject();
-    }
 }
 
 void AudioBroadcastScreen::setVideoOutReader(std::function<bool()> readVideoOut)
@@ -313,14 +307,10 @@ bool AudioBroadcastScreen::isVideoOnlyPlatform(const QString& serverUrl)
 
 QCoro::Task<bool> AudioBroadcastScreen::_askToBroadcastAnyway(QString title, QString text)
 {
-    QPointer<ConfirmDialog> dialog = new ConfirmDialog(
-        title, text, AppLocalizations::copy(QStringLiteral("Broadcast anyway"), QStringLiteral("ออกอากาศต่อไป")), this);
-    dialog->setObjectName(QStringLiteral("goLiveWarningDialog"));
-    dialog->open();
-    const int answer = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (dialog)
-        dialog->deleteLater();
-    co_return answer == QDialog::Accepted;
+    QCoro::Task<bool> asking = ConfirmDialog::ask(
+        this, title, text, AppLocalizations::copy(QStringLiteral("Broadcast anyway"), QStringLiteral("ออกอากาศต่อไป")),
+        QStringLiteral("goLiveWarningDialog"));
+    co_return co_await asking;
 }
 
 QCoro::Task<void> AudioBroadcastScreen::_toggleBroadcast()
@@ -380,23 +370,19 @@ QCoro::Task<void> AudioBroadcastScreen::_toggleBroadcast()
 
 QCoro::Task<void> AudioBroadcastScreen::_showAddOrRenameDialog(std::optional<QString> channelId)
 {
+    QPointer<AudioBroadcastScreen> self(this);
     QPointer<BroadcastViewModel> viewModel(&_broadcast);
     const BroadcastChannel* channel = channelId ? _broadcast.state().findChannel(*channelId) : nullptr;
     if (channelId && !channel)
         co_return;
-    QPointer<TextPromptDialog> dialog = new TextPromptDialog(
+    QCoro::Task<std::optional<QString>> asking = TextPromptDialog::ask(
+        this,
         channel ? AppLocalizations::copy(QStringLiteral("Rename channel"), QStringLiteral("เปลี่ยนชื่อช่อง"))
                 : AppLocalizations::copy(QStringLiteral("New channel"), QStringLiteral("ช่องใหม่")),
         AppLocalizations::copy(QStringLiteral("Channel name"), QStringLiteral("ชื่อช่อง")), channel ? channel->name : QString(),
-        TextPromptDialog::Enter::pressesOk, this);
-    dialog->setObjectName(QStringLiteral("channelNameDialog"));
-    dialog->open();
-    dialog->field()->setFocus();
-    co_await qCoro(dialog.data(), &QDialog::finished);
-    const std::optional<QString> result = dialog ? dialog->result() : std::nullopt;
-    if (dialog)
-        dialog->deleteLater();
-    if (!result || result->trimmed().isEmpty() || !viewModel)
+        TextPromptDialog::Enter::pressesOk, QStringLiteral("channelNameDialog"));
+    const std::optional<QString> result = co_await asking;
+    if (!result || result->trimmed().isEmpty() || !self || !viewModel)
         co_return;
     if (channelId)
         viewModel->renameChannel(*channelId, result->trimmed());
@@ -406,23 +392,20 @@ QCoro::Task<void> AudioBroadcastScreen::_showAddOrRenameDialog(std::optional<QSt
 
 QCoro::Task<void> AudioBroadcastScreen::_confirmDelete(QString channelId)
 {
+    QPointer<AudioBroadcastScreen> self(this);
     QPointer<BroadcastViewModel> viewModel(&_broadcast);
     const BroadcastChannel* channel = _broadcast.state().findChannel(channelId);
     if (!channel)
         co_return;
     const QString quoted = QStringLiteral("\"") + channel->name + QStringLiteral("\"");
-    QPointer<ConfirmDialog> dialog = new ConfirmDialog(
-        AppLocalizations::copy(QStringLiteral("Delete "), QStringLiteral("ลบ ")) + quoted + QStringLiteral("?"),
+    QCoro::Task<bool> asking = ConfirmDialog::ask(
+        this, AppLocalizations::copy(QStringLiteral("Delete "), QStringLiteral("ลบ ")) + quoted + QStringLiteral("?"),
         AppLocalizations::copy(
             QStringLiteral("Configuration for this channel will be removed. If it's broadcasting, it will be stopped first."),
             QStringLiteral("การตั้งค่าของช่องนี้จะถูกลบ ถ้ากำลังถ่ายทอดอยู่จะถูกหยุดก่อน")),
-        AppLocalizations::copy(QStringLiteral("Delete"), QStringLiteral("ลบ")), this);
-    dialog->setObjectName(QStringLiteral("deleteChannelDialog"));
-    dialog->open();
-    const int answer = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (dialog)
-        dialog->deleteLater();
-    if (answer != QDialog::Accepted || !viewModel)
+        AppLocalizations::copy(QStringLiteral("Delete"), QStringLiteral("ลบ")), QStringLiteral("deleteChannelDialog"));
+    const bool confirmed = co_await asking;
+    if (!confirmed || !self || !viewModel)
         co_return;
     co_await viewModel->removeChannel(channelId);
 }
@@ -434,13 +417,8 @@ QCoro::Task<void> AudioBroadcastScreen::_pasteStreamSetup()
     const QString clipboard = QGuiApplication::clipboard()->text();
     if (!_isMounted())
         co_return;
-    QPointer<PasteSetupDialog> dialog = new PasteSetupDialog(clipboard.trimmed(), this);
-    dialog->open();
-    dialog->field()->setFocus();
-    co_await qCoro(dialog.data(), &QDialog::finished);
-    const std::optional<QString> result = dialog ? dialog->result() : std::nullopt;
-    if (dialog)
-        dialog->deleteLater();
+    QCoro::Task<std::optional<QString>> asking = PasteSetupDialog::ask(this, clipboard.trimmed());
+    const std::optional<QString> result = co_await asking;
     if (!result || result->trimmed().isEmpty())
         co_return;
     const std::optional<RtmpSetup> setup = parseRtmpBlob(*result);

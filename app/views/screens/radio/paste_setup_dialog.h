@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "views/widgets/overlay/modal_dialog.h"
+
+#include <qcoro/qcorotask.h>
 
 #include <optional>
 
@@ -8,19 +10,19 @@ class QPlainTextEdit;
 
 namespace vlm::app {
 
-// Asks for a server URL and stream key pasted together. Open it with open(); result() holds
-// the text when "OK" closed it, and nothing otherwise.
-class PasteSetupDialog : public QDialog {
+// Asks for a server URL and stream key pasted together; "OK" answers with the text.
+class PasteSetupDialog : public ModalDialog {
     Q_OBJECT
 public:
-    PasteSetupDialog(const QString& initialText, QWidget* parent);
+    explicit PasteSetupDialog(const QString& initialText);
 
-    std::optional<QString> result() const { return _result; }
     QPlainTextEdit* field() const { return _field; }
+
+    // Shows the dialog inside context's window; the text when "OK" closed it.
+    static QCoro::Task<std::optional<QString>> ask(QWidget* context, QString initialText);
 
 private:
     QPlainTextEdit* _field = nullptr;
-    std::optional<QString> _result;
 };
 
 }  // namespace vlm::app

@@ -20,7 +20,6 @@
 #include "views/widgets/overlay/snack_messenger.h"
 
 #include <QBoxLayout>
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
@@ -74,11 +73,6 @@ RecordingsScreen::~RecordingsScreen()
     // The player reports its stop on the way out, when the view models may be gone already.
     disconnect(_player, nullptr, this, nullptr);
     delete _player;
-    // Open dialogs answer "no" after the page is gone, so that their flows end.
-    for (auto* dialog : findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly)) {
-        dialog->setParent(nullptr);
-        dialog->reject();
-    }
     _releaseMicPreview();
 }
 

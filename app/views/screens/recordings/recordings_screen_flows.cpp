@@ -11,8 +11,6 @@
 #include "views/widgets/text_prompt_dialog.h"
 
 #include <QFileInfo>
-#include <QLineEdit>
-#include <qcoro/qcorosignal.h>
 
 namespace vlm::app {
 
@@ -101,17 +99,11 @@ QCoro::Task<void> RecordingsScreen::_renameFlow(RecordedFile file)
     if (_playingPath == path)
         co_await _stopPreview();
     const QString base = RecordingsTexts::baseName(QString::fromStdString(file.fileName));
-    QPointer<TextPromptDialog> dialog = new TextPromptDialog(
-        AppLocalizations::copy(QStringLiteral("Rename"), QStringLiteral("เปลี่ยนชื่อ")),
+    QCoro::Task<std::optional<QString>> asking = TextPromptDialog::ask(
+        this, AppLocalizations::copy(QStringLiteral("Rename"), QStringLiteral("เปลี่ยนชื่อ")),
         AppLocalizations::copy(QStringLiteral("Recording name"), QStringLiteral("ชื่อไฟล์อัด")), base,
-        TextPromptDialog::Enter::isIgnored, this);
-    dialog->setObjectName(QStringLiteral("renameRecordingDialog"));
-    dialog->open();
-    dialog->field()->setFocus();
-    co_await qCoro(dialog.data(), &QDialog::finished);
-    const std::optional<QString> result = dialog ? dialog->result() : std::nullopt;
-    if (dialog)
-        dialog->deleteLater();
+        TextPromptDialog::Enter::isIgnored, QStringLiteral("renameRecordingDialog"));
+    const std::optional<QString> result = co_await asking;
     if (!result || !self || !viewModel)
         co_return;
     const QString name = result->trimmed();
@@ -126,17 +118,13 @@ QCoro::Task<void> RecordingsScreen::_deleteFlow(RecordedFile file)
     QPointer<RecordingViewModel> viewModel(&_recording);
     const QString path = QString::fromStdString(file.filePath);
     const QString name = QString::fromStdString(file.fileName);
-    QPointer<ConfirmDialog> dialog = new ConfirmDialog(
-        AppLocalizations::copy(QStringLiteral("Delete recording?"), QStringLiteral("ลบไฟล์อัด?")),
+    QCoro::Task<bool> asking = ConfirmDialog::ask(
+        this, AppLocalizations::copy(QStringLiteral("Delete recording?"), QStringLiteral("ลบไฟล์อัด?")),
         quoted(name) + AppLocalizations::copy(QStringLiteral(" will be removed from this device."),
                                               QStringLiteral(" จะถูกลบออกจากเครื่องนี้")),
-        AppLocalizations::copy(QStringLiteral("Delete"), QStringLiteral("ลบ")), this);
-    dialog->setObjectName(QStringLiteral("deleteRecordingDialog"));
-    dialog->open();
-    const int answer = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (dialog)
-        dialog->deleteLater();
-    if (answer != QDialog::Accepted || !self || !viewModel)
+        AppLocalizations::copy(QStringLiteral("Delete"), QStringLiteral("ลบ")), QStringLiteral("deleteRecordingDialog"));
+    const bool confirmed = co_await asking;
+    if (!confirmed || !self || !viewModel)
         co_return;
     if (_playingPath == path)
         co_await _stopPreview();

@@ -3,9 +3,9 @@
 
 #include "services/update/desktop_update_service.h"
 #include "views/update/desktop_update_prompt.h"
-#include "views/update/dialog_outcome.h"
 #include "views/update/update_result_dialog.h"
 #include "views/update/update_texts.h"
+#include "views/widgets/overlay/overlay_answer.h"
 
 #include <QPointer>
 
@@ -48,10 +48,9 @@ QCoro::Task<void> SettingsScreen::onCheckDesktopUpdate(DesktopUpdateFlow flow)
 
 QCoro::Task<void> SettingsScreen::_showUpdateDialog(QString message, QString title)
 {
-    auto* dialog = new UpdateResultDialog(title, message, this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    co_await awaitDialogOutcome(dialog);
+    auto* dialog = new UpdateResultDialog(title, message);
+    dialog->present(this);
+    co_await awaitAnswer<bool>(dialog);
 }
 
 }  // namespace vlm::app

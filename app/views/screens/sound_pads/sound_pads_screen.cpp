@@ -6,6 +6,7 @@
 #include "views/screens/playlist/playlist_texts.h"
 #include "views/screens/sound_pads/pad_grid.h"
 #include "views/screens/sound_pads/pad_menu.h"
+#include "views/widgets/overlay/overlay_answer.h"
 #include "views/screens/sound_pads/pad_tile.h"
 #include "views/screens/sound_pads/pads_summary_card.h"
 #include "views/screens/sound_pads/preset_picker.h"
@@ -43,7 +44,7 @@ SoundPadsScreen::SoundPadsScreen(ProviderContainer& providers, QWidget* parent)
         connect(tile, &PadTile::tapped, this, [this, index]() { _onTileTapped(index); });
         connect(tile, &PadTile::longPressed, this, [this, index]() {
             const SoundPad* pad = _viewModel.state().pad(index);
-            _showPadMenu(index, pad && pad->isLoaded());
+            launch(_showPadMenu(index, pad && pad->isLoaded()));
         });
     }
     connect(&_viewModel, &StateNotifierBase::changed, this, &SoundPadsScreen::_render);
@@ -105,23 +106,30 @@ void SoundPadsScreen::_onTileTapped(int index)
         launch(_pickFor(index));
 }
 
-void SoundPadsScreen::_showPadMenu(int index, bool isLoaded)
+QCoro::Task<void> SoundPadsScreen::_showPadMenu(int index, bool isLoaded)
 {
+    QPointer<SoundPadsScreen> self(this);
     auto* menu = new PadMenu(_viewModel, index, isLoaded);
     auto* sheet = new BottomSheet(this, menu);
     _menu = menu;
-    connect(menu, &PadMenu::pickFileChosen, this, [this, sheet, index]() {
-        sheet->dismiss();
+    enum class Choice { pickFile, presets, stop };
+    connect(menu, &PadMenu::pickFileChosen, sheet, [sheet]() { sheet->settle(static_cast<int>(Choice::pickFile)); });
+    connect(menu, &PadMenu::presetsChosen, sheet, [sheet]() { sheet->settle(static_cast<int>(Choice::presets)); });
+    connect(menu, &PadMenu::stopChosen, sheet, [sheet]() { sheet->settle(static_cast<int>(Choice::stop)); });
+    const std::optional<int> choice = co_await awaitAnswer<int>(sheet);
+    if (!choice || !self || _closing)
+        co_return;
+    switch (static_cast<Choice>(*choice)) {
+    case Choice::pickFile:
         launch(_pickFor(index));
-    });
-    connect(menu, &PadMenu::presetsChosen, this, [this, sheet, index]() {
-        sheet->dismiss();
-        _showPresetPicker(index);
-    });
-    connect(menu, &PadMenu::stopChosen, this, [this, sheet, index]() {
-        sheet->dismiss();
+        break;
+    case Choice::presets:
+        launch(_showPresetPicker(index));
+        break;
+    case Choice::stop:
         launch(_viewModel.stop(index));
-    });
+        break;
+    }
 }
 
 QCoro::Task<void> SoundPadsScreen::_pickFor(int index)
@@ -147,15 +155,18 @@ QCoro::Task<void> SoundPadsScreen::_assignPicked(int index, QString path)
         _reportFailure(name, index);
 }
 
-void SoundPadsScreen::_showPresetPicker(int index)
+QCoro::Task<void> SoundPadsScreen::_showPresetPicker(int index)
 {
+    QPointer<SoundPadsScreen> self(this);
     auto* picker = new PresetPicker(_viewModel.listAvailablePresets());
     auto* sheet = new BottomSheet(this, picker);
     _presetPicker = picker;
-    connect(picker, &PresetPicker::presetChosen, this, [this, sheet, index](const SoundPreset& preset) {
-        sheet->dismiss();
-        launch(_loadPreset(index, preset));
-    });
+    connect(picker, &PresetPicker::presetChosen, sheet,
+            [sheet](const SoundPreset& preset) { sheet->settle(QVariant::fromValue(preset)); });
+    const std::optional<SoundPreset> preset = co_await awaitAnswer<SoundPreset>(sheet);
+    if (!preset || !self || _closing)
+        co_return;
+    co_await _loadPreset(index, *preset);
 }
 
 QCoro::Task<void> SoundPadsScreen::_loadPreset(int index, SoundPreset preset)

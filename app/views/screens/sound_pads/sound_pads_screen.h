@@ -42,10 +42,10 @@ protected:
 private:
     void _render();
     void _onTileTapped(int index);
-    void _showPadMenu(int index, bool isLoaded);
+    QCoro::Task<void> _showPadMenu(int index, bool isLoaded);
     QCoro::Task<void> _pickFor(int index);
     QCoro::Task<void> _assignPicked(int index, QString path);
-    void _showPresetPicker(int index);
+    QCoro::Task<void> _showPresetPicker(int index);
     QCoro::Task<void> _loadPreset(int index, SoundPreset preset);
     void _reportFailure(const QString& name, int index);
 

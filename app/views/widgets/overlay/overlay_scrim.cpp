@@ -1,0 +1,122 @@
+#include "overlay_scrim.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace vlm::app {
+namespace {
+
+constexpr int kDialogMargin = 24;
+constexpr int kSheetMaxWidth = 640;
+
+}  // namespace
+
+OverlayScrim::OverlayScrim(QWidget* context, OverlayLayer::Band band)
+{
+    setObjectName(QStringLiteral("overlayScrim"));
+    OverlayLayer* layer = OverlayLayer::of(context);
+    layer->add(this, band);
+    setGeometry(layer->rect());
+    connect(layer, &OverlayLayer::resized, this, [this](QSize size) {
+        setGeometry(QRect(QPoint(0, 0), size));
+        _place();
+    });
+    // A page that goes while its dialog is open takes the dialog with it, unanswered: the
+    // flow that awaits it hears nothing and ends.
+    if (context != window()) {
+        connect(context, &QObject::destroyed, this, &OverlayScrim::discard);
+    }
+}
+
+// A zero timer, not deleteLater: a deferred deletion waits for its own event-loop level, which
+// a nested loop (a menu, a test's wait) never returns to, and a stale hidden dialog would stay.
+void OverlayScrim::discard()
+{
+    hide();
+    QTimer::singleShot(0, this, [this]() { delete this; });
+}
+
+void OverlayScrim::setPanel(QWidget* panel, Placement placement)
+{
+    _panel = panel;
+    _placement = placement;
+    // A new parent hides a widget; the panel shows whenever the scrim does.
+    panel->setParent(this);
+    panel->show();
+    panel->installEventFilter(this);
+    connect(panel, &QObject::destroyed, this, &QObject::deleteLater);
+    _place();
+}
+
+bool OverlayScrim::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _panel && event->type() == QEvent::LayoutRequest)
+        _place();
+    return QWidget::eventFilter(watched, event);
+}
+
+// Tab stays among the panel's controls: the page beneath is not reachable while it shows.
+bool OverlayScrim::focusNextPrevChild(bool next)
+{
+    QWidget* start = QApplication::focusWidget();
+    if (!start || !isAncestorOf(start)) {
+        if (_panel)
+            _panel->setFocus();
+        return true;
+    }
+    QWidget* candidate = start;
+    do {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (candidate != start && isAncestorOf(candidate) && candidate->isVisibleTo(this) && candidate->isEnabled() &&
+            (candidate->focusPolicy() & Qt::TabFocus)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (candidate != start);
+    return true;
+}
+
+void OverlayScrim::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+    if (event->key() == Qt::Key_Escape)
+        emit dismissRequested();
+}
+
+void OverlayScrim::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (!_panel || !_panel->geometry().contains(event->position().toPoint()))
+        emit dismissRequested();
+}
+
+void OverlayScrim::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 0x8A));
+}
+
+void OverlayScrim::_place()
+{
+    if (!_panel)
+        return;
+    const QSize hint = _panel->sizeHint().expandedTo(_panel->minimumSizeHint());
+    if (_placement == Placement::bottom) {
+        const int width = std::min(this->width(), kSheetMaxWidth);
+        const int height = std::min(hint.height(), this->height());
+        _panel->setGeometry((this->width() - width) / 2, this->height() - height, width, height);
+        return;
+    }
+    const int width = std::min(hint.width(), std::max(0, this->width() - 2 * kDialogMargin));
+    const int wanted = _panel->hasHeightForWidth() ? _panel->heightForWidth(width) : hint.height();
+    const int height = std::min(std::max(wanted, hint.height()), std::max(0, this->height() - 2 * kDialogMargin));
+    _panel->setGeometry((this->width() - width) / 2, (this->height() - height) / 2, width, height);
+}
+
+}  // namespace vlm::app
