@@ -14,7 +14,6 @@
 #include "views/screens/recordings/recording_row.h"
 #include "views/screens/recordings/recordings_library.h"
 #include "views/screens/recordings/recordings_screen.h"
-#include "views/screens/recordings/scrub_bar.h"
 #include "views/shell/desktop_nav_item.h"
 #include "views/shell/desktop_navigation_pane.h"
 #include "views/shell/desktop_shell.h"

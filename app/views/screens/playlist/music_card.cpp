@@ -5,13 +5,13 @@
 #include "util/launch_task.h"
 #include "util/provider_container.h"
 #include "viewmodels/audio_view_model.h"
-#include "views/screens/playlist/music_scrub.h"
 #include "views/screens/playlist/playlist_page.h"
 #include "views/screens/playlist/playlist_texts.h"
 #include "views/widgets/card_style.h"
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/icon_control.h"
 #include "views/widgets/layout_rows.h"
+#include "views/widgets/scrub_slider.h"
 #include "views/widgets/snack_bar.h"
 
 #include <QHBoxLayout>
@@ -170,7 +170,9 @@ MusicCard::MusicCard(ProviderContainer& providers, std::function<void()> onOpenP
     nowPlaying->addLayout(nowTexts, 1);
     section->addLayout(nowPlaying);
 
-    _scrub = new MusicScrub([this](double seconds) { launch(_audio.seekTo(seconds)); }, _queueSection);
+    _scrub = new ScrubSlider(ScrubSlider::Look::plain, _queueSection);
+    _scrub->setObjectName(QStringLiteral("musicScrub"));
+    connect(_scrub, &ScrubSlider::seekRequested, this, [this](double seconds) { launch(_audio.seekTo(seconds)); });
     section->addWidget(_scrub);
 
     auto* transport = new QHBoxLayout();

@@ -12,7 +12,7 @@ class QVBoxLayout;
 namespace vlm::app {
 
 class PopupMenu;
-class ScrubBar;
+class ScrubSlider;
 
 struct RecordingRowValues {
     RecordedFile file;
@@ -38,7 +38,7 @@ public:
     QToolButton* playButton() const { return _play; }
     QToolButton* menuButton() const { return _menuButton; }
     // None until the row is first previewed.
-    ScrubBar* scrubBar() const { return _scrub; }
+    ScrubSlider* scrubBar() const { return _scrub; }
     QString metaText() const;
     // Opens the menu (share, rename, a divider, delete); returned for tests.
     PopupMenu* openMenu();
@@ -61,7 +61,7 @@ private:
     QFont _metaFont;
     QStringList _meta;
     QToolButton* _menuButton = nullptr;
-    ScrubBar* _scrub = nullptr;
+    ScrubSlider* _scrub = nullptr;
     QVBoxLayout* _outer = nullptr;
 };
 
