@@ -19,6 +19,7 @@
 #include "views/shell/desktop_shell.h"
 #include "views/widgets/confirm_dialog.h"
 #include "views/widgets/popup_menu.h"
+#include "views/widgets/scrub_slider.h"
 #include "views/widgets/snack_bar.h"
 #include "views/widgets/text_prompt_dialog.h"
 
