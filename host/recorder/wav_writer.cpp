@@ -1,11 +1,14 @@
 #include "wav_writer.h"
 
+#include "platform/whole_write.h"
+
 #include <QFile>
 
 #include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <span>
 #include <fcntl.h>
 #include <system_error>
 #include <unistd.h>
@@ -173,20 +176,12 @@ QString WavWriter::errorText() const
 
 bool WavWriter::_flushBuffer()
 {
-    std::size_t written = 0;
-    while (written < _buffer.size()) {
-        const ssize_t result = ::write(_descriptor, _buffer.data() + written, _buffer.size() - written);
-        if (result < 0 && errno == EINTR) {
-            continue;
-        }
-        if (result <= 0) {
-            _fileDataBytes += written;
-            _fail(result < 0 ? errno : EIO);
-            return false;
-        }
-        written += static_cast<std::size_t>(result);
+    const WholeWrite result = writeWhole(_descriptor, std::as_bytes(std::span(_buffer)));
+    _fileDataBytes += result.written;
+    if (!result.isComplete()) {
+        _fail(result.error);
+        return false;
     }
-    _fileDataBytes += written;
     _buffer.clear();
     return true;
 }
@@ -198,20 +193,10 @@ bool WavWriter::_writeHeader()
         // A new file says "no size yet" in both fields until its first refresh.
         std::fill(bytes.begin() + 4, bytes.begin() + 8, std::uint8_t{0});
     }
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t result = ::pwrite(_descriptor, bytes.data() + written, bytes.size() - written,
-                                        static_cast<off_t>(written));
-        if (result < 0 && errno == EINTR) {
-            continue;
-        }
-        if (result <= 0) {
-            if (result == 0) {
-                errno = EIO;
-            }
-            return false;
-        }
-        written += static_cast<std::size_t>(result);
+    const WholeWrite result = writeWholeAt(_descriptor, std::as_bytes(std::span(bytes)), 0);
+    if (!result.isComplete()) {
+        errno = result.error;
+        return false;
     }
     return true;
 }

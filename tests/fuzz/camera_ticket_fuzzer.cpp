@@ -1,5 +1,6 @@
 #include "models/camera/local_camera_pairing_ticket.h"
 #include "models/camera/local_camera_stream_profile.h"
+#include "protocol/lan_protocol.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (LocalCameraPairingTicket::parse(ticket->toUri()) != ticket)
         std::abort();
     const auto fromCode = LocalCameraPairingTicket::parse(ticket->toConnectCode());
-    if (!fromCode || fromCode->host != ticket->host || fromCode->port != LocalCameraPairingTicket::kDefaultPort)
+    if (!fromCode || fromCode->host != ticket->host || fromCode->port != vlm::protocol::lan::kControlPort)
         std::abort();
     const std::string expectedCode = ticket->pairingCode == "000000" ? "" : ticket->pairingCode;
     if (fromCode->pairingCode != expectedCode)

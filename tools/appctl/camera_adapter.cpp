@@ -4,6 +4,7 @@
 #include "camera_scene_adapter.h"
 
 #include "models/camera/controller_join_ticket.h"
+#include "protocol/lan_protocol.h"
 #include "viewmodels/camera/local_camera_view_model.h"
 
 namespace vlm::appctl {
@@ -194,13 +195,13 @@ private:
         }
         addSyncOperation("pairingTicket", [&viewModel](const OperationArguments&) {
             const auto& current = viewModel.state();
-            app::LocalCameraPairingTicket ticket{current.localAddress, app::LocalCameraViewModel::kControlPort,
+            app::LocalCameraPairingTicket ticket{current.localAddress, protocol::lan::kControlPort,
                                                  current.pairingCode, current.localNodeId, current.localNodeName};
             return Json{{"uri", ticket.toUri()}, {"connectCode", ticket.toConnectCode()}};
         });
         addSyncOperation("joinUri", [&viewModel](const OperationArguments&) {
             const auto& current = viewModel.state();
-            app::ControllerJoinTicket ticket{current.localAddress, app::LocalCameraViewModel::kControlPort,
+            app::ControllerJoinTicket ticket{current.localAddress, protocol::lan::kControlPort,
                                              current.localNodeId, current.localNodeName, current.joinToken};
             return Json(current.joinToken.empty() ? std::string() : ticket.toUri());
         });

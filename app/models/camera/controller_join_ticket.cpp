@@ -8,7 +8,7 @@ std::string ControllerJoinTicket::toUri() const
 {
     std::vector<std::pair<std::string, std::string>> pairs;
     pairs.emplace_back("h", host);
-    if (port != kDefaultPort)
+    if (port != protocol::lan::kControlPort)
         pairs.emplace_back("p", std::to_string(port));
     pairs.emplace_back("i", nodeId);
     if (!name.empty())

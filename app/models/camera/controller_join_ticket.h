@@ -1,15 +1,15 @@
 #pragma once
 
+#include "protocol/lan_protocol.h"
+
 #include <string>
 
 namespace vlm::app {
 
 // How a Main invites an outside camera application to join it, shown as a QR code.
 struct ControllerJoinTicket {
-    static constexpr int kDefaultPort = 47500;
-
     std::string host;
-    int port = kDefaultPort;
+    int port = protocol::lan::kControlPort;
     // The Main's node id.
     std::string nodeId;
     std::string name;

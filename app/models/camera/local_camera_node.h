@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/camera/local_camera_source.h"
+#include "protocol/lan_protocol.h"
 
 #include <cstdint>
 #include <optional>
@@ -30,13 +31,11 @@ struct LocalCameraNodeChanges {
 // One camera device: a remote node as a Main knows it, or this device as it describes
 // itself. Identity, name, address, port and cameras change only by replacing the record.
 struct LocalCameraNode {
-    static constexpr int kDefaultControlPort = 47500;
-
     std::string id;
     std::string name = "Studio node";
     // The IPv4 address it was heard from; empty for this device.
     std::string address;
-    int controlPort = kDefaultControlPort;
+    int controlPort = protocol::lan::kControlPort;
     std::vector<LocalCameraSource> cameras;
     std::optional<std::string> activeCameraId;
     bool isPaired = false;

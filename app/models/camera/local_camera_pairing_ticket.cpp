@@ -96,7 +96,7 @@ std::string LocalCameraPairingTicket::toUri() const
 {
     std::vector<std::pair<std::string, std::string>> pairs;
     pairs.emplace_back("h", host);
-    if (port != kDefaultPort)
+    if (port != protocol::lan::kControlPort)
         pairs.emplace_back("p", std::to_string(port));
     if (const std::string code = trimmed(pairingCode); !code.empty())
         pairs.emplace_back("c", code);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/lan_protocol.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -12,11 +14,9 @@ namespace vlm::app {
 // How a node offers itself for pairing: as a URI (shown as a QR code) or as a 12-symbol
 // connect code that a person can read out and type.
 struct LocalCameraPairingTicket {
-    static constexpr int kDefaultPort = 47500;
-
     // The node's IPv4 address in dotted form.
     std::string host;
-    int port = kDefaultPort;
+    int port = protocol::lan::kControlPort;
     // Six digits, or empty: the node's user is then asked to approve.
     std::string pairingCode;
     std::string nodeId;

@@ -1,13 +1,17 @@
 #include "services/lan/lan_datagram.h"
 
+#include "protocol/lan_protocol.h"
+
 namespace vlm::app {
+
+namespace lan = protocol::lan;
 
 nlohmann::ordered_json LanDatagram::envelope(const char* kind)
 {
     nlohmann::ordered_json message = nlohmann::ordered_json::object();
-    message["scope"] = kScope;
-    message["protocol"] = kProtocol;
-    message["kind"] = kind;
+    message[lan::kScopeKey] = lan::kScope;
+    message[lan::kProtocolKey] = lan::kProtocol;
+    message[lan::kKindKey] = kind;
     return message;
 }
 
@@ -33,11 +37,11 @@ std::optional<nlohmann::ordered_json> LanDatagram::decode(const QByteArray& byte
         nlohmann::ordered_json::parse(bytes.constData(), bytes.constData() + bytes.size(), limitDepth, false);
     if (isTooDeep || !message.is_object())
         return std::nullopt;
-    const auto scope = message.find("scope");
-    const auto protocol = message.find("protocol");
-    if (scope == message.end() || !scope->is_string() || scope->get_ref<const std::string&>() != kScope)
+    const auto scope = message.find(lan::kScopeKey);
+    const auto protocol = message.find(lan::kProtocolKey);
+    if (scope == message.end() || !scope->is_string() || scope->get_ref<const std::string&>() != lan::kScope)
         return std::nullopt;
-    if (protocol == message.end() || !protocol->is_number() || *protocol != kProtocol)
+    if (protocol == message.end() || !protocol->is_number() || *protocol != lan::kProtocol)
         return std::nullopt;
     return message;
 }

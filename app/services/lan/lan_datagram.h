@@ -11,10 +11,7 @@ namespace vlm::app {
 // The envelope every LAN datagram carries, and the bytes it travels as: one UTF-8 JSON object.
 class LanDatagram {
 public:
-    static constexpr quint16 kControlPort = 47500;
     static constexpr const char* kBroadcastAddress = "255.255.255.255";
-    static constexpr const char* kScope = "velmorant.localCamera";
-    static constexpr int kProtocol = 1;
     // Larger datagrams are never read: no message of the protocol comes near this size.
     static constexpr qsizetype kMaxBytes = 64 * 1024;
     // The most one IPv4 UDP datagram carries; a larger one is never sent.

@@ -1,12 +1,14 @@
 #include "services/lan/lan_message_reader.h"
 
 #include "models/camera/camera_text.h"
+#include "protocol/lan_protocol.h"
 
 namespace vlm::app {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
+namespace lan = protocol::lan;
 
 // A key read as a string: absent, a string, or of another type (which drops the datagram).
 struct StringKey {
@@ -41,7 +43,7 @@ std::optional<LocalCameraNode> readNode(const Json& object, const QString& sourc
 std::optional<LocalCameraNode> nodeForThisDevice(const Json& message, const StringKey& target, const QString& source,
                                                  const LanMessageReader::Receiver& receiver, qint64 receivedMs)
 {
-    const Json* nodeObject = objectKey(message, "node");
+    const Json* nodeObject = objectKey(message, lan::kNode);
     if (!target.isPresent || target.value != receiver.ownNodeId || !nodeObject)
         return std::nullopt;
     return readNode(*nodeObject, source, receivedMs);
@@ -50,7 +52,7 @@ std::optional<LocalCameraNode> nodeForThisDevice(const Json& message, const Stri
 LanReading readHello(const Json& message, const QString& source, const LanMessageReader::Receiver& receiver,
                      qint64 receivedMs)
 {
-    const Json* nodeObject = objectKey(message, "node");
+    const Json* nodeObject = objectKey(message, lan::kNode);
     if (!nodeObject)
         return {};
     auto node = readNode(*nodeObject, source, receivedMs);
@@ -63,8 +65,8 @@ LanReading readPing(const Json& message, const QString& source, quint16 port, co
 {
     if (receiver.role != LocalCameraRole::node)
         return {};
-    const StringKey controllerId = stringKey(message, "controllerId");
-    const StringKey pairToken = stringKey(message, "pairToken");
+    const StringKey controllerId = stringKey(message, lan::kControllerId);
+    const StringKey pairToken = stringKey(message, lan::kPairToken);
     if (controllerId.isWrongType || pairToken.isWrongType)
         return {};
     LanReading reading;
@@ -77,11 +79,11 @@ LanReading readPing(const Json& message, const QString& source, quint16 port, co
 LanReading readPairRequest(const Json& message, const QString& source, quint16 port,
                            const LanMessageReader::Receiver& receiver)
 {
-    const StringKey target = stringKey(message, "targetNodeId");
-    const StringKey controllerId = stringKey(message, "controllerId");
-    const StringKey controllerName = stringKey(message, "controllerName");
-    const StringKey pairingCode = stringKey(message, "pairingCode");
-    const StringKey pairToken = stringKey(message, "pairToken");
+    const StringKey target = stringKey(message, lan::kTargetNodeId);
+    const StringKey controllerId = stringKey(message, lan::kControllerId);
+    const StringKey controllerName = stringKey(message, lan::kControllerName);
+    const StringKey pairingCode = stringKey(message, lan::kPairingCode);
+    const StringKey pairToken = stringKey(message, lan::kPairToken);
     if (target.isWrongType || controllerId.isWrongType || controllerName.isWrongType || pairingCode.isWrongType
         || pairToken.isWrongType)
         return {};
@@ -97,10 +99,10 @@ LanReading readPairRequest(const Json& message, const QString& source, quint16 p
 LanReading readPairResponse(const Json& message, const QString& source, const LanMessageReader::Receiver& receiver,
                             qint64 receivedMs)
 {
-    const StringKey target = stringKey(message, "targetControllerId");
-    const StringKey pairToken = stringKey(message, "pairToken");
-    const StringKey resultMessage = stringKey(message, "message");
-    const auto accepted = message.find("accepted");
+    const StringKey target = stringKey(message, lan::kTargetControllerId);
+    const StringKey pairToken = stringKey(message, lan::kPairToken);
+    const StringKey resultMessage = stringKey(message, lan::kMessage);
+    const auto accepted = message.find(lan::kAccepted);
     if (target.isWrongType || pairToken.isWrongType || resultMessage.isWrongType
         || (accepted != message.end() && !accepted->is_boolean()) || !isBoundedId(pairToken.value.toStdString()))
         return {};
@@ -113,12 +115,12 @@ LanReading readPairResponse(const Json& message, const QString& source, const La
 
 LanReading readCommand(const Json& message, const QString& source, quint16 port)
 {
-    const StringKey target = stringKey(message, "targetNodeId");
-    const StringKey controllerId = stringKey(message, "controllerId");
-    const StringKey pairToken = stringKey(message, "pairToken");
-    const StringKey commandName = stringKey(message, "command");
-    const auto cameraId = message.find("cameraId");
-    const auto enabled = message.find("enabled");
+    const StringKey target = stringKey(message, lan::kTargetNodeId);
+    const StringKey controllerId = stringKey(message, lan::kControllerId);
+    const StringKey pairToken = stringKey(message, lan::kPairToken);
+    const StringKey commandName = stringKey(message, lan::kCommandName);
+    const auto cameraId = message.find(lan::kCameraId);
+    const auto enabled = message.find(lan::kEnabled);
     if (target.isWrongType || controllerId.isWrongType || pairToken.isWrongType || commandName.isWrongType)
         return {};
     if ((cameraId != message.end() && !cameraId->is_string() && !cameraId->is_null())
@@ -140,8 +142,8 @@ LanReading readCommand(const Json& message, const QString& source, quint16 port)
 LanReading readNodeStatus(const Json& message, const QString& source, const LanMessageReader::Receiver& receiver,
                           qint64 receivedMs)
 {
-    const StringKey target = stringKey(message, "targetControllerId");
-    const StringKey pairToken = stringKey(message, "pairToken");
+    const StringKey target = stringKey(message, lan::kTargetControllerId);
+    const StringKey pairToken = stringKey(message, lan::kPairToken);
     if (target.isWrongType || pairToken.isWrongType || !pairToken.isPresent)
         return {};
     const auto node = nodeForThisDevice(message, target, source, receiver, receivedMs);
@@ -153,9 +155,9 @@ LanReading readNodeStatus(const Json& message, const QString& source, const LanM
 LanReading readJoinRequest(const Json& message, const QString& source, const LanMessageReader::Receiver& receiver,
                            qint64 receivedMs)
 {
-    const StringKey target = stringKey(message, "targetControllerId");
-    const StringKey joinToken = stringKey(message, "joinToken");
-    const StringKey pairingCode = stringKey(message, "pairingCode");
+    const StringKey target = stringKey(message, lan::kTargetControllerId);
+    const StringKey joinToken = stringKey(message, lan::kJoinToken);
+    const StringKey pairingCode = stringKey(message, lan::kPairingCode);
     if (target.isWrongType || joinToken.isWrongType || pairingCode.isWrongType)
         return {};
     const auto node = nodeForThisDevice(message, target, source, receiver, receivedMs);
@@ -169,23 +171,23 @@ LanReading readJoinRequest(const Json& message, const QString& source, const Lan
 LanReading LanMessageReader::read(const Json& message, const QString& sourceAddress, quint16 sourcePort,
                                   const Receiver& receiver, qint64 receivedMs)
 {
-    const auto kind = message.find("kind");
+    const auto kind = message.find(lan::kKindKey);
     if (kind == message.end() || !kind->is_string())
         return {};
     const std::string& name = kind->get_ref<const std::string&>();
-    if (name == "hello")
+    if (name == lan::kHello)
         return readHello(message, sourceAddress, receiver, receivedMs);
-    if (name == "ping")
+    if (name == lan::kPing)
         return readPing(message, sourceAddress, sourcePort, receiver);
-    if (name == "pairRequest")
+    if (name == lan::kPairRequest)
         return readPairRequest(message, sourceAddress, sourcePort, receiver);
-    if (name == "pairResponse")
+    if (name == lan::kPairResponse)
         return readPairResponse(message, sourceAddress, receiver, receivedMs);
-    if (name == "command")
+    if (name == lan::kCommand)
         return readCommand(message, sourceAddress, sourcePort);
-    if (name == "nodeStatus")
+    if (name == lan::kNodeStatus)
         return readNodeStatus(message, sourceAddress, receiver, receivedMs);
-    if (name == "joinRequest")
+    if (name == lan::kJoinRequest)
         return readJoinRequest(message, sourceAddress, receiver, receivedMs);
     return {};
 }

@@ -1,10 +1,14 @@
 #include "services/lan/lan_messages.h"
 
+#include "protocol/lan_protocol.h"
 #include "services/lan/lan_datagram.h"
 
 namespace vlm::app {
 
 namespace {
+
+namespace lan = protocol::lan;
+
 std::string text(const QString& value)
 {
     return value.toStdString();
@@ -13,18 +17,18 @@ std::string text(const QString& value)
 
 nlohmann::ordered_json LanMessages::ping(const QString& controllerId, const QString& pairToken)
 {
-    auto message = LanDatagram::envelope("ping");
-    message["controllerId"] = text(controllerId);
+    auto message = LanDatagram::envelope(lan::kPing);
+    message[lan::kControllerId] = text(controllerId);
     // Only a ping to a node this Main holds a token for, sent to its proven address.
     if (!pairToken.isEmpty())
-        message["pairToken"] = text(pairToken);
+        message[lan::kPairToken] = text(pairToken);
     return message;
 }
 
 nlohmann::ordered_json LanMessages::hello(const LocalCameraNode& node)
 {
-    auto message = LanDatagram::envelope("hello");
-    message["node"] = node.toNetworkJson();
+    auto message = LanDatagram::envelope(lan::kHello);
+    message[lan::kNode] = node.toNetworkJson();
     return message;
 }
 
@@ -32,14 +36,14 @@ nlohmann::ordered_json LanMessages::pairRequest(const QString& targetNodeId, con
                                                 const QString& controllerName, const QString& pairingCode,
                                                 const QString& pairToken)
 {
-    auto message = LanDatagram::envelope("pairRequest");
-    message["targetNodeId"] = text(targetNodeId);
-    message["controllerId"] = text(controllerId);
-    message["controllerName"] = text(controllerName);
-    message["pairingCode"] = text(pairingCode);
+    auto message = LanDatagram::envelope(lan::kPairRequest);
+    message[lan::kTargetNodeId] = text(targetNodeId);
+    message[lan::kControllerId] = text(controllerId);
+    message[lan::kControllerName] = text(controllerName);
+    message[lan::kPairingCode] = text(pairingCode);
     // Lets a paired Main re-pair without a code; absent when it holds no token.
     if (!pairToken.isEmpty())
-        message["pairToken"] = text(pairToken);
+        message[lan::kPairToken] = text(pairToken);
     return message;
 }
 
@@ -47,12 +51,12 @@ nlohmann::ordered_json LanMessages::pairResponse(const QString& targetController
                                                  bool accepted, const QString& resultMessage,
                                                  const LocalCameraNode& node)
 {
-    auto message = LanDatagram::envelope("pairResponse");
-    message["targetControllerId"] = text(targetControllerId);
-    message["pairToken"] = text(pairToken);
-    message["accepted"] = accepted;
-    message["message"] = text(resultMessage);
-    message["node"] = node.toNetworkJson();
+    auto message = LanDatagram::envelope(lan::kPairResponse);
+    message[lan::kTargetControllerId] = text(targetControllerId);
+    message[lan::kPairToken] = text(pairToken);
+    message[lan::kAccepted] = accepted;
+    message[lan::kMessage] = text(resultMessage);
+    message[lan::kNode] = node.toNetworkJson();
     return message;
 }
 
@@ -60,23 +64,23 @@ nlohmann::ordered_json LanMessages::command(const QString& targetNodeId, const Q
                                             const QString& pairToken, LocalCameraRemoteCommand command,
                                             const std::optional<QString>& cameraId, std::optional<bool> enabled)
 {
-    auto message = LanDatagram::envelope("command");
-    message["targetNodeId"] = text(targetNodeId);
-    message["controllerId"] = text(controllerId);
-    message["pairToken"] = text(pairToken);
-    message["command"] = std::string(valueName(command));
-    message["cameraId"] = cameraId ? nlohmann::ordered_json(text(*cameraId)) : nlohmann::ordered_json(nullptr);
-    message["enabled"] = enabled ? nlohmann::ordered_json(*enabled) : nlohmann::ordered_json(nullptr);
+    auto message = LanDatagram::envelope(lan::kCommand);
+    message[lan::kTargetNodeId] = text(targetNodeId);
+    message[lan::kControllerId] = text(controllerId);
+    message[lan::kPairToken] = text(pairToken);
+    message[lan::kCommandName] = std::string(valueName(command));
+    message[lan::kCameraId] = cameraId ? nlohmann::ordered_json(text(*cameraId)) : nlohmann::ordered_json(nullptr);
+    message[lan::kEnabled] = enabled ? nlohmann::ordered_json(*enabled) : nlohmann::ordered_json(nullptr);
     return message;
 }
 
 nlohmann::ordered_json LanMessages::nodeStatus(const QString& targetControllerId, const QString& pairToken,
                                                const LocalCameraNode& node)
 {
-    auto message = LanDatagram::envelope("nodeStatus");
-    message["targetControllerId"] = text(targetControllerId);
-    message["pairToken"] = text(pairToken);
-    message["node"] = node.toNetworkJson();
+    auto message = LanDatagram::envelope(lan::kNodeStatus);
+    message[lan::kTargetControllerId] = text(targetControllerId);
+    message[lan::kPairToken] = text(pairToken);
+    message[lan::kNode] = node.toNetworkJson();
     return message;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/lan_protocol.h"
 #include "services/lan/lan_addresses.h"
 #include "services/lan/lan_socket_error.h"
 #include "services/lan/local_camera_transport.h"
@@ -41,7 +42,7 @@ public:
 
     // What the service takes from its surroundings; tests replace the clock and the interface list.
     struct Environment {
-        quint16 controlPort = 47500;
+        quint16 controlPort = protocol::lan::kControlPort;
         std::function<qint64()> nowMs;
         std::function<std::optional<std::vector<LanInterface>>()> interfaces;
     };

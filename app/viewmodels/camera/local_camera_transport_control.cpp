@@ -1,5 +1,6 @@
 // The LAN transport of the camera view model: start in the chosen role, restart with a
 // back-off, the local address and the snapshot of this device.
+#include "protocol/lan_protocol.h"
 #include "viewmodels/camera/local_camera_view_model.h"
 
 #include <QPointer>
@@ -97,7 +98,7 @@ LocalCameraNode LocalCameraViewModel::_localSnapshot() const
     LocalCameraNode node;
     node.id = current.localNodeId;
     node.name = current.localNodeName;
-    node.controlPort = kControlPort;
+    node.controlPort = protocol::lan::kControlPort;
     node.cameras = current.localCameras;
     node.isPaired = current.pairedControllerId.has_value();
     // Only the paired Main learns where the camera streams.

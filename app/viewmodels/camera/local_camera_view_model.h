@@ -71,7 +71,6 @@ public:
     static constexpr std::int64_t kFreshAgeMs = 10000;
     static constexpr std::int64_t kLostAgeMs = 30000;
     static constexpr std::int64_t kNoPeerHintDelayMs = 12000;
-    static constexpr int kControlPort = 47500;
     static constexpr std::int64_t kBackOffCapMs = 30000;
     // Random hellos must not grow the node list (and its saves) without end.
     static constexpr std::size_t kUnpairedNodeLimit = 64;

@@ -2,12 +2,12 @@
 
 #include "desktop_brand.h"
 #include "desktop_nav_item.h"
-#include "group_header.h"
 #include "l10n/app_localizations.h"
 #include "platform_mode_badge.h"
 #include "theme/app_theme.h"
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/icon_control.h"
+#include "views/widgets/section_header.h"
 
 #include <QFrame>
 #include <QPainter>
@@ -72,7 +72,7 @@ void DesktopNavigationPane::_addGroup(QVBoxLayout* column, NavGroup group, bool 
 {
     const AppLocalizations& localizations = AppLocalizations::current();
     if (withHeader) {
-        auto* header = new GroupHeader(navGroupLabel(localizations, group), this);
+        auto* header = new SectionHeader(navGroupLabel(localizations, group), QMargins(8, 8, 8, 6), this);
         _headers.push_back(header);
         column->addWidget(header);
     }
@@ -153,7 +153,7 @@ DesktopNavItem* DesktopNavigationPane::item(NavId id) const
     return nullptr;
 }
 
-std::vector<GroupHeader*> DesktopNavigationPane::headers() const
+std::vector<SectionHeader*> DesktopNavigationPane::headers() const
 {
     return _headers;
 }

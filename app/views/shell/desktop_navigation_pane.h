@@ -15,8 +15,8 @@ namespace vlm::app {
 
 class DesktopBrand;
 class DesktopNavItem;
-class GroupHeader;
 class PlatformModeBadge;
+class SectionHeader;
 
 // The Main's navigation pane: brand, the destinations by group, the platform badge. It is
 // 244 pixels wide expanded and 76 compact, and moves between the two in 150 ms.
@@ -39,7 +39,7 @@ public:
 
     bool isExpanded() const;
     DesktopNavItem* item(NavId id) const;
-    std::vector<GroupHeader*> headers() const;
+    std::vector<SectionHeader*> headers() const;
     int paneWidth() const;
     void setPaneWidth(int width);
 
@@ -60,7 +60,7 @@ private:
     DesktopBrand* _brand = nullptr;
     PlatformModeBadge* _badge = nullptr;
     std::vector<std::pair<NavDestinationSpec, DesktopNavItem*>> _items;
-    std::vector<GroupHeader*> _headers;
+    std::vector<SectionHeader*> _headers;
     QPropertyAnimation _widthAnimation;
 };
 

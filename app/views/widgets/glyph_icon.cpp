@@ -9,8 +9,9 @@ namespace vlm::app {
 
 namespace {
 
-// Every symbol is drawn on a 48 x 48 canvas.
+// Every line symbol is drawn on a 48 x 48 canvas, every filled mark on a 24 x 24 one.
 constexpr int kCanvas = 48;
+constexpr double kSolidCanvas = 24.0;
 
 void drawNote(QPainter& painter, const QPointF& head, qreal scale)
 {
@@ -24,6 +25,27 @@ void drawMic(QPainter& painter)
     painter.drawRoundedRect(QRectF(18, 6, 12, 22), 6, 6);
     painter.drawArc(QRectF(12, 14, 24, 22), 180 * 16, 180 * 16);
     painter.drawLine(QPointF(24, 36), QPointF(24, 42));
+}
+
+void drawArrowHead(QPainter& painter, const QPointF& tip, const QPointF& back1, const QPointF& back2)
+{
+    painter.drawPolyline(QPolygonF({back1, tip, back2}));
+}
+
+// A circular arrow with a small "10" in it, turning left (back) or right (forward).
+void drawTenSeconds(QPainter& painter, const QColor& color, bool forward)
+{
+    painter.drawArc(QRectF(8, 8, 32, 32), forward ? 100 * 16 : 80 * 16, forward ? 290 * 16 : -290 * 16);
+    if (forward)
+        drawArrowHead(painter, QPointF(28, 8), QPointF(22, 3), QPointF(22, 13));
+    else
+        drawArrowHead(painter, QPointF(20, 8), QPointF(26, 3), QPointF(26, 13));
+    QFont font;
+    font.setPixelSize(13);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(QRectF(8, 14, 32, 22), Qt::AlignCenter, QStringLiteral("10"));
 }
 
 void draw(QPainter& painter, GlyphIcon::Kind kind, const QColor& color)
@@ -421,7 +443,128 @@ void draw(QPainter& painter, GlyphIcon::Kind kind, const QColor& color)
         painter.drawLine(QPointF(24, 18), QPointF(24, 28));
         painter.drawPoint(QPointF(24, 34));
         break;
+    case Kind::refresh:
+        painter.drawArc(QRectF(10, 10, 28, 28), 60 * 16, 300 * 16);
+        drawArrowHead(painter, QPointF(33, 13), QPointF(25, 12), QPointF(34, 5));
+        break;
+    case Kind::replay10:
+        drawTenSeconds(painter, color, false);
+        break;
+    case Kind::forward10:
+        drawTenSeconds(painter, color, true);
+        break;
+    case Kind::compareArrows:
+        painter.drawLine(QPointF(8, 18), QPointF(38, 18));
+        drawArrowHead(painter, QPointF(40, 18), QPointF(33, 11), QPointF(33, 25));
+        painter.drawLine(QPointF(10, 32), QPointF(40, 32));
+        drawArrowHead(painter, QPointF(8, 32), QPointF(15, 25), QPointF(15, 39));
+        break;
+    case Kind::dot:
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawEllipse(QPointF(24, 24), 12, 12);
+        break;
+    case Kind::ring:
+        painter.drawEllipse(QPointF(24, 24), 14, 14);
+        break;
+    case Kind::solidClock:
+    case Kind::solidHourglass:
+    case Kind::solidHeart:
+    case Kind::solidComment:
+    case Kind::solidBookmark:
+    case Kind::solidShare:
+    case Kind::solidNote:
+    case Kind::solidPerson:
+    case Kind::solidPlus:
+        // Filled paths on their own grid: see solidShape.
+        break;
     }
+}
+
+// The filled marks, on a 24 x 24 grid; empty for a line symbol.
+QPainterPath solidShape(GlyphIcon::Kind kind)
+{
+    using Kind = GlyphIcon::Kind;
+    QPainterPath path;
+    switch (kind) {
+    case Kind::solidClock: {
+        QPainterPath ring;
+        ring.addEllipse(QPointF(12, 12), 10, 10);
+        ring.addEllipse(QPointF(12, 12), 8, 8);
+        ring.setFillRule(Qt::OddEvenFill);
+        QPainterPath hands;
+        hands.addRect(11, 6, 2, 7);
+        hands.addRect(11, 11, 5, 2);
+        return ring.united(hands);
+    }
+    case Kind::solidHourglass:
+        path.addRect(5, 2, 14, 2);
+        path.addRect(5, 20, 14, 2);
+        path.moveTo(6, 4);
+        path.lineTo(18, 4);
+        path.lineTo(13, 12);
+        path.lineTo(18, 20);
+        path.lineTo(6, 20);
+        path.lineTo(11, 12);
+        path.closeSubpath();
+        break;
+    case Kind::solidHeart:
+        path.moveTo(12, 21);
+        path.cubicTo(4, 15, 1, 11, 2, 7);
+        path.cubicTo(3, 3, 9, 2, 12, 6.5);
+        path.cubicTo(15, 2, 21, 3, 22, 7);
+        path.cubicTo(23, 11, 20, 15, 12, 21);
+        path.closeSubpath();
+        break;
+    case Kind::solidComment:
+        path.addEllipse(QPointF(12, 11), 10, 8.5);
+        path.moveTo(5, 16);
+        path.lineTo(3, 22);
+        path.lineTo(10, 18.5);
+        path.closeSubpath();
+        break;
+    case Kind::solidBookmark:
+        path.moveTo(6, 2);
+        path.lineTo(18, 2);
+        path.lineTo(18, 22);
+        path.lineTo(12, 17);
+        path.lineTo(6, 22);
+        path.closeSubpath();
+        break;
+    case Kind::solidShare:
+        path.moveTo(14, 3);
+        path.lineTo(22, 11);
+        path.lineTo(14, 19);
+        path.lineTo(14, 14);
+        path.cubicTo(8, 14, 5, 16, 2, 21);
+        path.cubicTo(3, 13, 7, 9, 14, 8);
+        path.closeSubpath();
+        break;
+    case Kind::solidNote:
+        path.addEllipse(QPointF(8, 18), 4, 3.2);
+        path.addRect(10.6, 3, 2, 15);
+        path.moveTo(10.6, 3);
+        path.lineTo(19, 5.5);
+        path.lineTo(19, 9);
+        path.lineTo(10.6, 6.5);
+        path.closeSubpath();
+        break;
+    case Kind::solidPerson:
+        path.addEllipse(QPointF(12, 7.5), 4.5, 4.5);
+        path.moveTo(3, 22);
+        path.cubicTo(3, 15, 8, 13.5, 12, 13.5);
+        path.cubicTo(16, 13.5, 21, 15, 21, 22);
+        path.closeSubpath();
+        break;
+    case Kind::solidPlus:
+        path.addRect(10.5, 4, 3, 16);
+        path.addRect(4, 10.5, 16, 3);
+        break;
+    default:
+        return path;
+    }
+    path.setFillRule(Qt::WindingFill);
+    return path;
 }
 
 }  // namespace
@@ -431,8 +574,14 @@ void GlyphIcon::paint(QPainter& painter, Kind kind, const QColor& color, const Q
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(target.topLeft());
-    painter.scale(target.width() / kCanvas, target.height() / kCanvas);
-    draw(painter, kind, color);
+    const QPainterPath solid = solidShape(kind);
+    if (solid.isEmpty()) {
+        painter.scale(target.width() / kCanvas, target.height() / kCanvas);
+        draw(painter, kind, color);
+    } else {
+        painter.scale(target.width() / kSolidCanvas, target.height() / kSolidCanvas);
+        painter.fillPath(solid, color);
+    }
     painter.restore();
 }
 

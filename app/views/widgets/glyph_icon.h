@@ -86,6 +86,22 @@ public:
         report,
         block,
         warning,
+        refresh,
+        replay10,
+        forward10,
+        compareArrows,
+        dot,
+        ring,
+        // Filled marks of the program graphics, sharp at any output size.
+        solidClock,
+        solidHourglass,
+        solidHeart,
+        solidComment,
+        solidBookmark,
+        solidShare,
+        solidNote,
+        solidPerson,
+        solidPlus,
     };
 
     static QIcon icon(Kind kind, const QColor& color = QColor::fromRgba(ViewStyle::kText));

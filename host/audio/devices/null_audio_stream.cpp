@@ -1,5 +1,7 @@
 #include "audio/devices/null_audio_stream.h"
 
+#include "platform/whole_write.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 namespace vlm {
 
@@ -126,22 +129,12 @@ void NullAudioStream::_appendToOutputFile()
     if (_outputFile < 0) {
         return;
     }
-    const auto* bytes = reinterpret_cast<const char*>(_block.data());
-    size_t remaining = _block.size() * sizeof(int16_t);
-    while (remaining > 0) {
-        const ssize_t written = ::write(_outputFile, bytes, remaining);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            std::fprintf(stderr, "velmorant: null audio output: writing failed (%s); the output is no longer saved\n",
-                         std::strerror(errno));
-            ::close(_outputFile);
-            _outputFile = -1;
-            return;
-        }
-        bytes += written;
-        remaining -= static_cast<size_t>(written);
+    const WholeWrite result = writeWhole(_outputFile, std::as_bytes(std::span(_block)));
+    if (!result.isComplete()) {
+        std::fprintf(stderr, "velmorant: null audio output: writing failed (%s); the output is no longer saved\n",
+                     std::strerror(result.error));
+        ::close(_outputFile);
+        _outputFile = -1;
     }
 }
 

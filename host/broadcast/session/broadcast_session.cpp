@@ -6,15 +6,15 @@
 #include "broadcast/encoder/encoder_output_reader.h"
 #include "broadcast/encoder/encoder_process.h"
 #include "broadcast/video/loopback_video_server.h"
+#include "platform/whole_write.h"
 #include "protocol/broadcast_protocol.h"
 #include "reconnect_back_off.h"
 #include "server_probe.h"
 
 #include <array>
-#include <cerrno>
 #include <limits>
 #include <optional>
-#include <unistd.h>
+#include <span>
 
 namespace vlm {
 
@@ -39,20 +39,6 @@ std::int32_t saturatedInt32(std::uint64_t value)
 std::int64_t millisecondsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
-}
-
-bool writeAll(int descriptor, const char* bytes, std::size_t count)
-{
-    while (count > 0) {
-        const ssize_t written = ::write(descriptor, bytes, count);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 }  // namespace
@@ -399,10 +385,10 @@ void BroadcastSession::_runStdinWriter(int descriptor)
             _audioRing.waitForData(longestRingWait);
             continue;
         }
-        const std::size_t bytes = count * sizeof(std::int16_t);
-        if (!writeAll(descriptor, reinterpret_cast<const char*>(buffer.data()), bytes))
+        const auto bytes = std::as_bytes(std::span(buffer.data(), count));
+        if (!writeWhole(descriptor, bytes).isComplete())
             return;
-        _stdinBytes += static_cast<std::int64_t>(bytes);
+        _stdinBytes += static_cast<std::int64_t>(bytes.size());
     }
 }
 

@@ -5,8 +5,8 @@
 #include "support/wait_until.h"
 #include "util/provider_container.h"
 #include "viewmodels/effects_view_model.h"
-#include "views/screens/effects/effect_slider.h"
 #include "views/screens/effects/effects_screen.h"
+#include "views/widgets/level_slider.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ TEST_F(EffectsScreenTest, NothingSavedShowsADrySignalAtZero)
     EXPECT_EQ(page.reverbChip()->text(), QStringLiteral("0%"));
     EXPECT_EQ(page.delayChip()->text(), QStringLiteral("0 ms / 0%"));
     EXPECT_EQ(page.bass()->valueText(), QStringLiteral(" 0 dB"));
-    EXPECT_EQ(page.bass()->slider()->value(), EffectSlider::kSteps / 2);
+    EXPECT_EQ(page.bass()->slider()->value(), LevelSlider::kSteps / 2);
     EXPECT_TRUE(bridge.calls.empty());
 }
 
@@ -69,17 +69,17 @@ TEST_F(EffectsScreenTest, SavedBassShowsSixDecibelsInTheSliderChipAndSummary)
     EXPECT_EQ(page.bass()->valueText(), QStringLiteral(" 6 dB"));
     EXPECT_EQ(page.equalizerChip()->text(), QStringLiteral("+6 / 0 / 0"));
     EXPECT_EQ(page.summaryLine()->text(), QStringLiteral("1 active effect"));
-    EXPECT_EQ(page.bass()->slider()->value(), EffectSlider::kSteps * 3 / 4);
+    EXPECT_EQ(page.bass()->slider()->value(), LevelSlider::kSteps * 3 / 4);
 }
 
 TEST_F(EffectsScreenTest, MovingASliderSendsItsValueAndUpdatesTheTexts)
 {
     auto& page = open();
-    page.delayFeedback()->slider()->setValue(EffectSlider::kSteps / 2);
+    page.delayFeedback()->slider()->setValue(LevelSlider::kSteps / 2);
     EXPECT_DOUBLE_EQ(providers.read<EffectsViewModel>().state().delayFeedback, 0.475);
     EXPECT_EQ(page.delayFeedback()->valueText(), QStringLiteral("50%"));
-    page.delayTime()->slider()->setValue(EffectSlider::kSteps / 4);
-    page.delayMix()->slider()->setValue(EffectSlider::kSteps / 2);
+    page.delayTime()->slider()->setValue(LevelSlider::kSteps / 4);
+    page.delayMix()->slider()->setValue(LevelSlider::kSteps / 2);
     EXPECT_EQ(page.delayChip()->text(), QStringLiteral("250 ms / 50%"));
     EXPECT_EQ(page.delayTime()->valueText(), QStringLiteral("250 ms"));
     EXPECT_EQ(page.summaryLine()->text(), QStringLiteral("1 active effect"));

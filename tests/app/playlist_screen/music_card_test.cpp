@@ -3,10 +3,10 @@
 #include "util/provider_container.h"
 #include "views/screens/playlist/playlist_screen.h"
 #include "views/screens/playlist/music_card.h"
-#include "views/screens/playlist/music_scrub.h"
-#include "views/widgets/overlay/snack_bar.h"
+#include "views/widgets/scrub_slider.h"
 #include "app/widget_input.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -114,22 +114,22 @@ TEST_F(MusicCardTest, ScrubRangeAndTimesFollowTheDuration)
     loadQueue(2);
     host.queueSuccess("loadTrack", true);
     QCoro::waitFor(model->playTrack(0));
-    MusicScrub* scrub = card->scrub();
+    ScrubSlider* scrub = card->scrub();
     EXPECT_FALSE(scrub->slider()->isEnabled());
     EXPECT_EQ(scrub->maximumSeconds(), 1.0);
-    EXPECT_EQ(scrub->totalText(), QStringLiteral("--"));
+    EXPECT_EQ(scrub->lengthText(), QStringLiteral("--"));
 
     position(30.0, 200.0);
     EXPECT_TRUE(scrub->slider()->isEnabled());
     EXPECT_EQ(scrub->maximumSeconds(), 200.0);
     EXPECT_EQ(scrub->valueSeconds(), 30.0);
-    EXPECT_EQ(scrub->elapsedText(), QStringLiteral("0:30"));
-    EXPECT_EQ(scrub->totalText(), QStringLiteral("3:20"));
+    EXPECT_EQ(scrub->positionText(), QStringLiteral("0:30"));
+    EXPECT_EQ(scrub->lengthText(), QStringLiteral("3:20"));
 
     // Past the end the handle sits at the end and the elapsed time shows the duration.
     scrub->setPosition(250.0, 200.0);
     EXPECT_EQ(scrub->valueSeconds(), 200.0);
-    EXPECT_EQ(scrub->elapsedText(), QStringLiteral("3:20"));
+    EXPECT_EQ(scrub->positionText(), QStringLiteral("3:20"));
 }
 
 TEST_F(MusicCardTest, DraggingSeeksOnEveryChangeAndPositionsDoNotMoveTheHandle)
@@ -249,6 +249,19 @@ TEST_F(MusicCardTest, AClickOnTheSeekBarJumpsToThatPlace)
     ASSERT_NE(seconds, nullptr);
     // Three quarters of the way along the track, give or take the handle's width.
     EXPECT_NEAR(std::get<double>(*seconds), 150.0, 12.0);
+}
+
+// For the eye: the card with a queue and the position slider half-way, under build/screenshots/.
+TEST_F(MusicCardTest, TheCardPlayingRendersForTheEye)
+{
+    loadQueue(3);
+    host.queueSuccess("loadTrack", true);
+    QCoro::waitFor(model->playTrack(1));
+    position(61.0, 120.0);
+    test::pumpEvents(30);
+    const QString folder = QStringLiteral(VELMORANT_BUILD_DIR "/screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(card->grab().save(folder + QStringLiteral("/music_card_playing.png")));
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include "app/widget_input.h"
 #include "views/screens/recordings/recording_row.h"
 #include "views/screens/recordings/recordings_library.h"
-#include "views/screens/recordings/scrub_bar.h"
 #include "views/widgets/confirm_dialog.h"
 #include "views/widgets/popup_menu.h"
+#include "views/widgets/scrub_slider.h"
 #include "views/widgets/text_prompt_dialog.h"
 
 #include <QAction>
@@ -183,7 +183,7 @@ TEST_F(RecordingsLibraryTest, AVanishedFileSaysSoAndRefreshesAndANonAudioFileCan
         << visibleSnackBarText(screen.get()).toStdString();
     EXPECT_GT(visibleSnackBarText(screen.get()).size(), QStringLiteral("Could not play recording: ").size());
     EXPECT_EQ(screen->previewPath(), std::nullopt);
-    const ScrubBar* scrub = rowOf(QStringLiteral("bad.wav"))->scrubBar();
+    const ScrubSlider* scrub = rowOf(QStringLiteral("bad.wav"))->scrubBar();
     EXPECT_TRUE(scrub == nullptr || !scrub->isVisible());
 }
 

@@ -8,13 +8,11 @@
 #include "views/screens/recordings/recording_row.h"
 #include "views/screens/recordings/recordings_library.h"
 #include "views/screens/recordings/recordings_texts.h"
-#include "views/screens/recordings/scrub_bar.h"
 #include "views/screens/recordings/session_card.h"
 #include "views/screens/recordings/metric_tile.h"
-#include "views/screens/recordings/status_pill.h"
 #include "views/widgets/card_style.h"
 #include "views/widgets/popup_menu.h"
-#include "views/widgets/overlay/snack_bar.h"
+#include "views/widgets/status_pill.h"
 
 #include <QAction>
 #include <QLabel>

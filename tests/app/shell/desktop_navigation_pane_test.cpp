@@ -4,12 +4,13 @@
 #include "views/shell/desktop_brand.h"
 #include "views/shell/desktop_nav_item.h"
 #include "views/shell/desktop_navigation_pane.h"
-#include "views/shell/group_header.h"
 #include "views/shell/live_pill.h"
 #include "views/widgets/app_logo.h"
+#include "views/widgets/section_header.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 
@@ -119,6 +120,19 @@ TEST_F(PaneTest, WidthMovesBetween244And76InAbout150Milliseconds)
 
     shown.setExpanded(true);
     ASSERT_TRUE(vlm::test::waitUntil([&]() { return shown.width() == 244; }, 2000));
+}
+
+// For the eye: the pane's group captions expanded and as dividers compact, under build/screenshots/.
+TEST_F(PaneTest, ThePaneExpandedAndCompactRendersForTheEye)
+{
+    AppLocalizations::overrideActiveLocale(QLocale(QLocale::English));
+    const QString folder = QStringLiteral(VELMORANT_BUILD_DIR "/screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    DesktopNavigationPane& shown = open(true, NavId::live);
+    ASSERT_TRUE(shown.grab().save(folder + QStringLiteral("/navigation_pane_expanded.png")));
+    shown.setExpanded(false);
+    ASSERT_TRUE(vlm::test::waitUntil([&]() { return shown.width() == 76; }, 2000));
+    ASSERT_TRUE(shown.grab().save(folder + QStringLiteral("/navigation_pane_compact.png")));
 }
 
 TEST(AppLogo, DecodesTheIconAtThePixelRatioTimesTheSize)

@@ -2,10 +2,11 @@
 #include "l10n/app_localizations.h"
 #include "platform/desktop_platform.h"
 #include "platform/memory_preferences.h"
+#include "theme/app_theme.h"
 #include "viewmodels/settings_view_model.h"
-#include "views/screens/settings/setting_chip.h"
 #include "views/screens/settings/settings_screen.h"
 #include "views/screens/settings/settings_summary_card.h"
+#include "views/widgets/status_pill.h"
 #include "views/widgets/toggle_switch.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,12 @@
 
 namespace vlm::app {
 namespace {
+
+// A chip that is on is drawn in the accent colour, an off one in grey.
+bool isActive(const StatusPill* chip)
+{
+    return chip->color() == AppTheme::kPrimary;
+}
 
 class SettingsScreenTest : public ::testing::Test {
 protected:
@@ -63,12 +70,12 @@ TEST_F(SettingsScreenTest, AFreshProfileShowsTheSwitchOnAndItsChips)
 {
     EXPECT_TRUE(screen_->autoReconnectSwitch()->isChecked());
     const SettingsSummaryCard* summary = screen_->summary();
-    EXPECT_EQ(summary->chip(0)->label(), QStringLiteral("Original theme"));
-    EXPECT_TRUE(summary->chip(0)->isActive());
-    EXPECT_EQ(summary->chip(1)->label(), QStringLiteral("Disabled"));
-    EXPECT_FALSE(summary->chip(1)->isActive());
-    EXPECT_EQ(summary->chip(2)->label(), QStringLiteral("Enabled"));
-    EXPECT_TRUE(summary->chip(2)->isActive());
+    EXPECT_EQ(summary->chip(0)->text(), QStringLiteral("Original theme"));
+    EXPECT_TRUE(isActive(summary->chip(0)));
+    EXPECT_EQ(summary->chip(1)->text(), QStringLiteral("Disabled"));
+    EXPECT_FALSE(isActive(summary->chip(1)));
+    EXPECT_EQ(summary->chip(2)->text(), QStringLiteral("Enabled"));
+    EXPECT_TRUE(isActive(summary->chip(2)));
     EXPECT_EQ(preferences_.getString(QStringLiteral("settings.themeMode")), QStringLiteral("light"));
     // The maintenance tools show only outside the test runner (VELMORANT_UNDER_TEST_RUNNER).
     EXPECT_EQ(screen_->debugSection() != nullptr, DesktopPlatform::isDesktopRuntime());
@@ -81,15 +88,15 @@ TEST_F(SettingsScreenTest, SwitchingOffShowsAtOnceIsStoredAndSurvivesARestart)
     screen_->show();
     testing::clickWidget(screen_->autoReconnectSwitch());
     EXPECT_FALSE(viewModel().state().autoReconnect);
-    EXPECT_EQ(screen_->summary()->chip(2)->label(), QStringLiteral("Disabled"));
-    EXPECT_FALSE(screen_->summary()->chip(2)->isActive());
+    EXPECT_EQ(screen_->summary()->chip(2)->text(), QStringLiteral("Disabled"));
+    EXPECT_FALSE(isActive(screen_->summary()->chip(2)));
     ASSERT_TRUE(preferences_.contains(QStringLiteral("settings.autoReconnect")));
     EXPECT_FALSE(preferences_.getBool(QStringLiteral("settings.autoReconnect"), true));
 
     start();
     EXPECT_FALSE(viewModel().state().autoReconnect);
     EXPECT_FALSE(screen_->autoReconnectSwitch()->isChecked());
-    EXPECT_EQ(screen_->summary()->chip(2)->label(), QStringLiteral("Disabled"));
+    EXPECT_EQ(screen_->summary()->chip(2)->text(), QStringLiteral("Disabled"));
 }
 
 TEST_F(SettingsScreenTest, TheViewModelPublishesBeforeItWrites)
@@ -110,8 +117,8 @@ TEST_F(SettingsScreenTest, ReadsTheStoredMonitorFlagAndAutoReconnectAtCreation)
     start();
     EXPECT_TRUE(viewModel().state().monitorEnabled);
     EXPECT_FALSE(viewModel().state().autoReconnect);
-    EXPECT_EQ(screen_->summary()->chip(1)->label(), QStringLiteral("Enabled"));
-    EXPECT_TRUE(screen_->summary()->chip(1)->isActive());
+    EXPECT_EQ(screen_->summary()->chip(1)->text(), QStringLiteral("Enabled"));
+    EXPECT_TRUE(isActive(screen_->summary()->chip(1)));
 }
 
 TEST_F(SettingsScreenTest, ChipsThatShowOnlyAValueSayWhatItIsOf)
@@ -129,7 +136,7 @@ TEST_F(SettingsScreenTest, ChipsThatShowOnlyAValueSayWhatItIsOf)
         start();
         screen_->show();
         for (int i = 0; i < 3; ++i) {
-            const SettingChip* chip = screen_->summary()->chip(i);
+            const StatusPill* chip = screen_->summary()->chip(i);
             EXPECT_EQ(chip->toolTip(), test.names[i]) << i;
             EXPECT_EQ(chip->accessibleName(), test.names[i]) << i;
             EXPECT_GE(chip->height(), 32) << i;
@@ -145,9 +152,9 @@ TEST_F(SettingsScreenTest, SpeaksThai)
     AppLocalizations::overrideActiveLocale(QLocale(QLocale::Thai));
     start();
     EXPECT_EQ(screen_->findChild<QLabel*>(QStringLiteral("settingsTitle"))->text(), QStringLiteral("ตั้งค่า"));
-    EXPECT_EQ(screen_->summary()->chip(0)->label(), QStringLiteral("ธีมเดิม"));
-    EXPECT_EQ(screen_->summary()->chip(1)->label(), QStringLiteral("ปิด"));
-    EXPECT_EQ(screen_->summary()->chip(2)->label(), QStringLiteral("เปิด"));
+    EXPECT_EQ(screen_->summary()->chip(0)->text(), QStringLiteral("ธีมเดิม"));
+    EXPECT_EQ(screen_->summary()->chip(1)->text(), QStringLiteral("ปิด"));
+    EXPECT_EQ(screen_->summary()->chip(2)->text(), QStringLiteral("เปิด"));
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include "viewmodels/settings_view_model.h"
 #include "views/screens/settings/desktop_support_check_screen.h"
 #include "views/screens/settings/notice_card.h"
-#include "views/screens/settings/setting_chip.h"
 #include "views/screens/settings/settings_screen.h"
 #include "views/screens/settings/settings_summary_card.h"
 #include "views/widgets/page_stack.h"
+#include "views/widgets/status_pill.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ TEST(SettingsScreenshotChild, DISABLED_Render)
     ASSERT_TRUE(stack.grab().save(kScreenshots + QStringLiteral("/settings_%1.png").arg(language)));
 
     // The auto-reconnect chip shows only its value; its tooltip says what the value is of.
-    SettingChip* chip = settings->summary()->chip(2);
+    StatusPill* chip = settings->summary()->chip(2);
     QToolTip::showText(chip->mapToGlobal(QPoint(chip->width() / 2, chip->height())), chip->toolTip(), chip);
     test::pumpEvents(300);
     ASSERT_TRUE(QDir().mkpath(kFaultScreenshots));

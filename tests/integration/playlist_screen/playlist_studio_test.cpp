@@ -15,7 +15,7 @@
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/confirm_dialog.h"
 #include "views/screens/playlist/music_card.h"
-#include "views/screens/playlist/music_scrub.h"
+#include "views/widgets/scrub_slider.h"
 #include "views/widgets/search_field.h"
 #include "views/widgets/overlay/snack_bar.h"
 #include "views/widgets/text_prompt_dialog.h"

@@ -14,14 +14,13 @@
 #include "views/screens/recordings/recording_row.h"
 #include "views/screens/recordings/recordings_library.h"
 #include "views/screens/recordings/recordings_screen.h"
-#include "views/screens/recordings/scrub_bar.h"
 #include "views/shell/desktop_nav_item.h"
 #include "views/shell/desktop_navigation_pane.h"
 #include "views/shell/desktop_shell.h"
 #include "views/widgets/confirm_dialog.h"
 #include "views/widgets/popup_menu.h"
-#include "views/widgets/overlay/snack_bar.h"
 #include "views/widgets/overlay/snack_messenger.h"
+#include "views/widgets/scrub_slider.h"
 #include "views/widgets/text_prompt_dialog.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 #include "program_clock_overlay.h"
 
 #include "graphics_text.h"
-#include "overlay_icons.h"
 #include "sprite_cache.h"
 #include "theme/app_theme.h"
+#include "views/widgets/glyph_icon.h"
 
 #include <QDateTime>
 #include <QPainter>
@@ -91,8 +91,8 @@ void ProgramClockOverlay::_paintPill(QPainter& painter, const Face& face, Progra
     painter.fillPath(shape, face.isUrgent ? QColor::fromRgbF(1.0f, 0x47 / 255.0f, 0x57 / 255.0f, 0.88f)
                                           : QColor::fromRgbF(0, 0, 0, 0.72f));
     const double middle = pill.center().y();
-    const OverlayIcon icon = mode == ProgramClockMode::clock ? OverlayIcon::clock : OverlayIcon::hourglass;
-    paintOverlayIcon(painter, icon, QRectF(pill.left() + kPadX, middle - kIcon / 2, kIcon, kIcon), Qt::white);
+    const GlyphIcon::Kind icon = mode == ProgramClockMode::clock ? GlyphIcon::Kind::solidClock : GlyphIcon::Kind::solidHourglass;
+    GlyphIcon::paint(painter, icon, Qt::white, QRectF(pill.left() + kPadX, middle - kIcon / 2, kIcon, kIcon));
     GraphicsText::drawTabular(painter,
                               QPointF(pill.left() + kPadX + kIcon + kGap, middle - GraphicsText::height(font) / 2),
                               face.text, font, Qt::white);

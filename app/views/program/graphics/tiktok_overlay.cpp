@@ -1,8 +1,8 @@
 #include "tiktok_overlay.h"
 
 #include "graphics_text.h"
-#include "overlay_icons.h"
 #include "sprite_cache.h"
+#include "views/widgets/glyph_icon.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -31,16 +31,16 @@ constexpr double kRailRight = 8;
 constexpr double kRailBottom = 14;
 
 struct RailEntry {
-    OverlayIcon icon;
+    GlyphIcon::Kind icon;
     QRgb colour;
     const char16_t* label;
 };
 
 constexpr std::array<RailEntry, 4> kRailEntries = {{
-    {OverlayIcon::heart, 0xFFFF2D55, u"12.4K"},
-    {OverlayIcon::comment, 0xFFFFFFFF, u"842"},
-    {OverlayIcon::bookmark, 0xFFFFFFFF, u"1.2K"},
-    {OverlayIcon::share, 0xFFFFFFFF, u"Share"},
+    {GlyphIcon::Kind::solidHeart, 0xFFFF2D55, u"12.4K"},
+    {GlyphIcon::Kind::solidComment, 0xFFFFFFFF, u"842"},
+    {GlyphIcon::Kind::solidBookmark, 0xFFFFFFFF, u"1.2K"},
+    {GlyphIcon::Kind::solidShare, 0xFFFFFFFF, u"Share"},
 }};
 
 QFont railLabelFont()
@@ -137,7 +137,7 @@ void TikTokOverlay::_textColumn(QPainter& painter, const ProgramFx& fx, QSizeF c
     y += 6;
     const QRectF note(left, y + (soundHeight - 15) / 2, 15, 15);
     GraphicsText::withShadow(painter, note, shadow,
-                             [&](QPainter& target) { paintOverlayIcon(target, OverlayIcon::musicNote, note, Qt::white); });
+                             [&](QPainter& target) { GlyphIcon::paint(target, GlyphIcon::Kind::solidNote, Qt::white, note); });
     const QString sound = GraphicsText::elided(soundFont, soundLine(QString::fromStdString(fx.tiktokSoundLabel)),
                                                std::max(1.0, width - 20));
     GraphicsText::draw(painter, QPointF(left + 20, y + (soundHeight - GraphicsText::height(soundFont)) / 2), sound,
@@ -150,12 +150,12 @@ void TikTokOverlay::_avatar(QPainter& painter, QPointF topLeft)
     painter.setPen(QPen(Qt::white, 1.6));
     painter.setBrush(QColor::fromRgba(0xFF2A2A2A));
     painter.drawEllipse(centre, 22 - 0.8, 22 - 0.8);
-    paintOverlayIcon(painter, OverlayIcon::person, QRectF(centre - QPointF(13, 13), QSizeF(26, 26)), Qt::white);
+    GlyphIcon::paint(painter, GlyphIcon::Kind::solidPerson, Qt::white, QRectF(centre - QPointF(13, 13), QSizeF(26, 26)));
     const QPointF plusCentre(centre.x(), topLeft.y() + kAvatarBoxHeight - 10);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor::fromRgba(0xFFFF2D55));
     painter.drawEllipse(plusCentre, 10, 10);
-    paintOverlayIcon(painter, OverlayIcon::plus, QRectF(plusCentre - QPointF(7.5, 7.5), QSizeF(15, 15)), Qt::white);
+    GlyphIcon::paint(painter, GlyphIcon::Kind::solidPlus, Qt::white, QRectF(plusCentre - QPointF(7.5, 7.5), QSizeF(15, 15)));
 }
 
 double TikTokOverlay::_railItem(QPainter& painter, QPointF topCentre, int item)
@@ -164,7 +164,7 @@ double TikTokOverlay::_railItem(QPainter& painter, QPointF topCentre, int item)
     const SoftShadow& shadow = GraphicsText::socialShadow();
     const QRectF icon(topCentre.x() - kRailIcon / 2, topCentre.y(), kRailIcon, kRailIcon);
     GraphicsText::withShadow(painter, icon, shadow, [&](QPainter& target) {
-        paintOverlayIcon(target, entry.icon, icon, QColor::fromRgba(entry.colour));
+        GlyphIcon::paint(target, entry.icon, QColor::fromRgba(entry.colour), icon);
     });
     const QFont font = railLabelFont();
     const QString label = QString::fromUtf16(entry.label);
@@ -185,7 +185,7 @@ void TikTokOverlay::_spinningDisc(QPainter& painter, QPointF centre, double turn
         sprite.setPen(QPen(Qt::black, 2));
         sprite.setBrush(fill);
         sprite.drawEllipse(middle, kDisc / 2 - 1, kDisc / 2 - 1);
-        paintOverlayIcon(sprite, OverlayIcon::musicNote, QRectF(middle - QPointF(8, 8), QSizeF(16, 16)), Qt::white);
+        GlyphIcon::paint(sprite, GlyphIcon::Kind::solidNote, Qt::white, QRectF(middle - QPointF(8, 8), QSizeF(16, 16)));
     });
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

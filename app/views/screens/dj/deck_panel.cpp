@@ -7,7 +7,6 @@
 #include "views/screens/dj/bpm_display.h"
 #include "views/screens/dj/deck_buttons.h"
 #include "views/screens/dj/deck_slider.h"
-#include "views/screens/dj/dj_glyphs.h"
 #include "views/screens/dj/dj_texts.h"
 #include "views/screens/dj/hot_cue_pad.h"
 #include "views/screens/dj/jog_wheel.h"
@@ -37,13 +36,6 @@ const QColor kDeckIconDim(255, 255, 255, 60);
 RoundIconButton* deckRoundButton(GlyphIcon::Kind kind, const QString& tooltip, QWidget* parent)
 {
     auto* button = new RoundIconButton(GlyphIcon::pixmap(kind, kDeckIconBright, 18), GlyphIcon::pixmap(kind, kDeckIconDim, 18), parent);
-    IconControl::setName(button, tooltip);
-    return button;
-}
-
-RoundIconButton* deckRoundButton(DjGlyphs::Kind kind, const QString& tooltip, QWidget* parent)
-{
-    auto* button = new RoundIconButton(DjGlyphs::pixmap(kind, kDeckIconBright, 18), DjGlyphs::pixmap(kind, kDeckIconDim, 18), parent);
     IconControl::setName(button, tooltip);
     return button;
 }
@@ -83,9 +75,9 @@ TransportRow::TransportRow(QColor accent, QWidget* parent) : QWidget(parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     _restart = deckRoundButton(GlyphIcon::Kind::skipBack, DjTexts::backToStart(), this);
-    _back10 = deckRoundButton(DjGlyphs::Kind::replay10, DjTexts::back10(), this);
+    _back10 = deckRoundButton(GlyphIcon::Kind::replay10, DjTexts::back10(), this);
     _play = new CenterPlayButton(accent, this);
-    _forward10 = deckRoundButton(DjGlyphs::Kind::forward10, DjTexts::forward10(), this);
+    _forward10 = deckRoundButton(GlyphIcon::Kind::forward10, DjTexts::forward10(), this);
     _skipNext = deckRoundButton(GlyphIcon::Kind::skipForward, DjTexts::nextTrack(), this);
     _skipNext->setEnabled(false);
     _restart->setObjectName(QStringLiteral("restart"));
@@ -167,9 +159,9 @@ DeckPanel::DeckPanel(QString deck, QString title, QColor accent, DjViewModel& mo
     auto* buttons = new QHBoxLayout;
     _tap = new ChunkyButton(GlyphIcon::pixmap(GlyphIcon::Kind::touch, Qt::white, 16), QStringLiteral("TAP"), accent, this);
     _tap->setObjectName(QStringLiteral("tap"));
-    _sync = new ChunkyButton(DjGlyphs::pixmap(DjGlyphs::Kind::sync, Qt::white, 16), QStringLiteral("SYNC"), accent, this);
+    _sync = new ChunkyButton(GlyphIcon::pixmap(GlyphIcon::Kind::sync, Qt::white, 16), QStringLiteral("SYNC"), accent, this);
     _sync->setObjectName(QStringLiteral("sync"));
-    auto* resetBpm = new SmallIconButton(DjGlyphs::pixmap(DjGlyphs::Kind::refresh, kDeckIconBright, 20), this);
+    auto* resetBpm = new SmallIconButton(GlyphIcon::pixmap(GlyphIcon::Kind::refresh, kDeckIconBright, 20), this);
     resetBpm->setObjectName(QStringLiteral("resetBpm"));
     IconControl::setName(resetBpm, DjTexts::resetBpm());
     buttons->addWidget(_tap, 1);

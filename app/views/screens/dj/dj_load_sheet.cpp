@@ -1,7 +1,6 @@
 #include "views/screens/dj/dj_load_sheet.h"
 
 #include "views/screens/dj/dj_colors.h"
-#include "views/screens/dj/dj_glyphs.h"
 #include "views/screens/dj/dj_texts.h"
 #include "views/widgets/elided_label.h"
 #include "views/widgets/glyph_icon.h"
@@ -93,7 +92,7 @@ DjLoadSheet::DjLoadSheet(const QString& deck, std::vector<AudioTrack> queue, std
     pick->setObjectName(QStringLiteral("pickFiles"));
     auto* pickRow = new QHBoxLayout(pick);
     auto* folder = new QLabel(pick);
-    folder->setPixmap(DjGlyphs::pixmap(DjGlyphs::Kind::folder, DjColors::deckA(), 28));
+    folder->setPixmap(GlyphIcon::pixmap(GlyphIcon::Kind::folder, DjColors::deckA(), 28));
     auto* pickText = new QVBoxLayout;
     pickText->addWidget(djSheetLabel(DjTexts::pickAudioFiles(), QStringLiteral("color: white; font-weight: 700;"), pick));
     pickText->addWidget(

@@ -2,7 +2,6 @@
 
 #include "theme/view_style.h"
 #include "views/screens/dj/dj_colors.h"
-#include "views/screens/dj/dj_glyphs.h"
 #include "views/screens/dj/dj_texts.h"
 #include "views/widgets/glyph_icon.h"
 
@@ -177,7 +176,7 @@ void BeatMatchHint::setValues(double bpmA, double bpmB)
         return;
     const QColor color = QColor::fromRgba(matched ? ViewStyle::kGreen : ViewStyle::kGrey);
     _icon->setPixmap(matched ? GlyphIcon::pixmap(GlyphIcon::Kind::check, color, 14)
-                             : DjGlyphs::pixmap(DjGlyphs::Kind::compareArrows, color, 14));
+                             : GlyphIcon::pixmap(GlyphIcon::Kind::compareArrows, color, 14));
     _text->setText(text);
     _text->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; font-weight: 600;").arg(ViewStyle::css(color.rgba())));
 }

@@ -4,10 +4,10 @@
 #include "util/launch_task.h"
 #include "util/provider_container.h"
 #include "viewmodels/effects_view_model.h"
-#include "views/screens/effects/effect_slider.h"
 #include "views/screens/effects/effects_texts.h"
 #include "views/widgets/card_style.h"
 #include "views/widgets/glyph_icon.h"
+#include "views/widgets/level_slider.h"
 #include "views/widgets/titled_scroll_page.h"
 
 #include <QHBoxLayout>
@@ -90,16 +90,16 @@ EffectsScreen::EffectsScreen(ProviderContainer& providers, QWidget* parent)
 
     EffectsViewModel& viewModel = _viewModel;
     const auto band = [](double value) { return EffectsTexts::bandSliderValue(value); };
-    _bass = new EffectSlider(EffectsTexts::bass(), -1, 1, ViewStyle::kPurple, band);
-    _mid = new EffectSlider(EffectsTexts::mid(), -1, 1, ViewStyle::kTeal, band);
-    _treble = new EffectSlider(EffectsTexts::treble(), -1, 1, ViewStyle::kGreen, band);
-    _reverb = new EffectSlider(EffectsTexts::wetMix(), 0, 1, ViewStyle::kPurple,
+    _bass = new LevelSlider(EffectsTexts::bass(), -1, 1, ViewStyle::kPurple, band);
+    _mid = new LevelSlider(EffectsTexts::mid(), -1, 1, ViewStyle::kTeal, band);
+    _treble = new LevelSlider(EffectsTexts::treble(), -1, 1, ViewStyle::kGreen, band);
+    _reverb = new LevelSlider(EffectsTexts::wetMix(), 0, 1, ViewStyle::kPurple,
                                [](double value) { return EffectsTexts::percent(value, 1.0); });
-    _delayTime = new EffectSlider(EffectsTexts::time(), 0, kMaximumDelayMs, ViewStyle::kPurple,
+    _delayTime = new LevelSlider(EffectsTexts::time(), 0, kMaximumDelayMs, ViewStyle::kPurple,
                                   [](double value) { return EffectsTexts::milliseconds(value); });
-    _delayFeedback = new EffectSlider(EffectsTexts::feedback(), 0, kMaximumFeedback, ViewStyle::kPurple,
+    _delayFeedback = new LevelSlider(EffectsTexts::feedback(), 0, kMaximumFeedback, ViewStyle::kPurple,
                                       [](double value) { return EffectsTexts::percent(value, kMaximumFeedback); });
-    _delayMix = new EffectSlider(EffectsTexts::wetMix(), 0, 1, ViewStyle::kPurple,
+    _delayMix = new LevelSlider(EffectsTexts::wetMix(), 0, 1, ViewStyle::kPurple,
                                  [](double value) { return EffectsTexts::percent(value, 1.0); });
     _bass->setObjectName(QStringLiteral("bassSlider"));
     _mid->setObjectName(QStringLiteral("midSlider"));
@@ -108,14 +108,14 @@ EffectsScreen::EffectsScreen(ProviderContainer& providers, QWidget* parent)
     _delayTime->setObjectName(QStringLiteral("delayTimeSlider"));
     _delayFeedback->setObjectName(QStringLiteral("delayFeedbackSlider"));
     _delayMix->setObjectName(QStringLiteral("delayMixSlider"));
-    connect(_bass, &EffectSlider::valueMoved, this, [&viewModel](double value) { viewModel.setBass(value); });
-    connect(_mid, &EffectSlider::valueMoved, this, [&viewModel](double value) { viewModel.setMid(value); });
-    connect(_treble, &EffectSlider::valueMoved, this, [&viewModel](double value) { viewModel.setTreble(value); });
-    connect(_reverb, &EffectSlider::valueMoved, this, [&viewModel](double value) { viewModel.setReverb(value); });
-    connect(_delayTime, &EffectSlider::valueMoved, this, [&viewModel](double value) { viewModel.setDelayTime(value); });
-    connect(_delayFeedback, &EffectSlider::valueMoved, this,
+    connect(_bass, &LevelSlider::valueMoved, this, [&viewModel](double value) { viewModel.setBass(value); });
+    connect(_mid, &LevelSlider::valueMoved, this, [&viewModel](double value) { viewModel.setMid(value); });
+    connect(_treble, &LevelSlider::valueMoved, this, [&viewModel](double value) { viewModel.setTreble(value); });
+    connect(_reverb, &LevelSlider::valueMoved, this, [&viewModel](double value) { viewModel.setReverb(value); });
+    connect(_delayTime, &LevelSlider::valueMoved, this, [&viewModel](double value) { viewModel.setDelayTime(value); });
+    connect(_delayFeedback, &LevelSlider::valueMoved, this,
             [&viewModel](double value) { viewModel.setDelayFeedback(value); });
-    connect(_delayMix, &EffectSlider::valueMoved, this, [&viewModel](double value) { viewModel.setDelayMix(value); });
+    connect(_delayMix, &LevelSlider::valueMoved, this, [&viewModel](double value) { viewModel.setDelayMix(value); });
 
     column->addWidget(_summaryCard());
     column->addWidget(effectsSection(GlyphIcon::Kind::equalizer, EffectsTexts::equalizer(), {_bass, _mid, _treble}, {}, body));

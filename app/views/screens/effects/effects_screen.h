@@ -8,8 +8,8 @@ class QPushButton;
 
 namespace vlm::app {
 
-class EffectSlider;
 class EffectsViewModel;
+class LevelSlider;
 class ProviderContainer;
 
 // The effects destination: the chain's summary with a reset, then the EQ, reverb and delay
@@ -24,13 +24,13 @@ public:
     QLabel* equalizerChip() const { return _equalizerChip; }
     QLabel* reverbChip() const { return _reverbChip; }
     QLabel* delayChip() const { return _delayChip; }
-    EffectSlider* bass() const { return _bass; }
-    EffectSlider* mid() const { return _mid; }
-    EffectSlider* treble() const { return _treble; }
-    EffectSlider* reverb() const { return _reverb; }
-    EffectSlider* delayTime() const { return _delayTime; }
-    EffectSlider* delayFeedback() const { return _delayFeedback; }
-    EffectSlider* delayMix() const { return _delayMix; }
+    LevelSlider* bass() const { return _bass; }
+    LevelSlider* mid() const { return _mid; }
+    LevelSlider* treble() const { return _treble; }
+    LevelSlider* reverb() const { return _reverb; }
+    LevelSlider* delayTime() const { return _delayTime; }
+    LevelSlider* delayFeedback() const { return _delayFeedback; }
+    LevelSlider* delayMix() const { return _delayMix; }
 
 private:
     QWidget* _summaryCard();
@@ -42,13 +42,13 @@ private:
     QLabel* _equalizerChip = nullptr;
     QLabel* _reverbChip = nullptr;
     QLabel* _delayChip = nullptr;
-    EffectSlider* _bass = nullptr;
-    EffectSlider* _mid = nullptr;
-    EffectSlider* _treble = nullptr;
-    EffectSlider* _reverb = nullptr;
-    EffectSlider* _delayTime = nullptr;
-    EffectSlider* _delayFeedback = nullptr;
-    EffectSlider* _delayMix = nullptr;
+    LevelSlider* _bass = nullptr;
+    LevelSlider* _mid = nullptr;
+    LevelSlider* _treble = nullptr;
+    LevelSlider* _reverb = nullptr;
+    LevelSlider* _delayTime = nullptr;
+    LevelSlider* _delayFeedback = nullptr;
+    LevelSlider* _delayMix = nullptr;
 };
 
 }  // namespace vlm::app

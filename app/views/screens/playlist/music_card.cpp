@@ -5,7 +5,6 @@
 #include "util/launch_task.h"
 #include "util/provider_container.h"
 #include "viewmodels/audio_view_model.h"
-#include "views/screens/playlist/music_scrub.h"
 #include "views/screens/playlist/playlist_page.h"
 #include "views/screens/playlist/playlist_texts.h"
 #include "views/widgets/card_style.h"
@@ -14,6 +13,7 @@
 #include "views/widgets/icon_control.h"
 #include "views/widgets/layout_rows.h"
 #include "views/widgets/overlay/snack_messenger.h"
+#include "views/widgets/scrub_slider.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -171,7 +171,9 @@ MusicCard::MusicCard(ProviderContainer& providers, std::function<void()> onOpenP
     nowPlaying->addLayout(nowTexts, 1);
     section->addLayout(nowPlaying);
 
-    _scrub = new MusicScrub([this](double seconds) { launch(_audio.seekTo(seconds)); }, _queueSection);
+    _scrub = new ScrubSlider(ScrubSlider::Look::plain, _queueSection);
+    _scrub->setObjectName(QStringLiteral("musicScrub"));
+    connect(_scrub, &ScrubSlider::seekRequested, this, [this](double seconds) { launch(_audio.seekTo(seconds)); });
     section->addWidget(_scrub);
 
     auto* transport = new QHBoxLayout();

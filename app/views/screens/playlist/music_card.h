@@ -20,8 +20,8 @@ namespace vlm::app {
 class AudioViewModel;
 class CardStyle;
 class ElidedLabel;
-class MusicScrub;
 class ProviderContainer;
+class ScrubSlider;
 
 // One entry of the music card's queue list; a click plays it.
 class MusicCardQueueRow : public QWidget {
@@ -61,7 +61,7 @@ public:
                        QWidget* parent = nullptr);
     ~MusicCard() override;
 
-    MusicScrub* scrub() const { return _scrub; }
+    ScrubSlider* scrub() const { return _scrub; }
     std::vector<MusicCardQueueRow*> rows() const;
     // The page opened by "Open playlist" without a callback, while it is open.
     QWidget* playlistPage() const { return _page; }
@@ -80,7 +80,7 @@ private:
     QWidget* _queueSection = nullptr;
     ElidedLabel* _title = nullptr;
     ElidedLabel* _artist = nullptr;
-    MusicScrub* _scrub = nullptr;
+    ScrubSlider* _scrub = nullptr;
     QToolButton* _playPause = nullptr;
     QScrollArea* _listScroll = nullptr;
     QWidget* _list = nullptr;

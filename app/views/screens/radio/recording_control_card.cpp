@@ -5,7 +5,6 @@
 #include "util/format_utils.h"
 #include "util/launch_task.h"
 #include "viewmodels/recording_view_model.h"
-#include "views/screens/recordings/recording_glyphs.h"
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/icon_control.h"
 
@@ -21,7 +20,7 @@ namespace {
 
 QPixmap recordDot(const QColor& color, int size)
 {
-    return RecordingGlyphs::pixmap(RecordingGlyphs::Kind::dot, color, size);
+    return GlyphIcon::pixmap(GlyphIcon::Kind::dot, color, size);
 }
 
 void keepPlaceWhenHidden(QWidget* widget)
@@ -113,7 +112,7 @@ void RecordingControlCard::_render()
     _count->setText(QString::number(state.files.size()));
     IconControl::setName(_count, AppLocalizations::copy(QStringLiteral("Recordings: %1"), QStringLiteral("ไฟล์อัด: %1"))
                                      .arg(state.files.size()));
-    _count->setIcon(_onOpenRecordings ? QIcon(RecordingGlyphs::pixmap(RecordingGlyphs::Kind::chevronRight, RadioStyle::color(RadioStyle::kGrey), 16))
+    _count->setIcon(_onOpenRecordings ? QIcon(GlyphIcon::pixmap(GlyphIcon::Kind::chevronRight, RadioStyle::color(RadioStyle::kGrey), 16))
                                       : QIcon());
     _error->setVisible(state.lastError.has_value());
     _error->setText(state.lastError ? QString::fromStdString(*state.lastError) : QString());

@@ -2,14 +2,13 @@
 
 #include "l10n/app_localizations.h"
 #include "record_orb.h"
-#include "recording_glyphs.h"
 #include "recording_input_meter.h"
 #include "recordings_texts.h"
-#include "status_pill.h"
 #include "theme/view_style.h"
 #include "util/format_utils.h"
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/level_slider.h"
+#include "views/widgets/status_pill.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,7 +37,7 @@ RecordingConsoleCard::RecordingConsoleCard(QWidget* parent) : QWidget(parent)
     auto* title = new QLabel(AppLocalizations::copy(QStringLiteral("Full-mix recorder"), QStringLiteral("เครื่องอัด Full Mix")), this);
     title->setFont(ViewStyle::scaled(title->font(), 1.15, QFont::Bold));
     titleRow->addWidget(title);
-    _statePill = new StatusPill(true, this);
+    _statePill = new StatusPill(StatusPill::Size::compact, this);
     _statePill->setObjectName(QStringLiteral("recorderStatePill"));
     titleRow->addWidget(_statePill);
     titleRow->addStretch(1);
@@ -77,10 +76,10 @@ RecordingConsoleCard::RecordingConsoleCard(QWidget* parent) : QWidget(parent)
     layout->addWidget(_record);
 
     auto* pills = new QHBoxLayout();
-    _livePill = new StatusPill(false, this);
+    _livePill = new StatusPill(StatusPill::Size::regular, this);
     _livePill->setObjectName(QStringLiteral("recorderLivePill"));
     pills->addWidget(_livePill);
-    _filesPill = new StatusPill(false, this);
+    _filesPill = new StatusPill(StatusPill::Size::regular, this);
     _filesPill->setObjectName(QStringLiteral("recorderFilesPill"));
     pills->addWidget(_filesPill);
     pills->addStretch(1);
@@ -103,7 +102,7 @@ void RecordingConsoleCard::setValues(const RecordingConsoleValues& values)
     const QRgb stateColor = values.isRecording ? ViewStyle::kRed : ViewStyle::kPurple;
     _orb->setRecording(values.isRecording);
     if (values.isRecording) {
-        _statePill->setValues(RecordingGlyphs::pixmap(RecordingGlyphs::Kind::dot, ViewStyle::color(ViewStyle::kRed), 12),
+        _statePill->setValues(GlyphIcon::pixmap(GlyphIcon::Kind::dot, ViewStyle::color(ViewStyle::kRed), 12),
                               AppLocalizations::copy(QStringLiteral("Recording"), QStringLiteral("กำลังอัด")), ViewStyle::kRed);
     } else {
         _statePill->setValues(GlyphIcon::pixmap(GlyphIcon::Kind::check, ViewStyle::color(ViewStyle::kPurple), 12),
@@ -121,7 +120,7 @@ void RecordingConsoleCard::setValues(const RecordingConsoleValues& values)
         _record->setIcon(GlyphIcon::icon(GlyphIcon::Kind::stop, Qt::white));
     } else {
         _record->setText(AppLocalizations::copy(QStringLiteral("Start recording"), QStringLiteral("เริ่มอัด")));
-        _record->setIcon(QIcon(RecordingGlyphs::pixmap(RecordingGlyphs::Kind::dot, Qt::white, 20)));
+        _record->setIcon(QIcon(GlyphIcon::pixmap(GlyphIcon::Kind::dot, Qt::white, 20)));
     }
     ViewStyle::setCss(_record, QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 14px;"
                                               " font-weight: bold; font-size: 15px; }"
@@ -136,7 +135,7 @@ void RecordingConsoleCard::setValues(const RecordingConsoleValues& values)
         _livePill->setValues(GlyphIcon::pixmap(GlyphIcon::Kind::check, ViewStyle::color(ViewStyle::kPurple), 14),
                              AppLocalizations::copy(QStringLiteral("Ready"), QStringLiteral("พร้อม")), ViewStyle::kPurple);
     }
-    _filesPill->setValues(RecordingGlyphs::pixmap(RecordingGlyphs::Kind::folder, ViewStyle::color(ViewStyle::kGrey), 14),
+    _filesPill->setValues(GlyphIcon::pixmap(GlyphIcon::Kind::folder, ViewStyle::color(ViewStyle::kGrey), 14),
                           RecordingsTexts::savedFiles(values.fileCount), ViewStyle::kGrey);
 }
 

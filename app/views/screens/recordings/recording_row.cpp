@@ -2,12 +2,12 @@
 
 #include "l10n/app_localizations.h"
 #include "recordings_texts.h"
-#include "scrub_bar.h"
 #include "theme/view_style.h"
 #include "util/format_utils.h"
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/icon_control.h"
 #include "views/widgets/popup_menu.h"
+#include "views/widgets/scrub_slider.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -84,16 +84,17 @@ void RecordingRow::setValues(const RecordingRowValues& values)
         IconControl::setName(_play, AppLocalizations::copy(QStringLiteral("Listen"), QStringLiteral("เปิดฟัง")));
     // Only the previewed row has a scrub bar; it is made when first needed.
     if (values.isPreviewFile && !_scrub) {
-        _scrub = new ScrubBar(this);
+        _scrub = new ScrubSlider(ScrubSlider::Look::accent, this);
+        _scrub->setObjectName(QStringLiteral("scrubBar"));
         // Under the name: the play control's width and the gap.
         _scrub->setContentsMargins(kPlaySize + 10, 0, 8, 0);
-        connect(_scrub, &ScrubBar::seekRequested, this, &RecordingRow::seekRequested);
+        connect(_scrub, &ScrubSlider::seekRequested, this, &RecordingRow::seekRequested);
         _outer->addWidget(_scrub);
     }
     if (_scrub) {
         _scrub->setVisible(values.isPreviewFile);
         if (values.isPreviewFile)
-            _scrub->setValues(values.positionMs, values.lengthMs, true);
+            _scrub->setPosition(values.positionMs / 1000.0, values.lengthMs / 1000.0);
     }
     _updateToolTip();
     update();

@@ -14,7 +14,7 @@ class QVBoxLayout;
 namespace vlm::app {
 
 class PopupMenu;
-class ScrubBar;
+class ScrubSlider;
 
 struct RecordingRowValues {
     RecordedFile file;
@@ -40,7 +40,7 @@ public:
     QToolButton* playButton() const { return _play; }
     QToolButton* menuButton() const { return _menuButton; }
     // None until the row is first previewed.
-    ScrubBar* scrubBar() const { return _scrub; }
+    ScrubSlider* scrubBar() const { return _scrub; }
     QString metaText() const;
     // The name as painted at the row's width, cut with "…" when it does not fit; the row's
     // tooltip then holds it whole.
@@ -71,7 +71,7 @@ private:
     QFont _metaFont;
     QStringList _meta;
     QToolButton* _menuButton = nullptr;
-    ScrubBar* _scrub = nullptr;
+    ScrubSlider* _scrub = nullptr;
     QVBoxLayout* _outer = nullptr;
 };
 

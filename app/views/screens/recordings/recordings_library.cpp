@@ -1,7 +1,6 @@
 #include "recordings_library.h"
 
 #include "l10n/app_localizations.h"
-#include "recording_glyphs.h"
 #include "recordings_texts.h"
 #include "theme/view_style.h"
 #include "views/widgets/card_style.h"
@@ -58,7 +57,7 @@ RecordingsLibrary::RecordingsLibrary(QWidget* parent) : QWidget(parent)
     header->addWidget(_count);
     header->addStretch(1);
     // Desktop Qt has no pull-to-refresh.
-    _refresh = new QPushButton(QIcon(RecordingGlyphs::pixmap(RecordingGlyphs::Kind::refresh, ViewStyle::color(ViewStyle::kPurple), 18)),
+    _refresh = new QPushButton(QIcon(GlyphIcon::pixmap(GlyphIcon::Kind::refresh, ViewStyle::color(ViewStyle::kPurple), 18)),
                                AppLocalizations::copy(QStringLiteral("Refresh"), QStringLiteral("รีเฟรช")), this);
     _refresh->setObjectName(QStringLiteral("refreshButton"));
     _refresh->setFlat(true);

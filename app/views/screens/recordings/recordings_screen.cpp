@@ -4,11 +4,9 @@
 #include "platform/audio_transport_bridge.h"
 #include "preview_player.h"
 #include "recording_console_card.h"
-#include "recording_glyphs.h"
 #include "recordings_library.h"
 #include "recordings_texts.h"
 #include "session_card.h"
-#include "status_pill.h"
 #include "theme/view_style.h"
 #include "util/launch_task.h"
 #include "util/provider_container.h"
@@ -18,6 +16,7 @@
 #include "views/widgets/card_style.h"
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/overlay/snack_messenger.h"
+#include "views/widgets/status_pill.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -97,7 +96,7 @@ void RecordingsScreen::_buildWidgets()
     _title->setFont(ViewStyle::scaled(_title->font(), 1.6, QFont::Bold));
     header->addWidget(_title);
     header->addStretch(1);
-    _headerPill = new StatusPill(false, content);
+    _headerPill = new StatusPill(StatusPill::Size::regular, content);
     _headerPill->setObjectName(QStringLiteral("recordingsHeaderPill"));
     header->addWidget(_headerPill);
     _body->addLayout(header);
@@ -259,7 +258,7 @@ void RecordingsScreen::_render()
         _headerPill->setValues(GlyphIcon::pixmap(GlyphIcon::Kind::tower, ViewStyle::color(ViewStyle::kRed), 16),
                                RecordingsTexts::liveChannels(liveCount), ViewStyle::kRed);
     } else {
-        _headerPill->setValues(RecordingGlyphs::pixmap(RecordingGlyphs::Kind::ring, ViewStyle::color(ViewStyle::kGrey), 16),
+        _headerPill->setValues(GlyphIcon::pixmap(GlyphIcon::Kind::ring, ViewStyle::color(ViewStyle::kGrey), 16),
                                RecordingsTexts::liveChannels(0), ViewStyle::kGrey);
     }
     const auto [left, right] = meterLevels(state.isRecording, state.inputLeft, state.inputRight, _audio.state().vuLeft,

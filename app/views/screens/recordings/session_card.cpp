@@ -2,7 +2,6 @@
 
 #include "l10n/app_localizations.h"
 #include "metric_tile.h"
-#include "recording_glyphs.h"
 #include "recordings_texts.h"
 #include "theme/view_style.h"
 #include "util/format_utils.h"
@@ -65,7 +64,7 @@ SessionCard::SessionCard(QWidget* parent) : QWidget(parent)
 void SessionCard::setValues(const SessionValues& values)
 {
     if (values.isRecording) {
-        _status->setValue(RecordingGlyphs::pixmap(RecordingGlyphs::Kind::dot, ViewStyle::color(ViewStyle::kRed), 18),
+        _status->setValue(GlyphIcon::pixmap(GlyphIcon::Kind::dot, ViewStyle::color(ViewStyle::kRed), 18),
                           AppLocalizations::copy(QStringLiteral("Recording"), QStringLiteral("กำลังอัด")), ViewStyle::kRed);
     } else {
         _status->setValue(glyph(GlyphIcon::Kind::check, ViewStyle::kPurple),
@@ -80,7 +79,7 @@ void SessionCard::setValues(const SessionValues& values)
                        values.totalBitrateKbps < 1 ? QStringLiteral("--")
                                                    : QString::number(values.totalBitrateKbps) + QStringLiteral("k"),
                        ViewStyle::kGrey);
-    _library->setValue(RecordingGlyphs::pixmap(RecordingGlyphs::Kind::folder, ViewStyle::color(ViewStyle::kGrey), 18),
+    _library->setValue(GlyphIcon::pixmap(GlyphIcon::Kind::folder, ViewStyle::color(ViewStyle::kGrey), 18),
                        RecordingsTexts::savedFiles(values.fileCount), ViewStyle::kGrey);
 }
 

@@ -2,7 +2,6 @@
 
 #include "desktop_support_check_screen.h"
 #include "platform/desktop_platform.h"
-#include "section_header.h"
 #include "settings_summary_card.h"
 #include "settings_texts.h"
 #include "theme/view_style.h"
@@ -14,6 +13,7 @@
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/icon_control.h"
 #include "views/widgets/page_stack.h"
+#include "views/widgets/section_header.h"
 #include "views/widgets/tap_target.h"
 #include "views/widgets/titled_scroll_page.h"
 #include "views/widgets/toggle_switch.h"
@@ -32,15 +32,17 @@ SettingsScreen::SettingsScreen(ProviderContainer& providers, QWidget* parent)
     QVBoxLayout* column = page.column;
     column->setSpacing(12);
 
-    _summary = new SettingsSummaryCard(page.body);
-    column->addWidget(_summary);
+    _summary = new SettingsSummaryCard();
+    auto* summaryCard = new CardStyle(_summary, page.body);
+    summaryCard->setPadding(QMargins(16, 14, 16, 14));
+    column->addWidget(summaryCard);
 
-    column->addWidget(new SectionHeader(SettingsTexts::appearance(), page.body));
+    column->addWidget(new SectionHeader(SettingsTexts::appearance(), {}, page.body));
     auto* theme = _infoRow(GlyphIcon::Kind::palette, SettingsTexts::originalTheme(), SettingsTexts::keepsLightPalette(),
                            nullptr, page.body);
     column->addWidget(new CardStyle(theme, page.body));
 
-    column->addWidget(new SectionHeader(SettingsTexts::broadcast(), page.body));
+    column->addWidget(new SectionHeader(SettingsTexts::broadcast(), {}, page.body));
     _autoReconnect = new ToggleSwitch;
     _autoReconnect->setObjectName(QStringLiteral("autoReconnectSwitch"));
     IconControl::setName(_autoReconnect, SettingsTexts::autoReconnect());
@@ -56,7 +58,7 @@ SettingsScreen::SettingsScreen(ProviderContainer& providers, QWidget* parent)
         auto* debug = new QVBoxLayout(_debugSection);
         debug->setContentsMargins(0, 0, 0, 0);
         debug->setSpacing(12);
-        debug->addWidget(new SectionHeader(SettingsTexts::debug(), _debugSection));
+        debug->addWidget(new SectionHeader(SettingsTexts::debug(), {}, _debugSection));
         auto* support = new TapTarget(_debugSection);
         support->setObjectName(QStringLiteral("supportCheckRow"));
         auto* supportRow = _infoRow(GlyphIcon::Kind::shield, SettingsTexts::supportCheck(),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "views/widgets/summary_card.h"
 
 class QLabel;
 
@@ -8,7 +8,7 @@ namespace vlm::app {
 
 // The pads screen's summary: how many pads are loaded, and two pills with the sounding and
 // the looping counts (grey at 0, in their accent colour otherwise).
-class PadsSummaryCard : public QWidget {
+class PadsSummaryCard : public SummaryCard {
     Q_OBJECT
 public:
     explicit PadsSummaryCard(QWidget* parent = nullptr);
@@ -21,10 +21,8 @@ public:
 
 private:
     QLabel* _loaded = nullptr;
-    QLabel* _playingIcon = nullptr;
-    QLabel* _playing = nullptr;
-    QLabel* _loopingIcon = nullptr;
-    QLabel* _looping = nullptr;
+    StatusPill* _playing = nullptr;
+    StatusPill* _looping = nullptr;
 };
 
 }  // namespace vlm::app
