@@ -24,7 +24,7 @@
 #include "views/update/desktop_update_prompt.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/overlay/modal_dialog.h"
-#include "views/widgets/snack_bar.h"
+#include "views/widgets/overlay/snack_bar.h"
 
 #include <QApplication>
 #include <QDir>

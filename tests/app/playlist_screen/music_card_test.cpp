@@ -4,6 +4,7 @@
 #include "views/screens/playlist/playlist_screen.h"
 #include "views/screens/playlist/music_card.h"
 #include "views/widgets/scrub_slider.h"
+#include "views/widgets/overlay/snack_bar.h"
 #include "app/widget_input.h"
 
 #include <QDir>

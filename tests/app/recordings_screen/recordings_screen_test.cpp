@@ -13,6 +13,7 @@
 #include "views/widgets/card_style.h"
 #include "views/widgets/popup_menu.h"
 #include "views/widgets/status_pill.h"
+#include "views/widgets/overlay/snack_bar.h"
 
 #include <QAction>
 #include <QLabel>

@@ -22,6 +22,7 @@
 #include "views/widgets/overlay/snack_messenger.h"
 #include "views/widgets/scrub_slider.h"
 #include "views/widgets/text_prompt_dialog.h"
+#include "views/widgets/overlay/snack_bar.h"
 
 #include <QAction>
 #include <QClipboard>
