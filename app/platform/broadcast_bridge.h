@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace vlm::app {
@@ -54,12 +55,13 @@ public:
     QCoro::Task<CallOutcome> setSidechain(bool enabled, double amount);
 
     QCoro::Task<CallOutcome> startProgramVideo(int width, int height, int fps = 24, int bitrateKbps = 2500);
-    QCoro::Task<CallOutcome> appendProgramVideoFrame(std::vector<std::uint8_t> rgba, int width, int height,
-                                                     std::int64_t ptsMs);
-    // Any thread, without waiting for the UI loop: the picture goes straight to the host's
-    // program video intake, and `done` runs on any thread with whether the host took it. A
-    // completed no-op without the native stack.
-    void handOverProgramVideoFrame(std::vector<std::uint8_t> rgba, int width, int height, std::int64_t ptsMs,
+    // The host sends its pictures on its own clock, so no presentation time goes with them.
+    QCoro::Task<CallOutcome> appendProgramVideoFrame(std::vector<std::uint8_t> rgba, int width, int height);
+    // Any thread, without waiting for the UI loop: `write` puts the picture's width x height x 4
+    // RGBA bytes straight into the call, which goes to the host's program video intake, and
+    // `done` runs on any thread with whether the host took it. A completed no-op without the
+    // native stack; a size no codec length can carry is not taken.
+    void handOverProgramVideoFrame(int width, int height, const std::function<void(std::span<std::uint8_t> rgba)>& write,
                                    std::function<void(bool taken)> done);
     QCoro::Task<CallOutcome> stopProgramVideo();
     QCoro::Task<CallOutcome> startScreenCapture(int width, int height);

@@ -8,8 +8,11 @@ namespace vlm::app {
 
 ProgramFrameSink programVideoSink(BroadcastBridge& bridge)
 {
-    return [&bridge](CapturedProgramFrame frame, std::int64_t ptsMs, ProgramFrameDone done) {
-        bridge.handOverProgramVideoFrame(std::move(frame.rgba), frame.width, frame.height, ptsMs, std::move(done));
+    // The host paces what it sends itself; the tap's presentation time stays here.
+    return [&bridge](CapturedProgramFrame frame, std::int64_t, ProgramFrameDone done) {
+        bridge.handOverProgramVideoFrame(
+            frame.width(), frame.height(), [&frame](std::span<std::uint8_t> rgba) { writeOpaqueRgba(frame, rgba); },
+            std::move(done));
     };
 }
 
