@@ -170,27 +170,32 @@ QCoro::Task<CallOutcome> BroadcastBridge::appendProgramVideoFrame(std::vector<st
     return _invokeVoid(broadcast::kAppendProgramVideoFrame, programVideoFrameArguments(std::move(rgba), width, height));
 }
 
-void BroadcastBridge::handOverProgramVideoFrame(int width, int height,
-                                                const std::function<void(std::span<std::uint8_t> rgba)>& write,
-                                                std::function<void(bool taken)> done)
+std::vector<std::uint8_t> BroadcastBridge::programVideoFrameCall(
+    int width, int height, const std::function<void(std::span<std::uint8_t> rgba)>& write) const
 {
-    if (!_nativeStackReady) {
-        done(true);
-        return;
-    }
-    if (width <= 0 || height <= 0 || width > kLargestPictureSide || height > kLargestPictureSide) {
-        done(false);
-        return;
-    }
+    if (!_nativeStackReady || width <= 0 || height <= 0 || width > kLargestPictureSide || height > kLargestPictureSide)
+        return {};
     const std::size_t pictureBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4U;
-    // The picture's one copy: written straight into the call, which then travels as it is.
     engine::MethodCallWithRoom call = engine::encodeMethodCallWithRoom(
         broadcast::kAppendProgramVideoFrame,
         EncodableMap{{EncodableValue(broadcast::kWidth), EncodableValue(std::int32_t{width})},
                      {EncodableValue(broadcast::kHeight), EncodableValue(std::int32_t{height})}},
         broadcast::kRgba, pictureBytes);
     write(std::span<std::uint8_t>(call.message).subspan(call.offset, pictureBytes));
-    _client.invokeFromAnyThread(broadcast::kAppendProgramVideoFrame, std::move(call.message),
+    return std::move(call.message);
+}
+
+void BroadcastBridge::handOverProgramVideoFrame(std::vector<std::uint8_t> call, std::function<void(bool taken)> done)
+{
+    if (!_nativeStackReady) {
+        done(true);
+        return;
+    }
+    if (call.empty()) {
+        done(false);
+        return;
+    }
+    _client.invokeFromAnyThread(broadcast::kAppendProgramVideoFrame, std::move(call),
                                 [done = std::move(done)](CallOutcome outcome) { done(outcome.succeeded()); });
 }
 

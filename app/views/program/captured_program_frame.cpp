@@ -42,8 +42,8 @@ std::optional<CapturedProgramFrame> capturedFrameOf(const QImage& image)
     if (image.isNull())
         return std::nullopt;
     if (isWrittenAsIs(image.format()))
-        return CapturedProgramFrame{image};
-    return CapturedProgramFrame{image.convertToFormat(QImage::Format_ARGB32_Premultiplied)};
+        return CapturedProgramFrame{image, {}};
+    return CapturedProgramFrame{image.convertToFormat(QImage::Format_ARGB32_Premultiplied), {}};
 }
 
 void writeOpaqueRgba(const CapturedProgramFrame& frame, std::span<std::uint8_t> rgba)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace vlm::app {
 
@@ -15,6 +16,9 @@ namespace vlm::app {
 // until they are written out once, as opaque RGBA, where they go.
 struct CapturedProgramFrame {
     QImage picture;
+    // The call that hands the frame to the host, when it was written ahead of the deadline (on
+    // the render worker); empty otherwise, and then the sink writes it.
+    std::vector<std::uint8_t> hostCall;
 
     int width() const { return picture.width(); }
     int height() const { return picture.height(); }

@@ -204,7 +204,10 @@ TEST_F(BroadcastBridgeTest, AFrameHandedOverFromAnotherThreadArrivesWithItsArgum
         std::atomic<int> outcome = -1;
         std::thread pacer([&] {
             bridge.handOverProgramVideoFrame(
-                1, 1, [](std::span<std::uint8_t> rgba) { std::ranges::copy(std::array<std::uint8_t, 4>{1, 2, 3, 4}, rgba.begin()); },
+                bridge.programVideoFrameCall(1, 1,
+                                             [](std::span<std::uint8_t> rgba) {
+                                                 std::ranges::copy(std::array<std::uint8_t, 4>{1, 2, 3, 4}, rgba.begin());
+                                             }),
                 [&](bool taken) { outcome = taken ? 1 : 0; });
         });
         pacer.join();
@@ -216,6 +219,22 @@ TEST_F(BroadcastBridgeTest, AFrameHandedOverFromAnotherThreadArrivesWithItsArgum
                   EncodableValue(EncodableMap{
                       {"width", 1}, {"height", 1}, {"rgba", std::vector<std::uint8_t>{1, 2, 3, 4}}}));
         EXPECT_EQ(failures.size(), check.taken ? 0u : 1u);
+    }
+}
+
+TEST_F(BroadcastBridgeTest, APictureSizeNoCallCanCarryIsNeitherWrittenNorSent)
+{
+    for (const QSize size : {QSize(0, 720), QSize(1280, -2), QSize(16385, 16)}) {
+        SCOPED_TRACE(size.width());
+        host.clearCalls();
+        std::vector<std::uint8_t> call = bridge.programVideoFrameCall(
+            size.width(), size.height(), [](std::span<std::uint8_t>) { ADD_FAILURE() << "a picture was written"; });
+        EXPECT_TRUE(call.empty());
+        int outcome = -1;
+        bridge.handOverProgramVideoFrame(std::move(call), [&](bool taken) { outcome = taken ? 1 : 0; });
+        EXPECT_EQ(outcome, 0);
+        test::pumpEvents(20);
+        EXPECT_TRUE(host.calls().empty());
     }
 }
 
@@ -234,7 +253,8 @@ TEST(BroadcastBridgeFallback, SendsNothingAndNeverMarksProgramVideoActive)
     finish(bridge.stopProgramVideo());
     finish(bridge.appendProgramVideoFrame({0, 0, 0, 0}, 1, 1));
     bool taken = false;
-    bridge.handOverProgramVideoFrame(1, 1, [](std::span<std::uint8_t>) {}, [&](bool isTaken) { taken = isTaken; });
+    EXPECT_TRUE(bridge.programVideoFrameCall(1, 1, [](std::span<std::uint8_t>) {}).empty());
+    bridge.handOverProgramVideoFrame({}, [&](bool isTaken) { taken = isTaken; });
     EXPECT_TRUE(taken);
     host.sendEvent(BroadcastBridge::kEventChannel, EncodableMap{{"type", "state"}, {"state", "LIVE"}});
     test::pumpEvents(30);

@@ -31,7 +31,7 @@ CapturedProgramFrame smallFrame()
 {
     QImage picture(2, 2, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::white);
-    return {picture};
+    return {picture, {}};
 }
 
 // The bytes the frame goes to the host as.
