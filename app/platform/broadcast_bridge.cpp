@@ -1,5 +1,6 @@
 #include "platform/broadcast_bridge.h"
 
+#include "codec/method_codec.h"
 #include "protocol/broadcast_protocol.h"
 
 #include "platform/call_arguments.h"
@@ -149,35 +150,52 @@ QCoro::Task<CallOutcome> BroadcastBridge::startProgramVideo(int width, int heigh
 
 namespace {
 
-EncodableMap programVideoFrameArguments(std::vector<std::uint8_t> rgba, int width, int height, std::int64_t ptsMs)
+EncodableMap programVideoFrameArguments(std::vector<std::uint8_t> rgba, int width, int height)
 {
     // Built entry by entry: a brace-built map copies its entries, and this one holds a whole picture.
     EncodableMap arguments;
     arguments.set(EncodableValue(broadcast::kRgba), EncodableValue(std::move(rgba)));
     arguments.set(EncodableValue(broadcast::kWidth), EncodableValue(std::int32_t{width}));
     arguments.set(EncodableValue(broadcast::kHeight), EncodableValue(std::int32_t{height}));
-    arguments.set(EncodableValue(broadcast::kPtsMs), encodeInteger(ptsMs));
     return arguments;
 }
 
+// Far past any program-video size, and inside the codec's 32-bit list lengths.
+constexpr int kLargestPictureSide = 16384;
+
 }  // namespace
 
-QCoro::Task<CallOutcome> BroadcastBridge::appendProgramVideoFrame(std::vector<std::uint8_t> rgba, int width,
-                                                                  int height, std::int64_t ptsMs)
+QCoro::Task<CallOutcome> BroadcastBridge::appendProgramVideoFrame(std::vector<std::uint8_t> rgba, int width, int height)
 {
-    return _invokeVoid(broadcast::kAppendProgramVideoFrame,
-                       programVideoFrameArguments(std::move(rgba), width, height, ptsMs));
+    return _invokeVoid(broadcast::kAppendProgramVideoFrame, programVideoFrameArguments(std::move(rgba), width, height));
 }
 
-void BroadcastBridge::handOverProgramVideoFrame(std::vector<std::uint8_t> rgba, int width, int height,
-                                                std::int64_t ptsMs, std::function<void(bool taken)> done)
+std::vector<std::uint8_t> BroadcastBridge::programVideoFrameCall(
+    int width, int height, const std::function<void(std::span<std::uint8_t> rgba)>& write) const
+{
+    if (!_nativeStackReady || width <= 0 || height <= 0 || width > kLargestPictureSide || height > kLargestPictureSide)
+        return {};
+    const std::size_t pictureBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4U;
+    engine::MethodCallWithRoom call = engine::encodeMethodCallWithRoom(
+        broadcast::kAppendProgramVideoFrame,
+        EncodableMap{{EncodableValue(broadcast::kWidth), EncodableValue(std::int32_t{width})},
+                     {EncodableValue(broadcast::kHeight), EncodableValue(std::int32_t{height})}},
+        broadcast::kRgba, pictureBytes);
+    write(std::span<std::uint8_t>(call.message).subspan(call.offset, pictureBytes));
+    return std::move(call.message);
+}
+
+void BroadcastBridge::handOverProgramVideoFrame(std::vector<std::uint8_t> call, std::function<void(bool taken)> done)
 {
     if (!_nativeStackReady) {
         done(true);
         return;
     }
-    _client.invokeFromAnyThread(broadcast::kAppendProgramVideoFrame,
-                                programVideoFrameArguments(std::move(rgba), width, height, ptsMs),
+    if (call.empty()) {
+        done(false);
+        return;
+    }
+    _client.invokeFromAnyThread(broadcast::kAppendProgramVideoFrame, std::move(call),
                                 [done = std::move(done)](CallOutcome outcome) { done(outcome.succeeded()); });
 }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace vlm::app {
@@ -54,13 +55,17 @@ public:
     QCoro::Task<CallOutcome> setSidechain(bool enabled, double amount);
 
     QCoro::Task<CallOutcome> startProgramVideo(int width, int height, int fps = 24, int bitrateKbps = 2500);
-    QCoro::Task<CallOutcome> appendProgramVideoFrame(std::vector<std::uint8_t> rgba, int width, int height,
-                                                     std::int64_t ptsMs);
-    // Any thread, without waiting for the UI loop: the picture goes straight to the host's
-    // program video intake, and `done` runs on any thread with whether the host took it. A
-    // completed no-op without the native stack.
-    void handOverProgramVideoFrame(std::vector<std::uint8_t> rgba, int width, int height, std::int64_t ptsMs,
-                                   std::function<void(bool taken)> done);
+    // The host sends its pictures on its own clock, so no presentation time goes with them.
+    QCoro::Task<CallOutcome> appendProgramVideoFrame(std::vector<std::uint8_t> rgba, int width, int height);
+    // Any thread: the call that hands a picture of width x height to the host, `write` putting its
+    // RGBA bytes straight into it (the picture's one copy). Empty without the native stack or for
+    // a size no codec length can carry.
+    std::vector<std::uint8_t> programVideoFrameCall(int width, int height,
+                                                    const std::function<void(std::span<std::uint8_t> rgba)>& write) const;
+    // Any thread, without waiting for the UI loop: such a call goes straight to the host's program
+    // video intake, and `done` runs on any thread with whether the host took it. A completed no-op
+    // without the native stack; an empty call is not taken.
+    void handOverProgramVideoFrame(std::vector<std::uint8_t> call, std::function<void(bool taken)> done);
     QCoro::Task<CallOutcome> stopProgramVideo();
     QCoro::Task<CallOutcome> startScreenCapture(int width, int height);
     QCoro::Task<CallOutcome> stopScreenCapture();

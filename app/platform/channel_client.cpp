@@ -49,6 +49,13 @@ QCoro::Task<CallOutcome> ChannelClient::invoke(std::string method, std::optional
 void ChannelClient::invokeFromAnyThread(std::string method, engine::EncodableMap arguments,
                                         std::function<void(CallOutcome outcome)> done)
 {
+    engine::Bytes call = engine::encodeMethodCall({method, engine::EncodableValue(std::move(arguments))});
+    invokeFromAnyThread(std::move(method), std::move(call), std::move(done));
+}
+
+void ChannelClient::invokeFromAnyThread(std::string method, engine::Bytes message,
+                                        std::function<void(CallOutcome outcome)> done)
+{
     // Reported on the UI thread, where the client lives and dies.
     const auto reportLater = [channel = _channel, alive = std::weak_ptr<bool>(_alive), this](ChannelFailure failure) {
         QCoreApplication* application = QCoreApplication::instance();
@@ -75,7 +82,6 @@ void ChannelClient::invokeFromAnyThread(std::string method, engine::EncodableMap
         done(std::move(outcome));
         return;
     }
-    engine::Bytes message = engine::encodeMethodCall({method, engine::EncodableValue(std::move(arguments))});
     engine::BinaryReply onReply =
         [channel = _channel, method, reportLater, done = std::move(done)](const engine::Bytes& bytes) {
             CallOutcome outcome;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codec/encodable_value.h"
+#include "codec/standard_codec.h"
 #include "platform/event_stream.h"
 
 #include <qcoro/qcorotask.h>
@@ -45,6 +46,8 @@ public:
     // also reported on the UI thread as invoke() does.
     void invokeFromAnyThread(std::string method, engine::EncodableMap arguments,
                              std::function<void(CallOutcome outcome)> done);
+    // The same for a call already encoded (`method` names it in reports).
+    void invokeFromAnyThread(std::string method, engine::Bytes call, std::function<void(CallOutcome outcome)> done);
 
     void report(ChannelFailure failure);
     // Reports a reply whose value has the wrong kind or layout.

@@ -21,9 +21,10 @@ Bytes encodeMethodCall(const MethodCall& call)
     return encodeSequence({std::cref(method), std::cref(call.arguments)});
 }
 
-std::optional<MethodCall> decodeMethodCall(std::span<const std::uint8_t> bytes)
+namespace {
+
+std::optional<MethodCall> methodCallOf(DecodeSequenceResult decoded)
 {
-    auto decoded = decodeSequence(bytes);
     if (!decoded.values || decoded.values->empty() || decoded.values->size() > 2)
         return std::nullopt;
     const auto* name = decoded.values->front().get<std::string>();
@@ -33,6 +34,31 @@ std::optional<MethodCall> decodeMethodCall(std::span<const std::uint8_t> bytes)
     if (decoded.values->size() == 2)
         call.arguments = std::move(decoded.values->back());
     return call;
+}
+
+}  // namespace
+
+std::optional<MethodCall> decodeMethodCall(std::span<const std::uint8_t> bytes)
+{
+    return methodCallOf(decodeSequence(bytes));
+}
+
+MethodCallWithRoom encodeMethodCallWithRoom(const std::string& method, const EncodableMap& arguments,
+                                            const std::string& key, std::size_t size)
+{
+    const EncodableValue name(method);
+    EncodedWithRoom encoded = encodeSequenceWithByteRoom({std::cref(name)}, arguments, EncodableValue(key), size);
+    return {std::move(encoded.bytes), encoded.offset};
+}
+
+std::optional<MethodCallLeavingBytes> decodeMethodCallLeavingBytes(std::span<const std::uint8_t> message,
+                                                                   const std::string& key)
+{
+    std::optional<ByteListPlace> place;
+    std::optional<MethodCall> call = methodCallOf(decodeSequenceLeavingBytes(message, key, place));
+    if (!call)
+        return std::nullopt;
+    return MethodCallLeavingBytes{std::move(*call), place};
 }
 
 Bytes encodeSuccessEnvelope(const EncodableValue& value)

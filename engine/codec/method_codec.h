@@ -34,6 +34,24 @@ using MethodReply = std::variant<MethodSuccess, MethodError, MethodNotImplemente
 Bytes encodeMethodCall(const MethodCall& call);
 std::optional<MethodCall> decodeMethodCall(std::span<const std::uint8_t> bytes);
 
+// A call whose argument map holds `arguments` and, last, `key` -> a byte list of `size` bytes at
+// `offset` of `message`, left for the caller to write in place (a picture, copied once).
+struct MethodCallWithRoom {
+    Bytes message;
+    std::size_t offset = 0;
+};
+MethodCallWithRoom encodeMethodCallWithRoom(const std::string& method, const EncodableMap& arguments,
+                                            const std::string& key, std::size_t size);
+
+// A call decoded with the byte list under `key` of its argument map left in the message: the map
+// holds null there, and `bytes` tells where the list lies (none when there was no such list).
+struct MethodCallLeavingBytes {
+    MethodCall call;
+    std::optional<ByteListPlace> bytes;
+};
+std::optional<MethodCallLeavingBytes> decodeMethodCallLeavingBytes(std::span<const std::uint8_t> message,
+                                                                   const std::string& key);
+
 Bytes encodeSuccessEnvelope(const EncodableValue& value);
 Bytes encodeErrorEnvelope(const MethodError& error);
 // Malformed envelopes come back as a MethodError with the code "MALFORMED_REPLY".

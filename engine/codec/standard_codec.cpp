@@ -61,6 +61,22 @@ public:
 
     void write(const EncodableValue& value) { std::visit([this](const auto& v) { put(v); }, value.variant()); }
 
+    void mapHeader(std::size_t count)
+    {
+        type(Type::Map);
+        size(count);
+    }
+
+    // A byte list of n zero bytes; returns where they start.
+    std::size_t room(std::size_t n)
+    {
+        type(Type::Uint8List);
+        size(n);
+        const std::size_t offset = _bytes.size();
+        _bytes.resize(offset + n);
+        return offset;
+    }
+
     Bytes take() { return std::move(_bytes); }
 
 private:
@@ -160,6 +176,13 @@ class Reader {
 public:
     Reader(std::span<const std::uint8_t> bytes, std::size_t start) : _bytes(bytes), _position(start) {}
 
+    // Byte lists under `key` in a top-level map are then left in place and told in `place`.
+    void leaveBytes(const std::string& key, std::optional<ByteListPlace>& place)
+    {
+        _leftKey = &key;
+        _place = &place;
+    }
+
     EncodableValue read(int depth)
     {
         if (depth > kMaxNesting)
@@ -212,7 +235,7 @@ public:
             EncodableMap map;
             for (std::size_t i = 0; i < n; ++i) {
                 auto key = read(depth + 1);
-                auto value = read(depth + 1);
+                auto value = isLeftInPlace(depth, key) ? leaveInPlace() : read(depth + 1);
                 map.set(std::move(key), std::move(value));
             }
             return map;
@@ -224,6 +247,23 @@ public:
     bool atEnd() const { return _position == _bytes.size(); }
 
 private:
+    bool isLeftInPlace(int depth, const EncodableValue& key) const
+    {
+        const auto* text = key.get<std::string>();
+        return _leftKey != nullptr && depth == 0 && text != nullptr && *text == *_leftKey
+               && _position < _bytes.size() && _bytes[_position] == static_cast<std::uint8_t>(Type::Uint8List);
+    }
+
+    EncodableValue leaveInPlace()
+    {
+        byte();
+        const auto n = size();
+        need(n);
+        *_place = ByteListPlace{_position, n};
+        _position += n;
+        return {};
+    }
+
     void need(std::size_t n) const
     {
         if (n > _bytes.size() - _position)
@@ -279,6 +319,8 @@ private:
 
     std::span<const std::uint8_t> _bytes;
     std::size_t _position = 0;
+    const std::string* _leftKey = nullptr;
+    std::optional<ByteListPlace>* _place = nullptr;
 };
 
 }  // namespace
@@ -314,6 +356,29 @@ Bytes encodeSequence(std::initializer_list<std::reference_wrapper<const Encodabl
     return encodeAll(values, std::move(leading));
 }
 
+EncodedWithRoom encodeSequenceWithByteRoom(std::initializer_list<std::reference_wrapper<const EncodableValue>> leading,
+                                           const EncodableMap& entries, const EncodableValue& key, std::size_t size)
+{
+    // The map's and the list's own type, size and alignment bytes.
+    constexpr std::size_t kHeaders = 2 * (1 + 5 + 7);
+    std::size_t bound = kHeaders + encodedSizeBound(key) + size;
+    for (const auto& [entryKey, item] : entries)
+        bound += encodedSizeBound(entryKey) + encodedSizeBound(item);
+    for (const EncodableValue& value : leading)
+        bound += encodedSizeBound(value);
+    Writer writer({}, bound);
+    for (const EncodableValue& value : leading)
+        writer.write(value);
+    writer.mapHeader(entries.size() + 1);
+    for (const auto& [entryKey, item] : entries) {
+        writer.write(entryKey);
+        writer.write(item);
+    }
+    writer.write(key);
+    const std::size_t offset = writer.room(size);
+    return {writer.take(), offset};
+}
+
 DecodeResult decodeMessage(std::span<const std::uint8_t> bytes)
 {
     try {
@@ -327,12 +392,11 @@ DecodeResult decodeMessage(std::span<const std::uint8_t> bytes)
     }
 }
 
-DecodeSequenceResult decodeSequence(std::span<const std::uint8_t> bytes, std::size_t start)
+namespace {
+
+DecodeSequenceResult readSequence(Reader& reader)
 {
-    if (start > bytes.size())
-        return {std::nullopt, "message truncated"};
     try {
-        Reader reader(bytes, start);
         std::vector<EncodableValue> values;
         while (!reader.atEnd())
             values.push_back(reader.read(0));
@@ -340,6 +404,28 @@ DecodeSequenceResult decodeSequence(std::span<const std::uint8_t> bytes, std::si
     } catch (const MalformedMessage& error) {
         return {std::nullopt, error.what()};
     }
+}
+
+}  // namespace
+
+DecodeSequenceResult decodeSequence(std::span<const std::uint8_t> bytes, std::size_t start)
+{
+    if (start > bytes.size())
+        return {std::nullopt, "message truncated"};
+    Reader reader(bytes, start);
+    return readSequence(reader);
+}
+
+DecodeSequenceResult decodeSequenceLeavingBytes(std::span<const std::uint8_t> bytes, const std::string& key,
+                                                std::optional<ByteListPlace>& place)
+{
+    place.reset();
+    Reader reader(bytes, 0);
+    reader.leaveBytes(key, place);
+    DecodeSequenceResult result = readSequence(reader);
+    if (!result.values)
+        place.reset();
+    return result;
 }
 
 }  // namespace vlm::engine

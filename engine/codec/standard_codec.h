@@ -23,6 +23,16 @@ Bytes encodeSequence(std::span<const EncodableValue> values, Bytes leading = {})
 // The same for values held elsewhere, which are read in place rather than copied.
 Bytes encodeSequence(std::initializer_list<std::reference_wrapper<const EncodableValue>> values, Bytes leading = {});
 
+// A message of `leading` values and then a map of `entries` with, last, `key` -> a byte list of
+// `size` bytes, left zero at `offset` for the caller to fill in place: a large payload is then
+// written once, straight into the message.
+struct EncodedWithRoom {
+    Bytes bytes;
+    std::size_t offset = 0;
+};
+EncodedWithRoom encodeSequenceWithByteRoom(std::initializer_list<std::reference_wrapper<const EncodableValue>> leading,
+                                           const EncodableMap& entries, const EncodableValue& key, std::size_t size);
+
 struct DecodeResult {
     std::optional<EncodableValue> value;
     std::string error;  // set when value is empty
@@ -41,6 +51,16 @@ struct DecodeSequenceResult {
 // `start` skips leading bytes that are not values (an envelope's tag) while alignment
 // still counts from the first byte.
 DecodeSequenceResult decodeSequence(std::span<const std::uint8_t> bytes, std::size_t start = 0);
+
+// Where a byte list lies in a message.
+struct ByteListPlace {
+    std::size_t offset = 0;
+    std::size_t size = 0;
+};
+// As decodeSequence, but a byte list under the string `key` of a map at the top level stays in
+// the message: it reads as null there, and `place` tells where it lies.
+DecodeSequenceResult decodeSequenceLeavingBytes(std::span<const std::uint8_t> bytes, const std::string& key,
+                                                std::optional<ByteListPlace>& place);
 
 inline constexpr int kMaxNesting = 256;
 

@@ -40,7 +40,6 @@ inline constexpr const char* kHeight = "height";
 inline constexpr const char* kFps = "fps";
 inline constexpr const char* kBitrateKbps = "bitrateKbps";
 inline constexpr const char* kRgba = "rgba";
-inline constexpr const char* kPtsMs = "ptsMs";
 
 // Values of the source argument.
 inline constexpr const char* kSourceMic = "MIC";

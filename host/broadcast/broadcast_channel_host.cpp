@@ -144,7 +144,8 @@ MethodTable BroadcastChannelHost::_makeMethodTable()
              const EncodableValue* rgba = findArg(args, broadcast::kRgba);
              const auto* bytes = rgba ? rgba->get<std::vector<std::uint8_t>>() : nullptr;
              if (bytes != nullptr)
-                 _programVideo.offer(*bytes, argInt(args, broadcast::kWidth, 0), argInt(args, broadcast::kHeight, 0));
+                 _programVideo.offer(
+                     VideoFrame::copyOfFirst(*bytes, argInt(args, broadcast::kWidth, 0), argInt(args, broadcast::kHeight, 0)));
          })},
         {broadcast::kStopProgramVideo, plain([this](const EncodableMap&) { _programVideo.stop(); })},
         {broadcast::kStartScreenCapture, plain([this](const EncodableMap&) { _programVideo.startScreenCapture(); })},

@@ -1,8 +1,7 @@
 #include "program_frame_tap.h"
 
+#include "program_render_worker.h"
 #include "util/launch_task.h"
-
-#include <QPointer>
 
 #include <atomic>
 #include <exception>
@@ -28,12 +27,12 @@ void keepFrameBuffersInTheHeap()
 
 }  // namespace
 
-// What the tap's thread, its pacing thread and the sink's replies share, under `mutex`.
+// What the tap's thread, its pacing thread, the render worker and the sink's replies share,
+// under `mutex`.
 struct ProgramFrameTap::Shared {
     std::mutex mutex;
-    // Where finished deliveries are posted; null once the tap is gone.
-    ProgramFrameTap* tap = nullptr;
     std::optional<CapturedProgramFrame> ready;
+    bool isRunning = false;
     bool isCapturing = false;
     bool isDelivering = false;
     // A capture or delivery from an earlier run counts nothing in this one.
@@ -46,14 +45,17 @@ ProgramFrameTap::ProgramFrameTap(ProgramCapture capture, ProgramFrameSink sink, 
     : QObject(parent), _capture(std::move(capture)), _sink(std::move(sink)), _shared(std::make_shared<Shared>()),
       _pacer(std::chrono::milliseconds(kPeriodMs), [this](std::int64_t index) { _onDeadline(index); })
 {
-    _shared->tap = this;
+}
+
+ProgramFrameTap::ProgramFrameTap(ProgramWorkerCapture capture, ProgramFrameSink sink, QObject* parent)
+    : QObject(parent), _workerCapture(std::move(capture)), _sink(std::move(sink)), _shared(std::make_shared<Shared>()),
+      _pacer(std::chrono::milliseconds(kPeriodMs), [this](std::int64_t index) { _onDeadline(index); })
+{
 }
 
 ProgramFrameTap::~ProgramFrameTap()
 {
-    _pacer.stop();
-    const std::lock_guard lock(_shared->mutex);
-    _shared->tap = nullptr;
+    stop();
 }
 
 void ProgramFrameTap::start()
@@ -62,25 +64,28 @@ void ProgramFrameTap::start()
         return;
     keepFrameBuffersInTheHeap();
     bool captureNow = false;
+    int run = 0;
     {
         const std::lock_guard lock(_shared->mutex);
-        ++_shared->run;
+        run = ++_shared->run;
         _shared->delivered = 0;
         _shared->dropped = 0;
         _shared->ready.reset();
-        captureNow = !_shared->isCapturing && !_shared->isDelivering;
-        _shared->isCapturing = _shared->isCapturing || captureNow;
+        _shared->isRunning = true;
+        captureNow = !_shared->isCapturing;
+        _shared->isCapturing = true;
     }
     _pacer.start();
     // The first frame is made now, ready for the first deadline.
     if (captureNow)
-        launch(_captureAhead());
+        _startCapture(run);
 }
 
 void ProgramFrameTap::stop()
 {
     _pacer.stop();
     const std::lock_guard lock(_shared->mutex);
+    _shared->isRunning = false;
     _shared->ready.reset();
 }
 
@@ -116,56 +121,78 @@ void ProgramFrameTap::_onDeadline(std::int64_t index)
         ++_shared->dropped;
         return;
     }
+    const int run = _shared->run;
+    std::optional<CapturedProgramFrame> frame;
     if (_shared->ready && !_shared->isDelivering) {
-        CapturedProgramFrame frame = std::move(*_shared->ready);
+        frame = std::move(_shared->ready);
         _shared->ready.reset();
         _shared->isDelivering = true;
-        const int run = _shared->run;
-        lock.unlock();
+    } else if (_shared->isCapturing || _shared->isDelivering) {
+        ++_shared->dropped;
+    }
+    // The next frame is drawn while this one goes out, so it is ready for the next deadline.
+    const bool captureNext = !_shared->isCapturing && !_shared->ready;
+    _shared->isCapturing = _shared->isCapturing || captureNext;
+    lock.unlock();
+    if (frame) {
         const std::int64_t ptsMs = std::chrono::duration_cast<std::chrono::milliseconds>(now - _pacer.deadlineAt(0)).count();
         auto answered = std::make_shared<std::atomic_flag>();
         ProgramFrameDone done = [shared = _shared, run, answered](bool taken) {
             if (answered->test_and_set())
                 return;
             const std::lock_guard lock(shared->mutex);
-            if (ProgramFrameTap* tap = shared->tap)
-                QMetaObject::invokeMethod(
-                    tap, [tap, run, taken]() { tap->_onDelivered(run, taken); }, Qt::QueuedConnection);
+            shared->isDelivering = false;
+            if (taken && run == shared->run)
+                ++shared->delivered;
         };
         try {
-            _sink(std::move(frame), ptsMs, done);
+            _sink(std::move(*frame), ptsMs, done);
         } catch (const std::exception&) {
             // A failed hand-over counts nothing; the next frame goes on its deadline.
             done(false);
         }
-        return;
     }
-    if (_shared->isCapturing || _shared->isDelivering) {
-        ++_shared->dropped;
-        return;
-    }
-    // The last capture had nothing; try again for the next deadline.
-    _shared->isCapturing = true;
-    QMetaObject::invokeMethod(this, [this]() { _captureAgain(); }, Qt::QueuedConnection);
+    if (captureNext)
+        _startCapture(run);
 }
 
-void ProgramFrameTap::_onDelivered(int run, bool taken)
+void ProgramFrameTap::_keepCaptured(Shared& shared, int run, std::optional<CapturedProgramFrame> frame)
 {
-    {
-        const std::lock_guard lock(_shared->mutex);
-        _shared->isDelivering = false;
-        if (run != _shared->run)
-            return;
-        if (taken)
-            ++_shared->delivered;
-        if (!isRunning() || _shared->isCapturing)
-            return;
-        _shared->isCapturing = true;
-    }
-    launch(_captureAhead());
+    const std::lock_guard lock(shared.mutex);
+    shared.isCapturing = false;
+    // A frame captured across a stop is never delivered.
+    if (run == shared.run && shared.isRunning && frame)
+        shared.ready = std::move(frame);
 }
 
-void ProgramFrameTap::_captureAgain()
+void ProgramFrameTap::_startCapture(int run)
+{
+    if (!_workerCapture) {
+        QMetaObject::invokeMethod(this, [this]() { _captureOnTheUiThread(); }, Qt::QueuedConnection);
+        return;
+    }
+    ProgramFrameDrawing drawing;
+    try {
+        drawing = _workerCapture();
+    } catch (const std::exception&) {
+        // Nothing to draw this time; the next deadline tries again.
+    }
+    if (!drawing) {
+        _keepCaptured(*_shared, run, std::nullopt);
+        return;
+    }
+    startOnProgramWorker([shared = _shared, run, drawing = std::move(drawing)]() {
+        std::optional<CapturedProgramFrame> frame;
+        try {
+            frame = drawing();
+        } catch (const std::exception&) {
+            // A failed capture ends this cycle quietly; the next deadline tries again.
+        }
+        _keepCaptured(*shared, run, std::move(frame));
+    });
+}
+
+void ProgramFrameTap::_captureOnTheUiThread()
 {
     if (isRunning()) {
         launch(_captureAhead());
@@ -184,7 +211,7 @@ QCoro::Task<void> ProgramFrameTap::_captureAhead()
         run = _shared->run;
     }
     // Copies kept in this frame: the tap may be deleted while the capture runs.
-    QPointer<ProgramFrameTap> self(this);
+    std::shared_ptr<Shared> shared = _shared;
     ProgramCapture capture = _capture;
     std::optional<CapturedProgramFrame> frame;
     try {
@@ -192,14 +219,7 @@ QCoro::Task<void> ProgramFrameTap::_captureAhead()
     } catch (const std::exception&) {
         // A failed capture ends this cycle quietly; the next deadline tries again.
     }
-    if (!self)
-        co_return;
-    const bool isRunningNow = isRunning();
-    const std::lock_guard lock(_shared->mutex);
-    _shared->isCapturing = false;
-    // A frame captured across a stop is never delivered.
-    if (run == _shared->run && isRunningNow && frame)
-        _shared->ready = std::move(frame);
+    _keepCaptured(*shared, run, std::move(frame));
 }
 
 }  // namespace vlm::app

@@ -6,14 +6,16 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 namespace vlm::app {
 
 // Feeds the broadcast a steady picture: on absolute deadlines every 41 ms (the host's repeat
-// interval at 24 fps) its pacing thread hands the sink a frame captured ahead of time, so a busy
-// UI loop cannot move the hand-over; once the sink is done the next capture starts on the tap's
-// thread. A deadline whose frame is not ready, or that passes while the pacing thread is held
-// up, counts as dropped. Captures and deliveries never overlap and never queue.
+// interval at 24 fps) its pacing thread hands the sink a frame captured ahead of time and then
+// schedules the next capture, so a busy UI loop moves neither the hand-over nor the capture of a
+// worker capture (a UI capture is queued to the tap's thread). A deadline whose frame is not
+// ready, or that passes while the pacing thread is held up, counts as dropped. One capture and
+// one delivery run at most at a time, and nothing queues behind them.
 class ProgramFrameTap : public QObject {
     Q_OBJECT
 public:
@@ -21,6 +23,7 @@ public:
     static constexpr int kPeriodMs = 41;
 
     ProgramFrameTap(ProgramCapture capture, ProgramFrameSink sink, QObject* parent = nullptr);
+    ProgramFrameTap(ProgramWorkerCapture capture, ProgramFrameSink sink, QObject* parent = nullptr);
     ~ProgramFrameTap() override;
 
     // Nothing when running; else resets the counters and the presentation clock.
@@ -39,11 +42,15 @@ private:
 
     // On the pacing thread.
     void _onDeadline(std::int64_t index);
-    void _onDelivered(int run, bool taken);
-    void _captureAgain();
+    // The caller has set isCapturing for this run.
+    void _startCapture(int run);
+    void _captureOnTheUiThread();
+    // Keeps a frame made for `run` while that run lasts; ends the capture either way.
+    static void _keepCaptured(Shared& shared, int run, std::optional<CapturedProgramFrame> frame);
     QCoro::Task<void> _captureAhead();
 
     ProgramCapture _capture;
+    ProgramWorkerCapture _workerCapture;
     ProgramFrameSink _sink;
     // Also held by deliveries the sink has not finished, which may outlive the tap.
     std::shared_ptr<Shared> _shared;

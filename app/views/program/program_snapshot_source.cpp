@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 
 namespace vlm::app {
 
@@ -53,7 +54,8 @@ struct ProgramSnapshotSource::Private {
     ProgramFrameHolds holds;
     PictureCache pictures;
     ProgramAnimationTracker animation;
-    std::shared_ptr<const ProgramSnapshot> current;
+    // Read by the frame tap's pacing thread as well.
+    std::atomic<std::shared_ptr<const ProgramSnapshot>> current;
     // The sources the current picture draws, kept for the outgoing side of a switch.
     std::vector<ProgramFrameHolds::Use> currentUses;
     std::vector<ProgramFrameHolds::Use> outgoingUses;
@@ -98,7 +100,7 @@ ProgramSnapshotSource::~ProgramSnapshotSource() = default;
 
 std::shared_ptr<const ProgramSnapshot> ProgramSnapshotSource::current() const
 {
-    return _d->current;
+    return _d->current.load();
 }
 
 void ProgramSnapshotSource::setOutputSize(QSize size)
@@ -189,7 +191,7 @@ void ProgramSnapshotSource::_rebuild()
         }
     }
 
-    const ProgramAnimationTracker::Step step = d.animation.advance(state, snapshot->isMain, d.current, nowMs);
+    const ProgramAnimationTracker::Step step = d.animation.advance(state, snapshot->isMain, d.current.load(), nowMs);
     if (step == ProgramAnimationTracker::Step::transitionStarted)
         d.outgoingUses = d.currentUses;
     if (d.animation.outgoingBase()) {
@@ -235,7 +237,7 @@ void ProgramSnapshotSource::_rebuild()
     d.pictureWatch.observe(watchedKey, watchedName, pictureKey, d.clock.elapsed());
     _armPictureCheck();
     d.currentUses = std::move(uses);
-    d.current = std::move(snapshot);
+    d.current.store(std::move(snapshot));
     emit changed();
 }
 

@@ -20,6 +20,7 @@ public:
     explicit ProgramSnapshotSource(LocalCameraViewModel& camera, QObject* parent = nullptr);
     ~ProgramSnapshotSource() override;
 
+    // Any thread.
     std::shared_ptr<const ProgramSnapshot> current() const;
     // Sources decode at the smallest size covering their largest user.
     void setOutputSize(QSize size);

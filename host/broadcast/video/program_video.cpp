@@ -33,12 +33,11 @@ std::optional<ProgramVideoFormat> ProgramVideo::format() const
     return _format;
 }
 
-void ProgramVideo::offer(std::span<const std::uint8_t> rgba, int width, int height)
+void ProgramVideo::offer(SharedVideoFrame picture)
 {
-    const std::optional<std::size_t> pictureBytes = programVideoFrameBytes(width, height);
-    if (!pictureBytes || rgba.size() < *pictureBytes || !_broadcaster.hasSessions())
+    if (!picture || !_broadcaster.hasSessions())
         return;
-    _broadcaster.offerPicture(VideoFrame::copyOf(rgba.first(*pictureBytes), width, height));
+    _broadcaster.offerPicture(std::move(picture));
 }
 
 void ProgramVideo::startScreenCapture()

@@ -3,12 +3,12 @@
 #include "broadcast/session/broadcaster.h"
 #include "capture/screen_capturer.h"
 #include "program_video_intake.h"
+#include "video_frame.h"
 
 #include <QTimer>
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <vector>
 
 namespace vlm {
@@ -32,8 +32,8 @@ public:
     // The format new sessions encode; none while program video is off.
     std::optional<ProgramVideoFormat> format() const;
 
-    // Any thread. A picture of at least width x height x 4 bytes goes to every session of its size.
-    void offer(std::span<const std::uint8_t> rgba, int width, int height);
+    // Any thread. A picture goes to every session of its size; none does nothing.
+    void offer(SharedVideoFrame picture);
     // Any thread, at once: an appendProgramVideoFrame call, served on the intake's own thread.
     void receive(engine::Bytes call, engine::BinaryReply reply) { _intake.receive(std::move(call), std::move(reply)); }
 

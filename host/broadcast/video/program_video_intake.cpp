@@ -39,27 +39,27 @@ void ProgramVideoIntake::_run()
         Pending next = std::move(_queue.front());
         _queue.pop_front();
         lock.unlock();
-        _serve(next.call, next.result);
+        _serve(std::move(next.call), next.result);
         lock.lock();
     }
 }
 
-void ProgramVideoIntake::_serve(const engine::Bytes& call, engine::MethodResult& result)
+void ProgramVideoIntake::_serve(engine::Bytes call, engine::MethodResult& result)
 {
-    const std::optional<engine::MethodCall> decoded = engine::decodeMethodCall(call);
+    const std::optional<engine::MethodCallLeavingBytes> decoded =
+        engine::decodeMethodCallLeavingBytes(call, broadcast::kRgba);
     if (!decoded) {
         result.error({"MALFORMED_CALL", "the method call could not be decoded", {}});
         return;
     }
-    if (decoded->method != broadcast::kAppendProgramVideoFrame) {
+    if (decoded->call.method != broadcast::kAppendProgramVideoFrame) {
         result.notImplemented();
         return;
     }
-    const engine::EncodableMap& args = argumentMap(decoded->arguments);
-    const engine::EncodableValue* rgba = findArg(args, broadcast::kRgba);
-    const auto* bytes = rgba ? rgba->get<std::vector<std::uint8_t>>() : nullptr;
-    if (bytes != nullptr)
-        _video.offer(*bytes, argInt(args, broadcast::kWidth, 0), argInt(args, broadcast::kHeight, 0));
+    const engine::EncodableMap& args = argumentMap(decoded->call.arguments);
+    if (const std::optional<engine::ByteListPlace> rgba = decoded->bytes)
+        _video.offer(VideoFrame::adoptFirst(std::move(call), rgba->offset, rgba->size, argInt(args, broadcast::kWidth, 0),
+                                            argInt(args, broadcast::kHeight, 0)));
     result.success();
 }
 

@@ -14,7 +14,8 @@ class ProgramVideo;
 
 // Program pictures that arrive on any thread (the application's frame tap hands them over on
 // its pacing thread): queued at once and decoded and offered on a thread of its own, so the
-// sender waits neither for a copy of the picture nor for the UI loop.
+// sender waits neither for the decoding nor for the UI loop. The picture stays in the message
+// that brought it: the sessions share that message's bytes.
 class ProgramVideoIntake {
 public:
     // The program video is borrowed and must outlive this.
@@ -36,7 +37,7 @@ private:
     };
 
     void _run();
-    void _serve(const engine::Bytes& call, engine::MethodResult& result);
+    void _serve(engine::Bytes call, engine::MethodResult& result);
 
     ProgramVideo& _video;
     std::mutex _mutex;

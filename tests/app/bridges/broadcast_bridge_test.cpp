@@ -3,8 +3,11 @@
 
 #include "platform/broadcast_bridge.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <optional>
+#include <span>
 #include <thread>
 #include <variant>
 
@@ -107,11 +110,8 @@ TEST_F(BroadcastBridgeTest, SendsEveryOtherOperationWithItsExactArguments)
                       {"height", std::int32_t{720}},
                       {"fps", std::int32_t{30}},
                       {"bitrateKbps", std::int32_t{4000}}}},
-        {[&] { return bridge.appendProgramVideoFrame({1, 2, 3, 4}, 1, 1, 5000000000); }, "appendProgramVideoFrame",
-         EncodableMap{{"rgba", std::vector<std::uint8_t>{1, 2, 3, 4}},
-                      {"width", std::int32_t{1}},
-                      {"height", std::int32_t{1}},
-                      {"ptsMs", std::int64_t{5000000000}}}},
+        {[&] { return bridge.appendProgramVideoFrame({1, 2, 3, 4}, 1, 1); }, "appendProgramVideoFrame",
+         EncodableMap{{"rgba", std::vector<std::uint8_t>{1, 2, 3, 4}}, {"width", std::int32_t{1}}, {"height", std::int32_t{1}}}},
         {[&] { return bridge.stopProgramVideo(); }, "stopProgramVideo", {}},
         {[&] { return bridge.startScreenCapture(1280, 720); }, "startScreenCapture",
          EncodableMap{{"width", std::int32_t{1280}}, {"height", std::int32_t{720}}}},
@@ -203,7 +203,12 @@ TEST_F(BroadcastBridgeTest, AFrameHandedOverFromAnotherThreadArrivesWithItsArgum
         auto subscription = bridge.callFailures().subscribe([&](const ChannelFailure& failure) { failures.push_back(failure); });
         std::atomic<int> outcome = -1;
         std::thread pacer([&] {
-            bridge.handOverProgramVideoFrame({1, 2, 3, 4}, 1, 1, 5000000000, [&](bool taken) { outcome = taken ? 1 : 0; });
+            bridge.handOverProgramVideoFrame(
+                bridge.programVideoFrameCall(1, 1,
+                                             [](std::span<std::uint8_t> rgba) {
+                                                 std::ranges::copy(std::array<std::uint8_t, 4>{1, 2, 3, 4}, rgba.begin());
+                                             }),
+                [&](bool taken) { outcome = taken ? 1 : 0; });
         });
         pacer.join();
         ASSERT_TRUE(test::waitUntil([&] { return outcome != -1 && (check.taken || !failures.empty()); }));
@@ -211,11 +216,25 @@ TEST_F(BroadcastBridgeTest, AFrameHandedOverFromAnotherThreadArrivesWithItsArgum
         ASSERT_EQ(host.calls().size(), 1u);
         EXPECT_EQ(host.calls()[0].method, "appendProgramVideoFrame");
         EXPECT_EQ(host.calls()[0].arguments,
-                  EncodableValue(EncodableMap{{"rgba", std::vector<std::uint8_t>{1, 2, 3, 4}},
-                                              {"width", 1},
-                                              {"height", 1},
-                                              {"ptsMs", std::int64_t{5000000000}}}));
+                  EncodableValue(EncodableMap{
+                      {"width", 1}, {"height", 1}, {"rgba", std::vector<std::uint8_t>{1, 2, 3, 4}}}));
         EXPECT_EQ(failures.size(), check.taken ? 0u : 1u);
+    }
+}
+
+TEST_F(BroadcastBridgeTest, APictureSizeNoCallCanCarryIsNeitherWrittenNorSent)
+{
+    for (const QSize size : {QSize(0, 720), QSize(1280, -2), QSize(16385, 16)}) {
+        SCOPED_TRACE(size.width());
+        host.clearCalls();
+        std::vector<std::uint8_t> call = bridge.programVideoFrameCall(
+            size.width(), size.height(), [](std::span<std::uint8_t>) { ADD_FAILURE() << "a picture was written"; });
+        EXPECT_TRUE(call.empty());
+        int outcome = -1;
+        bridge.handOverProgramVideoFrame(std::move(call), [&](bool taken) { outcome = taken ? 1 : 0; });
+        EXPECT_EQ(outcome, 0);
+        test::pumpEvents(20);
+        EXPECT_TRUE(host.calls().empty());
     }
 }
 
@@ -232,9 +251,10 @@ TEST(BroadcastBridgeFallback, SendsNothingAndNeverMarksProgramVideoActive)
     EXPECT_TRUE(finish(bridge.startProgramVideo(1280, 720)).succeeded());
     EXPECT_FALSE(bridge.programVideoActive());
     finish(bridge.stopProgramVideo());
-    finish(bridge.appendProgramVideoFrame({0, 0, 0, 0}, 1, 1, 0));
+    finish(bridge.appendProgramVideoFrame({0, 0, 0, 0}, 1, 1));
     bool taken = false;
-    bridge.handOverProgramVideoFrame({0, 0, 0, 0}, 1, 1, 0, [&](bool isTaken) { taken = isTaken; });
+    EXPECT_TRUE(bridge.programVideoFrameCall(1, 1, [](std::span<std::uint8_t>) {}).empty());
+    bridge.handOverProgramVideoFrame({}, [&](bool isTaken) { taken = isTaken; });
     EXPECT_TRUE(taken);
     host.sendEvent(BroadcastBridge::kEventChannel, EncodableMap{{"type", "state"}, {"state", "LIVE"}});
     test::pumpEvents(30);

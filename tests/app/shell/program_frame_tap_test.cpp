@@ -12,7 +12,10 @@
 #include <QWidget>
 #include <qcoro/qcorotimer.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -26,7 +29,17 @@ using vlm::test::waitUntil;
 
 CapturedProgramFrame smallFrame()
 {
-    return {std::vector<std::uint8_t>(16, 255), 2, 2};
+    QImage picture(2, 2, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::white);
+    return {picture, {}};
+}
+
+// The bytes the frame goes to the host as.
+std::vector<std::uint8_t> rgbaOf(const CapturedProgramFrame& frame)
+{
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(frame.width()) * frame.height() * 4);
+    writeOpaqueRgba(frame, rgba);
+    return rgba;
 }
 
 // Counts the captures and deliveries, and how many cycles ran at once at most. The sink runs on
@@ -251,9 +264,9 @@ TEST(FittedBoundaryFrameCapture, FitsTheBoundaryIntoABlackFrameOfTheOutputSize)
                                                   check.fit);
         std::optional<CapturedProgramFrame> frame = vlm::test::finish(capture());
         ASSERT_TRUE(frame.has_value());
-        ASSERT_EQ(QSize(frame->width, frame->height), check.output);
-        ASSERT_EQ(frame->rgba.size(), static_cast<std::size_t>(check.output.width() * check.output.height() * 4));
-        const QImage image(frame->rgba.data(), frame->width, frame->height, QImage::Format_RGBA8888);
+        ASSERT_EQ(QSize(frame->width(), frame->height()), check.output);
+        const std::vector<std::uint8_t> rgba = rgbaOf(*frame);
+        const QImage image(rgba.data(), frame->width(), frame->height(), QImage::Format_RGBA8888);
         const QRect inner = check.red.adjusted(1, 1, -1, -1);
         for (const QPoint point : {inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight(), inner.center()})
             EXPECT_TRUE(isRed(image.pixel(point))) << check.boundary.width() << " at " << point.x() << "," << point.y();
@@ -265,8 +278,8 @@ TEST(FittedBoundaryFrameCapture, FitsTheBoundaryIntoABlackFrameOfTheOutputSize)
             EXPECT_TRUE(isBlack(image.pixel(360, check.red.top() - 2)));
             EXPECT_TRUE(isBlack(image.pixel(360, check.red.bottom() + 2)));
         }
-        for (std::size_t alpha = 3; alpha < frame->rgba.size(); alpha += 4 * 997)
-            ASSERT_EQ(frame->rgba[alpha], 255);
+        for (std::size_t alpha = 3; alpha < rgba.size(); alpha += 4 * 997)
+            ASSERT_EQ(rgba[alpha], 255);
     }
 }
 
@@ -284,6 +297,36 @@ QImage solid(QSize size, QColor colour)
     QImage picture(size, QImage::Format_ARGB32_Premultiplied);
     picture.fill(colour);
     return picture;
+}
+
+TEST(CapturedProgramFrame, EveryImageFormatGoesOutAsOpaqueRgbaOverBlack)
+{
+    // Colours with their alpha; what goes out is each over black.
+    const std::vector<QColor> colours{QColor(255, 0, 0), QColor(0, 200, 0), QColor(10, 20, 250), QColor(255, 255, 255, 128),
+                                      QColor(0, 0, 0, 0), QColor(100, 50, 200, 64)};
+    for (const QImage::Format format :
+         {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32, QImage::Format_RGBA8888_Premultiplied,
+          QImage::Format_RGBX8888, QImage::Format_RGBA8888, QImage::Format_ARGB32, QImage::Format_RGB888}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        QImage picture(3, 2, format);
+        for (int index = 0; index < 6; ++index)
+            picture.setPixelColor(index % 3, index / 3, colours[static_cast<std::size_t>(index)]);
+        const std::optional<CapturedProgramFrame> frame = capturedFrameOf(picture);
+        ASSERT_TRUE(frame.has_value());
+        ASSERT_EQ(QSize(frame->width(), frame->height()), QSize(3, 2));
+        const std::vector<std::uint8_t> rgba = rgbaOf(*frame);
+        const bool keepsAlpha = picture.hasAlphaChannel();
+        for (int index = 0; index < 6; ++index) {
+            const QColor colour = colours[static_cast<std::size_t>(index)];
+            const double alpha = keepsAlpha ? colour.alphaF() : 1.0;
+            const std::size_t at = static_cast<std::size_t>(index) * 4;
+            EXPECT_NEAR(rgba[at], colour.red() * alpha, 1.0) << index;
+            EXPECT_NEAR(rgba[at + 1], colour.green() * alpha, 1.0) << index;
+            EXPECT_NEAR(rgba[at + 2], colour.blue() * alpha, 1.0) << index;
+            EXPECT_EQ(rgba[at + 3], 255) << index;
+        }
+    }
+    EXPECT_FALSE(capturedFrameOf(QImage()).has_value());
 }
 
 TEST(ResilientProgramCapture, DrawsTheNewestSnapshotAndRepeatsTheLastFrameWhenARenderFails)
@@ -334,20 +377,22 @@ TEST(ResilientProgramCapture, DrawsTheNewestSnapshotAndRepeatsTheLastFrameWhenAR
     for (const Step& step : steps) {
         current = step.render;
         const std::size_t observedBefore = observed.size();
-        const std::optional<CapturedProgramFrame> frame = vlm::test::finish(capture());
+        const std::optional<CapturedProgramFrame> frame = capture()();
+        // The observer is told on this thread's loop.
+        QCoreApplication::sendPostedEvents();
         SCOPED_TRACE(static_cast<int>(step.render));
         ASSERT_EQ(frame.has_value(), step.centre.has_value());
         EXPECT_EQ(observed.size(), observedBefore + (step.isNew ? 1 : 0));
         if (!frame)
             continue;
-        ASSERT_EQ(QSize(frame->width, frame->height), QSize(64, 36));
-        ASSERT_EQ(frame->rgba.size(), 64u * 36u * 4u);
+        ASSERT_EQ(QSize(frame->width(), frame->height()), QSize(64, 36));
+        const std::vector<std::uint8_t> rgba = rgbaOf(*frame);
         const std::size_t centre = (18u * 64u + 32u) * 4u;
-        EXPECT_NEAR(frame->rgba[centre], qRed(*step.centre), 1);
-        EXPECT_NEAR(frame->rgba[centre + 1], qGreen(*step.centre), 1);
-        EXPECT_NEAR(frame->rgba[centre + 2], qBlue(*step.centre), 1);
-        for (std::size_t alpha = 3; alpha < frame->rgba.size(); alpha += 4)
-            ASSERT_EQ(frame->rgba[alpha], 255);
+        EXPECT_NEAR(rgba[centre], qRed(*step.centre), 1);
+        EXPECT_NEAR(rgba[centre + 1], qGreen(*step.centre), 1);
+        EXPECT_NEAR(rgba[centre + 2], qBlue(*step.centre), 1);
+        for (std::size_t alpha = 3; alpha < rgba.size(); alpha += 4)
+            ASSERT_EQ(rgba[alpha], 255);
     }
     for (const QSize size : renderedSizes)
         EXPECT_EQ(size, QSize(64, 36));
@@ -379,10 +424,76 @@ TEST(ResilientProgramCapture, ATapOverItDeliversTheRenderedPictureOnItsDeadlines
     tap.stop();
     const std::lock_guard lock(deliveredMutex);
     for (const CapturedProgramFrame& frame : delivered) {
-        ASSERT_EQ(frame.rgba.size(), 32u * 18u * 4u);
-        EXPECT_EQ(frame.rgba[0], 255);
-        EXPECT_EQ(frame.rgba[1], 255);
-        EXPECT_EQ(frame.rgba[2], 0);
+        const std::vector<std::uint8_t> rgba = rgbaOf(frame);
+        ASSERT_EQ(rgba.size(), 32u * 18u * 4u);
+        EXPECT_EQ(rgba[0], 255);
+        EXPECT_EQ(rgba[1], 255);
+        EXPECT_EQ(rgba[2], 0);
+    }
+}
+
+TEST(ResilientProgramCapture, ATapOverItKeepsDeliveringWhileTheUiThreadIsHeld)
+{
+    auto snapshot = std::make_shared<const ProgramSnapshot>();
+    std::mutex deliveredMutex;
+    std::condition_variable deliveredMore;
+    int delivered = 0;
+    ProgramFrameTap tap(resilientProgramCapture([&]() { return snapshot; }, 32, 18,
+                                                [](const ProgramSnapshot&, QSize size, std::int64_t) {
+                                                    return solid(size, Qt::yellow);
+                                                }),
+                        [&](CapturedProgramFrame, std::int64_t, ProgramFrameDone done) {
+                            done(true);
+                            const std::lock_guard lock(deliveredMutex);
+                            ++delivered;
+                            deliveredMore.notify_all();
+                        });
+    tap.start();
+    // This thread runs no event loop until the frames arrive: neither a capture nor a hand-over
+    // may wait for it.
+    bool isFed = false;
+    {
+        std::unique_lock lock(deliveredMutex);
+        isFed = deliveredMore.wait_for(lock, std::chrono::seconds(10), [&]() { return delivered >= 5; });
+    }
+    tap.stop();
+    EXPECT_TRUE(isFed);
+    EXPECT_GE(tap.deliveredFrames(), 5);
+}
+
+TEST(ProgramFrameTap, AWorkerDrawingThatOutlivesItsRunOrItsTapDeliversNothing)
+{
+    for (const bool deletesTap : {false, true}) {
+        SCOPED_TRACE(deletesTap ? "tap deleted" : "tap stopped");
+        TapProbe probe;
+        std::promise<void> release;
+        const std::shared_future<void> released = release.get_future().share();
+        std::atomic<int> drawings = 0;
+        std::atomic<bool> isDrawn = false;
+        auto tap = std::make_unique<ProgramFrameTap>(
+            ProgramWorkerCapture([&, released]() -> ProgramFrameDrawing {
+                return [&, released]() -> std::optional<CapturedProgramFrame> {
+                    ++drawings;
+                    released.wait();
+                    isDrawn = true;
+                    return smallFrame();
+                };
+            }),
+            probe.sink());
+        tap->start();
+        ASSERT_TRUE(waitUntil([&]() { return drawings == 1; }));
+        if (deletesTap)
+            tap.reset();
+        else
+            tap->stop();
+        release.set_value();
+        ASSERT_TRUE(waitUntil([&]() { return isDrawn.load() && (!tap || !tap->isBusy()); }));
+        pumpEvents(100);
+        EXPECT_TRUE(probe.presentationTimes().empty());
+        EXPECT_EQ(drawings, 1);
+        if (tap) {
+            EXPECT_EQ(tap->deliveredFrames(), 0);
+        }
     }
 }
 

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace vlm::engine {
 namespace {
@@ -180,6 +182,73 @@ TEST(MethodCodec, RejectsCallsThatAreNotANameAndAnArgument)
     const EncodableValue three[] = {"a", 1, 2};
     EXPECT_FALSE(decodeMethodCall(encodeSequence(three)));
     EXPECT_FALSE(decodeMethodCall(Bytes{7, 9, 'x'}));
+}
+
+TEST(MethodCodec, ACallWithRoomIsAnOrdinaryCallOnceItsBytesAreWritten)
+{
+    const EncodableMap arguments{{"width", 300}, {"height", 2}};
+    // Past 65,535 bytes the list's size takes five bytes.
+    for (const std::size_t size : {std::size_t{0}, std::size_t{3}, std::size_t{300 * 2 * 4 * 60}}) {
+        SCOPED_TRACE(size);
+        MethodCallWithRoom call = encodeMethodCallWithRoom("append", arguments, "rgba", size);
+        ASSERT_LE(call.offset + size, call.message.size());
+        std::vector<std::uint8_t> payload(size);
+        for (std::size_t index = 0; index < size; ++index)
+            payload[index] = static_cast<std::uint8_t>(index * 7);
+        std::copy(payload.begin(), payload.end(), call.message.begin() + static_cast<std::ptrdiff_t>(call.offset));
+
+        const auto decoded = decodeMethodCall(call.message);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->method, "append");
+        EXPECT_EQ(decoded->arguments, EncodableValue(EncodableMap{{"width", 300}, {"height", 2}, {"rgba", payload}}));
+        EXPECT_EQ(call.message, encodeMethodCall({"append", EncodableMap{{"width", 300}, {"height", 2}, {"rgba", payload}}}));
+    }
+}
+
+TEST(MethodCodec, AByteListLeftInPlaceIsFoundWhereItLiesAndNothingElseIs)
+{
+    const std::vector<std::uint8_t> picture{9, 8, 7, 6, 5};
+    struct Case {
+        const char* what;
+        Bytes message;
+        bool isCall;
+        // Where the list lies, when it is left in place.
+        std::optional<ByteListPlace> place;
+        EncodableValue arguments;
+    };
+    const Bytes call = encodeMethodCall({"append", EncodableMap{{"rgba", picture}, {"width", 1}}});
+    const auto pictureStart = std::search(call.begin(), call.end(), picture.begin(), picture.end());
+    ASSERT_NE(pictureStart, call.end());
+    const auto pictureOffset = static_cast<std::size_t>(pictureStart - call.begin());
+    Bytes truncated = call;
+    truncated.resize(pictureOffset + 2);
+    const std::vector<Case> cases{
+        {"a list first in the map", call, true, ByteListPlace{pictureOffset, picture.size()},
+         EncodableMap{{"rgba", EncodableValue()}, {"width", 1}}},
+        {"a text under the key", encodeMethodCall({"append", EncodableMap{{"rgba", "red"}}}), true, std::nullopt,
+         EncodableMap{{"rgba", "red"}}},
+        {"a list under another key", encodeMethodCall({"append", EncodableMap{{"rgb", picture}}}), true, std::nullopt,
+         EncodableMap{{"rgb", picture}}},
+        {"a list deeper down", encodeMethodCall({"append", EncodableMap{{"inner", EncodableMap{{"rgba", picture}}}}}), true,
+         std::nullopt, EncodableMap{{"inner", EncodableMap{{"rgba", picture}}}}},
+        {"a list cut short", truncated, false, std::nullopt, {}},
+    };
+    for (const Case& check : cases) {
+        SCOPED_TRACE(check.what);
+        const auto decoded = decodeMethodCallLeavingBytes(check.message, "rgba");
+        ASSERT_EQ(decoded.has_value(), check.isCall);
+        if (!decoded)
+            continue;
+        EXPECT_EQ(decoded->call.method, "append");
+        EXPECT_EQ(decoded->call.arguments, check.arguments);
+        ASSERT_EQ(decoded->bytes.has_value(), check.place.has_value());
+        if (!check.place)
+            continue;
+        EXPECT_EQ(decoded->bytes->offset, check.place->offset);
+        EXPECT_EQ(decoded->bytes->size, check.place->size);
+        EXPECT_TRUE(std::equal(picture.begin(), picture.end(),
+                               check.message.begin() + static_cast<std::ptrdiff_t>(decoded->bytes->offset)));
+    }
 }
 
 TEST(MethodCodec, EnvelopesRoundTrip)

@@ -6,18 +6,25 @@
 #include "channels/messenger_pair.h"
 #include "channels/method_channel.h"
 #include "fake_audio_engine.h"
+#include "large_allocations.h"
+#include "platform/broadcast_bridge.h"
+#include "views/program/production_tap.h"
+#include "views/program/program_render_capture.h"
 #include "support/loopback_port.h"
 #include "scripted_encoder.h"
 #include "support/scoped_environment.h"
 #include "support/seconds_since.h"
 #include "support/wait_until.h"
 
+#include <QColor>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -550,11 +557,12 @@ std::vector<std::uint8_t> filled(std::size_t pixels, std::vector<std::uint8_t> p
     return bytes;
 }
 
-// One channel started with program video of 16 x 16, its encoder recording each picture's colour.
+// One channel started with program video (16 x 16 unless told), its encoder recording each
+// picture's colour.
 struct ProgramPictureRig {
-    ProgramPictureRig()
+    explicit ProgramPictureRig(std::int32_t width = 16, std::int32_t height = 16)
     {
-        rig.call("startProgramVideo", videoSize(16, 16));
+        rig.call("startProgramVideo", videoSize(width, height));
         rig.call("start", rig.startArgs("a", server.port()));
     }
 
@@ -598,6 +606,37 @@ TEST(BroadcastChannelHost, ProgramPicturesReachTheEncoderAndMisfitsAreDropped)
     EXPECT_EQ(recordedColours(record), (std::vector<std::string>{"00000000", "ff0000ff", "ffff00ff"}));
     EXPECT_TRUE(live.encoder.anyRunning());
     EXPECT_EQ(rig.currentState(), "CONNECTING");
+}
+
+TEST(BroadcastChannelHost, AProgramPictureIsCopiedOnceFromTheRendererToTheSession)
+{
+    constexpr int kWidth = 640;
+    constexpr int kHeight = 360;
+    ProgramPictureRig live(kWidth, kHeight);
+    const QString& record = live.record;
+    ASSERT_TRUE(test::waitUntil([&] { return !recordedColours(record).empty(); }, 5000));
+    app::BroadcastBridge bridge(&live.rig.messengers.app(), true);
+    QImage drawn(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(QColor(255, 0, 0));
+    auto snapshot = std::make_shared<const app::ProgramSnapshot>();
+    const auto capture = app::resilientProgramCapture([snapshot]() { return snapshot; }, kWidth, kHeight,
+                                                      [drawn](const app::ProgramSnapshot&, QSize, std::int64_t) { return drawn; });
+    const app::ProgramFrameSink sink = app::programVideoSink(bridge);
+    std::atomic<int> taken = -1;
+    int copies = 0;
+    {
+        const test::LargeAllocations pictures(std::size_t{kWidth} * kHeight * 4);
+        std::optional<app::CapturedProgramFrame> frame = capture()();
+        ASSERT_TRUE(frame.has_value());
+        // The renderer's picture itself, not a copy of it.
+        EXPECT_EQ(frame->picture.constBits(), drawn.constBits());
+        sink(std::move(*frame), 0, [&taken](bool isTaken) { taken = isTaken ? 1 : 0; });
+        ASSERT_TRUE(test::waitUntil([&] { return taken != -1 && recordedColours(record).size() == 2; }, 5000));
+        copies = pictures.count();
+    }
+    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(recordedColours(record), (std::vector<std::string>{"00000000", "ff0000ff"}));
+    EXPECT_LE(copies, 1);
 }
 
 // Sent from a thread of its own while the UI loop stands still; the reply is waited for the same way.

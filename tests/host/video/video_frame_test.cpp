@@ -29,7 +29,7 @@ TEST(VideoFrame, KeepsTheExactBytesOfOnePicture)
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->width(), 32);
     EXPECT_EQ(frame->height(), 16);
-    EXPECT_EQ(frame->bytes(), red);
+    EXPECT_TRUE(std::ranges::equal(frame->bytes(), red));
 }
 
 TEST(VideoFrame, RefusesBytesThatAreNotOnePictureOfAnAllowedSize)
@@ -41,6 +41,43 @@ TEST(VideoFrame, RefusesBytesThatAreNotOnePictureOfAnAllowedSize)
     EXPECT_FALSE(VideoFrame::copyOf({}, 0, 0));
     EXPECT_FALSE(VideoFrame::adopt(std::vector<std::uint8_t>(15 * 16 * 4), 15, 16));
     EXPECT_FALSE(VideoFrame::black(100000, 720));
+}
+
+TEST(VideoFrame, APictureInsideAMessageIsKeptInPlaceOnlyWhenItsBytesAreThere)
+{
+    struct Case {
+        const char* what;
+        std::size_t offset;
+        std::size_t available;
+        int width;
+        int height;
+        bool isKept;
+    };
+    constexpr std::size_t kHeader = 40;
+    constexpr std::size_t kPicture = 32 * 16 * 4;
+    const std::vector<Case> cases{
+        {"exactly one picture", kHeader, kPicture, 32, 16, true},
+        {"more than one picture: the first is kept", kHeader, kPicture + 8, 32, 16, true},
+        {"one byte short", kHeader, kPicture - 1, 32, 16, false},
+        {"a size the encoder refuses", kHeader, kPicture, 15, 16, false},
+        {"a list said to run past the message", kHeader + 9, kPicture, 32, 16, false},
+        {"an offset past the message", kHeader + kPicture + 9, 0, 32, 16, false},
+    };
+    for (const Case& check : cases) {
+        SCOPED_TRACE(check.what);
+        std::vector<std::uint8_t> message(kHeader, 0xee);
+        const std::vector<std::uint8_t> picture = solid(32, 16, 4, 5, 6);
+        message.insert(message.end(), picture.begin(), picture.end());
+        message.resize(message.size() + 8, 0xee);
+        const std::uint8_t* pictureStart = message.data() + kHeader;
+        const SharedVideoFrame frame =
+            VideoFrame::adoptFirst(std::move(message), check.offset, check.available, check.width, check.height);
+        ASSERT_EQ(static_cast<bool>(frame), check.isKept);
+        if (!frame)
+            continue;
+        EXPECT_EQ(frame->bytes().data(), pictureStart);
+        EXPECT_TRUE(std::ranges::equal(frame->bytes(), picture));
+    }
 }
 
 TEST(VideoFrame, BlackIsAllZeroBytes)
