@@ -392,8 +392,7 @@ TEST_F(RadioScreenTest, TheCopiedLinkMessageOutlivesTheGuideSheet)
     QPointer<BottomSheet> sheet = page.controlCard()->howToSheet();
     ASSERT_NE(sheet, nullptr);
     sheet->dismiss();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(sheet.isNull());
+    ASSERT_TRUE(test::waitUntil([&]() { return sheet.isNull(); }));
     EXPECT_EQ(visibleSnackText(), QStringLiteral("Dashboard link copied — paste it in your browser to open."));
 }
 

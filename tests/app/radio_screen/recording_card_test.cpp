@@ -82,6 +82,12 @@ TEST_F(RecordingCardTest, TheRecordButtonKeepsItsPlaceInEveryState)
     const QString folder = QStringLiteral(VELMORANT_BUILD_DIR "/screenshots/faults");
     ASSERT_TRUE(QDir().mkpath(folder));
     openScreen();
+    // The bundled pad sounds are copied on a worker; the pad deck above the card grows when
+    // they arrive, which is not a move of the card's own making.
+    ASSERT_TRUE(test::waitUntil([&]() {
+        auto* lastBundled = screen->findChild<QWidget*>(QStringLiteral("deckChip6"));
+        return lastBundled && lastBundled->isVisible();
+    }));
     auto* card = find<RecordingControlCard>(QStringLiteral("recordingControlCard"));
     ASSERT_NE(card, nullptr);
     QPushButton* button = card->recordButton();

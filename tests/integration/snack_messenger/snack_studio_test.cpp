@@ -83,7 +83,8 @@ TEST(SnackStudioChild, DISABLED_Session)
     ASSERT_NE(radio, nullptr);
     radio->controlCard()->howToButton()->click();
     ASSERT_TRUE(waitUntil([&]() { return radio->controlCard()->howToSheet() != nullptr; }));
-    auto* youtube = radio->findChild<QPushButton*>(QStringLiteral("howToKeyButton_youtube"));
+    // The sheet lives on the window's overlay layer, not inside the page.
+    auto* youtube = radio->controlCard()->howToSheet()->findChild<QPushButton*>(QStringLiteral("howToKeyButton_youtube"));
     ASSERT_NE(youtube, nullptr);
     youtube->click();
     radio->controlCard()->howToSheet()->dismiss();
