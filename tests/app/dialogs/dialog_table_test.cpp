@@ -196,6 +196,8 @@ protected:
     void freshWindow()
     {
         window = std::make_unique<QWidget>();
+        // Dressed as the studio's own window, so the buttons read are the ones users see.
+        AppTheme::adoptWindow(window.get());
         window->resize(1000, 760);
         window->show();
         test::waitUntil([&]() { return window->isVisible(); });
