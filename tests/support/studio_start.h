@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/shell/nav_destination.h"
+#include "views/widgets/nav_destination.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav_destination.h"
+#include "views/widgets/nav_destination.h"
 
 #include <QPropertyAnimation>
 #include <QWidget>

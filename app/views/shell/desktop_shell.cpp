@@ -3,6 +3,7 @@
 #include "desktop_navigation_pane.h"
 #include "platform/audio_transport_bridge.h"
 #include "platform/broadcast_bridge.h"
+#include "platform/preferences.h"
 #include "rail_reveal_handle.h"
 #include "screen_switcher.h"
 #include "shell_body.h"
@@ -24,6 +25,7 @@
 #include "views/screens/recordings/recordings_screen.h"
 #include "views/screens/settings/settings_screen.h"
 #include "views/screens/sound_pads/sound_pads_screen.h"
+#include "views/tour/coach_marks.h"
 #include "views/update/desktop_update_prompt.h"
 #include "views/widgets/named_widgets.h"
 
@@ -251,12 +253,18 @@ void DesktopShell::_jumpToCameras()
 QWidget* DesktopShell::_screenFor(NavId id, QWidget* parent)
 {
     switch (id) {
-    case NavId::live:
-        return new LiveVideoScreen(_providers,
-                                   {[this]() { _jumpToCameras(); }, [this]() { _select(NavId::radio); },
-                                    [this]() { _select(NavId::playlist); }, [this]() { _select(NavId::record); },
-                                    [this]() { _select(NavId::soundPads); }},
-                                   parent);
+    case NavId::live: {
+        auto* live = new LiveVideoScreen({[this]() { _jumpToCameras(); }, [this]() { _select(NavId::radio); },
+                                          [this]() { _select(NavId::playlist); }, [this]() { _select(NavId::record); },
+                                          [this]() { _select(NavId::soundPads); }},
+                                         parent);
+        // The tour finds its targets by their names in the registry, so the console needs
+        // to know nothing of it.
+        connect(live, &LiveVideoScreen::firstFrameShown, live, [this, live]() {
+            launch(maybeStartLiveCoachMarks(live, _providers.read<Preferences>()));
+        });
+        return live;
+    }
     case NavId::playlist:
         return new PlaylistScreen(_providers, parent);
     case NavId::radio: {

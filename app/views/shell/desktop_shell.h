@@ -1,9 +1,9 @@
 #pragma once
 
 #include "models/camera/camera_enums.h"
-#include "nav_destination.h"
-#include "views/program/captured_program_frame.h"
 #include "util/provider_container.h"
+#include "views/program/captured_program_frame.h"
+#include "views/widgets/nav_destination.h"
 
 #include <QPointer>
 #include <QSize>

@@ -1,13 +1,10 @@
 #include "live_video_screen.h"
 
 #include "l10n/app_localizations.h"
-#include "platform/preferences.h"
 #include "program_output_stand_in.h"
 #include "theme/app_theme.h"
-#include "util/launch_task.h"
-#include "views/shell/nav_destination.h"
-#include "views/tour/coach_marks.h"
 #include "views/widgets/named_widgets.h"
+#include "views/widgets/nav_destination.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,8 +57,8 @@ QPushButton* consoleButton(const QString& name, const QString& text, const std::
 
 }  // namespace
 
-LiveVideoScreen::LiveVideoScreen(ProviderContainer& providers, Actions actions, QWidget* parent)
-    : QWidget(parent), _providers(providers), _actions(std::move(actions))
+LiveVideoScreen::LiveVideoScreen(Actions actions, QWidget* parent)
+    : QWidget(parent), _actions(std::move(actions))
 {
     setObjectName(QStringLiteral("liveVideoScreen"));
     NamedWidgets::put(NamedWidgets::kLiveScreen, this);
@@ -142,7 +139,7 @@ void LiveVideoScreen::showEvent(QShowEvent* event)
         return;
     _hasShownFrame = true;
     // After the first frame, as the console will.
-    QTimer::singleShot(0, this, [this]() { launch(maybeStartLiveCoachMarks(this, _providers.read<Preferences>())); });
+    QTimer::singleShot(0, this, &LiveVideoScreen::firstFrameShown);
 }
 
 }  // namespace vlm::app

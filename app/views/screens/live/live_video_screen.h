@@ -1,7 +1,5 @@
 #pragma once
 
-#include "util/provider_container.h"
-
 #include <QWidget>
 
 #include <functional>
@@ -25,10 +23,14 @@ public:
         std::function<void()> openSoundPads;
     };
 
-    LiveVideoScreen(ProviderContainer& providers, Actions actions, QWidget* parent = nullptr);
+    explicit LiveVideoScreen(Actions actions, QWidget* parent = nullptr);
 
     ProgramOutputStandIn* programOutput() const { return _programOutput; }
     QWidget* goLiveControl() const { return _goLive; }
+
+signals:
+    // Once, after the first frame: the tour starts from here.
+    void firstFrameShown();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -38,7 +40,6 @@ private:
     QWidget* _transportRail();
     QWidget* _toolbar();
 
-    ProviderContainer& _providers;
     Actions _actions;
     ProgramOutputStandIn* _programOutput = nullptr;
     QWidget* _goLive = nullptr;

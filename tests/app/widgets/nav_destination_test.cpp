@@ -1,5 +1,5 @@
 #include "l10n/app_localizations.h"
-#include "views/shell/nav_destination.h"
+#include "views/widgets/nav_destination.h"
 
 #include <gtest/gtest.h>
 
