@@ -1,5 +1,6 @@
 #include "models/camera/camera_text.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace vlm::app {
@@ -74,6 +75,11 @@ bool isBoundedId(std::string_view id)
 {
     const auto length = lengthOfCharacters(id, kMaxIdCharacters);
     return !length || *length == id.size();
+}
+
+bool isSixDigits(std::string_view text)
+{
+    return text.size() == 6 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace vlm::app

@@ -14,6 +14,9 @@ bool isBlank(std::string_view text);
 // ASCII lower case; other bytes, UTF-8 sequences included, stay as they are.
 std::string asciiLower(std::string_view text);
 
+// True when the text is exactly six ASCII digits, as pairing codes are.
+bool isSixDigits(std::string_view text);
+
 // Names and ids from outside this device (datagrams, the preferences file) are bounded: a name
 // is cut at kMaxNameCharacters, an id or a pair token longer than kMaxIdCharacters is refused.
 inline constexpr int kMaxNameCharacters = 64;

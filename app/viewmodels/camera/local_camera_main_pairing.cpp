@@ -15,11 +15,6 @@ namespace vlm::app {
 
 namespace {
 
-bool isSixDigits(const std::string& code)
-{
-    return code.size() == 6 && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // Names from the network are plain text of bounded length wherever they are shown.
 LocalCameraNode withPlainNames(LocalCameraNode node)
 {

@@ -30,11 +30,6 @@ std::string newUuid()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
 }
 
-bool isSixDigits(const std::string& text)
-{
-    return text.size() == 6 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 std::optional<LocalCameraRole> roleNamed(const QString& name)
 {
     for (const auto role : {LocalCameraRole::off, LocalCameraRole::main, LocalCameraRole::node}) {
