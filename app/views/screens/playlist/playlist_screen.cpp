@@ -17,7 +17,6 @@
 #include "views/widgets/overlay/overlay_answer.h"
 #include "views/widgets/overlay/snack_messenger.h"
 #include "views/widgets/text_prompt_dialog.h"
-#include "views/widgets/widget_texts.h"
 
 #include <QDir>
 #include <QEvent>
