@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kPadding = 24;
 constexpr int kCornerRadius = 16;
-constexpr int kMinimumWidth = 360;
+constexpr int kDialogMinimumWidth = 360;
 constexpr int kMaximumWidth = 560;
 
 }  // namespace
@@ -29,7 +29,7 @@ ModalDialog::ModalDialog(const QString& title) : QDialog(nullptr, Qt::Widget)
     // No window frame shows it; accessibility and look-ups read it.
     setWindowTitle(title);
     setFocusPolicy(Qt::StrongFocus);
-    setMinimumWidth(kMinimumWidth);
+    setMinimumWidth(kDialogMinimumWidth);
     setMaximumWidth(kMaximumWidth);
     // The theme's buttons have no border, so keyboard focus would not show at all. The ring's
     // room is kept on every button, so that gaining focus does not squeeze the label.

@@ -1,0 +1,66 @@
+#include "views/screens/camera/output/video_picture.h"
+
+#include "services/video/network_video_source.h"
+#include "views/screens/camera/output/camera_state_colors.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace vlm::app {
+
+VideoPicture::VideoPicture(QWidget* parent) : QWidget(parent) {}
+
+VideoPicture::~VideoPicture()
+{
+    if (_source)
+        _source->removeHolder(this);
+}
+
+void VideoPicture::setSource(std::shared_ptr<NetworkVideoSource> source)
+{
+    if (source == _source)
+        return;
+    if (_source) {
+        _source->disconnect(this);
+        _source->removeHolder(this);
+    }
+    _source = std::move(source);
+    if (_source) {
+        _source->setDecodeSize(this, size());
+        connect(_source.get(), &NetworkVideoSource::pictureChanged, this, qOverload<>(&QWidget::update));
+    }
+    update();
+}
+
+void VideoPicture::resizeEvent(QResizeEvent*)
+{
+    if (_source)
+        _source->setDecodeSize(this, size());
+}
+
+void VideoPicture::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath box;
+    box.addRoundedRect(QRectF(rect()), 8, 8);
+    painter.setClipPath(box);
+    if (!_source || _source->picture().isNull()) {
+        painter.fillRect(rect(), QColor::fromRgba(CameraStateColors::kLight));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgba(CameraStateColors::kMuted));
+        const QPointF centre = QRectF(rect()).center();
+        for (int dot = -1; dot <= 1; ++dot)
+            painter.drawEllipse(centre + QPointF(dot * 12.0, 0), 3.0, 3.0);
+        return;
+    }
+    // Like the MJPEG viewer, the picture covers the 16:9 box.
+    const QImage& picture = _source->picture();
+    const QSize cropped = size().scaled(picture.size(), Qt::KeepAspectRatio);
+    const QRect source(QPoint((picture.width() - cropped.width()) / 2, (picture.height() - cropped.height()) / 2),
+                       cropped);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(rect(), picture, source);
+}
+
+}  // namespace vlm::app
