@@ -1,0 +1,176 @@
+#include "views/screens/camera/panels/main_panel.h"
+
+#include "views/screens/camera/output/camera_control_rules.h"
+#include "views/screens/camera/output/selected_output_card.h"
+#include "views/screens/camera/panels/empty_panel.h"
+#include "views/screens/camera/panels/node_list_filter.h"
+#include "views/screens/camera/panels/panel_section_header.h"
+#include "views/screens/camera/panels/panel_texts.h"
+#include "views/widgets/glyph_icon.h"
+#include "views/widgets/search_field.h"
+#include "views/widgets/theme_button.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <set>
+
+namespace vlm::app {
+
+MainPanel::MainPanel(MainPanelActions actions, QWidget* localCameraCard, QWidget* parent)
+    : QWidget(parent), _actions(std::move(actions))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    _controller = new SelectedOutputCard(this);
+    column->addWidget(_controller);
+    if (localCameraCard)
+        column->addWidget(localCameraCard);
+    _addByCode = themeButton(ButtonKind::outlined, PanelTexts::addCamera(), this);
+    _addByCode->setIcon(GlyphIcon::icon(GlyphIcon::Kind::plusCircle, QColor(0xFF6C5CE7)));
+    column->addWidget(_addByCode, 0, Qt::AlignLeft);
+    connect(_addByCode, &QPushButton::clicked, this, [this]() {
+        if (_actions.onAddByCode)
+            _actions.onAddByCode();
+    });
+
+    _header = new PanelSectionHeader(this);
+    _clear = themeButton(ButtonKind::text, PanelTexts::clear(), this);
+    _header->setTrailing(_clear);
+    column->addWidget(_header);
+    _filter = new SearchField(PanelTexts::filterHint(), this);
+    column->addWidget(_filter);
+    connect(_filter, &SearchField::queryEdited, this, &MainPanel::_setQuery);
+    connect(_clear, &QPushButton::clicked, this, [this]() {
+        _filter->clearQuery();
+        _setQuery(QString());
+    });
+
+    _list = new QVBoxLayout;
+    _list->setSpacing(12);
+    column->addLayout(_list);
+    _empty = new EmptyPanel(PanelTexts::noNodesTitle(), PanelTexts::noNodesMessage(), this);
+    column->addWidget(_empty);
+    column->addStretch();
+    setCameraState(_state);
+}
+
+void MainPanel::setCameraState(const LocalCameraVmState& state)
+{
+    _state = state;
+    const std::vector<LocalCameraNode> visible = _state.visibleNodes();
+    const QString summary = PanelTexts::summary(int(visible.size()), _state.pairedNodeCount());
+    _controller->setValues(_state, _state.isTransportRunning, summary,
+                           {.onRefreshDiscovery = _state.isTransportRunning ? _actions.onRefreshDiscovery : nullptr,
+                            .onSelectNode = _actions.onSelectNode,
+                            .onSelectCamera = _actions.onSelectRemoteCamera,
+                            .onSetMic = _actions.onSetMic,
+                            .onSetPreview = _actions.onSetPreview,
+                            .onSetLive = _actions.onSetLive,
+                            .onCutToProgram = _actions.onCutToProgram});
+    const bool showsFilter = int(visible.size()) >= kFilterFromNodes;
+    // A filter left applied behind a hidden field would hide nodes with no way to clear it.
+    if (!showsFilter && !_query.isEmpty()) {
+        _filter->clearQuery();
+        _query.clear();
+    }
+    _header->setVisible(showsFilter);
+    _filter->setVisible(showsFilter);
+    _header->setTitle(summary);
+    _applyNodes();
+}
+
+void MainPanel::_setQuery(const QString& query)
+{
+    _query = query;
+    _applyNodes();
+}
+
+RemoteNodePanel::Values MainPanel::_nodeValues(const LocalCameraNode& node) const
+{
+    const std::string id = node.id;
+    const bool isLocalMain = _state.isLocalMainNodeId(id);
+    const bool stale = isStale(_state.nowMs, node.lastSeenMs);
+    const bool isReachable = isLocalMain || (_state.isTransportRunning && !stale);
+    RemoteNodePanel::Values values;
+    values.node = node;
+    values.nowMs = _state.nowMs;
+    values.isSelected = _state.selectedNodeId == id;
+    values.isOnProgram = _state.programNodeId == id && node.liveEnabled;
+    values.isLocalMain = isLocalMain;
+    values.isReachable = isReachable;
+    values.isPairing = _state.isPairingWithNode(id);
+    if (_actions.onSelectNode)
+        values.onSelect = [onSelectNode = _actions.onSelectNode, id]() { onSelectNode(id); };
+    if (!isLocalMain && _state.isTransportRunning && !stale && !values.isPairing && _actions.onPairNode)
+        values.onPair = [onPairNode = _actions.onPairNode, node]() { onPairNode(node); };
+    if (!isLocalMain && _actions.onUnpairNode)
+        values.onUnpair = [onUnpairNode = _actions.onUnpairNode, node]() { onUnpairNode(node); };
+    if (isReachable) {
+        if (_actions.onSetMic)
+            values.onMic = [onSetMic = _actions.onSetMic, id](bool on) { onSetMic(id, on); };
+        if (_actions.onSetPreview)
+            values.onPreview = [onSetPreview = _actions.onSetPreview, id](bool on) { onSetPreview(id, on); };
+        if (_actions.onSetLive)
+            values.onLive = [onSetLive = _actions.onSetLive, id](bool on) { onSetLive(id, on); };
+        if (_actions.onCutToProgram)
+            values.onCut = [onCut = _actions.onCutToProgram, id]() { onCut(id); };
+        if (_actions.onSelectRemoteCamera)
+            values.onSelectCamera = [onSelect = _actions.onSelectRemoteCamera, id](const std::string& cameraId) {
+                onSelect(id, cameraId);
+            };
+    }
+    return values;
+}
+
+void MainPanel::_applyNodes()
+{
+    _clear->setVisible(!_query.isEmpty());
+    const std::vector<LocalCameraNode> shown = filterNodes(_state.visibleNodes(), _query);
+    std::vector<std::string> order;
+    std::set<std::string> seen;
+    for (const LocalCameraNode& node : shown) {
+        if (!seen.insert(node.id).second)
+            continue;
+        RemoteNodePanel*& panel = _panels[node.id];
+        if (!panel)
+            panel = new RemoteNodePanel(this);
+        panel->setValues(_nodeValues(node));
+        order.push_back(node.id);
+    }
+    for (auto it = _panels.begin(); it != _panels.end();) {
+        if (seen.count(it->first)) {
+            ++it;
+            continue;
+        }
+        delete it->second;
+        it = _panels.erase(it);
+    }
+    if (order != _order) {
+        for (const std::string& id : order)
+            _list->removeWidget(_panels[id]);
+        for (int index = 0; index < int(order.size()); ++index) {
+            _list->insertWidget(index, _panels[order[index]]);
+            _panels[order[index]]->show();
+        }
+        _order = std::move(order);
+    }
+    _empty->setVisible(_order.empty());
+}
+
+std::vector<RemoteNodePanel*> MainPanel::nodePanels() const
+{
+    std::vector<RemoteNodePanel*> panels;
+    for (const std::string& id : _order)
+        panels.push_back(_panels.at(id));
+    return panels;
+}
+
+RemoteNodePanel* MainPanel::nodePanel(const std::string& nodeId) const
+{
+    const auto found = _panels.find(nodeId);
+    return found == _panels.end() ? nullptr : found->second;
+}
+
+}  // namespace vlm::app

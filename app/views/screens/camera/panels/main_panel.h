@@ -1,0 +1,86 @@
+#pragma once
+
+#include "models/camera/local_camera_node.h"
+#include "viewmodels/camera/local_camera_vm_state.h"
+#include "views/screens/camera/panels/remote_node_panel.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <string>
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace vlm::app {
+
+class EmptyPanel;
+class PanelSectionHeader;
+class RemoteNodePanel;
+class SearchField;
+class SelectedOutputCard;
+
+// What the camera manager hands the Main panel; an empty action is "none". The local camera
+// actions belong to the manager's local camera card, which the panel only places.
+struct MainPanelActions {
+    std::function<void()> onRefreshDiscovery;
+    std::function<void(const std::string& nodeId)> onSelectNode;
+    std::function<void(const LocalCameraNode& node)> onPairNode;
+    std::function<void()> onAddByCode;
+    std::function<void(const LocalCameraNode& node)> onUnpairNode;
+    std::function<void(const std::string& nodeId, const std::string& cameraId)> onSelectRemoteCamera;
+    std::function<void()> onAddLocalCamera;
+    std::function<void(const LocalCameraSource& camera)> onEditLocalCamera;
+    std::function<void(const LocalCameraSource& camera)> onRemoveLocalCamera;
+    std::function<void(const std::string& cameraId)> onSelectLocalCamera;
+    std::function<void(const std::string& nodeId, bool enabled)> onSetMic;
+    std::function<void(const std::string& nodeId, bool enabled)> onSetPreview;
+    std::function<void(const std::string& nodeId, bool enabled)> onSetLive;
+    std::function<void(const std::string& nodeId)> onCutToProgram;
+};
+
+// The Main's control surface in the camera manager: the Main controller card, this device's
+// camera card, pairing by code, and every visible node (filterable from four nodes on). Node
+// cards are kept by node id and update in place.
+class MainPanel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kFilterFromNodes = 4;
+
+    // localCameraCard stays the manager's; the panel places it under the controller card.
+    MainPanel(MainPanelActions actions, QWidget* localCameraCard, QWidget* parent = nullptr);
+    void setCameraState(const LocalCameraVmState& state);
+
+    const QString& query() const { return _query; }
+    SearchField* filterField() const { return _filter; }
+    PanelSectionHeader* sectionHeader() const { return _header; }
+    QPushButton* clearButton() const { return _clear; }
+    QPushButton* addByCodeButton() const { return _addByCode; }
+    SelectedOutputCard* controllerCard() const { return _controller; }
+    EmptyPanel* emptyPanel() const { return _empty; }
+    // The node cards shown, in order.
+    std::vector<RemoteNodePanel*> nodePanels() const;
+    RemoteNodePanel* nodePanel(const std::string& nodeId) const;
+
+private:
+    void _setQuery(const QString& query);
+    void _applyNodes();
+    RemoteNodePanel::Values _nodeValues(const LocalCameraNode& node) const;
+
+    MainPanelActions _actions;
+    LocalCameraVmState _state;
+    QString _query;
+    SelectedOutputCard* _controller;
+    QPushButton* _addByCode;
+    PanelSectionHeader* _header;
+    QPushButton* _clear;
+    SearchField* _filter;
+    QVBoxLayout* _list;
+    std::map<std::string, RemoteNodePanel*> _panels;
+    std::vector<std::string> _order;
+    EmptyPanel* _empty;
+};
+
+}  // namespace vlm::app

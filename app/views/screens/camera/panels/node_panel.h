@@ -1,0 +1,44 @@
+#pragma once
+
+#include "models/camera/local_camera_source.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+namespace vlm::app {
+
+class NodeIdentityCard;
+class ProductionMonitorTile;
+struct LocalCameraVmState;
+
+// What the camera manager hands the Node panel; the camera actions belong to the manager's
+// local camera card, which the panel only places.
+struct NodePanelActions {
+    std::function<void()> onRegenerateCode;
+    std::function<void()> onForgetMain;
+    std::function<void()> onAddCamera;
+    std::function<void(const LocalCameraSource& camera)> onEditCamera;
+    std::function<void(const LocalCameraSource& camera)> onRemoveCamera;
+    std::function<void(const std::string& cameraId)> onSelectCamera;
+};
+
+// What a device in the Node role shows in the camera manager: a monitor of its active camera
+// while a Main is paired, its camera card, and its node card with the pairing code.
+class NodePanel : public QWidget {
+    Q_OBJECT
+public:
+    NodePanel(NodePanelActions actions, QWidget* localCameraCard, QWidget* parent = nullptr);
+    void setCameraState(const LocalCameraVmState& state);
+
+    ProductionMonitorTile* monitor() const { return _monitor; }
+    NodeIdentityCard* identityCard() const { return _identity; }
+
+private:
+    NodePanelActions _actions;
+    ProductionMonitorTile* _monitor;
+    NodeIdentityCard* _identity;
+};
+
+}  // namespace vlm::app
