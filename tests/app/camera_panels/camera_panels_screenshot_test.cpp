@@ -41,7 +41,8 @@ public:
     SolidMjpegServer()
     {
         for (const auto& [name, colour] : {std::pair{"red", QColor(220, 40, 60)}, std::pair{"blue", QColor(40, 90, 220)}}) {
-            QFile file(_frames.filePath(QString::fromLatin1(name) + QStringLiteral(".jpg")));
+            // The server serves /<name> from <name>.jpg; the ".mjpg" in the name makes the address MJPEG.
+            QFile file(_frames.filePath(QString::fromLatin1(name) + QStringLiteral(".mjpg.jpg")));
             file.open(QIODevice::WriteOnly);
             file.write(solidJpeg(colour));
         }
@@ -59,7 +60,7 @@ public:
     }
     std::string url(const char* name, const char* userInfo = "") const
     {
-        return std::string("http://") + userInfo + "127.0.0.1:" + std::to_string(_port) + "/" + name + "?mjpeg";
+        return std::string("http://") + userInfo + "127.0.0.1:" + std::to_string(_port) + "/" + name + ".mjpg";
     }
     int port() const { return _port; }
 
@@ -75,15 +76,38 @@ bool saveShot(QWidget& widget, const QString& name)
     return !shot.isNull() && QDir().mkpath(kScreenshots) && shot.save(kScreenshots + QStringLiteral("/") + name);
 }
 
+// The height the layout needs at that width: the 16:9 pictures grow with the width.
+void fitHeight(QWidget& widget, int width)
+{
+    widget.resize(width, std::max(widget.sizeHint().height(), widget.layout()->totalHeightForWidth(width)));
+}
+
 void showAndSettle(QWidget& widget, int width)
 {
     AppTheme::adoptWindow(&widget);
     widget.setFixedWidth(width);
-    widget.adjustSize();
+    fitHeight(widget, width);
     widget.show();
     test::pumpEvents(2500);
-    widget.adjustSize();
-    test::pumpEvents(200);
+    fitHeight(widget, width);
+    test::pumpEvents(300);
+}
+
+// Every action present, so the buttons show as the manager gives them.
+MainPanelActions idleActions()
+{
+    MainPanelActions actions;
+    actions.onRefreshDiscovery = []() {};
+    actions.onSelectNode = [](const std::string&) {};
+    actions.onPairNode = [](const LocalCameraNode&) {};
+    actions.onAddByCode = []() {};
+    actions.onUnpairNode = [](const LocalCameraNode&) {};
+    actions.onSelectRemoteCamera = [](const std::string&, const std::string&) {};
+    actions.onSetMic = [](const std::string&, bool) {};
+    actions.onSetPreview = [](const std::string&, bool) {};
+    actions.onSetLive = [](const std::string&, bool) {};
+    actions.onCutToProgram = [](const std::string&) {};
+    return actions;
 }
 
 CameraStateFixture studioState(const SolidMjpegServer& mjpeg)
@@ -125,7 +149,7 @@ TEST(CameraPanelsScreenshots, PanelsAndViewportsInEnglishAndThai)
         for (const int width : {1000, 700}) {
             auto* card = new QLabel(QStringLiteral("(local camera card)"));
             card->setMinimumHeight(60);
-            MainPanel panel({}, card);
+            MainPanel panel(idleActions(), card);
             panel.setCameraState(fixture.state);
             showAndSettle(panel, width);
             EXPECT_TRUE(saveShot(panel, QStringLiteral("main_panel_%1").arg(width) + suffix));
@@ -140,7 +164,10 @@ TEST(CameraPanelsScreenshots, PanelsAndViewportsInEnglishAndThai)
         node.state.pairedControllerId = "main-7";
         node.state.pairedControllerName = "Studio Main";
         node.state.localPreviewEnabled = true;
-        NodePanel nodePanel({}, new QLabel(QStringLiteral("(local camera card)")));
+        NodePanelActions nodeActions;
+        nodeActions.onRegenerateCode = []() {};
+        nodeActions.onForgetMain = []() {};
+        NodePanel nodePanel(nodeActions, new QLabel(QStringLiteral("(local camera card)")));
         nodePanel.setCameraState(node.state);
         showAndSettle(nodePanel, 700);
         EXPECT_TRUE(saveShot(nodePanel, QStringLiteral("node_panel") + suffix));

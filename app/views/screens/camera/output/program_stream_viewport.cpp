@@ -368,7 +368,7 @@ void ProgramStreamViewport::_placeChildren()
 {
     if (_content)
         _content->setGeometry(rect());
-    if (_chip->isVisible()) {
+    if (!_chip->isHidden()) {
         _chip->adjustSize();
         _chip->move(width() - _chip->width() - kViewportChipInset, kViewportChipInset);
     }
