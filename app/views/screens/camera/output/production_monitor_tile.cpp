@@ -1,6 +1,7 @@
 #include "views/screens/camera/output/production_monitor_tile.h"
 
 #include "models/camera/camera_text.h"
+#include "views/screens/camera/output/camera_card_painting.h"
 #include "views/screens/camera/output/camera_state_colors.h"
 #include "views/screens/camera/output/output_texts.h"
 #include "views/screens/camera/output/program_stream_viewport.h"
@@ -17,8 +18,6 @@ namespace vlm::app {
 
 namespace {
 
-constexpr int kTileBarWidth = 3;
-
 ElidedLabel* plainLine(QWidget* parent, const QString& styleSheet)
 {
     auto* label = new ElidedLabel(parent);
@@ -33,7 +32,7 @@ ProductionMonitorTile::ProductionMonitorTile(MonitorTileConfig config, QWidget* 
     : QWidget(parent), _config(std::move(config))
 {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kTileBarWidth + 10, 10, 10, 10);
+    column->setContentsMargins(CameraCardPainting::kBarWidth + 10, 10, 10, 10);
     column->setSpacing(8);
     auto* head = new QHBoxLayout;
     head->setSpacing(6);
@@ -116,19 +115,12 @@ void ProductionMonitorTile::_apply()
 void ProductionMonitorTile::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QColor::fromRgba(CameraStateColors::kFaint));
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(box, 12, 12);
     QColor bar = QColor::fromRgba(CameraStateColors::kFaint);
     if (_config.highlighted) {
         bar = _config.accent;
         bar.setAlphaF(0.55);
     }
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(bar);
-    painter.drawRoundedRect(QRectF(0, 8, kTileBarWidth, height() - 16), 1.5, 1.5);
+    CameraCardPainting::paintBarCard(painter, rect(), bar, 12);
 }
 
 }  // namespace vlm::app

@@ -4,6 +4,7 @@
 #include "views/screens/camera/output/camera_control_rules.h"
 #include "views/screens/camera/output/camera_display_text.h"
 #include "views/screens/camera/output/camera_state_colors.h"
+#include "views/screens/camera/output/keyed_widgets.h"
 #include "views/screens/camera/output/output_texts.h"
 #include "views/screens/camera/output/remote_camera_dock_item.h"
 #include "views/widgets/glyph_icon.h"
@@ -113,14 +114,7 @@ void RemoteCameraDock::setValues(const LocalCameraVmState& state, bool transport
             order.push_back(key);
         }
     }
-    for (auto it = _items.begin(); it != _items.end();) {
-        if (seen.count(it->first)) {
-            ++it;
-            continue;
-        }
-        delete it->second;
-        it = _items.erase(it);
-    }
+    deleteUnseen(_items, seen);
     if (order != _order) {
         for (const Key& key : order)
             _stripLayout->removeWidget(_items[key]);

@@ -23,13 +23,6 @@ QColor mixColours(const QColor& from, const QColor& to, double progress)
                             float(blend(from.blueF(), to.blueF())), float(blend(from.alphaF(), to.alphaF())));
 }
 
-QColor withAlpha(QRgb rgb, double alpha)
-{
-    QColor colour = QColor::fromRgba(rgb);
-    colour.setAlphaF(float(alpha));
-    return colour;
-}
-
 }  // namespace
 
 RemoteCameraDockItem::RemoteCameraDockItem(QWidget* parent) : QWidget(parent)
@@ -84,8 +77,8 @@ RemoteCameraDockItem::Look RemoteCameraDockItem::_targetLook() const
     Look look;
     look.colour = itemColour();
     if (_values.isSelected || _values.isOnProgram || _values.isPreviewing) {
-        look.frame = withAlpha(look.colour.rgba(), 0.55);
-        look.fill = withAlpha(look.colour.rgba(), 0.10);
+        look.frame = CameraStateColors::tint(look.colour.rgba(), 0.55);
+        look.fill = CameraStateColors::tint(look.colour.rgba(), 0.10);
         look.frameWidth = _values.isSelected ? 1.5 : 1.0;
     } else {
         look.frame = QColor::fromRgba(CameraStateColors::kFaint);
@@ -187,7 +180,7 @@ void RemoteCameraDockItem::paintEvent(QPaintEvent*)
         const int chipWidth = std::min(textWidth - 24, smallMetrics.horizontalAdvance(chip) + 16);
         const QRectF chipBox(textLeft, height() - kDockPadding - chipHeight, chipWidth, chipHeight);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(withAlpha(chipColour.rgba(), 0.14));
+        painter.setBrush(CameraStateColors::tint(chipColour.rgba(), 0.14));
         painter.drawRoundedRect(chipBox, chipHeight / 2.0, chipHeight / 2.0);
         painter.setPen(chipColour);
         painter.drawText(chipBox, Qt::AlignCenter, smallMetrics.elidedText(chip, Qt::ElideRight, chipWidth - 8));

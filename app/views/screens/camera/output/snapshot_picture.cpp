@@ -1,6 +1,7 @@
 #include "views/screens/camera/output/snapshot_picture.h"
 
 #include "services/video/snapshot_frame_source.h"
+#include "views/screens/camera/output/camera_card_painting.h"
 #include "views/screens/camera/output/camera_state_colors.h"
 #include "views/screens/camera/output/output_texts.h"
 
@@ -75,10 +76,7 @@ void SnapshotPicture::paintEvent(QPaintEvent*)
     const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
     // Snapshots refresh every few seconds; smoothing them is not worth the time.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const QSize cropped = target.size().scaled(_shown.size(), Qt::KeepAspectRatio);
-    const QRect source(QPoint((_shown.width() - cropped.width()) / 2, (_shown.height() - cropped.height()) / 2),
-                       cropped);
-    painter.drawImage(target, _shown, source);
+    painter.drawImage(target, _shown, CameraCardPainting::coverSource(_shown.size(), target.size()));
 }
 
 }  // namespace vlm::app

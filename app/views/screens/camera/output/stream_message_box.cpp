@@ -1,5 +1,6 @@
 #include "views/screens/camera/output/stream_message_box.h"
 
+#include "views/screens/camera/output/camera_card_painting.h"
 #include "views/screens/camera/output/camera_state_colors.h"
 
 #include <QPainter>
@@ -34,12 +35,7 @@ void StreamMessageBox::paintEvent(QPaintEvent*)
     painter.fillPath(box, QColor::fromRgba(CameraStateColors::kLight));
     const QColor muted = QColor::fromRgba(CameraStateColors::kMuted);
     if (_message.isEmpty()) {
-        // The busy mark: three dots.
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(muted);
-        const QPointF centre = QRectF(rect()).center();
-        for (int dot = -1; dot <= 1; ++dot)
-            painter.drawEllipse(centre + QPointF(dot * 12.0, 0), 3.0, 3.0);
+        CameraCardPainting::paintBusyMark(painter, rect());
         return;
     }
     QFont small = font();

@@ -1,6 +1,7 @@
 #include "views/screens/camera/output/video_picture.h"
 
 #include "services/video/network_video_source.h"
+#include "views/screens/camera/output/camera_card_painting.h"
 #include "views/screens/camera/output/camera_state_colors.h"
 
 #include <QPainter>
@@ -47,20 +48,13 @@ void VideoPicture::paintEvent(QPaintEvent*)
     painter.setClipPath(box);
     if (!_source || _source->picture().isNull()) {
         painter.fillRect(rect(), QColor::fromRgba(CameraStateColors::kLight));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgba(CameraStateColors::kMuted));
-        const QPointF centre = QRectF(rect()).center();
-        for (int dot = -1; dot <= 1; ++dot)
-            painter.drawEllipse(centre + QPointF(dot * 12.0, 0), 3.0, 3.0);
+        CameraCardPainting::paintBusyMark(painter, rect());
         return;
     }
     // Like the MJPEG viewer, the picture covers the 16:9 box.
     const QImage& picture = _source->picture();
-    const QSize cropped = size().scaled(picture.size(), Qt::KeepAspectRatio);
-    const QRect source(QPoint((picture.width() - cropped.width()) / 2, (picture.height() - cropped.height()) / 2),
-                       cropped);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect(), picture, source);
+    painter.drawImage(rect(), picture, CameraCardPainting::coverSource(picture.size(), size()));
 }
 
 }  // namespace vlm::app

@@ -6,17 +6,6 @@
 
 namespace vlm::app {
 
-namespace {
-
-QColor compactTint(QRgb rgb, double alpha)
-{
-    QColor colour = QColor::fromRgba(rgb);
-    colour.setAlphaF(float(alpha));
-    return colour;
-}
-
-}  // namespace
-
 CompactButton::CompactButton(QWidget* parent) : QAbstractButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
@@ -53,13 +42,13 @@ void CompactButton::paintEvent(QPaintEvent*)
     QColor fill;
     QColor ink;
     if (!isEnabled()) {
-        fill = compactTint(CameraStateColors::kLight, 0.5);
-        ink = compactTint(CameraStateColors::kMuted, 0.45);
+        fill = CameraStateColors::tint(CameraStateColors::kLight, 0.5);
+        ink = CameraStateColors::tint(CameraStateColors::kMuted, 0.45);
     } else if (_danger) {
-        fill = compactTint(CameraStateColors::kLive, _active ? 0.20 : 0.08);
+        fill = CameraStateColors::tint(CameraStateColors::kLive, _active ? 0.20 : 0.08);
         ink = QColor::fromRgba(_active ? CameraStateColors::kLive : CameraStateColors::kDark);
     } else if (_active) {
-        fill = compactTint(CameraStateColors::kAccent, 0.15);
+        fill = CameraStateColors::tint(CameraStateColors::kAccent, 0.15);
         ink = QColor::fromRgba(CameraStateColors::kAccent);
     } else {
         fill = QColor::fromRgba(CameraStateColors::kLight);

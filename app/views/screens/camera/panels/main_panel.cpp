@@ -1,6 +1,7 @@
 #include "views/screens/camera/panels/main_panel.h"
 
 #include "views/screens/camera/output/camera_control_rules.h"
+#include "views/screens/camera/output/keyed_widgets.h"
 #include "views/screens/camera/output/selected_output_card.h"
 #include "views/screens/camera/panels/empty_panel.h"
 #include "views/screens/camera/panels/node_list_filter.h"
@@ -139,14 +140,7 @@ void MainPanel::_applyNodes()
         panel->setValues(_nodeValues(node));
         order.push_back(node.id);
     }
-    for (auto it = _panels.begin(); it != _panels.end();) {
-        if (seen.count(it->first)) {
-            ++it;
-            continue;
-        }
-        delete it->second;
-        it = _panels.erase(it);
-    }
+    deleteUnseen(_panels, seen);
     if (order != _order) {
         for (const std::string& id : order)
             _list->removeWidget(_panels[id]);

@@ -1,6 +1,7 @@
 #include "views/screens/camera/panels/node_identity_card.h"
 
 #include "theme/view_style.h"
+#include "views/screens/camera/output/camera_card_painting.h"
 #include "views/screens/camera/output/camera_state_colors.h"
 #include "views/screens/camera/panels/panel_texts.h"
 #include "views/widgets/elided_label.h"
@@ -17,18 +18,12 @@
 
 namespace vlm::app {
 
-namespace {
-
-constexpr int kIdentityBarWidth = 3;
-
-}  // namespace
-
 NodeIdentityCard::NodeIdentityCard(std::function<void()> onRegenerateCode, std::function<void()> onForgetMain,
                                    QWidget* parent)
     : QWidget(parent), _onRegenerateCode(std::move(onRegenerateCode)), _onForgetMain(std::move(onForgetMain))
 {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kIdentityBarWidth + 14, 14, 14, 14);
+    column->setContentsMargins(CameraCardPainting::kBarWidth + 14, 14, 14, 14);
     column->setSpacing(10);
     auto* head = new QHBoxLayout;
     auto* icon = new QLabel(this);
@@ -127,13 +122,7 @@ QStringList NodeIdentityCard::tags() const
 void NodeIdentityCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QColor::fromRgba(CameraStateColors::kFaint));
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(_barColour);
-    painter.drawRoundedRect(QRectF(0, 10, kIdentityBarWidth, height() - 20), 1.5, 1.5);
+    CameraCardPainting::paintBarCard(painter, rect(), _barColour, 14);
 }
 
 }  // namespace vlm::app

@@ -1,7 +1,9 @@
 #include "views/screens/camera/panels/remote_node_panel.h"
 
 #include "views/screens/camera/output/camera_control_rules.h"
+#include "views/screens/camera/output/camera_card_painting.h"
 #include "views/screens/camera/output/camera_state_colors.h"
+#include "views/screens/camera/output/keyed_widgets.h"
 #include "views/screens/camera/panels/panel_texts.h"
 #include "views/screens/camera/panels/remote_camera_row.h"
 #include "views/screens/camera/panels/remote_node_action_bar_compact.h"
@@ -23,9 +25,7 @@ namespace vlm::app {
 
 namespace {
 
-constexpr int kNodeBarWidth = 3;
 constexpr int kPairButtonMaximum = 240;
-
 enum TagIndex { programTag, staleTag, needsPairingTag, pairingTag, previewTag, micTag, tagCount };
 
 }  // namespace
@@ -33,7 +33,7 @@ enum TagIndex { programTag, staleTag, needsPairingTag, pairingTag, previewTag, m
 RemoteNodePanel::RemoteNodePanel(QWidget* parent) : QWidget(parent)
 {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kNodeBarWidth + 12, 12, 12, 12);
+    column->setContentsMargins(CameraCardPainting::kBarWidth + 12, 12, 12, 12);
     column->setSpacing(8);
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
@@ -187,14 +187,7 @@ void RemoteNodePanel::_applyCameras(bool isReachable)
         }
         ++position;
     }
-    for (auto it = _rows.begin(); it != _rows.end();) {
-        if (seen.count(it->first)) {
-            ++it;
-            continue;
-        }
-        delete it->second;
-        it = _rows.erase(it);
-    }
+    deleteUnseen(_rows, seen);
 }
 
 QStringList RemoteNodePanel::tags() const
@@ -242,16 +235,10 @@ void RemoteNodePanel::mouseReleaseEvent(QMouseEvent* event)
 void RemoteNodePanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QColor::fromRgba(CameraStateColors::kFaint));
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
     const QRgb bar = _values.isOnProgram ? CameraStateColors::kLive
                      : _values.isSelected ? CameraStateColors::kAccent
                                           : CameraStateColors::kFaint;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(bar));
-    painter.drawRoundedRect(QRectF(0, 10, kNodeBarWidth, height() - 20), 1.5, 1.5);
+    CameraCardPainting::paintBarCard(painter, rect(), QColor::fromRgba(bar), 14);
 }
 
 }  // namespace vlm::app
