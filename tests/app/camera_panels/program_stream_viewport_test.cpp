@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <gtest/gtest.h>
 
 namespace vlm::app {
@@ -287,6 +288,38 @@ TEST(ProgramStreamViewport, MonitorsOfOneMjpegAddressShareOneSource)
     ASSERT_NE(two, nullptr);
     ASSERT_TRUE(test::waitUntil([&] { return one->source() && two->source(); }));
     EXPECT_EQ(one->source(), two->source());
+}
+
+TEST(ProgramStreamViewport, ProgramAndPreviewOfOneMjpegCameraHoldOneConnection)
+{
+    // Counts connections and keeps each open without answering: a second GET would be a second one.
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    QObject::connect(&server, &QTcpServer::newConnection, [&]() {
+        while (QTcpSocket* socket = server.nextPendingConnection()) {
+            socket->setParent(&server);
+            ++connections;
+        }
+    });
+    const QString url = QStringLiteral("http://127.0.0.1:%1/cam.mjpg").arg(server.serverPort());
+    QWidget window;
+    StreamViewportConfig program = watching(externalCamera(url));
+    program.isProgram = true;
+    auto* programView = new ProgramStreamViewport(program, &window);
+    programView->setGeometry(0, 0, 320, 180);
+    window.show();
+    ASSERT_TRUE(test::waitUntil([&] { return connections >= 1; }, 5000));
+    // A program switch away and back changes the keys but not the address.
+    program.isProgram = false;
+    programView->setConfig(program);
+    program.isProgram = true;
+    programView->setConfig(program);
+    auto* previewView = new ProgramStreamViewport(watching(externalCamera(url)), &window);
+    previewView->setGeometry(0, 200, 320, 180);
+    previewView->show();
+    test::pumpEvents(500);
+    EXPECT_EQ(connections, 1);
 }
 
 }  // namespace
