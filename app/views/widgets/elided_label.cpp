@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QTextDocument>
 #include <QToolTip>
 
 #include <algorithm>
@@ -52,7 +53,7 @@ bool ElidedLabel::event(QEvent* event)
         // Shown on behalf of the window: the tip would take this label's own style sheet (a
         // text colour meant for the label's background) along with it.
         const auto* help = static_cast<QHelpEvent*>(event);
-        QToolTip::showText(help->globalPos(), _fullText, window(), QRect(mapTo(window(), QPoint()), size()));
+        QToolTip::showText(help->globalPos(), _toolTipText(), window(), QRect(mapTo(window(), QPoint()), size()));
         return true;
     }
     return QLabel::event(event);
@@ -80,7 +81,15 @@ void ElidedLabel::_elide()
     const QString shown = fontMetrics().elidedText(_fullText, Qt::ElideRight, available);
     if (shown != QLabel::text())
         setText(shown);
-    setToolTip(shown == _fullText ? QString() : _fullText);
+    setToolTip(shown == _fullText ? QString() : _toolTipText());
+}
+
+QString ElidedLabel::_toolTipText() const
+{
+    // Tooltips render anything that looks like markup; a plain label's text must stay literal there too.
+    if (textFormat() != Qt::PlainText || !Qt::mightBeRichText(_fullText))
+        return _fullText;
+    return QStringLiteral("<p style='white-space:pre'>") + _fullText.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 }  // namespace vlm::app

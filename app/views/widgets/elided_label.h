@@ -26,6 +26,7 @@ protected:
 
 private:
     void _elide();
+    QString _toolTipText() const;
 
     QString _fullText;
 };

@@ -10,9 +10,12 @@
 #include "views/screens/camera/panels/panel_texts.h"
 #include "views/screens/camera/panels/remote_camera_row.h"
 #include "views/screens/camera/panels/remote_node_action_bar_compact.h"
+#include "support/wait_until.h"
+#include "views/widgets/elided_label.h"
 #include "views/widgets/search_field.h"
 
 #include <QPushButton>
+#include <QTextDocument>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -292,6 +295,23 @@ TEST_F(MainPanelTest, TheNodeCardsLinesTagsAndSwitches)
     calls.clear();
     a->cameraRow("cam-A")->radioButton()->click();
     EXPECT_EQ(calls, (std::vector<std::string>{"camera A cam-A"}));
+}
+
+TEST_F(MainPanelTest, ANameThatLooksLikeMarkupStaysLiteralAlsoInItsCutTooltip)
+{
+    CameraStateFixture fixture;
+    fixture.node("A").name = "<b>Stage</b> left, the long name of the camera by the door";
+    MainPanel panel(recording(), nullptr);
+    panel.setCameraState(fixture.state);
+    panel.resize(260, 900);
+    panel.show();
+    test::pumpEvents(50);
+    auto* name = panel.nodePanel("A")->findChild<ElidedLabel*>();
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(name->isElided());
+    QTextDocument tip;
+    tip.setHtml(name->toolTip());
+    EXPECT_EQ(tip.toPlainText(), QString::fromStdString(fixture.state.remoteNodes.find("A")->name));
 }
 
 }  // namespace
