@@ -3,6 +3,7 @@
 #include "camera_state_fixture.h"
 #include "app/widget_input.h"
 #include "l10n/app_localizations.h"
+#include "views/screens/camera/output/selected_output_card.h"
 #include "views/screens/camera/panels/compact_button.h"
 #include "views/screens/camera/panels/empty_panel.h"
 #include "views/screens/camera/panels/node_list_filter.h"
@@ -312,6 +313,22 @@ TEST_F(MainPanelTest, ANameThatLooksLikeMarkupStaysLiteralAlsoInItsCutTooltip)
     QTextDocument tip;
     tip.setHtml(name->toolTip());
     EXPECT_EQ(tip.toPlainText(), QString::fromStdString(fixture.state.remoteNodes.find("A")->name));
+}
+
+TEST_F(MainPanelTest, DiscoveryCanBeRefreshedOnlyWhileTheTransportRuns)
+{
+    CameraStateFixture fixture;
+    MainPanelActions actions = recording();
+    actions.onRefreshDiscovery = [this]() { calls.push_back("refresh"); };
+    MainPanel panel(actions, nullptr);
+    fixture.state.isTransportRunning = false;
+    panel.setCameraState(fixture.state);
+    EXPECT_FALSE(panel.controllerCard()->refreshButton()->isEnabled());
+    fixture.state.isTransportRunning = true;
+    panel.setCameraState(fixture.state);
+    ASSERT_TRUE(panel.controllerCard()->refreshButton()->isEnabled());
+    panel.controllerCard()->refreshButton()->click();
+    EXPECT_EQ(calls, (std::vector<std::string>{"refresh"}));
 }
 
 }  // namespace
