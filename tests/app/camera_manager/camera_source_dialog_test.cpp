@@ -62,9 +62,8 @@ TEST_F(CameraSourceDialogTest, BlankNameIsRefusedUntilANameIsTypedThenStoredTrim
     EXPECT_FALSE(dialog->nameError()->isVisible());
 
     replaceText(dialog->nameField(), " Cam 1 ");
-    EXPECT_EQ(dialog->nameField()->text(), " Cam 1 ");
-    dialog->submit();
     EXPECT_FALSE(dialog->nameError()->isVisible());
+    pressKey(dialog->nameField(), Qt::Key_Return);
     ASSERT_TRUE(vlm::test::waitUntil([&]() { return camera().state().localCameras.size() == 1; }));
     EXPECT_EQ(camera().state().localCameras[0].name, "Cam 1");
 }

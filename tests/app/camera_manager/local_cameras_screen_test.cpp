@@ -171,6 +171,7 @@ TEST_F(LocalCamerasScreenTest, AddByCodeParsesWhatWasTypedOrPasted)
         QString text;
         QString snack;
         bool requestsPairing;
+        bool isEntered = false;
     };
     const std::vector<CodeCase> cases = {
         {"empty", QString(), QString(), false},
@@ -178,7 +179,7 @@ TEST_F(LocalCamerasScreenTest, AddByCodeParsesWhatWasTypedOrPasted)
         {"not a code", QStringLiteral("hello"), QStringLiteral("That code or QR isn't valid."), false},
         {"connect code in lower case with spaces", QStringLiteral("  ") + spacedCode + QStringLiteral(" "),
          QStringLiteral("Pair request sent"), true},
-        {"pairing URI", QString::fromStdString(ticket.toUri()), QStringLiteral("Pair request sent"), true},
+        {"pairing URI", QString::fromStdString(ticket.toUri()), QStringLiteral("Pair request sent"), true, true},
         {"100 kB of text", randomText, QStringLiteral("That code or QR isn't valid."), false},
     };
     for (const CodeCase& codeCase : cases) {
@@ -190,7 +191,11 @@ TEST_F(LocalCamerasScreenTest, AddByCodeParsesWhatWasTypedOrPasted)
         EXPECT_EQ(dialog->windowTitle(), "Enter code");
         EXPECT_TRUE(dialog->field()->hasFocus());
         dialog->field()->setText(codeCase.text);
-        clickWidget(dialog->findChild<QPushButton*>(QStringLiteral("addByCodeConnect")));
+        // Enter in the field answers as "Connect" does.
+        if (codeCase.isEntered)
+            pressKey(dialog->field(), Qt::Key_Return);
+        else
+            clickWidget(dialog->findChild<QPushButton*>(QStringLiteral("addByCodeConnect")));
         if (codeCase.snack.isEmpty()) {
             vlm::test::pumpEvents(20);
             EXPECT_EQ(snackText(), QString()) << codeCase.label;

@@ -19,6 +19,7 @@ AddByCodeDialog::AddByCodeDialog() : ModalDialog(LocalCameraTexts::enterCode())
     _field->setPlaceholderText(LocalCameraTexts::connectCodeHint());
     _field->setMinimumHeight(40);
     content()->addWidget(_field);
+    connect(_field, &QLineEdit::returnPressed, this, [this]() { settle(QVariant(_field->text())); });
     connect(addAction(ButtonKind::text, LocalCameraTexts::cancel(), QStringLiteral("addByCodeCancel")),
             &QPushButton::clicked, this, &QDialog::reject);
     connect(addAction(ButtonKind::filled, LocalCameraTexts::connect(), QStringLiteral("addByCodeConnect")),

@@ -72,6 +72,9 @@ CameraSourceDialog::CameraSourceDialog(const std::optional<LocalCameraSource>& c
     _fps->setInputMethodHints(Qt::ImhDigitsOnly);
     form->addWidget(_fps, 8, 1);
 
+    // Enter in any field is "OK", as the filled action is.
+    for (QLineEdit* field : {_name, _url, _deviceId, _resolution, _fps})
+        connect(field, &QLineEdit::returnPressed, this, &CameraSourceDialog::submit);
     connect(_kind, &QComboBox::currentIndexChanged, this, &CameraSourceDialog::_showKind);
     _showKind();
     connect(addAction(ButtonKind::text, LocalCameraTexts::cancel(), QStringLiteral("cameraDialogCancel")),
