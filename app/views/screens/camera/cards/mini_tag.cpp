@@ -5,11 +5,17 @@
 
 namespace vlm::app {
 
-MiniTag::MiniTag(const QString& label, QRgb color, QWidget* parent) : QLabel(parent)
+MiniTag::MiniTag(const QString& label, QRgb color, QWidget* parent)
+    : MiniTag(label, color, 500, QStringLiteral("miniTag"), parent)
 {
-    setObjectName(QStringLiteral("miniTag"));
+}
+
+MiniTag::MiniTag(const QString& label, QRgb color, int weight, const QString& objectName, QWidget* parent)
+    : QLabel(parent)
+{
+    setObjectName(objectName);
     setTextFormat(Qt::PlainText);
-    setFont(AppTheme::font(TextRole::labelSmall, 500));
+    setFont(AppTheme::font(TextRole::labelSmall, weight));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setValues(label, color);
 }
@@ -18,9 +24,15 @@ void MiniTag::setValues(const QString& label, QRgb color)
 {
     _color = color;
     setText(label);
-    ViewStyle::setCss(this, QStringLiteral("QLabel#miniTag { color: %1; background: %2; border-radius: 4px;"
-                                           " padding: 2px 6px; }")
-                                .arg(ViewStyle::css(color), ViewStyle::css(color, 0.12)));
+    applyStyle();
+}
+
+void MiniTag::applyStyle()
+{
+    ViewStyle::setCss(this, QStringLiteral("QLabel#%1 { color: %2; background: %3; border-radius: %4px;"
+                                           " padding: 2px 8px; }")
+                                .arg(objectName(), ViewStyle::css(_color), ViewStyle::css(_color, 0.12))
+                                .arg(cornerRadius()));
 }
 
 }  // namespace vlm::app

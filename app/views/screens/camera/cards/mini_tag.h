@@ -13,6 +13,12 @@ public:
     void setValues(const QString& label, QRgb color);
     QRgb color() const { return _color; }
 
+protected:
+    MiniTag(const QString& label, QRgb color, int weight, const QString& objectName, QWidget* parent);
+    // The corner radius for the height the layout gave.
+    virtual int cornerRadius() const { return 4; }
+    void applyStyle();
+
 private:
     QRgb _color = 0;
 };
