@@ -132,6 +132,7 @@ TEST_F(LocalCameraManagerCardTest, RowAsksButChangesNothing)
         ASSERT_TRUE(row->menu());
         QAction* action = row->menu()->findChild<QAction*>(QString::fromLatin1(entry));
         ASSERT_TRUE(action) << entry;
+        EXPECT_GE(row->menu()->actionGeometry(action).height(), LocalCameraRow::kMenuItemHeight) << entry;
         action->trigger();
         row->menu()->close();
     }

@@ -1,5 +1,7 @@
 #include "camera_manager_fixture.h"
 
+#include "views/screens/camera/cards/local_camera_manager_card.h"
+
 #include <QScrollArea>
 
 namespace vlm::app::testing {
@@ -72,6 +74,23 @@ TEST_F(LocalCameraManagerFrameTest, NarrowWindowsGetASheetThatDragsAndCloses)
     QPointer<LocalCameraManagerFrame> watched(frame);
     drag(handle, 300);
     EXPECT_TRUE(vlm::test::waitUntil([&]() { return watched.isNull(); }));
+}
+
+TEST_F(LocalCameraManagerFrameTest, APhoneSizedSheetNeverGrowsWiderThanItself)
+{
+    setState([](LocalCameraVmState& state) {
+        state.role = LocalCameraRole::main;
+        state.localCameras = {source("a", "A camera with a long name", LocalCameraSourceKind::externalStream, " ")};
+        state.localActiveCameraId = "a";
+    });
+    window->resize(560, 990);
+    vlm::test::pumpEvents(10);
+    LocalCameraManagerFrame* frame = openManager();
+    ASSERT_EQ(frame->form(), LocalCameraManagerFrame::Form::sheet);
+    QScrollArea* scroll = frame->screen()->scrollArea();
+    vlm::test::pumpEvents(20);
+    EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+    EXPECT_LE(frame->screen()->mainCameraCard()->contentWidth(), 520);
 }
 
 TEST_F(LocalCameraManagerFrameTest, EscapeAndAClickBesideClose)

@@ -8,6 +8,7 @@
 #include "views/screens/camera/cards/mini_tag.h"
 #include "views/screens/camera/local_camera_texts.h"
 #include "views/widgets/elided_label.h"
+#include "views/widgets/flow_layout.h"
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/icon_control.h"
 
@@ -58,15 +59,14 @@ LocalCameraHero::LocalCameraHero(QWidget* parent) : QFrame(parent)
     _detail->setFont(AppTheme::font(TextRole::bodySmall));
     _detail->setStyleSheet(QStringLiteral("color: %1;").arg(ViewStyle::css(CameraPalette::kMuted)));
     column->addWidget(_detail);
-    auto* tags = new QHBoxLayout;
-    tags->setSpacing(6);
+    // The tags wrap rather than widen the card: the no-URL note alone is wider than a phone-sized sheet.
+    auto* tags = new FlowLayout(nullptr, 6);
     _kindTag = new MiniTag(QString(), CameraPalette::kTeal, this);
     _formatTag = new MiniTag(QString(), CameraPalette::kMuted, this);
     _noUrlTag = new MiniTag(LocalCameraTexts::noStreamUrl(), CameraPalette::kWarning, this);
     tags->addWidget(_kindTag);
     tags->addWidget(_formatTag);
     tags->addWidget(_noUrlTag);
-    tags->addStretch(1);
     column->addLayout(tags);
     row->addLayout(column, 1);
 

@@ -85,7 +85,7 @@ void LocalCameraRow::openMenu()
     _menu->setObjectName(QStringLiteral("cameraActionsMenu"));
     _menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: %1px; padding: 0 24px; }"
                                         " QMenu QPushButton { min-height: %1px; }")
-                             .arg(kMenuItemHeight - 8));
+                             .arg(kMenuItemHeight));
     connect(_menu->addEntry(LocalCameraTexts::active(), QStringLiteral("select")), &QAction::triggered, this,
             &LocalCameraRow::selectRequested);
     connect(_menu->addEntry(LocalCameraTexts::editCamera(), QStringLiteral("edit")), &QAction::triggered, this,
