@@ -247,7 +247,7 @@ void DesktopShell::_onSelect(const NavDestinationSpec& spec)
 void DesktopShell::_jumpToCameras()
 {
     if (!_disposed)
-        showLocalCameraManager(this);
+        launch(showLocalCameraManager(this, _providers.read<LocalCameraViewModel>()));
 }
 
 QWidget* DesktopShell::_screenFor(NavId id, QWidget* parent)

@@ -5,7 +5,7 @@
 #include "views/shell/rail_reveal_handle.h"
 #include "views/shell/screen_switcher.h"
 #include "views/shell/shell_body.h"
-#include "views/widgets/bottom_sheet.h"
+#include "views/screens/camera/manager/local_camera_manager_frame.h"
 #include "views/widgets/search_field.h"
 
 #include <QDialog>
@@ -123,10 +123,9 @@ TEST_F(DesktopShellTest, CamerasOpensTheManagerOverTheScreenAndKeepsTheSelection
         QWidget* playlist = shell->shownScreen();
         clickWidget(shell->pane()->item(NavId::cameras));
         pumpEvents(20);
-        auto* dialog = shell->findChild<QDialog*>(QStringLiteral("localCameraManagerDialog"));
-        auto* sheet = shell->findChild<BottomSheet*>();
-        EXPECT_EQ(dialog != nullptr && dialog->isVisible(), check.dialog) << check.width;
-        EXPECT_EQ(sheet != nullptr && sheet->isVisible(), !check.dialog) << check.width;
+        auto* manager = shell->findChild<LocalCameraManagerFrame*>();
+        ASSERT_TRUE(manager != nullptr && manager->isVisible()) << check.width;
+        EXPECT_EQ(manager->form() == LocalCameraManagerFrame::Form::dialog, check.dialog) << check.width;
         EXPECT_EQ(shell->selected(), NavId::playlist);
         EXPECT_TRUE(shell->pane()->item(NavId::playlist)->isSelected());
         EXPECT_FALSE(shell->pane()->item(NavId::cameras)->isSelected());

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 class QWidget;
 
 namespace vlm::app {
 
-// Opens the camera manager over `context`'s window: a dialog when the window is at least
-// 840 pixels wide, else a bottom sheet. Until the manager itself is built this opens a
-// stand-in that says so.
-void showLocalCameraManager(QWidget* context);
+class LocalCameraViewModel;
+
+// Opens the camera manager over context's top-level window, a dialog when the window is at
+// least 840 pixels wide, else a sheet; completes when it closes. It hangs off the window, not
+// off context, so a role change that replaces the page beneath keeps it open.
+QCoro::Task<> showLocalCameraManager(QWidget* context, LocalCameraViewModel& camera);
 
 }  // namespace vlm::app

@@ -1,0 +1,262 @@
+#include "local_cameras_screen.h"
+
+#include "models/camera/camera_text.h"
+#include "models/camera/local_camera_pairing_ticket.h"
+#include "theme/app_theme.h"
+#include "theme/view_style.h"
+#include "util/launch_task.h"
+#include "viewmodels/camera/local_camera_slice.h"
+#include "views/screens/camera/cards/camera_palette.h"
+#include "views/screens/camera/cards/local_camera_manager_card.h"
+#include "views/screens/camera/local_camera_texts.h"
+#include "views/screens/camera/manager/add_by_code_dialog.h"
+#include "views/screens/camera/manager/camera_source_dialog.h"
+#include "views/screens/camera/manager/connectivity_hint.h"
+#include "views/screens/camera/manager/error_banner.h"
+#include "views/screens/camera/manager/logs_panel.h"
+#include "views/screens/camera/manager/mode_card.h"
+#include "views/screens/camera/manager/off_panel.h"
+#include "views/widgets/confirm_dialog.h"
+#include "views/widgets/glyph_icon.h"
+#include "views/widgets/icon_control.h"
+#include "views/widgets/overlay/snack_messenger.h"
+#include "views/widgets/theme_button.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vlm::app {
+namespace {
+
+constexpr int kManagerMargin = 16;
+constexpr int kManagerEndSpace = 96;
+
+struct ManagerNotice {
+    LocalCameraRole role = LocalCameraRole::off;
+    bool isHintVisible = false;
+    std::optional<std::string> lastError;
+    bool operator==(const ManagerNotice&) const = default;
+};
+
+void showManagerSnack(const QPointer<SnackMessenger>& messenger, const QString& text)
+{
+    if (messenger)
+        messenger->showNow(SnackMessage::timed(nullptr, text));
+}
+
+}  // namespace
+
+LocalCamerasScreen::LocalCamerasScreen(LocalCameraViewModel& camera, QWidget* parent)
+    : QWidget(parent), _camera(camera)
+{
+    setObjectName(QStringLiteral("localCameraManager"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    _scroll = new QScrollArea(this);
+    _scroll->setObjectName(QStringLiteral("localCameraManagerScroll"));
+    _scroll->setWidgetResizable(true);
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(_scroll);
+
+    auto* list = new QWidget;
+    list->setObjectName(QStringLiteral("localCameraManagerList"));
+    list->setAttribute(Qt::WA_StyledBackground);
+    list->setStyleSheet(QStringLiteral("QWidget#localCameraManagerList { background: %1; }")
+                            .arg(ViewStyle::css(AppTheme::kPageBackground)));
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(kManagerMargin, 8, kManagerMargin, 0);
+    column->setSpacing(12);
+    column->addWidget(_makeHeader());
+
+    _modeCard = new ModeCard(camera, list);
+    column->addWidget(_modeCard);
+    _hint = new ConnectivityHint(list);
+    column->addWidget(_hint);
+    _errorBanner = new ErrorBanner(list);
+    column->addWidget(_errorBanner);
+
+    _offPanel = new OffPanel(list);
+    column->addWidget(_offPanel);
+    _mainPanel = new QWidget(list);
+    _mainPanel->setObjectName(QStringLiteral("mainPanel"));
+    auto* mainColumn = new QVBoxLayout(_mainPanel);
+    mainColumn->setContentsMargins(0, 0, 0, 0);
+    mainColumn->setSpacing(12);
+    _mainCameras = _makeCameraCard(LocalCameraTexts::thisDevice(), _mainPanel);
+    mainColumn->addWidget(_mainCameras);
+    // Pairs a node by its code: the camera card's own "Add camera" adds a source instead.
+    _addByCode = themeButton(ButtonKind::outlined, LocalCameraTexts::addCamera(), _mainPanel);
+    _addByCode->setObjectName(QStringLiteral("addByCode"));
+    _addByCode->setIcon(GlyphIcon::icon(GlyphIcon::Kind::plusCircle, ViewStyle::color(CameraPalette::kAccent)));
+    _addByCode->setMinimumHeight(44);
+    connect(_addByCode, &QPushButton::clicked, this, [this]() { launch(showAddByTicketDialog()); });
+    mainColumn->addWidget(_addByCode);
+    column->addWidget(_mainPanel);
+    _nodePanel = new QWidget(list);
+    _nodePanel->setObjectName(QStringLiteral("nodePanel"));
+    auto* nodeColumn = new QVBoxLayout(_nodePanel);
+    nodeColumn->setContentsMargins(0, 0, 0, 0);
+    _nodeCameras = _makeCameraCard(LocalCameraTexts::cameras(), _nodePanel);
+    nodeColumn->addWidget(_nodeCameras);
+    column->addWidget(_nodePanel);
+
+    _logs = new LogsPanel(list);
+    column->addWidget(_logs);
+    column->addSpacing(kManagerEndSpace);
+    column->addStretch(1);
+    _scroll->setWidget(list);
+
+    bindCameraSlice(
+        this, camera,
+        {LocalCameraField::role, LocalCameraField::connectivityHintVisible, LocalCameraField::lastError},
+        [](const LocalCameraVmState& state) {
+            return ManagerNotice{state.role, state.connectivityHintVisible, state.lastError};
+        },
+        [this](const ManagerNotice& notice) {
+            _hint->setVisible(notice.isHintVisible);
+            _hint->setRole(notice.role);
+            _errorBanner->setVisible(notice.lastError.has_value());
+            if (notice.lastError)
+                _errorBanner->setMessage(LocalCameraTexts::lanCameraError(QString::fromStdString(*notice.lastError)));
+            _offPanel->setVisible(notice.role == LocalCameraRole::off);
+            _mainPanel->setVisible(notice.role == LocalCameraRole::main);
+            _nodePanel->setVisible(notice.role == LocalCameraRole::node);
+        });
+    bindCameraSlice(
+        this, camera, {LocalCameraField::logs}, [](const LocalCameraVmState& state) { return state.logs; },
+        [this](const std::vector<std::string>& logs) { _logs->setLines(logs); });
+}
+
+QWidget* LocalCamerasScreen::_makeHeader()
+{
+    auto* header = new QWidget;
+    _dragArea = header;
+    header->setObjectName(QStringLiteral("managerHeader"));
+    auto* column = new QVBoxLayout(header);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* handle = new QWidget(header);
+    handle->setObjectName(QStringLiteral("dragHandle"));
+    handle->setFixedSize(44, 4);
+    handle->setAttribute(Qt::WA_StyledBackground);
+    handle->setStyleSheet(QStringLiteral("QWidget#dragHandle { background: %1; border-radius: 2px; }")
+                              .arg(ViewStyle::css(CameraPalette::kMuted, 0.35)));
+    column->addWidget(handle, 0, Qt::AlignHCenter);
+    auto* row = new QHBoxLayout;
+    auto* title = new QLabel(LocalCameraTexts::localCameras(), header);
+    title->setObjectName(QStringLiteral("managerTitle"));
+    title->setFont(AppTheme::font(TextRole::titleLarge, 700));
+    row->addWidget(title, 1);
+    _close = new QToolButton(header);
+    _close->setObjectName(QStringLiteral("managerClose"));
+    _close->setIcon(GlyphIcon::icon(GlyphIcon::Kind::close, ViewStyle::color(CameraPalette::kDark)));
+    _close->setToolTip(LocalCameraTexts::close());
+    IconControl::setName(_close, LocalCameraTexts::close());
+    _close->setAutoRaise(true);
+    _close->setFixedSize(40, 40);
+    connect(_close, &QToolButton::clicked, this, &LocalCamerasScreen::closeRequested);
+    row->addWidget(_close);
+    column->addLayout(row);
+    return header;
+}
+
+LocalCameraManagerCard* LocalCamerasScreen::_makeCameraCard(const QString& title, QWidget* parent)
+{
+    auto* card = new LocalCameraManagerCard(title, GlyphIcon::Kind::videocam, _camera, parent);
+    connect(card, &LocalCameraManagerCard::addRequested, this, [this]() { launch(showCameraDialog(std::nullopt)); });
+    connect(card, &LocalCameraManagerCard::editRequested, this,
+            [this](const LocalCameraSource& source) { launch(showCameraDialog(source)); });
+    connect(card, &LocalCameraManagerCard::removeRequested, this,
+            [this](const LocalCameraSource& source) { launch(confirmRemoveCamera(source)); });
+    connect(card, &LocalCameraManagerCard::selectRequested, this,
+            [this](const QString& cameraId) { _camera.selectLocalCamera(cameraId.toStdString()); });
+    return card;
+}
+
+QCoro::Task<> LocalCamerasScreen::confirmRemoveCamera(LocalCameraSource source)
+{
+    QPointer<LocalCamerasScreen> self(this);
+    // Named before it is awaited: the compiler destroys temporaries of an awaited call twice.
+    QCoro::Task<bool> asking =
+        ConfirmDialog::ask(this, LocalCameraTexts::removeCamera(), QString::fromStdString(source.name),
+                           LocalCameraTexts::deleteLabel(), QStringLiteral("removeCameraDialog"));
+    const bool confirmed = co_await asking;
+    if (!confirmed || !self)
+        co_return;
+    _camera.removeLocalCamera(source.id);
+}
+
+QCoro::Task<> LocalCamerasScreen::showCameraDialog(std::optional<LocalCameraSource> camera)
+{
+    QPointer<LocalCamerasScreen> self(this);
+    QCoro::Task<std::optional<CameraDialogResult>> asking = CameraSourceDialog::ask(this, camera);
+    const std::optional<CameraDialogResult> result = co_await asking;
+    if (!result || !self)
+        co_return;
+    _camera.addOrUpdateLocalCamera(result->toFields(camera ? std::optional<std::string>(camera->id) : std::nullopt));
+}
+
+QCoro::Task<> LocalCamerasScreen::confirmUnpairNode(LocalCameraNode node)
+{
+    QPointer<LocalCamerasScreen> self(this);
+    QCoro::Task<bool> asking =
+        ConfirmDialog::ask(this, LocalCameraTexts::unpair(), LocalCameraTexts::unpairQuestion(QString::fromStdString(node.name)),
+                           LocalCameraTexts::unpair(), QStringLiteral("unpairNodeDialog"));
+    const bool confirmed = co_await asking;
+    if (!confirmed || !self)
+        co_return;
+    QCoro::Task<> unpairing = _camera.unpairRemoteNode(node.id);
+    co_await unpairing;
+}
+
+QCoro::Task<> LocalCamerasScreen::showAddByTicketDialog()
+{
+    QPointer<LocalCamerasScreen> self(this);
+    QCoro::Task<std::optional<QString>> asking = AddByCodeDialog::ask(this);
+    const std::optional<QString> text = co_await asking;
+    if (!text || !self)
+        co_return;
+    QCoro::Task<> pairing = pairByText(*text);
+    co_await pairing;
+}
+
+QCoro::Task<> LocalCamerasScreen::pairByText(QString text)
+{
+    if (isBlank(text.toStdString()))
+        co_return;
+    QPointer<LocalCamerasScreen> self(this);
+    const QPointer<SnackMessenger> messenger = SnackMessenger::of(this);
+    const std::optional<LocalCameraPairingTicket> ticket = LocalCameraPairingTicket::parse(text.toStdString());
+    if (!ticket) {
+        showManagerSnack(messenger, LocalCameraTexts::invalidCode());
+        co_return;
+    }
+    QCoro::Task<bool> pairing = _camera.pairWithTicket(*ticket);
+    const bool isSent = co_await pairing;
+    if (isSent && self)
+        showManagerSnack(messenger, LocalCameraTexts::pairRequestSent());
+}
+
+QCoro::Task<> LocalCamerasScreen::showPairDialog(LocalCameraNode node)
+{
+    QPointer<LocalCamerasScreen> self(this);
+    const QPointer<SnackMessenger> messenger = SnackMessenger::of(this);
+    QCoro::Task<bool> pairing = _camera.pairWithDiscoveredNode(node.id);
+    const bool isSent = co_await pairing;
+    if (isSent && self)
+        showManagerSnack(messenger, LocalCameraTexts::pairRequestSent());
+}
+
+void LocalCamerasScreen::finishEditing()
+{
+    _modeCard->finishNameEdit();
+}
+
+}  // namespace vlm::app

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace vlm::app {
+
+// The LAN events, newest first: the three newest while collapsed, all when expanded. The
+// header flips the flag only when there is a line, and shows its chevron only then.
+class LogsPanel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kCollapsedLines = 3;
+
+    explicit LogsPanel(QWidget* parent = nullptr);
+
+    void setLines(const std::vector<std::string>& oldestFirst);
+    bool isExpanded() const { return _expanded; }
+    QWidget* header() const { return _header; }
+    QLabel* chevron() const { return _chevron; }
+    QLabel* emptyText() const { return _empty; }
+    // The lines shown, top to bottom.
+    QStringList shownLines() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void _show();
+
+    std::vector<std::string> _lines;
+    bool _expanded = false;
+    QWidget* _header = nullptr;
+    QLabel* _chevron = nullptr;
+    QLabel* _empty = nullptr;
+    QVBoxLayout* _body = nullptr;
+    std::vector<QLabel*> _rows;
+};
+
+}  // namespace vlm::app
