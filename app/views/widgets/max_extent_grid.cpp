@@ -45,6 +45,13 @@ void MaxExtentGrid::moveWidget(QWidget* widget, int index)
     invalidate();
 }
 
+void MaxExtentGrid::retireWidget(QWidget* widget)
+{
+    removeWidget(widget);
+    widget->hide();
+    widget->deleteLater();
+}
+
 void MaxExtentGrid::addItem(QLayoutItem* item)
 {
     _items.push_back(item);

@@ -20,6 +20,9 @@ public:
 
     // Moves widget to index (it must be in the grid), keeping the others in order.
     void moveWidget(QWidget* widget, int index);
+    // Takes widget out and deletes it later: the change that drops a cell may come from inside
+    // that cell's own handler.
+    void retireWidget(QWidget* widget);
 
     void addItem(QLayoutItem* item) override;
     int count() const override;

@@ -11,11 +11,10 @@
 #include "views/screens/live/parts/layout/layout_toolbar.h"
 #include "views/screens/sound_pads/sheet_row.h"
 #include "views/widgets/bottom_sheet.h"
-#include "views/widgets/elided_label.h"
+#include "views/screens/live/parts/sources/section_header.h"
 #include "views/widgets/max_extent_grid.h"
 #include "views/widgets/overlay/overlay_answer.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -31,21 +30,9 @@ AssetsSection::AssetsSection(LocalCameraViewModel& camera, AssetEditors editors,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto* header = new QHBoxLayout;
-    header->setSpacing(6);
-    auto* icon = new QLabel(this);
-    icon->setPixmap(GlyphIcon::pixmap(GlyphIcon::Kind::palette, QColor(0xE6, 0xE8, 0xEA), 18));
-    header->addWidget(icon);
-    auto* title = new QLabel(AppLocalizations::copy(QStringLiteral("Assets"), QStringLiteral("กราฟิก")), this);
-    title->setStyleSheet(QStringLiteral("color: #E6E8EA; font-weight: 700; font-size: 14px;"));
-    header->addWidget(title);
-    header->addStretch(1);
-    auto* hint = new ElidedLabel(this);
-    hint->setStyleSheet(QStringLiteral("color: #9AA0A6; font-size: 11px;"));
-    hint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    hint->setFullText(AppLocalizations::copy(QStringLiteral("Tap = on / off on air"), QStringLiteral("แตะ = เปิด/ปิดบนจอ")));
-    header->addWidget(hint, 1);
-    column->addLayout(header);
+    column->addLayout(sectionHeader(this, GlyphIcon::Kind::palette, QColor(0xE6, 0xE8, 0xEA),
+                                  AppLocalizations::copy(QStringLiteral("Assets"), QStringLiteral("กราฟิก")),
+                                  AppLocalizations::copy(QStringLiteral("Tap = on / off on air"), QStringLiteral("แตะ = เปิด/ปิดบนจอ"))));
 
     _gridHost = new QWidget(this);
     _grid = new MaxExtentGrid(_gridHost, kMaxCellWidth, kCellRatio);
@@ -99,12 +86,8 @@ void AssetsSection::_apply(const std::vector<AssetSpec>& specs)
         _grid->moveWidget(tile, cell++);
         kept.emplace(spec.key(), tile);
     }
-    // Later: the change may come from inside the tile's own handler.
-    for (auto& [key, tile] : _tiles) {
-        _grid->removeWidget(tile);
-        tile->hide();
-        tile->deleteLater();
-    }
+    for (auto& [key, tile] : _tiles)
+        _grid->retireWidget(tile);
     _tiles = std::move(kept);
     _thumbnails->keepOnly(paths);
     _gridHost->updateGeometry();

@@ -7,12 +7,9 @@
 #include "views/screens/live/parts/multiview/add_source_tile.h"
 #include "views/screens/live/parts/multiview/confirm_unpair.h"
 #include "views/screens/live/parts/pickers/source_candidates.h"
-#include "views/widgets/elided_label.h"
-#include "views/widgets/glyph_icon.h"
+#include "views/screens/live/parts/sources/section_header.h"
 #include "views/widgets/max_extent_grid.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -33,23 +30,10 @@ MultiviewStrip::MultiviewStrip(LocalCameraViewModel& camera, std::function<void(
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto* header = new QHBoxLayout;
-    header->setSpacing(6);
-    auto* icon = new QLabel(this);
-    icon->setPixmap(GlyphIcon::pixmap(GlyphIcon::Kind::videocam, QColor(0xE6, 0xE8, 0xEA), 18));
-    header->addWidget(icon);
-    auto* title = new QLabel(AppLocalizations::copy(QStringLiteral("Cameras"), QStringLiteral("กล้อง")), this);
-    title->setStyleSheet(QStringLiteral("color: #E6E8EA; font-weight: 700; font-size: 14px;"));
-    header->addWidget(title);
-    header->addStretch(1);
-    auto* hint = new ElidedLabel(this);
-    hint->setObjectName(QStringLiteral("multiviewHint"));
-    hint->setStyleSheet(QStringLiteral("color: #9AA0A6; font-size: 11px;"));
-    hint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    hint->setFullText(AppLocalizations::copy(QStringLiteral("Tap = preview · Hold = live · keys 1–9 = on air"),
-                                             QStringLiteral("แตะ = พรีวิว · กดค้าง = ออกอากาศ · เลข 1–9 = ขึ้นจอ")));
-    header->addWidget(hint, 1);
-    column->addLayout(header);
+    column->addLayout(sectionHeader(this, GlyphIcon::Kind::videocam, QColor(0xE6, 0xE8, 0xEA),
+                                  AppLocalizations::copy(QStringLiteral("Cameras"), QStringLiteral("กล้อง")),
+                                  AppLocalizations::copy(QStringLiteral("Tap = preview · Hold = live · keys 1–9 = on air"),
+                                                         QStringLiteral("แตะ = พรีวิว · กดค้าง = ออกอากาศ · เลข 1–9 = ขึ้นจอ"))));
 
     _gridHost = new QWidget(this);
     _grid = new MaxExtentGrid(_gridHost, kMaxCellWidth, kCellRatio);
@@ -126,12 +110,8 @@ void MultiviewStrip::_apply(const std::vector<MultiviewTile::Model>& models)
         _grid->moveWidget(tile, cell++);
         kept.emplace(key, tile);
     }
-    // Later: the change may come from inside the tile's own handler.
-    for (auto& [key, tile] : _tiles) {
-        _grid->removeWidget(tile);
-        tile->hide();
-        tile->deleteLater();
-    }
+    for (auto& [key, tile] : _tiles)
+        _grid->retireWidget(tile);
     _tiles = std::move(kept);
     _gridHost->updateGeometry();
 }

@@ -57,7 +57,6 @@ MultiviewTile::MultiviewTile(QWidget* parent) : TapTarget(parent)
     column->setContentsMargins(4, 4, 4, 6);
     column->setSpacing(4);
     _surface = new TileVideoSurface(this);
-    _surface->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     _surface->installEventFilter(this);
     column->addWidget(_surface, 1);
 
@@ -165,7 +164,6 @@ void MultiviewTile::setModel(const Model& model)
                             .arg((flags.isActive() || flags.isSelected ? colour : faintLine()).name(QColor::HexArgb)));
     _name->setFullText(QString::fromStdString(model.camera.name));
     _node->setFullText(nodeLine());
-    setToolTip({});
     _placeOverlays();
 
     const bool isDimmed = !flags.canControl;

@@ -10,7 +10,6 @@ namespace vlm::app {
 
 TileVideoSurface::TileVideoSurface(QWidget* parent) : QWidget(parent)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
     connect(&_holds, &ProgramFrameHolds::framesChanged, this, qOverload<>(&QWidget::update));
 }
 

@@ -6,13 +6,13 @@
 #include "views/screens/live/parts/multiview/can_control.h"
 #include "views/screens/live/parts/pickers/source_pick.h"
 #include "views/widgets/glyph_icon.h"
+#include "views/screens/live/parts/pickers/picker_list.h"
 #include "views/screens/live/parts/pickers/picker_row.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace vlm::app {
@@ -30,16 +30,10 @@ SourcePickerDialog::SourcePickerDialog(const Content& content) : ModalDialog(con
 {
     setObjectName(QStringLiteral("sourcePickerDialog"));
     setFixedWidth(kSourcePickerWidth);
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = new PickerList(this);
     scroll->setObjectName(QStringLiteral("sourcePickerList"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    auto* body = new QWidget(scroll);
-    auto* list = new QVBoxLayout(body);
-    list->setContentsMargins(0, 0, 0, 0);
-    list->setSpacing(0);
+    QWidget* body = scroll->body();
+    QVBoxLayout* list = scroll->rows();
 
     const auto addDivider = [&]() {
         if (content.cameras.empty())
@@ -70,10 +64,7 @@ SourcePickerDialog::SourcePickerDialog(const Content& content) : ModalDialog(con
         addDivider();
         _addCameraRows(list, content.cameras);
     }
-    list->addStretch(1);
-    scroll->setWidget(body);
-    scroll->setMaximumHeight(content.listMaxHeight);
-    scroll->setMinimumHeight(std::min(content.listMaxHeight, body->sizeHint().height()));
+    scroll->fit(content.listMaxHeight);
     this->content()->addWidget(scroll);
     QPushButton* cancel = addAction(ButtonKind::text, AppLocalizations::copy(QStringLiteral("Cancel"), QStringLiteral("ยกเลิก")),
                                     QStringLiteral("pickerCancel"));

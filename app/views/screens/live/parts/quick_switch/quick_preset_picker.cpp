@@ -1,14 +1,13 @@
 #include "views/screens/live/parts/quick_switch/quick_preset_picker.h"
 
 #include "l10n/app_localizations.h"
+#include "views/screens/live/parts/pickers/picker_list.h"
 #include "views/screens/live/parts/pickers/picker_row.h"
 #include "views/widgets/overlay/modal_dialog.h"
 #include "views/widgets/overlay/overlay_answer.h"
 #include "views/widgets/overlay/snack_messenger.h"
 
-#include <QFrame>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace vlm::app {
@@ -40,15 +39,9 @@ QCoro::Task<std::optional<QuickPresetSelection>> openQuickPresetPicker(QWidget* 
     auto* dialog = new ModalDialog(AppLocalizations::copy(QStringLiteral("Assign camera"), QStringLiteral("กำหนดกล้อง")));
     dialog->setObjectName(QStringLiteral("quickPresetPicker"));
     dialog->setFixedWidth(kQuickPickerWidth);
-    auto* scroll = new QScrollArea(dialog);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    auto* body = new QWidget(scroll);
-    auto* list = new QVBoxLayout(body);
-    list->setContentsMargins(0, 0, 0, 0);
-    list->setSpacing(0);
+    auto* scroll = new PickerList(dialog);
+    QWidget* body = scroll->body();
+    QVBoxLayout* list = scroll->rows();
     QuickPresetSelection clearChoice;
     clearChoice.clear = true;
     auto* clearRow = new PickerRow(GlyphIcon::Kind::clearQueue,
@@ -66,10 +59,7 @@ QCoro::Task<std::optional<QuickPresetSelection>> openQuickPresetPicker(QWidget* 
         row->setEnabled(choice.isEnabled);
         list->addWidget(row);
     }
-    list->addStretch(1);
-    scroll->setWidget(body);
-    scroll->setMaximumHeight(kQuickPickerListHeight);
-    scroll->setMinimumHeight(std::min(kQuickPickerListHeight, body->sizeHint().height()));
+    scroll->fit(kQuickPickerListHeight);
     dialog->content()->addWidget(scroll);
     QPushButton* cancel = dialog->addAction(ButtonKind::text, AppLocalizations::copy(QStringLiteral("Cancel"), QStringLiteral("ยกเลิก")),
                                             QStringLiteral("quickPresetCancel"));

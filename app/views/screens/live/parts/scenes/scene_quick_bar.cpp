@@ -9,14 +9,11 @@
 #include "views/screens/live/parts/scenes/scene_actions_sheet.h"
 #include "views/screens/live/parts/scenes/scene_tile.h"
 #include "views/widgets/bottom_sheet.h"
-#include "views/widgets/elided_label.h"
-#include "views/widgets/glyph_icon.h"
+#include "views/screens/live/parts/sources/section_header.h"
 #include "views/widgets/max_extent_grid.h"
 #include "views/widgets/overlay/overlay_answer.h"
 #include "views/widgets/overlay/snack_messenger.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -55,22 +52,10 @@ SceneQuickBar::SceneQuickBar(LocalCameraViewModel& camera, std::function<void(co
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto* header = new QHBoxLayout;
-    header->setSpacing(6);
-    auto* icon = new QLabel(this);
-    icon->setPixmap(GlyphIcon::pixmap(GlyphIcon::Kind::dashboard, QColor::fromRgba(ViewStyle::kPurple), 18));
-    header->addWidget(icon);
-    auto* title = new QLabel(AppLocalizations::copy(QStringLiteral("Scenes"), QStringLiteral("ฉาก")), this);
-    title->setStyleSheet(QStringLiteral("color: #E6E8EA; font-weight: 700; font-size: 14px;"));
-    header->addWidget(title);
-    header->addStretch(1);
-    auto* hint = new ElidedLabel(this);
-    hint->setStyleSheet(QStringLiteral("color: #9AA0A6; font-size: 11px;"));
-    hint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    hint->setFullText(AppLocalizations::copy(QStringLiteral("Tap = cut · hold = edit"),
-                                             QStringLiteral("แตะ = สลับ · กดค้าง = แก้ไข")));
-    header->addWidget(hint, 1);
-    column->addLayout(header);
+    column->addLayout(sectionHeader(this, GlyphIcon::Kind::dashboard, QColor::fromRgba(ViewStyle::kPurple),
+                                  AppLocalizations::copy(QStringLiteral("Scenes"), QStringLiteral("ฉาก")),
+                                  AppLocalizations::copy(QStringLiteral("Tap = cut · hold = edit"),
+                                                         QStringLiteral("แตะ = สลับ · กดค้าง = แก้ไข"))));
 
     _gridHost = new QWidget(this);
     _grid = new MaxExtentGrid(_gridHost, kMaxCellWidth, kCellRatio);
@@ -124,12 +109,8 @@ void SceneQuickBar::_apply()
         _grid->moveWidget(tile, index++);
         kept.emplace(scene.id, tile);
     }
-    // Later: the change may come from inside the tile's own handler.
-    for (auto& [id, tile] : _tiles) {
-        _grid->removeWidget(tile);
-        tile->hide();
-        tile->deleteLater();
-    }
+    for (auto& [id, tile] : _tiles)
+        _grid->retireWidget(tile);
     _tiles = std::move(kept);
     _grid->moveWidget(_addTile, index);
     _gridHost->updateGeometry();

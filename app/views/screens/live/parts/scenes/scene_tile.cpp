@@ -60,7 +60,6 @@ SceneTile::SceneTile(QWidget* parent) : TapTarget(parent)
     column->setContentsMargins(6, 6, 6, 6);
     column->setSpacing(5);
     _miniatureArea = new QWidget(this);
-    _miniatureArea->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     _miniatureArea->installEventFilter(this);
     auto* areaLayout = new QVBoxLayout(_miniatureArea);
     areaLayout->setContentsMargins(4, 4, 4, 4);
