@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "theme/view_style.h"
-#include "views/widgets/glyph_icon.h"
+#include "views/screens/live/parts/sources/add_cell_painter.h"
 
 #include <QPainter>
 
@@ -18,23 +18,15 @@ AddAssetTile::AddAssetTile(std::function<void()> onAdd, QWidget* parent) : Press
 void AddAssetTile::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor accent = QColor::fromRgba(ViewStyle::kPurple);
-    QColor fill = accent;
-    fill.setAlphaF(isPressed() ? 0.2 : 0.1);
-    QColor border = accent;
-    border.setAlphaF(0.5);
-    painter.setPen(QPen(border, 1.0));
-    painter.setBrush(fill);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    const QRectF icon(width() / 2.0 - 13, height() / 2.0 - 24, 26, 26);
-    GlyphIcon::paint(painter, GlyphIcon::Kind::plus, QColor(0xB8, 0xB0, 0xFF), icon);
-    QFont font = painter.font();
-    font.setPixelSize(12);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(QColor(0xB8, 0xB0, 0xFF));
-    painter.drawText(QRectF(0, icon.bottom() + 4, width(), 18), Qt::AlignHCenter | Qt::AlignTop, accessibleName());
+    AddCellLook look;
+    look.radius = 10;
+    look.fill = QColor::fromRgba(ViewStyle::kPurple);
+    look.fill.setAlphaF(isPressed() ? 0.2 : 0.1);
+    look.border = QColor::fromRgba(ViewStyle::kPurple);
+    look.border.setAlphaF(0.5);
+    look.iconColour = QColor(0xB8, 0xB0, 0xFF);
+    look.labelColour = QColor(0xB8, 0xB0, 0xFF);
+    paintAddCell(painter, QRectF(rect()), look, accessibleName());
 }
 
 }  // namespace vlm::app

@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "theme/view_style.h"
-#include "views/widgets/glyph_icon.h"
+#include "views/screens/live/parts/sources/add_cell_painter.h"
 
 #include <QPainter>
 
@@ -19,23 +19,15 @@ AddSourceTile::AddSourceTile(std::function<void()> onConnect, QWidget* parent)
 void AddSourceTile::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = QColor::fromRgba(ViewStyle::kPurple);
-    fill.setAlphaF(isPressed() ? 0.22 : isHovered() ? 0.16 : 0.1);
-    QColor border = QColor::fromRgba(ViewStyle::kPurple);
-    border.setAlphaF(0.55);
-    painter.setPen(QPen(border, 1.0));
-    painter.setBrush(fill);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    const QRectF icon(width() / 2.0 - 12, height() / 2.0 - 26, 24, 24);
-    GlyphIcon::paint(painter, GlyphIcon::Kind::plusCircle, QColor(0xB8, 0xB0, 0xFF), icon);
-    QFont font = painter.font();
-    font.setPixelSize(12);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(QColor(0xD9, 0xD4, 0xFF));
-    painter.drawText(QRectF(0, icon.bottom() + 4, width(), height() - icon.bottom() - 4), Qt::AlignHCenter | Qt::AlignTop,
-                     accessibleName());
+    AddCellLook look;
+    look.fill = QColor::fromRgba(ViewStyle::kPurple);
+    look.fill.setAlphaF(isPressed() ? 0.22 : isHovered() ? 0.16 : 0.1);
+    look.border = QColor::fromRgba(ViewStyle::kPurple);
+    look.border.setAlphaF(0.55);
+    look.icon = GlyphIcon::Kind::plusCircle;
+    look.iconColour = QColor(0xB8, 0xB0, 0xFF);
+    look.labelColour = QColor(0xD9, 0xD4, 0xFF);
+    paintAddCell(painter, QRectF(rect()), look, accessibleName());
 }
 
 }  // namespace vlm::app

@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "theme/view_style.h"
-#include "views/widgets/glyph_icon.h"
+#include "views/screens/live/parts/sources/add_cell_painter.h"
 
 #include <QPainter>
 
@@ -18,20 +18,14 @@ AddSceneTile::AddSceneTile(std::function<void()> onSave, QWidget* parent) : Pres
 void AddSceneTile::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor border = QColor::fromRgba(ViewStyle::kPurple);
-    border.setAlphaF(0.5);
-    painter.setPen(QPen(border, 1.0));
-    painter.setBrush(QColor(255, 255, 255, isPressed() ? 20 : isHovered() ? 14 : 8));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    const QRectF icon(width() / 2.0 - 12, height() / 2.0 - 24, 24, 24);
-    GlyphIcon::paint(painter, GlyphIcon::Kind::plus, QColor::fromRgba(ViewStyle::kPurple), icon);
-    QFont font = painter.font();
-    font.setPixelSize(12);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRectF(0, icon.bottom() + 4, width(), 20), Qt::AlignHCenter | Qt::AlignTop, accessibleName());
+    AddCellLook look;
+    look.radius = 12;
+    look.fill = QColor(255, 255, 255, isPressed() ? 20 : isHovered() ? 14 : 8);
+    look.border = QColor::fromRgba(ViewStyle::kPurple);
+    look.border.setAlphaF(0.5);
+    look.iconColour = QColor::fromRgba(ViewStyle::kPurple);
+    look.labelColour = Qt::white;
+    paintAddCell(painter, QRectF(rect()), look, accessibleName());
 }
 
 }  // namespace vlm::app
