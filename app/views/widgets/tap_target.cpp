@@ -1,5 +1,6 @@
 #include "views/widgets/tap_target.h"
 
+#include <QLineF>
 #include <QMouseEvent>
 
 namespace vlm::app {
@@ -22,8 +23,18 @@ void TapTarget::mousePressEvent(QMouseEvent* event)
         return;
     }
     _pressed = true;
+    _pressPosition = event->position();
     _holdTimer.start();
     event->accept();
+}
+
+void TapTarget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (_pressed && QLineF(_pressPosition, event->position()).length() > kMoveSlop) {
+        _pressed = false;
+        _holdTimer.stop();
+    }
+    QWidget::mouseMoveEvent(event);
 }
 
 void TapTarget::mouseReleaseEvent(QMouseEvent* event)

@@ -6,11 +6,13 @@
 namespace vlm::app {
 
 // A widget that tells a tap from a press held for about half a second. A held press fires
-// longPressed() while the button is still down, and its release is then no tap.
+// longPressed() while the button is still down, and its release is then no tap. A press that
+// wanders further than a finger's slop is neither: the pointer was dragging, not pressing.
 class TapTarget : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kLongPressMs = 500;
+    static constexpr int kMoveSlop = 18;
 
     explicit TapTarget(QWidget* parent = nullptr);
 
@@ -20,11 +22,13 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QTimer _holdTimer;
     bool _pressed = false;
+    QPointF _pressPosition;
 };
 
 }  // namespace vlm::app

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "views/widgets/glyph_icon.h"
+
+#include <QString>
+
+#include <functional>
+
+class QHBoxLayout;
+class QLabel;
+class QWidget;
+
+namespace vlm::app {
+
+// The pieces the menu sheet's cards share: their frame, their header and their state pill.
+QWidget* menuCardFrame(QWidget* content, QWidget* parent);
+QLabel* menuCardTitle(const QString& text, QWidget* parent);
+QLabel* menuCardIcon(QWidget* parent);
+void setMenuCardIcon(QLabel* icon, GlyphIcon::Kind kind, QRgb colour);
+QLabel* menuStatusPill(QWidget* parent);
+void setMenuStatusPill(QLabel* pill, const QString& text, QRgb colour);
+// Runs the action when the card was given one.
+void runIfSet(const std::function<void()>& action);
+
+}  // namespace vlm::app

@@ -1,0 +1,15 @@
+#include "views/screens/live/parts/multiview/can_control.h"
+
+#include "viewmodels/camera/local_camera_view_model.h"
+
+namespace vlm::app {
+
+bool canControl(const LocalCameraVmState& state, const LocalCameraNode& node)
+{
+    if (state.isLocalMainNodeId(node.id))
+        return true;
+    return node.isPaired && state.isTransportRunning
+           && state.nowMs - node.lastSeenMs <= LocalCameraViewModel::kFreshAgeMs;
+}
+
+}  // namespace vlm::app

@@ -1,0 +1,172 @@
+#include "views/screens/live/parts/multiview/multiview_strip.h"
+
+#include "l10n/app_localizations.h"
+#include "util/launch_task.h"
+#include "viewmodels/camera/local_camera_slice.h"
+#include "viewmodels/camera/local_camera_view_model.h"
+#include "views/screens/live/parts/multiview/add_source_tile.h"
+#include "views/screens/live/parts/multiview/confirm_unpair.h"
+#include "views/screens/live/parts/pickers/source_candidates.h"
+#include "views/screens/live/parts/sources/section_header.h"
+#include "views/widgets/max_extent_grid.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace vlm::app {
+namespace {
+
+QString multiviewTileKey(const std::string& nodeId, const std::string& cameraId)
+{
+    return QString::fromStdString(nodeId + ":" + cameraId);
+}
+
+}  // namespace
+
+MultiviewStrip::MultiviewStrip(LocalCameraViewModel& camera, std::function<void()> onConnectCamera, QWidget* parent)
+    : QWidget(parent), _camera(camera)
+{
+    setObjectName(QStringLiteral("multiviewStrip"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addLayout(sectionHeader(this, GlyphIcon::Kind::videocam, QColor(0xE6, 0xE8, 0xEA),
+                                  AppLocalizations::copy(QStringLiteral("Cameras"), QStringLiteral("กล้อง")),
+                                  AppLocalizations::copy(QStringLiteral("Tap = preview · Hold = live · keys 1–9 = on air"),
+                                                         QStringLiteral("แตะ = พรีวิว · กดค้าง = ออกอากาศ · เลข 1–9 = ขึ้นจอ"))));
+
+    _gridHost = new QWidget(this);
+    _grid = new MaxExtentGrid(_gridHost, kMaxCellWidth, kCellRatio);
+    _grid->addWidget(new AddSourceTile(std::move(onConnectCamera), _gridHost));
+    column->addWidget(_gridHost);
+
+    bindCameraSlice(
+        this, camera,
+        LocalCameraFieldSet{LocalCameraField::role, LocalCameraField::localNodeId, LocalCameraField::localNodeName,
+                            LocalCameraField::localCameras, LocalCameraField::localActiveCameraId,
+                            LocalCameraField::localPreviewEnabled, LocalCameraField::localLiveEnabled,
+                            LocalCameraField::localCameraOff, LocalCameraField::localMicEnabled,
+                            LocalCameraField::remoteNodes, LocalCameraField::selectedNodeId,
+                            LocalCameraField::programNodeId, LocalCameraField::programCameraId,
+                            LocalCameraField::isTransportRunning, LocalCameraField::nowMs},
+        [](const LocalCameraVmState& state) { return tileModels(state); },
+        [this](const std::vector<MultiviewTile::Model>& models) { _apply(models); });
+}
+
+std::vector<MultiviewTile::Model> MultiviewStrip::tileModels(const LocalCameraVmState& state)
+{
+    std::vector<MultiviewTile::Model> models;
+    int cell = 0;
+    for (const SourceCandidate& candidate : sourceCandidates(state)) {
+        MultiviewTile::Model model;
+        model.node = candidate.node;
+        // Its age moves with every hello; the tile reads only what its flags make of it.
+        model.node.lastSeenMs = 0;
+        model.camera = candidate.camera;
+        model.flags = multiviewTileFlags(state, candidate.node, candidate.camera, ++cell);
+        const bool canControl = model.flags.canControl;
+        model.canTap = canControl;
+        model.canLongPress = canControl && candidate.camera.canProduceVideo();
+        model.hasMicToggle = canControl;
+        model.hasCameraToggle = canControl;
+        model.canUnpair = candidate.node.isPaired && !model.flags.isLocal;
+        models.push_back(std::move(model));
+    }
+    return models;
+}
+
+std::vector<MultiviewTile*> MultiviewStrip::tiles() const
+{
+    std::vector<MultiviewTile*> ordered;
+    for (int index = 0; index < _grid->count(); ++index) {
+        if (auto* tile = qobject_cast<MultiviewTile*>(_grid->itemAt(index)->widget()))
+            ordered.push_back(tile);
+    }
+    return ordered;
+}
+
+MultiviewTile* MultiviewStrip::tileFor(const std::string& nodeId, const std::string& cameraId) const
+{
+    const auto found = _tiles.find(multiviewTileKey(nodeId, cameraId));
+    return found == _tiles.end() ? nullptr : found->second;
+}
+
+void MultiviewStrip::_apply(const std::vector<MultiviewTile::Model>& models)
+{
+    std::map<QString, MultiviewTile*> kept;
+    int cell = 1;
+    for (const MultiviewTile::Model& model : models) {
+        const QString key = multiviewTileKey(model.node.id, model.camera.id);
+        MultiviewTile* tile = nullptr;
+        if (auto found = _tiles.find(key); found != _tiles.end()) {
+            tile = found->second;
+            _tiles.erase(found);
+        } else {
+            tile = _makeTile();
+            tile->setObjectName(QStringLiteral("multiviewTile:") + key);
+            _grid->addWidget(tile);
+        }
+        tile->setModel(model);
+        _grid->moveWidget(tile, cell++);
+        kept.emplace(key, tile);
+    }
+    for (auto& [key, tile] : _tiles)
+        _grid->retireWidget(tile);
+    _tiles = std::move(kept);
+    _gridHost->updateGeometry();
+}
+
+MultiviewTile* MultiviewStrip::_makeTile()
+{
+    auto* tile = new MultiviewTile(_gridHost);
+    // Each action reads the tile's model when it runs: the newest publication, not an old copy.
+    connect(tile, &MultiviewTile::previewRequested, this, [this, tile]() { launch(_preview(tile->model())); });
+    connect(tile, &MultiviewTile::liveRequested, this, [this, tile]() { launch(_goLive(tile->model())); });
+    connect(tile, &MultiviewTile::micToggled, this, [this, tile]() {
+        launch(_camera.setRemoteMic(tile->model().node.id, !tile->model().node.micEnabled));
+    });
+    connect(tile, &MultiviewTile::cameraToggled, this, [this, tile]() { launch(_toggleCamera(tile->model())); });
+    connect(tile, &MultiviewTile::unpairRequested, this,
+            [this, tile]() { launch(confirmUnpair(this, _camera, tile->model().node)); });
+    return tile;
+}
+
+QCoro::Task<> MultiviewStrip::_select(std::string nodeId, std::string cameraId)
+{
+    _camera.selectRemoteNode(nodeId);
+    co_await _camera.selectRemoteCamera(nodeId, cameraId);
+}
+
+QCoro::Task<> MultiviewStrip::_preview(MultiviewTile::Model model)
+{
+    co_await _select(model.node.id, model.camera.id);
+    if (!model.node.liveEnabled)
+        co_await _camera.setRemotePreview(model.node.id, !model.flags.isPreview);
+}
+
+QCoro::Task<> MultiviewStrip::_goLive(MultiviewTile::Model model)
+{
+    co_await _select(model.node.id, model.camera.id);
+    if (!model.flags.isLive)
+        co_await _camera.setRemoteLive(model.node.id, true);
+}
+
+QCoro::Task<> MultiviewStrip::_toggleCamera(MultiviewTile::Model model)
+{
+    const LocalCameraNode& node = model.node;
+    if (model.flags.isLocal) {
+        _camera.setLocalMainCameraOff(!node.cameraOff);
+        co_return;
+    }
+    if (!node.previewEnabled && !node.liveEnabled) {
+        co_await _camera.setRemotePreview(node.id, true);
+        co_return;
+    }
+    if (node.liveEnabled)
+        co_await _camera.setRemoteLive(node.id, false);
+    if (node.previewEnabled)
+        co_await _camera.setRemotePreview(node.id, false);
+    co_await _camera.setRemoteCameraOff(node.id);
+}
+
+}  // namespace vlm::app

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "views/screens/live/parts/multiview/multiview_tile.h"
+
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace vlm::app {
+
+class LocalCameraViewModel;
+class MaxExtentGrid;
+
+// The console's camera wall: "Cameras" with its hint, then a grid of the connect cell and one
+// tile per camera of the visible nodes in cut-list order. A tap previews, a hold puts live, the
+// toggles switch a node's camera and microphone. Tiles are kept by node and camera, so a
+// publication never restarts a picture.
+class MultiviewStrip : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kMaxCellWidth = 190;
+    static constexpr double kCellRatio = 1.3;
+
+    MultiviewStrip(LocalCameraViewModel& camera, std::function<void()> onConnectCamera, QWidget* parent = nullptr);
+
+    // The tiles in grid order.
+    std::vector<MultiviewTile*> tiles() const;
+    MultiviewTile* tileFor(const std::string& nodeId, const std::string& cameraId) const;
+
+    // The models of the state's tiles, in grid order.
+    static std::vector<MultiviewTile::Model> tileModels(const LocalCameraVmState& state);
+
+private:
+    void _apply(const std::vector<MultiviewTile::Model>& models);
+    MultiviewTile* _makeTile();
+    QCoro::Task<> _preview(MultiviewTile::Model model);
+    QCoro::Task<> _goLive(MultiviewTile::Model model);
+    QCoro::Task<> _toggleCamera(MultiviewTile::Model model);
+    QCoro::Task<> _select(std::string nodeId, std::string cameraId);
+
+    LocalCameraViewModel& _camera;
+    MaxExtentGrid* _grid = nullptr;
+    QWidget* _gridHost = nullptr;
+    std::map<QString, MultiviewTile*> _tiles;
+};
+
+}  // namespace vlm::app

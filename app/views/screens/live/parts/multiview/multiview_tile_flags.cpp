@@ -1,0 +1,42 @@
+#include "views/screens/live/parts/multiview/multiview_tile_flags.h"
+
+#include "theme/view_style.h"
+#include "views/screens/live/parts/multiview/can_control.h"
+
+namespace vlm::app {
+
+QColor MultiviewTileFlags::stateColour() const
+{
+    if (isLive)
+        return QColor::fromRgba(ViewStyle::kRed);
+    if (isPreview)
+        return QColor::fromRgba(ViewStyle::kGreen);
+    if (isSelected)
+        return QColor::fromRgba(ViewStyle::kPurple);
+    return QColor::fromRgba(ViewStyle::kGrey);
+}
+
+MultiviewTileFlags multiviewTileFlags(const LocalCameraVmState& state, const LocalCameraNode& node,
+                                      const LocalCameraSource& camera, int cellNumber)
+{
+    MultiviewTileFlags flags;
+    const LocalCameraSource* active = node.activeCamera();
+    const bool isActiveCamera = active && active->id == camera.id;
+    if (state.programNodeId == node.id && node.liveEnabled) {
+        const std::optional<LocalCameraSource> programCamera = state.programCamera();
+        const std::string programCameraId = programCamera ? programCamera->id : (active ? active->id : std::string());
+        flags.isLive = programCameraId == camera.id;
+    }
+    if (!node.liveEnabled) {
+        const std::optional<LocalCameraNode> previewNode = state.previewNode();
+        flags.isPreview = previewNode && previewNode->id == node.id && previewNode->previewEnabled && isActiveCamera;
+    }
+    flags.isSelected = state.selectedNodeId == node.id && isActiveCamera;
+    flags.canControl = canControl(state, node);
+    flags.isLocal = state.isLocalMainNodeId(node.id);
+    if (cellNumber >= 1 && cellNumber <= 9)
+        flags.hotkey = cellNumber;
+    return flags;
+}
+
+}  // namespace vlm::app
