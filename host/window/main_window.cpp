@@ -12,6 +12,14 @@
 
 namespace vlm {
 
+namespace {
+
+// A window that is not on show (on another workspace, say) gets no frame; the studio then
+// loads after this long all the same.
+constexpr int kUnseenWindowLoadMs = 2000;
+
+}  // namespace
+
 MainWindow::MainWindow(QString dataFolder, std::vector<std::string> arguments)
     : _dataFolder(std::move(dataFolder)), _arguments(std::move(arguments))
 {
@@ -53,6 +61,7 @@ bool MainWindow::showStart(QString* error)
     layout()->addWidget(_splash);
     // The studio loads once the splash's first frame is out.
     _splash->installEventFilter(this);
+    QTimer::singleShot(kUnseenWindowLoadMs, this, &MainWindow::_preloadStudio);
     return true;
 }
 
