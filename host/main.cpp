@@ -57,16 +57,16 @@ int main(int argc, char** argv)
 
     vlm::TerminationSignals termination;
 
-    vlm::engine::EngineSettings settings;
-    settings.dataFolder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
-    settings.arguments = arguments;
-
-    vlm::MainWindow window(settings);
+    vlm::MainWindow window(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data")), arguments);
     QString error;
-    if (!window.create(&error)) {
+    if (!window.showStart(&error)) {
         std::fprintf(stderr, "velmorant: %s\n", qPrintable(error));
         return 1;
     }
+    QObject::connect(&window, &vlm::MainWindow::studioFailed, [](const QString& failure) {
+        std::fprintf(stderr, "velmorant: %s\n", qPrintable(failure));
+        QCoreApplication::exit(1);
+    });
     QObject::connect(&termination, &vlm::TerminationSignals::terminationRequested, &window, &QWidget::close);
     window.show();
     const int code = QApplication::exec();

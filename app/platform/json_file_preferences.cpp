@@ -90,6 +90,41 @@ bool isNestedTooDeeply(const QByteArray& text)
     return false;
 }
 
+// The file's object, or nothing and why.
+std::optional<nlohmann::json> readObject(const QString& path, QString& problem)
+{
+    const std::optional<QByteArray> content = readRegularFile(path, problem);
+    if (!content)
+        return std::nullopt;
+    const QByteArray& bytes = *content;
+    if (isNestedTooDeeply(bytes)) {
+        problem = QStringLiteral("nested more than 256 levels deep");
+        return std::nullopt;
+    }
+    nlohmann::json document = nlohmann::json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    if (document.is_discarded() || !document.is_object()) {
+        problem = QStringLiteral("not a JSON object");
+        return std::nullopt;
+    }
+    return document;
+}
+
+// The string and bool entries into `values`; the others into `foreign`, when given.
+void takeValues(const nlohmann::json& document, MemoryPreferences& values, nlohmann::json* foreign)
+{
+    for (const auto& [key, value] : document.items()) {
+        const QString name = QString::fromStdString(key);
+        if (value.is_string()) {
+            values.setString(name, QString::fromStdString(value.get<std::string>()));
+        } else if (value.is_boolean()) {
+            values.setBool(name, value.get<bool>());
+        } else if (foreign) {
+            qWarning("Preferences: ignoring \"%s\": not a string or bool", key.c_str());
+            (*foreign)[key] = value;
+        }
+    }
+}
+
 }  // namespace
 
 QString JsonFilePreferences::defaultDirectory()
@@ -125,32 +160,21 @@ void JsonFilePreferences::load()
         return;
     }
     QString problem;
-    const std::optional<QByteArray> content = readRegularFile(filePath(), problem);
-    if (!content) {
+    const std::optional<nlohmann::json> document = readObject(filePath(), problem);
+    if (!document) {
         setAside(problem);
         return;
     }
-    const QByteArray& bytes = *content;
-    if (isNestedTooDeeply(bytes)) {
-        setAside(QStringLiteral("nested more than 256 levels deep"));
-        return;
-    }
-    nlohmann::json document = nlohmann::json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        setAside(QStringLiteral("not a JSON object"));
-        return;
-    }
-    for (const auto& [key, value] : document.items()) {
-        const QString name = QString::fromStdString(key);
-        if (value.is_string()) {
-            _values.setString(name, QString::fromStdString(value.get<std::string>()));
-        } else if (value.is_boolean()) {
-            _values.setBool(name, value.get<bool>());
-        } else {
-            qWarning("Preferences: ignoring \"%s\": not a string or bool", key.c_str());
-            _foreign[key] = value;
-        }
-    }
+    takeValues(*document, _values, &_foreign);
+}
+
+MemoryPreferences JsonFilePreferences::peek(const QString& directory)
+{
+    MemoryPreferences values;
+    QString problem;
+    if (const std::optional<nlohmann::json> document = readObject(directory + QLatin1Char('/') + QLatin1String(kFileName), problem))
+        takeValues(*document, values, nullptr);
+    return values;
 }
 
 bool JsonFilePreferences::setAside(const QString& reason)

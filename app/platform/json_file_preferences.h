@@ -17,6 +17,10 @@ public:
     // VELMORANT_CONFIG_DIR when set, else $XDG_CONFIG_HOME/velmorant (~/.config/velmorant).
     static QString defaultDirectory();
 
+    // The values the file holds, read without setting an unreadable file aside (that is the
+    // store's own job); none when it cannot be read.
+    static MemoryPreferences peek(const QString& directory = defaultDirectory());
+
     explicit JsonFilePreferences(const QString& directory = defaultDirectory());
     ~JsonFilePreferences() override;
 

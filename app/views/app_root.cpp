@@ -12,6 +12,7 @@
 #include "views/start/velmorant_app.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vlm::app {
@@ -30,7 +31,12 @@ AppRoot::AppRoot(const engine::ModuleContext& context) : QWidget(context.parent)
 
     auto* rootLayout = new QVBoxLayout(this);
     rootLayout->setContentsMargins(0, 0, 0, 0);
-    rootLayout->addWidget(new VelmorantApp(_providers, [this](QWidget* parent) { return _mainPage(parent); }, this));
+    rootLayout->addWidget(new VelmorantApp(
+        _providers, [this](QWidget* parent) { return _mainPage(parent); }, this, context.windowStart.shownSplash));
+    if (context.windowStart.hasPendingClose) {
+        // Answered once the host has the application in its window.
+        QTimer::singleShot(0, _windowManager.get(), &DesktopWindowManager::answerWindowSystemClose);
+    }
 }
 
 QWidget* AppRoot::_mainPage(QWidget* parent)

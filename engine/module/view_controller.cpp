@@ -6,12 +6,13 @@ namespace vlm::engine {
 
 QString EngineSettings::modulePath() const
 {
-    return dataFolder + QStringLiteral("/app.so");
+    return dataFolder + QLatin1Char('/') + QLatin1String(kApplicationModuleFile);
 }
 
 std::unique_ptr<ViewController> ViewController::create(const EngineSettings& settings,
                                                        QWidget* parent,
-                                                       QString* error)
+                                                       QString* error,
+                                                       const WindowStart& windowStart)
 {
     std::unique_ptr<ViewController> controller(new ViewController);
     const auto path = settings.modulePath();
@@ -29,7 +30,7 @@ std::unique_ptr<ViewController> ViewController::create(const EngineSettings& set
         return nullptr;
     }
     controller->_messengers = std::make_unique<MessengerPair>();
-    const ModuleContext context{&controller->_messengers->app(), settings.arguments, parent};
+    const ModuleContext context{&controller->_messengers->app(), settings.arguments, parent, windowStart};
     controller->_view = createRootView(&context);
     if (!controller->_view) {
         *error = QStringLiteral("the application module %1 did not start").arg(path);

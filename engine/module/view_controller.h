@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/messenger_pair.h"
+#include "module_context.h"
 
 #include <QLibrary>
 #include <QPointer>
@@ -25,7 +26,8 @@ struct EngineSettings {
 class ViewController {
 public:
     // Loads the module and asks it for its root view; on failure returns null and says why.
-    static std::unique_ptr<ViewController> create(const EngineSettings& settings, QWidget* parent, QString* error);
+    static std::unique_ptr<ViewController> create(const EngineSettings& settings, QWidget* parent, QString* error,
+                                                  const WindowStart& windowStart = {});
     ~ViewController();
 
     // The host's side of the channels.

@@ -1,11 +1,11 @@
 #include "desktop_window_manager.h"
 
 #include "platform/desktop_platform.h"
+#include "saved_window_place.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
@@ -15,14 +15,6 @@ namespace vlm::app {
 namespace {
 
 DesktopWindowManager* liveWindowManager = nullptr;
-
-QList<QRect> availableScreenAreas()
-{
-    QList<QRect> areas;
-    for (const QScreen* screen : QGuiApplication::screens())
-        areas.append(screen->availableGeometry());
-    return areas;
-}
 
 }  // namespace
 
@@ -56,8 +48,7 @@ void DesktopWindowManager::initialise(QWidget* window)
         return;
     _window = window;
     window->installEventFilter(this);
-    if (const auto saved = DesktopPlatform::loadGeometry(_preferences); saved && GeometryRecord::isRestorable(*saved))
-        window->setGeometry(GeometryRecord::clampOntoScreens(*saved, availableScreenAreas()));
+    restoreSavedWindowPlace(window, _preferences);
     _state = WindowState::normal;
     _ready = true;
 }
@@ -114,7 +105,7 @@ bool DesktopWindowManager::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::Close:
         // Only the window system's close request goes to the tray, and only while a tray exists.
-        if (event->spontaneous() && _closeToTray && _trayAvailable()) {
+        if (event->spontaneous() && _isClosingToTray()) {
             event->ignore();
             _onWindowClose();
             return true;
@@ -133,6 +124,22 @@ bool DesktopWindowManager::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+void DesktopWindowManager::answerWindowSystemClose()
+{
+    if (!_ready || !_window)
+        return;
+    if (_isClosingToTray()) {
+        _onWindowClose();
+        return;
+    }
+    _window->close();
+}
+
+bool DesktopWindowManager::_isClosingToTray() const
+{
+    return _closeToTray && _trayAvailable();
 }
 
 void DesktopWindowManager::_onWindowClose()

@@ -38,6 +38,9 @@ public:
     void restore();
     // Writes the geometry, then closes the window without prevention and quits (exit code 0).
     void exitApp();
+    // Answers a close request of the window system that came before the manager was there, as
+    // its close button is answered: to the tray while one exists, else the window closes.
+    void answerWindowSystemClose();
 
     WindowState state() const { return _state; }
     bool isReady() const { return _ready; }
@@ -50,6 +53,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool _isClosingToTray() const;
     void _onWindowClose();
     void _onWindowStateChange(Qt::WindowStates oldStates);
     void _schedulePersist();

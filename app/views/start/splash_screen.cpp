@@ -63,6 +63,13 @@ SplashScreen::SplashScreen(std::function<void()> onFinished, QWidget* parent)
     _titleShadow(splashTitleFont(), kSplashTitle);
 }
 
+void SplashScreen::setOnFinished(std::function<void()> onFinished)
+{
+    _onFinished = std::move(onFinished);
+    if (_finished && _onFinished)
+        _onFinished();
+}
+
 SplashScreen::Values SplashScreen::values() const
 {
     const qint64 now = _clock.isValid() ? _clock.elapsed() : 0;

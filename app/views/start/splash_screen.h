@@ -12,8 +12,9 @@ namespace vlm::app {
 
 // The first thing every run shows: the logo, the name and the tag line on the brand
 // gradient for 1.8 s, a 350 ms fade, then onFinished, once. The timeline starts with the
-// first frame drawn, not at construction: the module's root is made before the host shows
-// its window.
+// first frame drawn, not at construction: the window may be shown a while after it is made.
+// The studio's start module shows it before the application module is loaded, which then
+// takes it over.
 class SplashScreen : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +25,9 @@ public:
     static constexpr int kFrameMs = 16;
 
     explicit SplashScreen(std::function<void()> onFinished, QWidget* parent = nullptr);
+
+    // For whoever takes over a splash already on show: runs at once when it has finished.
+    void setOnFinished(std::function<void()> onFinished);
 
     // The three animation values of this moment, each 0..1.
     struct Values {

@@ -5,13 +5,20 @@
 
 namespace vlm::app {
 
-VelmorantApp::VelmorantApp(ProviderContainer& providers, RoleGate::PageFactory mainPage, QWidget* parent)
+VelmorantApp::VelmorantApp(ProviderContainer& providers, RoleGate::PageFactory mainPage, QWidget* parent,
+                           QWidget* shownSplash)
     : PageStack(parent), _providers(providers), _mainPage(std::move(mainPage))
 {
     setObjectName(QStringLiteral("velmorantApp"));
     AppTheme::apply();
     AppTheme::adoptWindow(window());
-    setHome(new SplashScreen([this]() { _showRoleGate(); }, this));
+    auto* splash = qobject_cast<SplashScreen*>(shownSplash);
+    if (splash == nullptr) {
+        setHome(new SplashScreen([this]() { _showRoleGate(); }, this));
+        return;
+    }
+    setHome(splash);
+    splash->setOnFinished([this]() { _showRoleGate(); });
 }
 
 bool VelmorantApp::isSplashDone() const

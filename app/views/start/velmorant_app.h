@@ -11,7 +11,9 @@ namespace vlm::app {
 class VelmorantApp : public PageStack {
     Q_OBJECT
 public:
-    VelmorantApp(ProviderContainer& providers, RoleGate::PageFactory mainPage, QWidget* parent = nullptr);
+    // `shownSplash`, when given, is a splash screen already on show, which this takes over.
+    VelmorantApp(ProviderContainer& providers, RoleGate::PageFactory mainPage, QWidget* parent = nullptr,
+                 QWidget* shownSplash = nullptr);
 
     bool isSplashDone() const;
 

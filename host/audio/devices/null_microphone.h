@@ -17,6 +17,8 @@ public:
 
     // The next `count` samples.
     void read(std::int16_t* samples, std::size_t count);
+    // Without a file to loop it gives silence for ever.
+    bool isSilent() const { return _loop.empty(); }
 
 private:
     std::vector<std::int16_t> _loop;

@@ -140,6 +140,7 @@ private:
     void _reportLevelAndPosition(std::uint32_t frames);
     void _trackQuiet(const std::int16_t* output, std::uint32_t frames);
     bool _isQuiet(const std::int16_t* output, std::uint32_t frames) const;
+    bool _canMicrophoneSound() const;
     void _wakeRender() { _renderDevice.wake(); }
     void _applyEffectParameters();
     void _growScratch(std::uint32_t frames);

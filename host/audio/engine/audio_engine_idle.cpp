@@ -23,7 +23,7 @@ void AudioEngine::_trackQuiet(const std::int16_t* output, std::uint32_t frames)
 
 bool AudioEngine::_isQuiet(const std::int16_t* output, std::uint32_t frames) const
 {
-    if (_mainPlayer.playing.load() || _micActive.load())
+    if (_mainPlayer.playing.load() || _canMicrophoneSound())
         return false;
     const auto isPlaying = [](const PlayerSlot& slot) { return slot.playing.load(); };
     if (std::any_of(_decks.begin(), _decks.end(), isPlaying) || std::any_of(_pads.begin(), _pads.end(), isPlaying))
@@ -34,6 +34,16 @@ bool AudioEngine::_isQuiet(const std::int16_t* output, std::uint32_t frames) con
         return false;
     // Checked last: a ringing tail is read whole.
     return _eq.isQuiet() && _reverb.isQuiet() && _delay.isQuiet();
+}
+
+bool AudioEngine::_canMicrophoneSound() const
+{
+    if (!_micActive.load())
+        return false;
+    // The device output never carries the microphone; the render stays awake for a capture
+    // device's ring and for a looped file, but a null microphone without one is silence for ever.
+    const NullMicrophone* microphone = _renderThreadMicrophone.load();
+    return microphone == nullptr || !microphone->isSilent();
 }
 
 bool AudioEngine::isRenderIdle()

@@ -100,6 +100,42 @@ TEST_F(DesktopWindowManagerTest, AProgrammaticCloseClosesEvenWithCloseToTrayOn)
     EXPECT_TRUE(events_.empty());
 }
 
+// The close button pressed while the studio was still loading is answered once the manager is
+// there, as the close button itself: to the tray while one exists, else the window closes.
+TEST_F(DesktopWindowManagerTest, AnEarlyCloseRequestIsAnsweredAsTheCloseButton)
+{
+    struct Row {
+        const char* name;
+        bool trayAvailable;
+        bool closeToTray;
+        bool toTray;
+    };
+    const Row rows[] = {
+        {"tray", true, true, true},
+        {"tray gone", false, true, false},
+        {"close-to-tray off", true, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        window_ = std::make_unique<QWidget>();
+        window_->setGeometry(10, 10, 640, 480);
+        events_.clear();
+        preferences_.geometryWrites = 0;
+        DesktopWindowManager& manager = makeManager(row.trayAvailable);
+        manager.initialise(window_.get());
+        if (row.closeToTray)
+            manager.enableCloseToTray();
+        window_->show();
+
+        manager.answerWindowSystemClose();
+        EXPECT_FALSE(window_->isVisible());
+        EXPECT_EQ(manager.state(), row.toTray ? WindowState::closedToTray : WindowState::normal);
+        EXPECT_EQ(preferences_.geometryWrites, row.toTray ? 1 : 0);
+        EXPECT_EQ(events_.size(), row.toTray ? 1u : 0u);
+        manager_.reset();
+    }
+}
+
 TEST_F(DesktopWindowManagerTest, ExitWritesTheRecordAtOnceThenClosesTheWindow)
 {
     DesktopWindowManager& manager = makeManager();

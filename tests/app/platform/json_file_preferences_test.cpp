@@ -151,6 +151,40 @@ QByteArray nested(int depth, const QByteArray& inside = "1")
     return QByteArray(depth, '[') + inside + QByteArray(depth, ']');
 }
 
+// The start module reads the saved window place before the store is made: a peek sees the
+// string and bool values and leaves an unreadable file where it is, for the store to set it
+// aside and tell.
+TEST_F(JsonFilePreferencesTest, APeekReadsTheValuesAndLeavesAnUnreadableFileInPlace)
+{
+    struct Case {
+        const char* name;
+        QByteArray content;
+        bool isReadable;
+    };
+    const Case cases[] = {
+        {"an object", R"({"window.geometry": "normal,1,2,3,4", "flag": false, "count": 3})", true},
+        {"cut off", R"({"window.geometry": "normal,1,2,3,4")", false},
+        {"not an object", R"(["window.geometry"])", false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir directory;
+        ASSERT_TRUE(directory.isValid());
+        const QString file = directory.filePath(QStringLiteral("preferences.json"));
+        writeFile(file, row.content);
+
+        const MemoryPreferences values = JsonFilePreferences::peek(directory.path());
+        EXPECT_EQ(values.getString(QStringLiteral("window.geometry")),
+                  row.isReadable ? QStringLiteral("normal,1,2,3,4") : QString());
+        EXPECT_EQ(values.getBool(QStringLiteral("flag"), true), !row.isReadable);
+        EXPECT_FALSE(values.contains(QStringLiteral("count")));
+        EXPECT_EQ(readAll(file), row.content);
+        EXPECT_TRUE(setAsideFiles(directory.path()).isEmpty());
+        EXPECT_EQ(JsonFilePreferences(directory.path()).setAsidePath().isEmpty(), row.isReadable);
+    }
+    EXPECT_FALSE(JsonFilePreferences::peek(directory_.path()).contains(QStringLiteral("window.geometry")));
+}
+
 TEST_F(JsonFilePreferencesTest, OnlyARegularFileOfBoundedSizeAndDepthIsRead)
 {
     struct Case {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ protected:
         test::writeWav(path, samples, channels);
         return path;
     }
+
+    // A silent file for the null microphone to loop.
+    std::string quietMicrophone() { return file("quiet_microphone.wav", std::vector<std::int16_t>(4800, 0), 1); }
 
     std::vector<std::int16_t> render(AudioEngine& engine)
     {
@@ -111,7 +115,8 @@ struct SoundStart {
 TEST_F(EngineIdleTest, AnythingThatCanSoundKeepsTheEngineAwake)
 {
     const test::ScopedEnvironment audio("VELMORANT_AUDIO", "null");
-    const test::ScopedEnvironment noMicrophone("VELMORANT_NULL_MIC", std::nullopt);
+    // A microphone that loops a file may sound, even though this one is silent.
+    const test::ScopedEnvironment microphone("VELMORANT_NULL_MIC", quietMicrophone());
     const std::string silence = file("silence.wav", test::constantStereo(48000, 0, 0));
     int tap = 0;
     const SoundStart rows[] = {
@@ -181,13 +186,46 @@ TEST_F(EngineIdleTest, MetersReadZeroOnceIdleAndTheWakingBlockStartsWithTheSound
     EXPECT_GT(levels.back().first, 0.2);
 }
 
+// The null microphone without a file gives silence for ever: holding it (as the Main window's
+// preview does) lets the engine sleep, while the same microphone looping a silent file keeps it
+// awake. Either way its level reads zero.
+TEST_F(EngineIdleTest, OnlyAMicrophoneThatMaySoundKeepsTheEngineAwake)
+{
+    const test::ScopedEnvironment audio("VELMORANT_AUDIO", "null");
+    struct Row {
+        const char* name;
+        std::optional<std::string> file;
+        bool staysAwake;
+    };
+    const Row rows[] = {
+        {"no file", std::nullopt, false},
+        {"a silent file", quietMicrophone(), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const test::ScopedEnvironment microphone("VELMORANT_NULL_MIC", row.file);
+        AudioEngine engine;
+        std::vector<double> levels;
+        engine.onMicVu = [&](double level) { levels.push_back(level); };
+        ASSERT_TRUE(engine.micEnable(true));
+        int blocks = 0;
+        while (!engine.isRenderIdle() && blocks < 10 * kQuietBlocks) {
+            ASSERT_TRUE(isSilent(render(engine)));
+            ++blocks;
+        }
+        EXPECT_EQ(blocks, row.staysAwake ? 10 * kQuietBlocks : kQuietBlocks);
+        ASSERT_FALSE(levels.empty());
+        EXPECT_EQ(*std::max_element(levels.begin(), levels.end()), 0.0);
+    }
+}
+
 // The real engine on the null device: asleep it renders nothing (no level reports come), and
 // each way of starting a sound wakes it.
 TEST_F(EngineIdleTest, NullDeviceSleepsWhileIdleAndEveryStartWakesIt)
 {
     const test::ScopedEnvironment audio("VELMORANT_AUDIO", "null");
     const test::ScopedEnvironment noOutputFile("VELMORANT_NULL_OUT", std::nullopt);
-    const test::ScopedEnvironment noMicrophone("VELMORANT_NULL_MIC", std::nullopt);
+    const test::ScopedEnvironment microphone("VELMORANT_NULL_MIC", quietMicrophone());
     const std::string tone = file("tone.wav", test::sineStereo(48000, 440.0, 0.5));
     int tap = 0;
     const SoundStart rows[] = {

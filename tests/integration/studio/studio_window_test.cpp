@@ -104,7 +104,10 @@ TEST(StudioWindow, PrintsUsageForHelpWithoutOpeningAWindow)
 
 struct ModuleCase {
     const char* name;
-    // What to put at data/app.so beside a copy of the studio; null leaves it missing.
+    // The module in data/ that is broken; the others are copies of this build's, beside a copy
+    // of the studio.
+    const char* module;
+    // What to put in its place; null leaves it missing.
     const char* moduleSource;
     const char* message;
 };
@@ -116,7 +119,13 @@ TEST_P(BrokenModule, EndsWithAClearMessageAndNonZeroExit)
     QTemporaryDir folder;
     ASSERT_TRUE(QFile::copy(kStudio, folder.filePath(QStringLiteral("velmorant"))));
     QDir(folder.path()).mkdir(QStringLiteral("data"));
-    const auto modulePath = folder.filePath(QStringLiteral("data/app.so"));
+    const QString broken = QString::fromLatin1(GetParam().module);
+    for (const QString module : {QStringLiteral("start.so"), QStringLiteral("studio.so"), QStringLiteral("app.so")}) {
+        if (module != broken)
+            ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORANT_BIN_DIR "/data/") + module,
+                                    folder.filePath(QStringLiteral("data/") + module)));
+    }
+    const auto modulePath = folder.filePath(QStringLiteral("data/") + broken);
     if (const char* source = GetParam().moduleSource) {
         if (QString::fromLatin1(source).startsWith('/')) {
             ASSERT_TRUE(QFile::copy(QString::fromLatin1(source), modulePath));
@@ -141,10 +150,17 @@ TEST_P(BrokenModule, EndsWithAClearMessageAndNonZeroExit)
 
 INSTANTIATE_TEST_SUITE_P(
     Modules, BrokenModule,
-    ::testing::Values(ModuleCase{"missing", nullptr, "cannot load the application module"},
-                      ModuleCase{"not_a_library", "this is not a shared library", "cannot load the application module"},
-                      ModuleCase{"library_without_entry_point", VELMORANT_BUILD_DIR "/lib/libvelmorant_engine.so",
-                                 "has no entry point"}),
+    ::testing::Values(ModuleCase{"missing", "app.so", nullptr, "cannot load the application module"},
+                      ModuleCase{"not_a_library", "app.so", "this is not a shared library",
+                                 "cannot load the application module"},
+                      ModuleCase{"library_without_entry_point", "app.so", VELMORANT_BUILD_DIR "/lib/libvelmorant_engine.so",
+                                 "has no entry point"},
+                      ModuleCase{"start_module_missing", "start.so", nullptr, "cannot load the start module"},
+                      ModuleCase{"start_module_without_entry_point", "start.so",
+                                 VELMORANT_BUILD_DIR "/lib/libvelmorant_engine.so", "has no entry point"},
+                      ModuleCase{"studio_module_missing", "studio.so", nullptr, "cannot load the studio module"},
+                      ModuleCase{"studio_module_not_a_library", "studio.so", "this is not a shared library",
+                                 "cannot load the studio module"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

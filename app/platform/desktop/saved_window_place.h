@@ -1,0 +1,13 @@
+#pragma once
+
+class QWidget;
+
+namespace vlm::app {
+
+class Preferences;
+
+// Puts a top-level window where the studio saved it, clamped onto the screens there are now;
+// nothing when no usable place was saved.
+void restoreSavedWindowPlace(QWidget* window, const Preferences& preferences);
+
+}  // namespace vlm::app
