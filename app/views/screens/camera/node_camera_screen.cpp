@@ -289,7 +289,7 @@ void NodeCameraScreen::_onPairRequest(const std::optional<IncomingPairRequest>& 
 {
     // A dialog shows one request only: another one, or none, takes it away unanswered.
     if (_pairDialog && (!request || request->controllerId != _pairDialog->request().controllerId))
-        _pairDialog->close();
+        std::exchange(_pairDialog, nullptr)->close();
     if (request && !_pairDialog)
         launch(_showIncomingPairDialog(*request));
 }

@@ -150,7 +150,6 @@ ConnectCameraSheet::ConnectCameraSheet(LocalCameraViewModel& camera, QWidget* pa
     connect(_codeField, &QLineEdit::returnPressed, this, [this]() { launch(connectByCode(_codeField->text())); });
 
     _searchTimer.setSingleShot(true);
-    _searchTimer.setInterval(kSearchWindowMs);
     connect(&_searchTimer, &QTimer::timeout, this, [this]() {
         _searchTimedOut = true;
         _renderCameras();
@@ -168,7 +167,7 @@ ConnectCameraSheet::ConnectCameraSheet(LocalCameraViewModel& camera, QWidget* pa
 void ConnectCameraSheet::armSearchTimeout()
 {
     _searchTimedOut = false;
-    _searchTimer.start();
+    _searchTimer.start(kSearchWindowMs);
     _renderCameras();
 }
 

@@ -34,6 +34,7 @@ public:
     bool isSearchTimedOut() const { return _searchTimedOut; }
     QrCodeView* joinQr() const { return _joinQr; }
     QLineEdit* codeField() const { return _codeField; }
+    QTimer& searchTimer() { return _searchTimer; }
 
     QCoro::Task<> connectNode(std::string nodeId);
     QCoro::Task<> connectByCode(QString text);
