@@ -163,10 +163,11 @@ QWidget* NodeCameraScreen::_buildTopRow()
     _name->setFont(AppTheme::font(TextRole::titleMedium, 700));
     _name->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     _name->setAttribute(Qt::WA_TransparentForMouseEvents);
-    nameRow->addWidget(_name, 1);
+    nameRow->addWidget(_name);
     QLabel* pencil = nodeIconLabel(nameButton, GlyphIcon::Kind::pencil, 16);
     pencil->setAttribute(Qt::WA_TransparentForMouseEvents);
     nameRow->addWidget(pencil);
+    nameRow->addStretch(1);
     connect(nameButton, &QPushButton::clicked, this, [this]() { launch(editNodeName()); });
     layout->addWidget(nameButton, 1);
 

@@ -97,6 +97,7 @@ ConnectCameraSheet::ConnectCameraSheet(LocalCameraViewModel& camera, QWidget* pa
     whiteBox->setStyleSheet(QStringLiteral("QFrame#joinQrBox { background: white; border-radius: 8px; }"));
     auto* whiteLayout = new QVBoxLayout(whiteBox);
     whiteLayout->setContentsMargins(8, 8, 8, 8);
+    whiteLayout->setSizeConstraint(QLayout::SetFixedSize);
     _joinQr = new QrCodeView(kJoinQrSide, whiteBox);
     whiteLayout->addWidget(_joinQr);
     joinLightColumn->addWidget(whiteBox, 0, Qt::AlignHCenter);

@@ -44,7 +44,8 @@ PairingCard::PairingCard(Actions actions, QWidget* parent) : QFrame(parent)
     setObjectName(QStringLiteral("pairingCard"));
     setStyleSheet(QStringLiteral("QFrame#pairingCard { background: rgba(0, 0, 0, 150);"
                                  " border: 1px solid rgba(255, 255, 255, 40); border-radius: 16px; }"));
-    setMaximumWidth(420);
+    // A fixed width lets the wrapped lines ask for their height, so the QR box is never squeezed.
+    setFixedWidth(380);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 14, 16, 12);
     column->setSpacing(8);
@@ -73,6 +74,7 @@ PairingCard::PairingCard(Actions actions, QWidget* parent) : QFrame(parent)
     whiteBox->setStyleSheet(QStringLiteral("QFrame#qrBox { background: white; border-radius: 8px; }"));
     auto* boxLayout = new QVBoxLayout(whiteBox);
     boxLayout->setContentsMargins(8, 8, 8, 8);
+    boxLayout->setSizeConstraint(QLayout::SetFixedSize);
     _qr = new QrCodeView(kQrSide, whiteBox);
     boxLayout->addWidget(_qr);
     ticketColumn->addWidget(whiteBox, 0, Qt::AlignHCenter);
