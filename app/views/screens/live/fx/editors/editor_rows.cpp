@@ -109,6 +109,9 @@ QVBoxLayout* EditorRows::scrollColumn(ModalDialog* dialog, int maxHeight)
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setMaximumHeight(maxHeight);
+    // The card's white shows through.
+    area->setStyleSheet(QStringLiteral("QScrollArea, QWidget#editorColumn { background: transparent; }"));
+    area->viewport()->setAutoFillBackground(false);
     auto* inner = new QWidget(area);
     inner->setObjectName(QStringLiteral("editorColumn"));
     inner->setAutoFillBackground(false);
