@@ -40,12 +40,12 @@ QColor white(qreal opacity)
 
 }  // namespace
 
-FxRow::FxRow(Spec spec, QWidget* parent)
-    : QWidget(parent), _isActive(spec.isActive), _tint(spec.wasActive ? 1 : 0), _icon(spec.icon),
-      _trailing(spec.trailing), _onTap(std::move(spec.onTap))
+FxRow::FxRow(Content content, QWidget* parent)
+    : QWidget(parent), _isActive(content.isActive), _tint(content.wasActive ? 1 : 0), _icon(content.icon),
+      _trailing(content.trailing), _onTap(std::move(content.onTap))
 {
     setObjectName(QStringLiteral("fxRow"));
-    setAccessibleName(spec.title);
+    setAccessibleName(content.title);
     if (_onTap)
         setCursor(Qt::PointingHandCursor);
     auto* row = new QHBoxLayout(this);
@@ -55,12 +55,12 @@ FxRow::FxRow(Spec spec, QWidget* parent)
     texts->setSpacing(1);
     _title = new ElidedLabel(this);
     _title->setObjectName(QStringLiteral("fxRowTitle"));
-    _title->setFullText(spec.title);
+    _title->setFullText(content.title);
     _title->setFont(AppTheme::font(TextRole::titleSmall, 700));
     _title->setStyleSheet(QStringLiteral("color: white;"));
     _subtitle = new ElidedLabel(this);
     _subtitle->setObjectName(QStringLiteral("fxRowSubtitle"));
-    _subtitle->setFullText(spec.subtitle);
+    _subtitle->setFullText(content.subtitle);
     _subtitle->setFont(AppTheme::font(TextRole::bodySmall));
     _subtitle->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 150);"));
     texts->addWidget(_title);

@@ -22,7 +22,7 @@ public:
     static constexpr QRgb kAccent = 0xFF6C5CE7;
     static constexpr int kTintMs = 200;
 
-    struct Spec {
+    struct Content {
         GlyphIcon::Kind icon = GlyphIcon::Kind::dot;
         QString title;
         QString subtitle;
@@ -33,14 +33,12 @@ public:
         std::function<void()> onTap;
     };
 
-    explicit FxRow(Spec spec, QWidget* parent = nullptr);
+    explicit FxRow(Content content, QWidget* parent = nullptr);
 
     bool isActive() const { return _isActive; }
     QString title() const;
     QString subtitle() const;
     QWidget* trailing() const { return _trailing; }
-    // 0 for the inactive look, 1 for the active one.
-    qreal tint() const { return _tint; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -50,6 +48,7 @@ private:
     void _setTint(qreal tint);
 
     bool _isActive = false;
+    // 0 for the inactive look, 1 for the active one.
     qreal _tint = 0;
     GlyphIcon::Kind _icon;
     ElidedLabel* _title = nullptr;

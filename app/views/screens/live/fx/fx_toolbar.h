@@ -77,6 +77,7 @@ private:
     FxRow* _onRow(const QString& key, GlyphIcon::Kind icon, std::function<void()> off, const QString& subtitle,
                   const QString& title, std::function<void()> onTap = {});
     void _animateHeight();
+    QWidget* _editorSwitch(bool value, std::function<QCoro::Task<>()> edit, ProgramFxChanges off);
 
     // Changes.
     void _change(const ProgramFxChanges& changes) const;

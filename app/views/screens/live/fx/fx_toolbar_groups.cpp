@@ -60,6 +60,17 @@ QWidget* noEffectsLine()
 
 }  // namespace
 
+// A switch whose "on" opens the graphic's editor, and whose "off" takes it off air at once.
+QWidget* FxToolbar::_editorSwitch(bool value, std::function<QCoro::Task<>()> edit, ProgramFxChanges off)
+{
+    return fxSwitch([this, edit = std::move(edit), off = std::move(off)](bool on) {
+        if (on)
+            launch(edit());
+        else
+            _change(off);
+    }, value);
+}
+
 std::vector<QWidget*> FxToolbar::_groupsForTab(const ProgramFx& fx, bool isPictureInPicture)
 {
     switch (_tab) {
@@ -128,12 +139,8 @@ std::vector<QWidget*> FxToolbar::_brandingRows(const ProgramFx& fx)
 
     views.push_back(_row(QStringLiteral("ticker"), GlyphIcon::Kind::terminal, fxText("News ticker", "แถบข่าววิ่ง"),
                          isBlank(fx.tickerText) ? fxText("Scrolling headline strip", "แถบข้อความวิ่ง") : text(fx.tickerText),
-                         fx.tickerEnabled, fxSwitch([this](bool on) {
-                             if (on)
-                                 launch(_editTicker());
-                             else
-                                 _change({.tickerEnabled = false});
-                         }, fx.tickerEnabled),
+                         fx.tickerEnabled,
+                         _editorSwitch(fx.tickerEnabled, [this]() { return _editTicker(); }, {.tickerEnabled = false}),
                          [this]() { launch(_editTicker()); }));
     return views;
 }
@@ -143,12 +150,9 @@ std::vector<QWidget*> FxToolbar::_graphicsRows(const ProgramFx& fx)
     std::vector<QWidget*> views;
     views.push_back(_row(QStringLiteral("scoreboard"), GlyphIcon::Kind::gamepad, fxText("Scoreboard", "สกอร์บอร์ด"),
                          fx.scoreboardEnabled ? scoreLine(fx) : fxText("Live score for two teams", "คะแนนสดสองทีม"),
-                         fx.scoreboardEnabled, fxSwitch([this](bool on) {
-                             if (on)
-                                 launch(_editScoreboard());
-                             else
-                                 _change({.scoreboardEnabled = false});
-                         }, fx.scoreboardEnabled),
+                         fx.scoreboardEnabled,
+                         _editorSwitch(fx.scoreboardEnabled, [this]() { return _editScoreboard(); },
+                                       {.scoreboardEnabled = false}),
                          [this]() { launch(_editScoreboard()); }));
     if (fx.scoreboardEnabled)
         views.push_back(fxSubRow(_scorePlusChips(fx)));
@@ -204,12 +208,8 @@ std::vector<QWidget*> FxToolbar::_outputRows(const ProgramFx& fx, bool isPicture
                          fx.tiktokEnabled && !isBlank(fx.tiktokHandle)
                              ? text(fx.tiktokHandle)
                              : fxText("Vertical social overlay", "โอเวอร์เลย์แนวตั้งสไตล์โซเชียล"),
-                         fx.tiktokEnabled, fxSwitch([this](bool on) {
-                             if (on)
-                                 launch(_editTikTok());
-                             else
-                                 _change({.tiktokEnabled = false});
-                         }, fx.tiktokEnabled),
+                         fx.tiktokEnabled,
+                         _editorSwitch(fx.tiktokEnabled, [this]() { return _editTikTok(); }, {.tiktokEnabled = false}),
                          [this]() { launch(_editTikTok()); }));
     views.push_back(_row(QStringLiteral("emoji"), GlyphIcon::Kind::solidHeart, fxText("Emoji reaction", "อิโมจิเด้ง"),
                          fxText("Burst a reaction over the video", "ปล่อยอิโมจิเด้งบนจอ"), false, _emojiChip()));

@@ -28,7 +28,6 @@ public:
     ProgramLowerThird result() const;
     // Presses the quick-fill chip of that row (0 "Now playing" … 7 "Breaking").
     void quickFill(int row);
-    GraphicsPreview* preview() const { return _preview; }
 
     static QCoro::Task<std::optional<ProgramLowerThird>> ask(QWidget* context, ProgramLowerThird lowerThird);
 
