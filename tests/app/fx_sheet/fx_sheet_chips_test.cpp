@@ -127,6 +127,10 @@ TEST_F(FxSheetChips, QuickScoreTapsAllCount)
     setFx(fx().copyWith({.scoreboardEnabled = true}));
     openSheet();
     showTab(FxTab::graphics);
+    // An ampersand in a label shows, rather than marking a shortcut.
+    QPushButton* style = square(QStringLiteral("Style && logos"));
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->accessibleName(), QStringLiteral("Style & logos"));
     for (int tap = 0; tap < 3; ++tap)
         square(QStringLiteral("+1 A"))->click();
     settle();

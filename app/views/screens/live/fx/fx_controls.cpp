@@ -4,6 +4,7 @@
 #include "theme/app_theme.h"
 #include "theme/view_style.h"
 #include "views/widgets/flow_layout.h"
+#include "views/widgets/theme_button.h"
 #include "views/widgets/toggle_switch.h"
 
 #include <QHBoxLayout>
@@ -44,7 +45,7 @@ ToggleSwitch* fxSwitch(const std::function<void(bool)>& change, bool value)
 QPushButton* actionSquare(const QString& label, std::function<void()> action, std::optional<GlyphIcon::Kind> icon,
                           const QString& tooltip)
 {
-    auto* button = new QPushButton(label);
+    auto* button = new QPushButton(buttonLabel(label));
     button->setObjectName(QStringLiteral("fxActionSquare"));
     button->setAccessibleName(label);
     button->setCursor(Qt::PointingHandCursor);
