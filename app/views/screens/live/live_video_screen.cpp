@@ -70,7 +70,6 @@ QScrollArea* paneScroll(QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     return scroll;
 }
 
@@ -133,6 +132,7 @@ LiveVideoScreen::LiveVideoScreen(ProviderContainer& providers, Bridges bridges, 
     _narrowColumn->addWidget(paneDivider(Qt::Horizontal, narrowHolder));
     _narrowColumn->addStretch(1);
     _narrowPage->setWidget(narrowHolder);
+    narrowHolder->setAutoFillBackground(false);
     _pages->addWidget(_widePage);
     _pages->addWidget(_narrowPage);
     _arrange(true);
@@ -221,8 +221,11 @@ void LiveVideoScreen::_arrange(bool wide)
         _narrowColumn->insertWidget(2, _sources);
         _pages->setCurrentWidget(_narrowPage);
     }
-    _console->show();
-    _sources->show();
+    // A scroll area fills its widget with the light window colour; the page shows through.
+    for (QWidget* pane : std::initializer_list<QWidget*>{_console, _sources}) {
+        pane->setAutoFillBackground(false);
+        pane->show();
+    }
     _console->setWide(wide);
 }
 
@@ -272,7 +275,7 @@ void LiveVideoScreen::_toggleChannel(const QString& channelId)
         launch(broadcast.toggleChannelEnabled(channelId));
 }
 
-void LiveVideoScreen::_openSheet(QWidget* content, bool isDark, bool isTall, const QString& objectName)
+BottomSheet* LiveVideoScreen::_openSheet(QWidget* content, bool isDark, bool isTall, const QString& objectName)
 {
     BottomSheet* sheet =
         openConsoleSheet(this, content, isDark ? ConsoleSheetLook::dark : ConsoleSheetLook::light, isTall, objectName);
@@ -281,14 +284,24 @@ void LiveVideoScreen::_openSheet(QWidget* content, bool isDark, bool isTall, con
         if (isVisible() && !QApplication::activePopupWidget())
             setFocus();
     });
+    return sheet;
 }
 
 void LiveVideoScreen::openMenu()
 {
-    _openSheet(new SecondaryStackStandIn({_actions.onOpenCameraManager, _actions.onOpenRadio, _actions.onOpenPlaylist,
-                                          _actions.onOpenRecordings, _actions.onOpenSoundPads,
-                                          [this]() { toggleBroadcast(); }}),
-               true, true, QStringLiteral("liveMenuSheet"));
+    auto menu = std::make_shared<QPointer<BottomSheet>>();
+    // A way to another screen leaves the menu behind it closed.
+    const auto closingMenu = [menu](std::function<void()> action) {
+        return [menu, action = std::move(action)]() {
+            if (*menu)
+                (*menu)->dismiss();
+            runScreenAction(action);
+        };
+    };
+    *menu = _openSheet(new SecondaryStackStandIn({closingMenu(_actions.onOpenCameraManager), closingMenu(_actions.onOpenRadio),
+                                                  closingMenu(_actions.onOpenPlaylist), closingMenu(_actions.onOpenRecordings),
+                                                  closingMenu(_actions.onOpenSoundPads), [this]() { toggleBroadcast(); }}),
+                       true, true, QStringLiteral("liveMenuSheet"));
 }
 
 void LiveVideoScreen::showFxSheet()

@@ -17,6 +17,7 @@ class QVBoxLayout;
 namespace vlm::app {
 
 class AudioTransportBridge;
+class BottomSheet;
 class BroadcastBridge;
 class CameraFoundNotice;
 class DirectorConsole;
@@ -80,7 +81,7 @@ private:
     void _onBroadcastPublished();
     void _maybeScheduleCoachMarks();
     void _toggleChannel(const QString& channelId);
-    void _openSheet(QWidget* content, bool isDark, bool isTall, const QString& objectName);
+    BottomSheet* _openSheet(QWidget* content, bool isDark, bool isTall, const QString& objectName);
 
     ProviderContainer& _providers;
     Bridges _bridges;
