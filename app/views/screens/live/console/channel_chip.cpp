@@ -38,7 +38,9 @@ std::optional<QColor> ChannelChip::stateColor() const
 
 QSize ChannelChip::sizeHint() const
 {
-    return {2 * kChannelChipPadding + kChannelChipIconSize + kChannelChipIconGap + fontMetrics().horizontalAdvance(_values.name), kChannelChipHeight};
+    // A pixel more than the text: a cut at the exact width can elide it.
+    return {2 * kChannelChipPadding + kChannelChipIconSize + kChannelChipIconGap + fontMetrics().horizontalAdvance(_values.name) + 1,
+            kChannelChipHeight};
 }
 
 void ChannelChip::paintEvent(QPaintEvent*)

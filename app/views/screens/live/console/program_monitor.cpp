@@ -50,6 +50,7 @@ ProgramMonitor::ProgramMonitor(LocalCameraViewModel& camera, const AudioViewMode
     _snapshots = new ProgramSnapshotSource(camera, this);
     _snapshots->followAudio(audio);
     _snapshots->setOutputSize(kOutputSize);
+    _snapshots->setShowsStatusPill(true);
     _monitor->setSnapshot(_snapshots->current());
     connect(_snapshots, &ProgramSnapshotSource::changed, this, [this]() { _monitor->setSnapshot(_snapshots->current()); });
     connect(_monitor, &StudioMonitor::assignProgramSourceRequested, this, &ProgramMonitor::assignProgramSourceRequested);

@@ -7,6 +7,7 @@
 #include "views/program/graphics/program_clock_overlay.h"
 #include "views/widgets/theme_button.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -51,6 +52,7 @@ TransportRail::TransportRail(QWidget* parent) : QWidget(parent)
         else
             emit toggleBroadcastRequested();
     });
+    _button->installEventFilter(this);
     column->addWidget(_button);
     column->addSpacing(16);
     auto* more = new QLabel(AppLocalizations::copy(QStringLiteral("MORE OPTIONS"), QStringLiteral("ตัวเลือกเพิ่มเติม")), this);
@@ -69,6 +71,12 @@ TransportRail::TransportRail(QWidget* parent) : QWidget(parent)
     connect(_mic, &OptionToggle::changed, this, &TransportRail::toggleMicRequested);
     connect(_fade, &OptionToggle::changed, this, &TransportRail::toggleFadeToBlackRequested);
     setValues({});
+}
+
+// A double click is one press: its second half would end the live it just started.
+bool TransportRail::eventFilter(QObject* watched, QEvent* event)
+{
+    return watched == _button && event->type() == QEvent::MouseButtonDblClick;
 }
 
 TransportRail::Mode TransportRail::modeOf(const TransportRailValues& values)

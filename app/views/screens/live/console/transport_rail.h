@@ -57,6 +57,9 @@ signals:
     void toggleMicRequested();
     void toggleFadeToBlackRequested();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void _styleButton(Mode mode);
 
