@@ -4,6 +4,7 @@
 #include "util/launch_task.h"
 #include "viewmodels/broadcast_view_model.h"
 #include "viewmodels/camera/local_camera_view_model.h"
+#include "views/shell/desktop_shell.h"
 
 #include <QPointer>
 
@@ -13,19 +14,6 @@ GoLiveFlow::GoLiveFlow(BroadcastViewModel& broadcast, BroadcastBridge& bridge, L
                        AskWithoutVideo askWithoutVideo, QObject* parent)
     : QObject(parent), _broadcast(broadcast), _bridge(bridge), _camera(camera), _askWithoutVideo(std::move(askWithoutVideo))
 {
-}
-
-QSize GoLiveFlow::videoSize(ProgramAspect aspect)
-{
-    switch (aspect) {
-    case ProgramAspect::portrait9x16:
-        return {720, 1280};
-    case ProgramAspect::square1x1:
-        return {720, 720};
-    case ProgramAspect::landscape16x9:
-        break;
-    }
-    return {1280, 720};
 }
 
 void GoLiveFlow::toggleBroadcast()
@@ -72,7 +60,8 @@ QCoro::Task<void> GoLiveFlow::_goLive()
     // What holds from here on, even if the switch or the aspect moves while channels start.
     const ProgramFx fx = _camera.state().programFx;
     const bool streamsVideo = fx.videoOutEnabled && bridge.isProgramVideoSupported();
-    const QSize size = videoSize(fx.aspect);
+    // The program's output size, as the frame taps take it.
+    const QSize size = DesktopShell::frameSize(fx.aspect);
     if (streamsVideo)
         co_await bridge.startProgramVideo(size.width(), size.height());
     else

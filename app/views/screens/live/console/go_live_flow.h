@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QSize>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
@@ -13,7 +12,6 @@ class BroadcastBridge;
 class BroadcastViewModel;
 class LocalCameraViewModel;
 struct BroadcastVmState;
-enum class ProgramAspect;
 
 // Going live and ending live from the console. Going live fixes the program video size on the
 // host before any channel starts, since a channel keeps the size it started with; ending
@@ -35,8 +33,6 @@ public:
     // When every channel has ended by itself, nothing is left for program video or the
     // screen capture to feed.
     void onBroadcastChanged(const BroadcastVmState& previous, const BroadcastVmState& next);
-
-    static QSize videoSize(ProgramAspect aspect);
 
 private:
     QCoro::Task<void> _run();
