@@ -1,6 +1,9 @@
 #include "live_console_fixture.h"
 #include "support/child_test_run.h"
 #include "views/screens/live/console/transport_rail.h"
+#include "views/tour/coach_card.h"
+#include "views/tour/coach_overlay.h"
+#include "views/widgets/named_widgets.h"
 #include "views/widgets/overlay/modal_dialog.h"
 
 #include "viewmodels/recording_view_model.h"
@@ -66,6 +69,50 @@ TEST_F(LiveConsoleScreenshotChild, DISABLED_Render)
     pumpEvents(300);
     ASSERT_NE(console.findChild<ModalDialog*>(QStringLiteral("goLiveWithoutVideoDialog")), nullptr);
     ASSERT_TRUE(console.grab().save(kScreenshots + QStringLiteral("/live_console_question_%1.png").arg(language)));
+}
+
+// The tour on a fresh profile, a picture per step, each step's hole around its control.
+TEST_F(LiveConsoleScreenshotChild, DISABLED_Tour)
+{
+    const QString language = qEnvironmentVariable("LANGUAGE");
+    AppLocalizations::overrideActiveLocale(QLocale(language == QStringLiteral("th") ? QLocale::Thai : QLocale::English));
+    beMainWithCameras(2);
+    providers.read<Preferences>().remove(kLiveCoachMarksSeenKey);
+    makeShell(1280, 720);
+    const auto overlay = [&]() { return shell->findChild<CoachOverlay*>(); };
+    ASSERT_TRUE(vlm::test::waitUntil([&]() { return overlay() != nullptr && !overlay()->isRevealing(); }, 5000));
+    const std::vector<QString> targets{NamedWidgets::kCoachReveal, NamedWidgets::kCoachSources, NamedWidgets::kCoachGoLive,
+                                       NamedWidgets::kCoachTools};
+    for (std::size_t step = 0; step < targets.size(); ++step) {
+        ASSERT_NE(overlay(), nullptr) << step;
+        ASSERT_TRUE(vlm::test::waitUntil([&]() { return !overlay()->isRevealing(); }));
+        pumpEvents(200);
+        QWidget* target = NamedWidgets::find(targets[step]);
+        ASSERT_NE(target, nullptr) << step;
+        const QRectF rect(target->mapTo(target->window(), QPoint(0, 0)), target->size());
+        ASSERT_TRUE(overlay()->hole().has_value()) << step;
+        std::printf("step %zu: %s | %s\n", step + 1, qPrintable(overlay()->card()->title()),
+                    overlay()->hole()->contains(rect) ? "around its control" : "elsewhere");
+        ASSERT_TRUE(QDir().mkpath(kScreenshots));
+        ASSERT_TRUE(shell->grab().save(kScreenshots + QStringLiteral("/live_tour_step%1_%2.png").arg(step + 1).arg(language)));
+        overlay()->card()->nextButton()->click();
+    }
+}
+
+TEST(LiveConsoleScreenshots, TheTourPointsAtEachControlItDescribes)
+{
+    QTemporaryDir home;
+    QString output;
+    const int code = vlm::test::runChildTest(
+        {.filter = QStringLiteral("LiveConsoleScreenshotChild.DISABLED_Tour"), .home = home.path(), .language = QStringLiteral("en"),
+         .tourSeen = false},
+        &output);
+    EXPECT_EQ(code, 0) << output.toStdString();
+    for (int step = 1; step <= 4; ++step) {
+        EXPECT_TRUE(output.contains(QStringLiteral("step %1: ").arg(step))) << output.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(kScreenshots + QStringLiteral("/live_tour_step%1_en.png").arg(step))) << step;
+    }
+    EXPECT_EQ(output.count(QStringLiteral("around its control")), 4) << output.toStdString();
 }
 
 TEST(LiveConsoleScreenshots, TheConsoleInEnglishAndThai)
