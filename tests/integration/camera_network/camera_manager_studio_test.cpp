@@ -33,6 +33,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -164,7 +165,9 @@ TEST(CameraManagerStudioChild, DISABLED_Session)
 
     // Production on the real node: select it, start its preview, cut it to program.
     app::RemoteNodePanel* paired = panelOf(*main, nodes.ids[0]);
-    // The card's padding, beside its buttons and rows.
+    // Where the user sees it, in the card's padding beside its buttons and rows.
+    screen->scrollArea()->ensureWidgetVisible(paired);
+    pumpEvents(20);
     app::testing::clickAt(paired, QPointF(paired->width() / 2.0, 4));
     ASSERT_TRUE(waitUntil([&]() { return camera.state().selectedNodeId == nodes.ids[0].toStdString(); }));
     app::SelectedOutputCard* controller = main->controllerCard();
@@ -180,9 +183,6 @@ TEST(CameraManagerStudioChild, DISABLED_Session)
     ASSERT_TRUE(studio.screenshot(QStringLiteral("camera-manager-main-live") + suffix));
 
     // Choosing Node in the manager: the manager stays open on the Node panel.
-    closeManager(studio);
-    screen = openManager(studio, camera);
-    ASSERT_NE(screen, nullptr);
     screen->modeCard()->segment(app::LocalCameraRole::node)->click();
     ASSERT_TRUE(waitUntil([&]() { return screen->nodePanel()->isVisible(); }, 10000));
     EXPECT_FALSE(screen->mainPanel()->isVisible());
