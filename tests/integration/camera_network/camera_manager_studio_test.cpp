@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -48,15 +49,35 @@ constexpr int kNodeCount = 3;
 
 // What the parent tells the studio it starts in host 0 of the rig.
 struct RigNodes {
+    QStringList namespaces;
     QStringList ids;
     QStringList codes;
 
     static RigNodes fromEnvironment()
     {
-        return {qEnvironmentVariable("VLM_RIG_NODE_IDS").split(QLatin1Char(','), Qt::SkipEmptyParts),
+        return {qEnvironmentVariable("VLM_RIG_NODE_NAMESPACES").split(QLatin1Char(','), Qt::SkipEmptyParts),
+                qEnvironmentVariable("VLM_RIG_NODE_IDS").split(QLatin1Char(','), Qt::SkipEmptyParts),
                 qEnvironmentVariable("VLM_RIG_NODE_CODES").split(QLatin1Char(','), Qt::SkipEmptyParts)};
     }
 };
+
+// The established TCP connections a host of the rig holds with the given peer address; -1 when
+// they could not be listed.
+int connectionsWith(const QString& name, const QString& peer)
+{
+    QProcess listing;
+    listing.start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("exec"), name, QStringLiteral("ss"),
+                                        QStringLiteral("-Htn"), QStringLiteral("state"), QStringLiteral("established")});
+    if (!listing.waitForFinished(10000) || listing.exitStatus() != QProcess::NormalExit || listing.exitCode() != 0)
+        return -1;
+    int count = 0;
+    for (const QString& line : QString::fromUtf8(listing.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QStringList columns = line.simplified().split(QLatin1Char(' '));
+        if (columns.size() >= 4 && columns.last().startsWith(peer + QLatin1Char(':')))
+            ++count;
+    }
+    return count;
+}
 
 app::LocalCamerasScreen* openManager(StudioSession& studio, app::LocalCameraViewModel& camera)
 {
@@ -180,6 +201,10 @@ TEST(CameraManagerStudioChild, DISABLED_Session)
     ASSERT_TRUE(waitUntil([&]() { return panelOf(*main, nodes.ids[0])->values().node.liveEnabled; }, 10000));
     ASSERT_TRUE(waitUntil([&]() { return controller->programTile()->config().statusLabel == QStringLiteral("Live"); }));
     EXPECT_EQ(controller->programTile()->config().accent, QColor(0xFF, 0x47, 0x57));
+    // Program, preview and dock show the node's one camera over one connection.
+    waitUntil([&]() { return connectionsWith(nodes.namespaces[0], QStringLiteral("10.77.0.1")) > 0; }, 10000);
+    pumpEvents(1000);
+    EXPECT_EQ(connectionsWith(nodes.namespaces[0], QStringLiteral("10.77.0.1")), 1);
     ASSERT_TRUE(studio.screenshot(QStringLiteral("camera-manager-main-live") + suffix));
 
     // Choosing Node in the manager: the manager stays open on the Node panel.
@@ -218,6 +243,7 @@ TEST(CameraManagerStudio, NodeListAndProductionButtonsFollowRealNodes)
                             .contains("result"));
         }
         const Json state = peer.state("camera");
+        nodes.namespaces << rig.namespaceName(index + 1);
         nodes.ids << QString::fromStdString(state["localNodeId"]);
         nodes.codes << QString::fromStdString(peer.call("camera", "pairingTicket")["result"]["connectCode"]);
     }
@@ -231,6 +257,8 @@ TEST(CameraManagerStudio, NodeListAndProductionButtonsFollowRealNodes)
                                 .language = language,
                                 .adjust =
                                     [&](QProcessEnvironment& environment) {
+                                        environment.insert(QStringLiteral("VLM_RIG_NODE_NAMESPACES"),
+                                                           nodes.namespaces.join(QLatin1Char(',')));
                                         environment.insert(QStringLiteral("VLM_RIG_NODE_IDS"), nodes.ids.join(QLatin1Char(',')));
                                         environment.insert(QStringLiteral("VLM_RIG_NODE_CODES"),
                                                            nodes.codes.join(QLatin1Char(',')));
