@@ -30,6 +30,7 @@
 #include "views/widgets/search_field.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
@@ -38,6 +39,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
 
 namespace vlm::test {
 namespace {
@@ -61,17 +65,26 @@ struct RigNodes {
     }
 };
 
+// Runs a command in another host of the rig; its output, or none when it failed.
+std::optional<QString> runIn(const QString& name, const QStringList& command)
+{
+    QProcess process;
+    process.start(QStringLiteral("ip"), QStringList{QStringLiteral("netns"), QStringLiteral("exec"), name} + command);
+    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 // The established TCP connections a host of the rig holds with the given peer address; -1 when
 // they could not be listed.
 int connectionsWith(const QString& name, const QString& peer)
 {
-    QProcess listing;
-    listing.start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("exec"), name, QStringLiteral("ss"),
-                                        QStringLiteral("-Htn"), QStringLiteral("state"), QStringLiteral("established")});
-    if (!listing.waitForFinished(10000) || listing.exitStatus() != QProcess::NormalExit || listing.exitCode() != 0)
+    const std::optional<QString> table = runIn(
+        name, {QStringLiteral("ss"), QStringLiteral("-Htn"), QStringLiteral("state"), QStringLiteral("established")});
+    if (!table)
         return -1;
     int count = 0;
-    for (const QString& line : QString::fromUtf8(listing.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+    for (const QString& line : table->split(QLatin1Char('\n'))) {
         const QStringList columns = line.simplified().split(QLatin1Char(' '));
         if (columns.size() >= 4 && columns.last().startsWith(peer + QLatin1Char(':')))
             ++count;
@@ -206,6 +219,27 @@ TEST(CameraManagerStudioChild, DISABLED_Session)
     pumpEvents(1000);
     EXPECT_EQ(connectionsWith(nodes.namespaces[0], QStringLiteral("10.77.0.1")), 1);
     ASSERT_TRUE(studio.screenshot(QStringLiteral("camera-manager-main-live") + suffix));
+
+    // A node whose link is cut goes stale, with nothing offered for it; lost, it leaves the list.
+    ASSERT_TRUE(runIn(nodes.namespaces[2], {QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("set"),
+                                            QStringLiteral("eth0"), QStringLiteral("down")}));
+    QElapsedTimer sinceCut;
+    sinceCut.start();
+    ASSERT_TRUE(waitUntil(
+        [&]() {
+            const app::RemoteNodePanel* node = panelOf(*main, nodes.ids[2]);
+            return node != nullptr && node->tags().contains(QStringLiteral("Stale"));
+        },
+        20000));
+    std::printf("stale %lld ms after the link was cut\n", static_cast<long long>(sinceCut.elapsed()));
+    EXPECT_FALSE(panelOf(*main, nodes.ids[2])->pairButton()->isEnabled());
+    // With a filter set, the list falling under four nodes hides the field and lets the filter go.
+    filterWith(*main, QStringLiteral("BALCONY"));
+    ASSERT_EQ(shownIds(*main), std::vector<std::string>{nodes.ids[1].toStdString()});
+    ASSERT_TRUE(waitUntil([&]() { return main->nodePanels().size() == kNodeCount; }, 40000));
+    EXPECT_TRUE(main->filterField()->isHidden());
+    EXPECT_TRUE(main->query().isEmpty());
+    EXPECT_EQ(panelOf(*main, nodes.ids[2]), nullptr);
 
     // Choosing Node in the manager: the manager stays open on the Node panel.
     screen->modeCard()->segment(app::LocalCameraRole::node)->click();
