@@ -39,8 +39,10 @@ int runChildTest(const ChildTestRun& run, QString* output)
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + run.filter});
+    QStringList command = run.prefix;
+    command << QCoreApplication::applicationFilePath() << QStringLiteral("--gtest_also_run_disabled_tests")
+            << QStringLiteral("--gtest_filter=") + run.filter;
+    child.start(command.takeFirst(), command);
     const bool finished = child.waitForFinished(run.timeoutMs);
     *output = QString::fromUtf8(child.readAll());
     if (!finished) {

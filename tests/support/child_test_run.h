@@ -2,6 +2,7 @@
 
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -14,6 +15,8 @@ struct ChildTestRun {
     QString language{};  // LANGUAGE
     // Changes to the shared environment that only this run needs.
     std::function<void(QProcessEnvironment&)> adjust{};
+    // The words the child is run through, such as ip netns exec NAME; none runs it directly.
+    QStringList prefix{};
     // The first-run tour takes every click while it runs: only the tour's own checks want it.
     bool tourSeen = true;
     int timeoutMs = 240000;

@@ -1,9 +1,10 @@
 #include "elided_label.h"
 
+#include "views/widgets/plain_tool_tip.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
-#include <QTextDocument>
 #include <QToolTip>
 
 #include <algorithm>
@@ -86,10 +87,8 @@ void ElidedLabel::_elide()
 
 QString ElidedLabel::_toolTipText() const
 {
-    // Tooltips render anything that looks like markup; a plain label's text must stay literal there too.
-    if (textFormat() != Qt::PlainText || !Qt::mightBeRichText(_fullText))
-        return _fullText;
-    return QStringLiteral("<p style='white-space:pre'>") + _fullText.toHtmlEscaped() + QStringLiteral("</p>");
+    // A plain label's text must stay literal in its tooltip too.
+    return textFormat() == Qt::PlainText ? plainToolTip(_fullText) : _fullText;
 }
 
 }  // namespace vlm::app

@@ -1,6 +1,7 @@
 #include "camera_manager_fixture.h"
 
 #include "views/screens/camera/cards/local_camera_manager_card.h"
+#include "views/screens/camera/panels/node_panel.h"
 
 #include <QScrollArea>
 

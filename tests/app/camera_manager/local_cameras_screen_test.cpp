@@ -1,5 +1,6 @@
 #include "camera_manager_fixture.h"
 #include "models/camera/local_camera_pairing_ticket.h"
+#include "viewmodels/camera/local_camera_store.h"
 #include "views/screens/camera/cards/camera_palette.h"
 #include "views/screens/camera/cards/local_camera_manager_card.h"
 #include "views/screens/camera/cards/local_camera_row.h"
@@ -10,12 +11,19 @@
 #include "views/screens/camera/manager/mode_card.h"
 #include "views/screens/camera/manager/off_panel.h"
 #include "views/screens/camera/manager/transport_dot.h"
-#include "viewmodels/camera/local_camera_store.h"
+#include "views/screens/camera/output/selected_output_card.h"
+#include "views/screens/camera/panels/compact_button.h"
+#include "views/screens/camera/panels/main_panel.h"
+#include "views/screens/camera/panels/node_identity_card.h"
+#include "views/screens/camera/panels/node_panel.h"
+#include "views/screens/camera/panels/remote_node_action_bar_compact.h"
+#include "views/screens/camera/panels/remote_node_panel.h"
 #include "views/widgets/confirm_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace vlm::app::testing {
 namespace {
@@ -271,6 +279,83 @@ TEST_F(LocalCamerasScreenTest, UnpairAsksWithTheNameAsPlainText)
     EXPECT_TRUE(text->text().startsWith("Unpair \"<b>x</b>yyy"));
     EXPECT_TRUE(text->text().endsWith("\" from this main controller?"));
     clickWidget(dialog->findChild<QPushButton*>(QStringLiteral("confirmCancel")));
+}
+
+TEST_F(LocalCamerasScreenTest, RolePanelsHoldTheManagersCardAndRunItsFlows)
+{
+    LocalCamerasScreen& shown = makeScreen();
+    const auto found = [](std::string id, bool isPaired, std::int64_t lastSeenMs) {
+        LocalCameraNode node;
+        node.id = id;
+        node.name = "Node " + id;
+        node.address = "10.0.0." + std::to_string(int(id.back()));
+        node.cameras = {source("cam-" + id, "Camera " + id)};
+        node.activeCameraId = node.cameras.front().id;
+        node.isPaired = isPaired;
+        node.pairToken = isPaired ? "token-" + id : "";
+        node.lastSeenMs = lastSeenMs;
+        return node;
+    };
+    setState([&](LocalCameraVmState& state) {
+        state.role = LocalCameraRole::main;
+        state.isTransportRunning = true;
+        state.remoteNodes.upsert(found("n1", false, state.nowMs));
+        state.remoteNodes.upsert(found("n2", true, state.nowMs));
+    });
+    MainPanel* main = shown.mainPanel();
+    ASSERT_TRUE(main->isVisible());
+    // The camera card is the manager's own instance, placed by the panel.
+    EXPECT_TRUE(main->isAncestorOf(shown.mainCameraCard()));
+    EXPECT_TRUE(shown.nodePanel()->isAncestorOf(shown.nodeCameraCard()));
+    ASSERT_NE(main->nodePanel("n1"), nullptr);
+    ASSERT_NE(main->nodePanel("n2"), nullptr);
+    // The new node cards get their sizes.
+    vlm::test::pumpEvents(20);
+
+    QToolButton* refresh = main->controllerCard()->refreshButton();
+    ASSERT_TRUE(refresh->isEnabled());
+    const int discoveries = transport.discoveries;
+    clickWidget(refresh);
+    EXPECT_TRUE(vlm::test::waitUntil([&]() { return transport.discoveries == discoveries + 1; }));
+
+    clickWidget(main->nodePanel("n1")->pairButton());
+    ASSERT_TRUE(vlm::test::waitUntil([&]() { return snackText() == QStringLiteral("Pair request sent"); }))
+        << snackText().toStdString() << " / " << (camera().state().logs.empty() ? "" : camera().state().logs.back());
+    ASSERT_EQ(transport.pairRequests.size(), 1u);
+    EXPECT_EQ(transport.pairRequests.back().node.id, "n1");
+
+    clickWidget(main->nodePanel("n2")->actionBar()->micButton());
+    ASSERT_TRUE(vlm::test::waitUntil([&]() { return !transport.commands.empty(); }));
+    EXPECT_EQ(transport.commands.back().node.id, "n2");
+    EXPECT_EQ(transport.commands.back().command, LocalCameraRemoteCommand::setMic);
+    EXPECT_EQ(transport.commands.back().enabled, std::optional<bool>(true));
+
+    clickWidget(main->nodePanel("n2")->unpairButton());
+    ConfirmDialog* unpair = waitForChild<ConfirmDialog>(QStringLiteral("unpairNodeDialog"));
+    ASSERT_NE(unpair, nullptr);
+    clickWidget(unpair->findChild<QPushButton*>(QStringLiteral("confirmCancel")));
+    EXPECT_TRUE(vlm::test::waitUntil([&]() { return !unpair->isVisible(); }));
+
+    clickWidget(main->addByCodeButton());
+    AddByCodeDialog* addByCode = waitForChild<AddByCodeDialog>();
+    ASSERT_NE(addByCode, nullptr);
+    pressKey(addByCode->field(), Qt::Key_Escape);
+    EXPECT_TRUE(vlm::test::waitUntil([&]() { return window->findChild<AddByCodeDialog*>() == nullptr; }));
+
+    // With the transport down nothing is left to refresh.
+    setState([](LocalCameraVmState& state) { state.isTransportRunning = false; });
+    EXPECT_FALSE(refresh->isEnabled());
+
+    // The Node panel regenerates the code this device shows.
+    setState([](LocalCameraVmState& state) { state.role = LocalCameraRole::node; });
+    ASSERT_TRUE(shown.nodePanel()->isVisible());
+    EXPECT_FALSE(main->isVisible());
+    NodeIdentityCard* identity = shown.nodePanel()->identityCard();
+    const QString code = identity->pairingCode();
+    EXPECT_EQ(code, QString::fromStdString(camera().state().pairingCode));
+    clickWidget(identity->regenerateButton());
+    EXPECT_TRUE(vlm::test::waitUntil([&]() { return identity->pairingCode() != code; }));
+    EXPECT_EQ(identity->pairingCode(), QString::fromStdString(camera().state().pairingCode));
 }
 
 TEST_F(LocalCamerasScreenTest, DeviceNameIsStoredTrimmedAndABlankFieldKeepsIt)

@@ -3,6 +3,7 @@
 #include "camera_state_fixture.h"
 #include "l10n/app_localizations.h"
 #include "support/wait_until.h"
+#include "views/screens/camera/cards/status_chip.h"
 #include "views/screens/camera/output/breakpoint_row.h"
 #include "views/screens/camera/output/production_action_bar.h"
 #include "views/screens/camera/output/production_monitor_tile.h"
@@ -10,7 +11,6 @@
 #include "views/screens/camera/output/remote_camera_dock.h"
 #include "views/screens/camera/output/remote_camera_dock_item.h"
 #include "views/screens/camera/output/url_row.h"
-#include "views/widgets/status_pill.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

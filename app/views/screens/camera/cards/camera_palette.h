@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QRgb>
 
 namespace vlm::app {
@@ -15,6 +16,14 @@ struct CameraPalette {
     static constexpr QRgb kLightFill = 0xFFF0F2FA;
     static constexpr QRgb kFaintBorder = 0x14C5C7D6;
     static constexpr QRgb kDark = 0xFF1A1B2E;
+
+    // The colour at the given opacity, for fills and frames tinted by a state colour.
+    static QColor tint(QRgb rgb, double alpha)
+    {
+        QColor colour = QColor::fromRgba(rgb);
+        colour.setAlphaF(float(alpha));
+        return colour;
+    }
 };
 
 }  // namespace vlm::app

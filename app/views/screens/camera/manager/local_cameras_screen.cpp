@@ -16,16 +16,16 @@
 #include "views/screens/camera/manager/logs_panel.h"
 #include "views/screens/camera/manager/mode_card.h"
 #include "views/screens/camera/manager/off_panel.h"
+#include "views/screens/camera/panels/main_panel.h"
+#include "views/screens/camera/panels/node_panel.h"
 #include "views/widgets/confirm_dialog.h"
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/icon_control.h"
 #include "views/widgets/overlay/snack_messenger.h"
-#include "views/widgets/theme_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -84,27 +84,11 @@ LocalCamerasScreen::LocalCamerasScreen(LocalCameraViewModel& camera, QWidget* pa
 
     _offPanel = new OffPanel(list);
     column->addWidget(_offPanel);
-    _mainPanel = new QWidget(list);
-    _mainPanel->setObjectName(QStringLiteral("mainPanel"));
-    auto* mainColumn = new QVBoxLayout(_mainPanel);
-    mainColumn->setContentsMargins(0, 0, 0, 0);
-    mainColumn->setSpacing(12);
-    _mainCameras = _makeCameraCard(LocalCameraTexts::thisDevice(), _mainPanel);
-    mainColumn->addWidget(_mainCameras);
-    // Pairs a node by its code: the camera card's own "Add camera" adds a source instead.
-    _addByCode = themeButton(ButtonKind::outlined, LocalCameraTexts::addCamera(), _mainPanel);
-    _addByCode->setObjectName(QStringLiteral("addByCode"));
-    _addByCode->setIcon(GlyphIcon::icon(GlyphIcon::Kind::plusCircle, ViewStyle::color(CameraPalette::kAccent)));
-    _addByCode->setMinimumHeight(44);
-    connect(_addByCode, &QPushButton::clicked, this, [this]() { launch(showAddByTicketDialog()); });
-    mainColumn->addWidget(_addByCode);
+    _mainCameras = _makeCameraCard(LocalCameraTexts::thisDevice());
+    _mainPanel = _makeMainPanel(list);
     column->addWidget(_mainPanel);
-    _nodePanel = new QWidget(list);
-    _nodePanel->setObjectName(QStringLiteral("nodePanel"));
-    auto* nodeColumn = new QVBoxLayout(_nodePanel);
-    nodeColumn->setContentsMargins(0, 0, 0, 0);
-    _nodeCameras = _makeCameraCard(LocalCameraTexts::cameras(), _nodePanel);
-    nodeColumn->addWidget(_nodeCameras);
+    _nodeCameras = _makeCameraCard(LocalCameraTexts::cameras());
+    _nodePanel = _makeNodePanel(list);
     column->addWidget(_nodePanel);
 
     _logs = new LogsPanel(list);
@@ -132,6 +116,59 @@ LocalCamerasScreen::LocalCamerasScreen(LocalCameraViewModel& camera, QWidget* pa
     bindCameraSlice(
         this, camera, {LocalCameraField::logs}, [](const LocalCameraVmState& state) { return state.logs; },
         [this](const std::vector<std::string>& logs) { _logs->setLines(logs); });
+    _showRolePanel(camera.state());
+    // The panels read most of the state and update in place, so they hear every publication.
+    connect(&camera, &StateNotifierBase::changed, this, [this]() { _showRolePanel(_camera.state()); });
+}
+
+MainPanel* LocalCamerasScreen::_makeMainPanel(QWidget* parent)
+{
+    LocalCameraViewModel& camera = _camera;
+    MainPanelActions actions{
+        .onRefreshDiscovery = [&camera]() { launch(camera.refreshDiscovery()); },
+        .onSelectNode = [&camera](const std::string& nodeId) { camera.selectRemoteNode(nodeId); },
+        .onPairNode = [this](const LocalCameraNode& node) { launch(showPairDialog(node)); },
+        .onAddByCode = [this]() { launch(showAddByTicketDialog()); },
+        .onUnpairNode = [this](const LocalCameraNode& node) { launch(confirmUnpairNode(node)); },
+        .onSelectRemoteCamera = [&camera](const std::string& nodeId,
+                                          const std::string& cameraId) { launch(camera.selectRemoteCamera(nodeId, cameraId)); },
+        .onSetMic = [&camera](const std::string& nodeId, bool enabled) { launch(camera.setRemoteMic(nodeId, enabled)); },
+        .onSetPreview = [&camera](const std::string& nodeId,
+                                  bool enabled) { launch(camera.setRemotePreview(nodeId, enabled)); },
+        .onSetLive = [&camera](const std::string& nodeId, bool enabled) { launch(camera.setRemoteLive(nodeId, enabled)); },
+        .onCutToProgram = [&camera](const std::string& nodeId) { launch(camera.cutToProgram(nodeId)); },
+    };
+    auto* panel = new MainPanel(std::move(actions), _mainCameras, parent);
+    panel->setObjectName(QStringLiteral("mainPanel"));
+    return panel;
+}
+
+NodePanel* LocalCamerasScreen::_makeNodePanel(QWidget* parent)
+{
+    LocalCameraViewModel& camera = _camera;
+    NodePanelActions actions{
+        .onRegenerateCode = [&camera]() { camera.regeneratePairingCode(); },
+        .onForgetMain = [&camera]() { camera.forgetPairedController(); },
+    };
+    auto* panel = new NodePanel(std::move(actions), _nodeCameras, parent);
+    panel->setObjectName(QStringLiteral("nodePanel"));
+    return panel;
+}
+
+void LocalCamerasScreen::_showRolePanel(const LocalCameraVmState& state)
+{
+    // The panel of a role left behind gets the empty state once, so its monitors let their streams go.
+    if (state.role != _panelRole) {
+        if (_panelRole == LocalCameraRole::main)
+            _mainPanel->setCameraState({});
+        else if (_panelRole == LocalCameraRole::node)
+            _nodePanel->setCameraState({});
+        _panelRole = state.role;
+    }
+    if (state.role == LocalCameraRole::main)
+        _mainPanel->setCameraState(state);
+    else if (state.role == LocalCameraRole::node)
+        _nodePanel->setCameraState(state);
 }
 
 QWidget* LocalCamerasScreen::_makeHeader()
@@ -167,9 +204,9 @@ QWidget* LocalCamerasScreen::_makeHeader()
     return header;
 }
 
-LocalCameraManagerCard* LocalCamerasScreen::_makeCameraCard(const QString& title, QWidget* parent)
+LocalCameraManagerCard* LocalCamerasScreen::_makeCameraCard(const QString& title)
 {
-    auto* card = new LocalCameraManagerCard(title, GlyphIcon::Kind::videocam, _camera, parent);
+    auto* card = new LocalCameraManagerCard(title, GlyphIcon::Kind::videocam, _camera);
     connect(card, &LocalCameraManagerCard::addRequested, this, [this]() { launch(showCameraDialog(std::nullopt)); });
     connect(card, &LocalCameraManagerCard::editRequested, this,
             [this](const LocalCameraSource& source) { launch(showCameraDialog(source)); });

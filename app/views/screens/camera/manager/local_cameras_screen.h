@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/camera/camera_enums.h"
 #include "models/camera/local_camera_node.h"
 #include "models/camera/local_camera_source.h"
 
@@ -8,7 +9,6 @@
 
 #include <optional>
 
-class QPushButton;
 class QScrollArea;
 class QToolButton;
 
@@ -19,13 +19,16 @@ class ErrorBanner;
 class LocalCameraManagerCard;
 class LocalCameraViewModel;
 class LogsPanel;
+class MainPanel;
 class ModeCard;
+class NodePanel;
 class OffPanel;
+struct LocalCameraVmState;
 
 // The camera manager ("Local Cameras"): the role card, the hint and the error, the role's
 // panel and the LAN events in one scrolling column. It follows the camera state in place and
 // changes it only through the view model. The flows below are the actions the role panels
-// are given.
+// are given; each panel places the manager's own camera card.
 class LocalCamerasScreen : public QWidget {
     Q_OBJECT
 public:
@@ -57,11 +60,10 @@ public:
     ConnectivityHint* hint() const { return _hint; }
     ErrorBanner* errorBanner() const { return _errorBanner; }
     OffPanel* offPanel() const { return _offPanel; }
-    QWidget* mainPanel() const { return _mainPanel; }
-    QWidget* nodePanel() const { return _nodePanel; }
+    MainPanel* mainPanel() const { return _mainPanel; }
+    NodePanel* nodePanel() const { return _nodePanel; }
     LocalCameraManagerCard* mainCameraCard() const { return _mainCameras; }
     LocalCameraManagerCard* nodeCameraCard() const { return _nodeCameras; }
-    QPushButton* addByCodeButton() const { return _addByCode; }
     LogsPanel* logsPanel() const { return _logs; }
 
 signals:
@@ -69,7 +71,10 @@ signals:
 
 private:
     QWidget* _makeHeader();
-    LocalCameraManagerCard* _makeCameraCard(const QString& title, QWidget* parent);
+    LocalCameraManagerCard* _makeCameraCard(const QString& title);
+    MainPanel* _makeMainPanel(QWidget* parent);
+    NodePanel* _makeNodePanel(QWidget* parent);
+    void _showRolePanel(const LocalCameraVmState& state);
 
     LocalCameraViewModel& _camera;
     QWidget* _dragArea = nullptr;
@@ -79,11 +84,11 @@ private:
     ConnectivityHint* _hint = nullptr;
     ErrorBanner* _errorBanner = nullptr;
     OffPanel* _offPanel = nullptr;
-    QWidget* _mainPanel = nullptr;
-    QWidget* _nodePanel = nullptr;
+    MainPanel* _mainPanel = nullptr;
+    NodePanel* _nodePanel = nullptr;
     LocalCameraManagerCard* _mainCameras = nullptr;
     LocalCameraManagerCard* _nodeCameras = nullptr;
-    QPushButton* _addByCode = nullptr;
+    LocalCameraRole _panelRole = LocalCameraRole::off;
     LogsPanel* _logs = nullptr;
 };
 

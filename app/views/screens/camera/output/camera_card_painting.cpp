@@ -1,6 +1,6 @@
 #include "views/screens/camera/output/camera_card_painting.h"
 
-#include "views/screens/camera/output/camera_state_colors.h"
+#include "views/screens/camera/cards/camera_palette.h"
 
 #include <QPainter>
 
@@ -9,7 +9,7 @@ namespace vlm::app {
 void CameraCardPainting::paintBarCard(QPainter& painter, const QRect& area, const QColor& barColour, double radius)
 {
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QColor::fromRgba(CameraStateColors::kFaint));
+    painter.setPen(QColor::fromRgba(CameraPalette::kFaintBorder));
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     painter.setPen(Qt::NoPen);
@@ -22,7 +22,7 @@ void CameraCardPainting::paintBusyMark(QPainter& painter, const QRect& area)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(CameraStateColors::kMuted));
+    painter.setBrush(QColor::fromRgba(CameraPalette::kMuted));
     const QPointF centre = QRectF(area).center();
     for (int dot = -1; dot <= 1; ++dot)
         painter.drawEllipse(centre + QPointF(dot * 12.0, 0), 3.0, 3.0);

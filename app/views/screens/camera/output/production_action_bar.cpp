@@ -1,7 +1,7 @@
 #include "views/screens/camera/output/production_action_bar.h"
 
+#include "views/screens/camera/cards/camera_palette.h"
 #include "views/screens/camera/output/breakpoint_row.h"
-#include "views/screens/camera/output/camera_state_colors.h"
 #include "views/screens/camera/output/output_texts.h"
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/theme_button.h"
@@ -48,7 +48,7 @@ ProductionActionBar::ProductionActionBar(QWidget* parent) : QWidget(parent)
 void ProductionActionBar::setValues(Values values)
 {
     _values = std::move(values);
-    const QRgb accent = CameraStateColors::kAccent;
+    const QRgb accent = CameraPalette::kAccent;
     dressProductionButton(_mic, OutputTexts::mic(_values.micOn),
                           _values.micOn ? GlyphIcon::Kind::micOff : GlyphIcon::Kind::mic,
                           _values.canMic && bool(_values.onMic), accent);

@@ -1,13 +1,13 @@
 #include "views/screens/camera/output/production_monitor_tile.h"
 
 #include "models/camera/camera_text.h"
+#include "views/screens/camera/cards/camera_palette.h"
+#include "views/screens/camera/cards/status_chip.h"
 #include "views/screens/camera/output/camera_card_painting.h"
-#include "views/screens/camera/output/camera_state_colors.h"
 #include "views/screens/camera/output/output_texts.h"
 #include "views/screens/camera/output/program_stream_viewport.h"
 #include "views/screens/camera/output/url_row.h"
 #include "views/widgets/elided_label.h"
-#include "views/widgets/status_pill.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,7 +42,7 @@ ProductionMonitorTile::ProductionMonitorTile(MonitorTileConfig config, QWidget* 
     _title->setTextFormat(Qt::PlainText);
     _title->setStyleSheet(QStringLiteral("font-weight: 700;"));
     head->addWidget(_title, 1);
-    _chip = new StatusPill(StatusPill::Size::compact, this);
+    _chip = new StatusChip(QString(), CameraPalette::kMuted, this);
     head->addWidget(_chip);
     column->addLayout(head);
     _viewport = new ProgramStreamViewport({}, this);
@@ -80,7 +80,7 @@ void ProductionMonitorTile::_apply()
     const std::optional<LocalCameraSource>& camera = _config.camera;
     _icon->setPixmap(GlyphIcon::pixmap(_config.icon, _config.accent, 18));
     _title->setText(_config.title);
-    _chip->setValues(QPixmap(), _config.statusLabel, _config.accent.rgba());
+    _chip->setValues(_config.statusLabel, _config.accent.rgba());
     const QString cameraName = camera ? QString::fromStdString(camera->name) : _config.emptyText;
     _viewport->setConfig({.isProgram = _config.isProgram,
                           .active = _config.active,
@@ -115,7 +115,7 @@ void ProductionMonitorTile::_apply()
 void ProductionMonitorTile::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    QColor bar = QColor::fromRgba(CameraStateColors::kFaint);
+    QColor bar = QColor::fromRgba(CameraPalette::kFaintBorder);
     if (_config.highlighted) {
         bar = _config.accent;
         bar.setAlphaF(0.55);

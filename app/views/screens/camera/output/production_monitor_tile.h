@@ -16,7 +16,7 @@ namespace vlm::app {
 
 class ElidedLabel;
 class ProgramStreamViewport;
-class StatusPill;
+class StatusChip;
 class UrlRow;
 
 // What a monitor tile shows.
@@ -59,7 +59,7 @@ private:
     MonitorTileConfig _config;
     QLabel* _icon;
     QLabel* _title;
-    StatusPill* _chip;
+    StatusChip* _chip;
     ProgramStreamViewport* _viewport;
     ElidedLabel* _caption;
     ElidedLabel* _sourceLine;

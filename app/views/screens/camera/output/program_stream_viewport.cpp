@@ -3,6 +3,8 @@
 #include "models/camera/camera_text.h"
 #include "services/camera/shared_camera_sessions.h"
 #include "services/video/network_video_source.h"
+#include "views/screens/camera/cards/camera_palette.h"
+#include "views/screens/camera/cards/status_chip.h"
 #include "views/screens/camera/output/output_texts.h"
 #include "views/screens/camera/output/snapshot_picture.h"
 #include "views/screens/camera/output/stream_badge.h"
@@ -12,7 +14,6 @@
 #include "views/widgets/camera/device_camera_preview_surface.h"
 #include "views/widgets/camera/device_camera_signal_surface.h"
 #include "views/widgets/camera/mjpeg_stream_view.h"
-#include "views/widgets/status_pill.h"
 
 #include <QUrl>
 
@@ -38,7 +39,7 @@ ProgramStreamViewport::ProgramStreamViewport(StreamViewportConfig config, QWidge
     setSizePolicy(policy);
     _snapshotTimer.setInterval(kSnapshotRefreshMs);
     connect(&_snapshotTimer, &QTimer::timeout, this, &ProgramStreamViewport::_onSnapshotTick);
-    _chip = new StatusPill(StatusPill::Size::compact, this);
+    _chip = new StatusChip(QString(), CameraPalette::kMuted, this);
     _chip->hide();
     _syncPlayback();
 }
@@ -346,7 +347,7 @@ void ProgramStreamViewport::_build()
     const bool showsChip = !_config.statusLabel.isEmpty() &&
                            (view == View::motionJpeg || (view == View::snapshot && _config.active));
     if (showsChip)
-        _chip->setValues(QPixmap(), _config.statusLabel, _config.accent.rgba());
+        _chip->setValues(_config.statusLabel, _config.accent.rgba());
     _chip->setVisible(showsChip);
     _placeChildren();
 }

@@ -14,7 +14,7 @@
 namespace vlm::app {
 
 class NetworkVideoSource;
-class StatusPill;
+class StatusChip;
 
 // What a monitor tile asks of its viewport.
 struct StreamViewportConfig {
@@ -99,7 +99,7 @@ private:
     int _synchronisations = 0;
     View _view = View::badge;
     QWidget* _content = nullptr;
-    StatusPill* _chip = nullptr;
+    StatusChip* _chip = nullptr;
 };
 
 }  // namespace vlm::app

@@ -1,14 +1,14 @@
 #include "views/screens/camera/output/remote_camera_dock.h"
 
 #include "viewmodels/camera/local_camera_vm_state.h"
+#include "views/screens/camera/cards/camera_palette.h"
+#include "views/screens/camera/cards/camera_source_subtitle.h"
+#include "views/screens/camera/cards/status_chip.h"
 #include "views/screens/camera/output/camera_control_rules.h"
-#include "views/screens/camera/output/camera_display_text.h"
-#include "views/screens/camera/output/camera_state_colors.h"
 #include "views/screens/camera/output/keyed_widgets.h"
 #include "views/screens/camera/output/output_texts.h"
 #include "views/screens/camera/output/remote_camera_dock_item.h"
 #include "views/widgets/glyph_icon.h"
-#include "views/widgets/status_pill.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,12 +40,12 @@ RemoteCameraDock::RemoteCameraDock(QWidget* parent) : QWidget(parent)
     column->setSpacing(6);
     auto* head = new QHBoxLayout;
     auto* icon = new QLabel(this);
-    icon->setPixmap(GlyphIcon::pixmap(GlyphIcon::Kind::videocam, QColor::fromRgba(CameraStateColors::kAccent), 18));
+    icon->setPixmap(GlyphIcon::pixmap(GlyphIcon::Kind::videocam, QColor::fromRgba(CameraPalette::kAccent), 18));
     head->addWidget(icon);
     auto* title = new QLabel(OutputTexts::cameras(), this);
     title->setStyleSheet(QStringLiteral("font-weight: 700; background: transparent; border: none;"));
     head->addWidget(title);
-    _count = new StatusPill(StatusPill::Size::compact, this);
+    _count = new StatusChip(QString(), CameraPalette::kMuted, this);
     head->addWidget(_count);
     head->addStretch();
     column->addLayout(head);
@@ -87,7 +87,7 @@ void RemoteCameraDock::setValues(const LocalCameraVmState& state, bool transport
             RemoteCameraDockItem::Values values;
             values.nodeName = QString::fromStdString(node.name);
             values.cameraName = QString::fromStdString(camera.name);
-            values.subtitle = CameraDisplayText::sourceSubtitle(camera);
+            values.subtitle = cameraSourceSubtitle(camera);
             values.isDeviceCamera = camera.kind == LocalCameraSourceKind::deviceCamera;
             values.lacksUrl = camera.kind == LocalCameraSourceKind::externalStream && QString::fromStdString(camera.streamUrl).trimmed().isEmpty();
             values.isActive = active && active->id == camera.id;
@@ -122,7 +122,7 @@ void RemoteCameraDock::setValues(const LocalCameraVmState& state, bool transport
             _stripLayout->insertWidget(index, _items[order[index]]);
         _order = std::move(order);
     }
-    _count->setValues(QPixmap(), countText(), CameraStateColors::kMuted);
+    _count->setValues(countText(), CameraPalette::kMuted);
 }
 
 QString RemoteCameraDock::countText() const

@@ -13,7 +13,7 @@ class QScrollArea;
 namespace vlm::app {
 
 class RemoteCameraDockItem;
-class StatusPill;
+class StatusChip;
 struct LocalCameraVmState;
 
 // The strip of every camera of the paired nodes, node by node, to pick one for the monitors.
@@ -35,7 +35,7 @@ public:
     QString countText() const;
 
 private:
-    StatusPill* _count;
+    StatusChip* _count;
     QScrollArea* _scroll;
     QWidget* _strip;
     QHBoxLayout* _stripLayout;

@@ -1,9 +1,9 @@
 #include "views/screens/camera/output/remote_camera_dock_item.h"
 
-#include "views/screens/camera/output/camera_display_text.h"
-#include "views/screens/camera/output/camera_state_colors.h"
+#include "views/screens/camera/cards/camera_palette.h"
 #include "views/screens/camera/output/output_texts.h"
 #include "views/widgets/glyph_icon.h"
+#include "views/widgets/plain_tool_tip.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -51,7 +51,7 @@ void RemoteCameraDockItem::setValues(Values values, std::function<void()> onTap)
     if (_hasLook && values == _values)
         return;
     _values = std::move(values);
-    setToolTip(CameraDisplayText::plainToolTip(_values.nodeName + QStringLiteral(" - ") + _values.cameraName));
+    setToolTip(plainToolTip(_values.nodeName + QStringLiteral(" - ") + _values.cameraName));
     if (!_hasLook) {
         _shown = _targetLook();
         _hasLook = true;
@@ -66,10 +66,10 @@ void RemoteCameraDockItem::setValues(Values values, std::function<void()> onTap)
 QColor RemoteCameraDockItem::itemColour() const
 {
     if (_values.isOnProgram)
-        return QColor::fromRgba(CameraStateColors::kLive);
+        return QColor::fromRgba(CameraPalette::kLive);
     if (_values.isPreviewing || _values.isSelected)
-        return QColor::fromRgba(CameraStateColors::kAccent);
-    return QColor::fromRgba(CameraStateColors::kMuted);
+        return QColor::fromRgba(CameraPalette::kAccent);
+    return QColor::fromRgba(CameraPalette::kMuted);
 }
 
 RemoteCameraDockItem::Look RemoteCameraDockItem::_targetLook() const
@@ -77,11 +77,11 @@ RemoteCameraDockItem::Look RemoteCameraDockItem::_targetLook() const
     Look look;
     look.colour = itemColour();
     if (_values.isSelected || _values.isOnProgram || _values.isPreviewing) {
-        look.frame = CameraStateColors::tint(look.colour.rgba(), 0.55);
-        look.fill = CameraStateColors::tint(look.colour.rgba(), 0.10);
+        look.frame = CameraPalette::tint(look.colour.rgba(), 0.55);
+        look.fill = CameraPalette::tint(look.colour.rgba(), 0.10);
         look.frameWidth = _values.isSelected ? 1.5 : 1.0;
     } else {
-        look.frame = QColor::fromRgba(CameraStateColors::kFaint);
+        look.frame = QColor::fromRgba(CameraPalette::kFaintBorder);
         look.fill = Qt::white;
         look.frameWidth = 1.0;
     }
@@ -149,7 +149,7 @@ void RemoteCameraDockItem::paintEvent(QPaintEvent*)
     bold.setBold(true);
     const QFontMetrics boldMetrics(bold);
     painter.setFont(bold);
-    painter.setPen(QColor::fromRgba(CameraStateColors::kDark));
+    painter.setPen(QColor::fromRgba(CameraPalette::kDark));
     const int nameLeft = textLeft + 26;
     const int checkRoom = _values.isActive ? 20 : 0;
     painter.drawText(QRect(nameLeft, kDockPadding, textWidth - 26 - checkRoom, 20), Qt::AlignVCenter | Qt::AlignLeft,
@@ -163,30 +163,30 @@ void RemoteCameraDockItem::paintEvent(QPaintEvent*)
     const QFontMetrics smallMetrics(small);
     painter.setFont(small);
     int y = kDockPadding + 24;
-    painter.setPen(QColor::fromRgba(CameraStateColors::kDark));
+    painter.setPen(QColor::fromRgba(CameraPalette::kDark));
     painter.drawText(QRect(textLeft, y, textWidth, smallMetrics.height()), Qt::AlignLeft,
                      smallMetrics.elidedText(_values.nodeName, Qt::ElideRight, textWidth));
     y += smallMetrics.height() + 2;
-    painter.setPen(QColor::fromRgba(CameraStateColors::kMuted));
+    painter.setPen(QColor::fromRgba(CameraPalette::kMuted));
     painter.drawText(QRect(textLeft, y, textWidth, smallMetrics.height()), Qt::AlignLeft,
                      smallMetrics.elidedText(_values.subtitle, Qt::ElideRight, textWidth));
 
     const QString chip = chipText();
     const int chipHeight = smallMetrics.height() + 6;
     if (!chip.isEmpty()) {
-        const QColor chipColour = _values.isOnProgram   ? QColor::fromRgba(CameraStateColors::kLive)
-                                  : _values.isPreviewing || _values.isSelected ? QColor::fromRgba(CameraStateColors::kAccent)
-                                                                               : QColor::fromRgba(CameraStateColors::kMuted);
+        const QColor chipColour = _values.isOnProgram   ? QColor::fromRgba(CameraPalette::kLive)
+                                  : _values.isPreviewing || _values.isSelected ? QColor::fromRgba(CameraPalette::kAccent)
+                                                                               : QColor::fromRgba(CameraPalette::kMuted);
         const int chipWidth = std::min(textWidth - 24, smallMetrics.horizontalAdvance(chip) + 16);
         const QRectF chipBox(textLeft, height() - kDockPadding - chipHeight, chipWidth, chipHeight);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(CameraStateColors::tint(chipColour.rgba(), 0.14));
+        painter.setBrush(CameraPalette::tint(chipColour.rgba(), 0.14));
         painter.drawRoundedRect(chipBox, chipHeight / 2.0, chipHeight / 2.0);
         painter.setPen(chipColour);
         painter.drawText(chipBox, Qt::AlignCenter, smallMetrics.elidedText(chip, Qt::ElideRight, chipWidth - 8));
     }
     if (_values.lacksUrl)
-        GlyphIcon::paint(painter, GlyphIcon::Kind::warning, QColor::fromRgba(CameraStateColors::kWarning), _warningBox());
+        GlyphIcon::paint(painter, GlyphIcon::Kind::warning, QColor::fromRgba(CameraPalette::kWarning), _warningBox());
 }
 
 }  // namespace vlm::app

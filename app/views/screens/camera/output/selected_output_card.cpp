@@ -1,9 +1,10 @@
 #include "views/screens/camera/output/selected_output_card.h"
 
 #include "viewmodels/camera/local_camera_vm_state.h"
+#include "views/screens/camera/cards/camera_palette.h"
+#include "views/screens/camera/cards/status_chip.h"
 #include "views/screens/camera/output/breakpoint_row.h"
 #include "views/screens/camera/output/camera_control_rules.h"
-#include "views/screens/camera/output/camera_state_colors.h"
 #include "views/screens/camera/output/output_texts.h"
 #include "views/screens/camera/output/production_action_bar.h"
 #include "views/screens/camera/output/production_monitor_tile.h"
@@ -11,7 +12,6 @@
 #include "views/screens/camera/output/selected_output_targets.h"
 #include "views/widgets/card_style.h"
 #include "views/widgets/glyph_icon.h"
-#include "views/widgets/status_pill.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,7 +53,7 @@ SelectedOutputCard::SelectedOutputCard(QWidget* parent) : QWidget(parent)
     auto* head = new QHBoxLayout;
     head->setSpacing(10);
     auto* icon = new QLabel(content);
-    icon->setPixmap(GlyphIcon::pixmap(GlyphIcon::Kind::tune, QColor::fromRgba(CameraStateColors::kAccent), 24));
+    icon->setPixmap(GlyphIcon::pixmap(GlyphIcon::Kind::tune, QColor::fromRgba(CameraPalette::kAccent), 24));
     head->addWidget(icon, 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
@@ -65,12 +65,12 @@ SelectedOutputCard::SelectedOutputCard(QWidget* parent) : QWidget(parent)
     _summary->setStyleSheet(QStringLiteral("color: #6B6F84; font-size: 12px;"));
     titles->addWidget(_summary);
     head->addLayout(titles, 1);
-    _selectedChip = new StatusPill(StatusPill::Size::compact, content);
-    _selectedChip->setValues(QPixmap(), OutputTexts::selectedOutput(), CameraStateColors::kMuted);
+    _selectedChip = new StatusChip(QString(), CameraPalette::kMuted, content);
+    _selectedChip->setValues(OutputTexts::selectedOutput(), CameraPalette::kMuted);
     head->addWidget(_selectedChip, 0, Qt::AlignVCenter);
     _refresh = new QToolButton(content);
     _refresh->setAutoRaise(true);
-    _refresh->setIcon(GlyphIcon::icon(GlyphIcon::Kind::refresh, QColor::fromRgba(CameraStateColors::kAccent)));
+    _refresh->setIcon(GlyphIcon::icon(GlyphIcon::Kind::refresh, QColor::fromRgba(CameraPalette::kAccent)));
     _refresh->setToolTip(OutputTexts::refresh());
     head->addWidget(_refresh, 0, Qt::AlignVCenter);
     column->addLayout(head);
@@ -119,9 +119,9 @@ void SelectedOutputCard::setValues(const LocalCameraVmState& state, bool transpo
     if (showsDock)
         _dock->setValues(state, transportRunning, _handlers.onSelectNode, _handlers.onSelectCamera);
 
-    const QColor muted = QColor::fromRgba(CameraStateColors::kMuted);
-    const QColor live = QColor::fromRgba(CameraStateColors::kLive);
-    const QColor accent = QColor::fromRgba(CameraStateColors::kAccent);
+    const QColor muted = QColor::fromRgba(CameraPalette::kMuted);
+    const QColor live = QColor::fromRgba(CameraPalette::kLive);
+    const QColor accent = QColor::fromRgba(CameraPalette::kAccent);
     _program->setConfig({.title = OutputTexts::program(),
                          .icon = GlyphIcon::Kind::broadcast,
                          .node = targets.programNode,

@@ -15,7 +15,7 @@ class BreakpointRow;
 class ProductionActionBar;
 class ProductionMonitorTile;
 class RemoteCameraDock;
-class StatusPill;
+class StatusChip;
 struct LocalCameraVmState;
 
 // The commands the Main controller card starts; an empty one is "none".
@@ -46,14 +46,14 @@ public:
     ProductionActionBar* actionBar() const { return _actions; }
     RemoteCameraDock* dock() const { return _dock; }
     QToolButton* refreshButton() const { return _refresh; }
-    StatusPill* selectedChip() const { return _selectedChip; }
+    StatusChip* selectedChip() const { return _selectedChip; }
     QString summary() const;
     bool monitorsSideBySide() const;
 
 private:
     SelectedOutputActions _handlers;
     QLabel* _summary;
-    StatusPill* _selectedChip;
+    StatusChip* _selectedChip;
     QToolButton* _refresh;
     RemoteCameraDock* _dock;
     BreakpointRow* _monitors;

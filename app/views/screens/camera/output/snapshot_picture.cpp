@@ -1,8 +1,8 @@
 #include "views/screens/camera/output/snapshot_picture.h"
 
 #include "services/video/snapshot_frame_source.h"
+#include "views/screens/camera/cards/camera_palette.h"
 #include "views/screens/camera/output/camera_card_painting.h"
-#include "views/screens/camera/output/camera_state_colors.h"
 #include "views/screens/camera/output/output_texts.h"
 
 #include <QPainter>
@@ -65,8 +65,8 @@ void SnapshotPicture::paintEvent(QPaintEvent*)
     box.addRoundedRect(QRectF(rect()), 8, 8);
     painter.setClipPath(box);
     if (_failed || _shown.isNull()) {
-        painter.fillRect(rect(), QColor::fromRgba(CameraStateColors::kLight));
-        painter.setPen(QColor::fromRgba(CameraStateColors::kMuted));
+        painter.fillRect(rect(), QColor::fromRgba(CameraPalette::kLightFill));
+        painter.setPen(QColor::fromRgba(CameraPalette::kMuted));
         painter.drawText(rect().adjusted(12, 0, -12, 0), Qt::AlignCenter | Qt::TextWordWrap,
                          _failed ? OutputTexts::unableToRenderSnapshot() : QStringLiteral("…"));
         return;

@@ -1,6 +1,6 @@
 #include "views/screens/camera/output/stream_badge.h"
 
-#include "views/screens/camera/output/camera_state_colors.h"
+#include "views/screens/camera/cards/camera_palette.h"
 #include "views/widgets/glyph_icon.h"
 
 #include <QPainter>
@@ -32,7 +32,7 @@ void StreamBadge::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath box;
     box.addRoundedRect(QRectF(rect()), kBadgeRadius, kBadgeRadius);
-    QColor tint = QColor::fromRgba(CameraStateColors::kDark);
+    QColor tint = QColor::fromRgba(CameraPalette::kDark);
     tint.setAlphaF(0.12);
     painter.fillPath(box, tint);
 
@@ -53,18 +53,18 @@ void StreamBadge::paintEvent(QPaintEvent*)
         total += kBadgeGap + chipHeight;
     int y = (height() - total) / 2;
 
-    GlyphIcon::paint(painter, GlyphIcon::Kind::videocam, QColor::fromRgba(CameraStateColors::kMuted),
+    GlyphIcon::paint(painter, GlyphIcon::Kind::videocam, QColor::fromRgba(CameraPalette::kMuted),
                      QRectF((width() - kBadgeIconSize) / 2.0, y, kBadgeIconSize, kBadgeIconSize));
     y += kBadgeIconSize + kBadgeGap;
     painter.setFont(titleFont);
-    painter.setPen(QColor::fromRgba(CameraStateColors::kDark));
+    painter.setPen(QColor::fromRgba(CameraPalette::kDark));
     painter.drawText(QRect(8, y, textWidth, titleMetrics.height()), Qt::AlignCenter,
                      titleMetrics.elidedText(_look.title, Qt::ElideRight, textWidth));
     y += titleMetrics.height();
     painter.setFont(smallFont);
     if (hasNode) {
         y += 2;
-        painter.setPen(QColor::fromRgba(CameraStateColors::kMuted));
+        painter.setPen(QColor::fromRgba(CameraPalette::kMuted));
         painter.drawText(QRect(8, y, textWidth, smallMetrics.height()), Qt::AlignCenter,
                          smallMetrics.elidedText(_look.nodeName, Qt::ElideRight, textWidth));
         y += smallMetrics.height();

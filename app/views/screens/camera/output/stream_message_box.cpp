@@ -1,7 +1,7 @@
 #include "views/screens/camera/output/stream_message_box.h"
 
+#include "views/screens/camera/cards/camera_palette.h"
 #include "views/screens/camera/output/camera_card_painting.h"
-#include "views/screens/camera/output/camera_state_colors.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -32,8 +32,8 @@ void StreamMessageBox::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath box;
     box.addRoundedRect(QRectF(rect()), kMessageBoxRadius, kMessageBoxRadius);
-    painter.fillPath(box, QColor::fromRgba(CameraStateColors::kLight));
-    const QColor muted = QColor::fromRgba(CameraStateColors::kMuted);
+    painter.fillPath(box, QColor::fromRgba(CameraPalette::kLightFill));
+    const QColor muted = QColor::fromRgba(CameraPalette::kMuted);
     if (_message.isEmpty()) {
         CameraCardPainting::paintBusyMark(painter, rect());
         return;

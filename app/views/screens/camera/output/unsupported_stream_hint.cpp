@@ -1,6 +1,6 @@
 #include "views/screens/camera/output/unsupported_stream_hint.h"
 
-#include "views/screens/camera/output/camera_state_colors.h"
+#include "views/screens/camera/cards/camera_palette.h"
 #include "views/screens/camera/output/output_texts.h"
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/overlay/snack_messenger.h"
@@ -38,7 +38,7 @@ UnsupportedStreamHint::UnsupportedStreamHint(QWidget* parent) : QWidget(parent)
     column->setSpacing(4);
     column->addStretch();
     auto* icon = new QLabel(this);
-    icon->setPixmap(GlyphIcon::pixmap(GlyphIcon::Kind::videocamOff, QColor::fromRgba(CameraStateColors::kMuted), 24));
+    icon->setPixmap(GlyphIcon::pixmap(GlyphIcon::Kind::videocamOff, QColor::fromRgba(CameraPalette::kMuted), 24));
     icon->setAlignment(Qt::AlignCenter);
     column->addWidget(icon);
     _error = centredHintLabel(OutputTexts::unsupportedPreview(), this);
@@ -48,7 +48,7 @@ UnsupportedStreamHint::UnsupportedStreamHint(QWidget* parent) : QWidget(parent)
     protocol->setStyleSheet(QStringLiteral("color: #6B6F84; font-size: 11px;"));
     column->addWidget(protocol);
     _open = themeButton(ButtonKind::outlined, OutputTexts::openStreamExternally(), this);
-    _open->setIcon(GlyphIcon::icon(GlyphIcon::Kind::openInNew, QColor::fromRgba(CameraStateColors::kAccent)));
+    _open->setIcon(GlyphIcon::icon(GlyphIcon::Kind::openInNew, QColor::fromRgba(CameraPalette::kAccent)));
     column->addWidget(_open, 0, Qt::AlignHCenter);
     column->addStretch();
     connect(_open, &QPushButton::clicked, this, [this]() { emit openRequested(_url); });
@@ -67,7 +67,7 @@ void UnsupportedStreamHint::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath box;
     box.addRoundedRect(QRectF(rect()), 8, 8);
-    painter.fillPath(box, QColor::fromRgba(CameraStateColors::kLight));
+    painter.fillPath(box, QColor::fromRgba(CameraPalette::kLightFill));
 }
 
 void openStreamExternally(QWidget* context, const QString& url)

@@ -1,8 +1,8 @@
 #include "views/screens/camera/output/url_row.h"
 
 #include "theme/view_style.h"
-#include "views/screens/camera/output/camera_display_text.h"
-#include "views/screens/camera/output/camera_state_colors.h"
+#include "views/screens/camera/cards/camera_palette.h"
+#include "views/screens/camera/cards/camera_source_subtitle.h"
 #include "views/screens/camera/output/output_texts.h"
 #include "views/widgets/elided_label.h"
 #include "views/widgets/glyph_icon.h"
@@ -24,7 +24,7 @@ UrlRow::UrlRow(QWidget* parent) : QWidget(parent), _label(new ElidedLabel(this))
     _label->setTextFormat(Qt::PlainText);
     _label->setFont(ViewStyle::monospace(0.85));
     row->addWidget(_label, 1);
-    _copy->setIcon(GlyphIcon::icon(GlyphIcon::Kind::copy, QColor::fromRgba(CameraStateColors::kMuted)));
+    _copy->setIcon(GlyphIcon::icon(GlyphIcon::Kind::copy, QColor::fromRgba(CameraPalette::kMuted)));
     _copy->setToolTip(OutputTexts::copyStreamUrl());
     _copy->setAutoRaise(true);
     row->addWidget(_copy);
@@ -34,7 +34,7 @@ UrlRow::UrlRow(QWidget* parent) : QWidget(parent), _label(new ElidedLabel(this))
 void UrlRow::setUrl(const QString& url)
 {
     _url = url;
-    _label->setFullText(CameraDisplayText::maskedUrl(url));
+    _label->setFullText(shownStreamUrl(url.toStdString()));
 }
 
 QString UrlRow::shownText() const
@@ -54,7 +54,7 @@ void UrlRow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(CameraStateColors::kLight));
+    painter.setBrush(QColor::fromRgba(CameraPalette::kLightFill));
     painter.drawRoundedRect(QRectF(rect()), 8, 8);
 }
 

@@ -1,8 +1,8 @@
 #include "views/screens/camera/output/video_picture.h"
 
 #include "services/video/network_video_source.h"
+#include "views/screens/camera/cards/camera_palette.h"
 #include "views/screens/camera/output/camera_card_painting.h"
-#include "views/screens/camera/output/camera_state_colors.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -47,7 +47,7 @@ void VideoPicture::paintEvent(QPaintEvent*)
     box.addRoundedRect(QRectF(rect()), 8, 8);
     painter.setClipPath(box);
     if (!_source || _source->picture().isNull()) {
-        painter.fillRect(rect(), QColor::fromRgba(CameraStateColors::kLight));
+        painter.fillRect(rect(), QColor::fromRgba(CameraPalette::kLightFill));
         CameraCardPainting::paintBusyMark(painter, rect());
         return;
     }

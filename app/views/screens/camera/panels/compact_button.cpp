@@ -1,6 +1,6 @@
 #include "views/screens/camera/panels/compact_button.h"
 
-#include "views/screens/camera/output/camera_state_colors.h"
+#include "views/screens/camera/cards/camera_palette.h"
 
 #include <QPainter>
 
@@ -42,17 +42,17 @@ void CompactButton::paintEvent(QPaintEvent*)
     QColor fill;
     QColor ink;
     if (!isEnabled()) {
-        fill = CameraStateColors::tint(CameraStateColors::kLight, 0.5);
-        ink = CameraStateColors::tint(CameraStateColors::kMuted, 0.45);
+        fill = CameraPalette::tint(CameraPalette::kLightFill, 0.5);
+        ink = CameraPalette::tint(CameraPalette::kMuted, 0.45);
     } else if (_danger) {
-        fill = CameraStateColors::tint(CameraStateColors::kLive, _active ? 0.20 : 0.08);
-        ink = QColor::fromRgba(_active ? CameraStateColors::kLive : CameraStateColors::kDark);
+        fill = CameraPalette::tint(CameraPalette::kLive, _active ? 0.20 : 0.08);
+        ink = QColor::fromRgba(_active ? CameraPalette::kLive : CameraPalette::kDark);
     } else if (_active) {
-        fill = CameraStateColors::tint(CameraStateColors::kAccent, 0.15);
-        ink = QColor::fromRgba(CameraStateColors::kAccent);
+        fill = CameraPalette::tint(CameraPalette::kAccent, 0.15);
+        ink = QColor::fromRgba(CameraPalette::kAccent);
     } else {
-        fill = QColor::fromRgba(CameraStateColors::kLight);
-        ink = QColor::fromRgba(CameraStateColors::kMuted);
+        fill = QColor::fromRgba(CameraPalette::kLightFill);
+        ink = QColor::fromRgba(CameraPalette::kMuted);
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);

@@ -1,6 +1,6 @@
 #include "views/screens/camera/panels/empty_panel.h"
 
-#include "views/screens/camera/output/camera_state_colors.h"
+#include "views/screens/camera/cards/camera_palette.h"
 #include "views/widgets/card_style.h"
 #include "views/widgets/glyph_icon.h"
 
@@ -22,7 +22,7 @@ EmptyPanel::EmptyPanel(const QString& title, const QString& message, QWidget* pa
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     auto* icon = new QLabel(content);
-    icon->setPixmap(GlyphIcon::pixmap(GlyphIcon::Kind::tower, QColor::fromRgba(CameraStateColors::kMuted), 32));
+    icon->setPixmap(GlyphIcon::pixmap(GlyphIcon::Kind::tower, QColor::fromRgba(CameraPalette::kMuted), 32));
     icon->setAlignment(Qt::AlignCenter);
     column->addWidget(icon);
     auto* heading = new QLabel(title, content);

@@ -1,5 +1,6 @@
 #include "views/screens/camera/panels/main_panel.h"
 
+#include "views/screens/camera/cards/camera_palette.h"
 #include "views/screens/camera/output/camera_control_rules.h"
 #include "views/screens/camera/output/keyed_widgets.h"
 #include "views/screens/camera/output/selected_output_card.h"
@@ -29,7 +30,7 @@ MainPanel::MainPanel(MainPanelActions actions, QWidget* localCameraCard, QWidget
     if (localCameraCard)
         column->addWidget(localCameraCard);
     _addByCode = themeButton(ButtonKind::outlined, PanelTexts::addCamera(), this);
-    _addByCode->setIcon(GlyphIcon::icon(GlyphIcon::Kind::plusCircle, QColor(0xFF6C5CE7)));
+    _addByCode->setIcon(GlyphIcon::icon(GlyphIcon::Kind::plusCircle, QColor::fromRgba(CameraPalette::kAccent)));
     column->addWidget(_addByCode, 0, Qt::AlignLeft);
     connect(_addByCode, &QPushButton::clicked, this, [this]() {
         if (_actions.onAddByCode)

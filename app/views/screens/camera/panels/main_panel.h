@@ -31,10 +31,6 @@ struct MainPanelActions {
     std::function<void()> onAddByCode;
     std::function<void(const LocalCameraNode& node)> onUnpairNode;
     std::function<void(const std::string& nodeId, const std::string& cameraId)> onSelectRemoteCamera;
-    std::function<void()> onAddLocalCamera;
-    std::function<void(const LocalCameraSource& camera)> onEditLocalCamera;
-    std::function<void(const LocalCameraSource& camera)> onRemoveLocalCamera;
-    std::function<void(const std::string& cameraId)> onSelectLocalCamera;
     std::function<void(const std::string& nodeId, bool enabled)> onSetMic;
     std::function<void(const std::string& nodeId, bool enabled)> onSetPreview;
     std::function<void(const std::string& nodeId, bool enabled)> onSetLive;

@@ -1,12 +1,12 @@
 #include "views/screens/camera/panels/node_identity_card.h"
 
 #include "theme/view_style.h"
+#include "views/screens/camera/cards/camera_palette.h"
+#include "views/screens/camera/cards/mini_tag.h"
 #include "views/screens/camera/output/camera_card_painting.h"
-#include "views/screens/camera/output/camera_state_colors.h"
 #include "views/screens/camera/panels/panel_texts.h"
 #include "views/widgets/elided_label.h"
 #include "views/widgets/glyph_icon.h"
-#include "views/widgets/status_pill.h"
 #include "views/widgets/theme_button.h"
 
 #include <QHBoxLayout>
@@ -27,19 +27,19 @@ NodeIdentityCard::NodeIdentityCard(std::function<void()> onRegenerateCode, std::
     column->setSpacing(10);
     auto* head = new QHBoxLayout;
     auto* icon = new QLabel(this);
-    icon->setPixmap(GlyphIcon::pixmap(GlyphIcon::Kind::tower, QColor::fromRgba(CameraStateColors::kAccent), 20));
+    icon->setPixmap(GlyphIcon::pixmap(GlyphIcon::Kind::tower, QColor::fromRgba(CameraPalette::kAccent), 20));
     head->addWidget(icon);
     auto* title = new QLabel(PanelTexts::cameraNode(), this);
     title->setStyleSheet(QStringLiteral("font-weight: 700;"));
     head->addWidget(title, 1);
-    _status = new StatusPill(StatusPill::Size::compact, this);
+    _status = new MiniTag(QString(), CameraPalette::kMuted, this);
     head->addWidget(_status);
     column->addLayout(head);
     auto* tags = new QHBoxLayout;
-    _mic = new StatusPill(StatusPill::Size::compact, this);
+    _mic = new MiniTag(QString(), CameraPalette::kMuted, this);
     tags->addWidget(_mic);
-    _paired = new StatusPill(StatusPill::Size::compact, this);
-    _paired->setValues(QPixmap(), PanelTexts::paired(), CameraStateColors::kAccent);
+    _paired = new MiniTag(QString(), CameraPalette::kMuted, this);
+    _paired->setValues(PanelTexts::paired(), CameraPalette::kAccent);
     tags->addWidget(_paired);
     tags->addStretch();
     column->addLayout(tags);
@@ -63,7 +63,7 @@ NodeIdentityCard::NodeIdentityCard(std::function<void()> onRegenerateCode, std::
     codeRow->addLayout(codeTexts, 1);
     _regenerate = new QToolButton(codeBox);
     _regenerate->setAutoRaise(true);
-    _regenerate->setIcon(GlyphIcon::icon(GlyphIcon::Kind::refresh, QColor::fromRgba(CameraStateColors::kAccent)));
+    _regenerate->setIcon(GlyphIcon::icon(GlyphIcon::Kind::refresh, QColor::fromRgba(CameraPalette::kAccent)));
     _regenerate->setToolTip(PanelTexts::regenerateCode());
     codeRow->addWidget(_regenerate);
     column->addWidget(codeBox);
@@ -89,9 +89,9 @@ NodeIdentityCard::NodeIdentityCard(std::function<void()> onRegenerateCode, std::
 void NodeIdentityCard::setValues(Values values)
 {
     _barColour = values.statusColour;
-    _status->setValues(QPixmap(), values.status, values.statusColour.rgba());
-    _mic->setValues(QPixmap(), PanelTexts::mic(values.micEnabled),
-                    values.micEnabled ? CameraStateColors::kMicGreen : CameraStateColors::kMuted);
+    _status->setValues(values.status, values.statusColour.rgba());
+    _mic->setValues(PanelTexts::mic(values.micEnabled),
+                    values.micEnabled ? CameraPalette::kMicGreen : CameraPalette::kMuted);
     _paired->setVisible(values.isPaired);
     _code->setText(values.pairingCode);
     _main->setFullText(values.mainName.isEmpty() ? PanelTexts::noMainConnected() : PanelTexts::mainName(values.mainName));
@@ -112,7 +112,7 @@ QString NodeIdentityCard::mainLine() const
 QStringList NodeIdentityCard::tags() const
 {
     QStringList shown;
-    for (StatusPill* tag : {_status, _mic, _paired}) {
+    for (MiniTag* tag : {_status, _mic, _paired}) {
         if (!tag->isHidden())
             shown.append(tag->text());
     }

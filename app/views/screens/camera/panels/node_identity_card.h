@@ -12,7 +12,7 @@ class QToolButton;
 namespace vlm::app {
 
 class ElidedLabel;
-class StatusPill;
+class MiniTag;
 
 // The Node panel's own card: status, microphone and pairing tags, the pairing code with its
 // regenerate button, and the paired Main with the button that forgets it.
@@ -46,9 +46,9 @@ private:
     std::function<void()> _onRegenerateCode;
     std::function<void()> _onForgetMain;
     QColor _barColour;
-    StatusPill* _status;
-    StatusPill* _mic;
-    StatusPill* _paired;
+    MiniTag* _status;
+    MiniTag* _mic;
+    MiniTag* _paired;
     QLabel* _code;
     QToolButton* _regenerate;
     ElidedLabel* _main;

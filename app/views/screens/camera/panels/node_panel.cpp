@@ -1,8 +1,8 @@
 #include "views/screens/camera/panels/node_panel.h"
 
 #include "viewmodels/camera/local_camera_vm_state.h"
+#include "views/screens/camera/cards/camera_palette.h"
 #include "views/screens/camera/output/camera_control_rules.h"
-#include "views/screens/camera/output/camera_state_colors.h"
 #include "views/screens/camera/output/production_monitor_tile.h"
 #include "views/screens/camera/panels/node_identity_card.h"
 #include "views/screens/camera/panels/panel_texts.h"
@@ -46,8 +46,8 @@ void NodePanel::setCameraState(const LocalCameraVmState& state)
     const QString status = state.localLiveEnabled      ? PanelTexts::live()
                            : state.localPreviewEnabled ? PanelTexts::preview()
                                                        : PanelTexts::online();
-    const QColor statusColour = QColor::fromRgba(state.localLiveEnabled ? CameraStateColors::kLive
-                                                                        : CameraStateColors::kAccent);
+    const QColor statusColour = QColor::fromRgba(state.localLiveEnabled ? CameraPalette::kLive
+                                                                        : CameraPalette::kAccent);
     const bool isPaired = self.isPaired;
     _monitor->setVisible(isPaired);
     if (isPaired) {

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "models/camera/local_camera_source.h"
 
 #include <QWidget>
 
 #include <functional>
-#include <string>
 
 namespace vlm::app {
 
@@ -18,10 +16,6 @@ struct LocalCameraVmState;
 struct NodePanelActions {
     std::function<void()> onRegenerateCode;
     std::function<void()> onForgetMain;
-    std::function<void()> onAddCamera;
-    std::function<void(const LocalCameraSource& camera)> onEditCamera;
-    std::function<void(const LocalCameraSource& camera)> onRemoveCamera;
-    std::function<void(const std::string& cameraId)> onSelectCamera;
 };
 
 // What a device in the Node role shows in the camera manager: a monitor of its active camera

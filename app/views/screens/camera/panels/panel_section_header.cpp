@@ -1,6 +1,6 @@
 #include "views/screens/camera/panels/panel_section_header.h"
 
-#include "views/screens/camera/output/camera_state_colors.h"
+#include "views/screens/camera/cards/camera_palette.h"
 #include "views/widgets/glyph_icon.h"
 
 #include <QHBoxLayout>
@@ -14,7 +14,7 @@ PanelSectionHeader::PanelSectionHeader(QWidget* parent) : QWidget(parent), _titl
     _row->setContentsMargins(4, 0, 0, 0);
     _row->setSpacing(8);
     auto* icon = new QLabel(this);
-    icon->setPixmap(GlyphIcon::pixmap(GlyphIcon::Kind::tower, QColor::fromRgba(CameraStateColors::kAccent), 18));
+    icon->setPixmap(GlyphIcon::pixmap(GlyphIcon::Kind::tower, QColor::fromRgba(CameraPalette::kAccent), 18));
     _row->addWidget(icon);
     _title->setTextFormat(Qt::PlainText);
     _title->setStyleSheet(QStringLiteral("font-weight: 700;"));

@@ -1,12 +1,12 @@
 #include "views/screens/camera/panels/remote_camera_row.h"
 
 #include "models/camera/local_camera_source.h"
-#include "views/screens/camera/output/camera_display_text.h"
-#include "views/screens/camera/output/camera_state_colors.h"
+#include "views/screens/camera/cards/camera_palette.h"
+#include "views/screens/camera/cards/camera_source_subtitle.h"
+#include "views/screens/camera/cards/status_chip.h"
 #include "views/screens/camera/panels/panel_texts.h"
 #include "views/widgets/elided_label.h"
 #include "views/widgets/glyph_icon.h"
-#include "views/widgets/status_pill.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -20,7 +20,7 @@ RemoteCameraRow::RemoteCameraRow(QWidget* parent)
       _radio(new QToolButton(this)),
       _name(new ElidedLabel(this)),
       _subtitle(new ElidedLabel(this)),
-      _chip(new StatusPill(StatusPill::Size::compact, this))
+      _chip(new StatusChip(QString(), CameraPalette::kMuted, this))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 4, 8, 4);
@@ -37,7 +37,7 @@ RemoteCameraRow::RemoteCameraRow(QWidget* parent)
     _subtitle->setStyleSheet(QStringLiteral("color: #6B6F84; font-size: 11px;"));
     texts->addWidget(_subtitle);
     row->addLayout(texts, 1);
-    _chip->setValues(QPixmap(), PanelTexts::active(), CameraStateColors::kAccent);
+    _chip->setValues(PanelTexts::active(), CameraPalette::kAccent);
     row->addWidget(_chip);
     connect(_radio, &QToolButton::clicked, this, [this]() {
         if (_onSelect)
@@ -49,13 +49,13 @@ void RemoteCameraRow::setValues(const LocalCameraSource& camera, bool isActive, 
 {
     _onSelect = std::move(onSelect);
     const bool canSelect = bool(_onSelect);
-    QColor mark = QColor::fromRgba(isActive ? CameraStateColors::kAccent : CameraStateColors::kMuted);
+    QColor mark = QColor::fromRgba(isActive ? CameraPalette::kAccent : CameraPalette::kMuted);
     if (!canSelect)
         mark.setAlphaF(0.4f);
     _radio->setIcon(GlyphIcon::icon(isActive ? GlyphIcon::Kind::checkCircle : GlyphIcon::Kind::ring, mark));
     _radio->setEnabled(canSelect);
     _name->setFullText(QString::fromStdString(camera.name));
-    _subtitle->setFullText(CameraDisplayText::sourceSubtitle(camera));
+    _subtitle->setFullText(cameraSourceSubtitle(camera));
     _chip->setVisible(isActive);
     setCursor(canSelect ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }

@@ -9,7 +9,7 @@ class QToolButton;
 namespace vlm::app {
 
 class ElidedLabel;
-class StatusPill;
+class StatusChip;
 struct LocalCameraSource;
 
 // One camera of a paired node: a radio mark, its name and source line, and "Active" on the
@@ -32,7 +32,7 @@ private:
     QToolButton* _radio;
     ElidedLabel* _name;
     ElidedLabel* _subtitle;
-    StatusPill* _chip;
+    StatusChip* _chip;
 };
 
 }  // namespace vlm::app

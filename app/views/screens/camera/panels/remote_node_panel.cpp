@@ -1,15 +1,15 @@
 #include "views/screens/camera/panels/remote_node_panel.h"
 
-#include "views/screens/camera/output/camera_control_rules.h"
+#include "views/screens/camera/cards/camera_palette.h"
+#include "views/screens/camera/cards/mini_tag.h"
 #include "views/screens/camera/output/camera_card_painting.h"
-#include "views/screens/camera/output/camera_state_colors.h"
+#include "views/screens/camera/output/camera_control_rules.h"
 #include "views/screens/camera/output/keyed_widgets.h"
 #include "views/screens/camera/panels/panel_texts.h"
 #include "views/screens/camera/panels/remote_camera_row.h"
 #include "views/screens/camera/panels/remote_node_action_bar_compact.h"
 #include "views/widgets/elided_label.h"
 #include "views/widgets/glyph_icon.h"
-#include "views/widgets/status_pill.h"
 #include "views/widgets/theme_button.h"
 
 #include <QHBoxLayout>
@@ -37,8 +37,8 @@ RemoteNodePanel::RemoteNodePanel(QWidget* parent) : QWidget(parent)
     column->setSpacing(8);
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
-    _thisDevice = new StatusPill(StatusPill::Size::compact, this);
-    _thisDevice->setValues(QPixmap(), PanelTexts::thisDevice(), CameraStateColors::kAccent);
+    _thisDevice = new MiniTag(QString(), CameraPalette::kMuted, this);
+    _thisDevice->setValues(PanelTexts::thisDevice(), CameraPalette::kAccent);
     head->addWidget(_thisDevice, 0, Qt::AlignTop);
     _icon = new QLabel(this);
     head->addWidget(_icon, 0, Qt::AlignTop);
@@ -58,7 +58,7 @@ RemoteNodePanel::RemoteNodePanel(QWidget* parent) : QWidget(parent)
     auto* tagRow = new QHBoxLayout;
     tagRow->setSpacing(6);
     for (int index = 0; index < tagCount; ++index) {
-        auto* tag = new StatusPill(StatusPill::Size::compact, this);
+        auto* tag = new MiniTag(QString(), CameraPalette::kMuted, this);
         tagRow->addWidget(tag);
         _tags.push_back(tag);
     }
@@ -109,9 +109,9 @@ void RemoteNodePanel::setValues(Values values)
         const GlyphIcon::Kind icon = _values.isOnProgram ? GlyphIcon::Kind::liveTv
                                      : node.isPaired     ? GlyphIcon::Kind::sync
                                                          : GlyphIcon::Kind::desktop;
-        const QRgb colour = _values.isOnProgram ? CameraStateColors::kLive
-                            : node.isPaired     ? CameraStateColors::kAccent
-                                                : CameraStateColors::kMuted;
+        const QRgb colour = _values.isOnProgram ? CameraPalette::kLive
+                            : node.isPaired     ? CameraPalette::kAccent
+                                                : CameraPalette::kMuted;
         _icon->setPixmap(GlyphIcon::pixmap(icon, QColor::fromRgba(colour), 20));
     }
     _name->setFullText(QString::fromStdString(node.name));
@@ -128,17 +128,17 @@ void RemoteNodePanel::setValues(Values values)
         QString text;
         QRgb colour;
     } tags[tagCount] = {
-        {_values.isOnProgram, PanelTexts::program(), CameraStateColors::kLive},
-        {stale, PanelTexts::stale(), CameraStateColors::kWarning},
-        {!node.isPaired, PanelTexts::needsPairing(), CameraStateColors::kMuted},
-        {_values.isPairing, PanelTexts::pairRequestSent(), CameraStateColors::kWarning},
-        {node.previewEnabled && !node.liveEnabled, PanelTexts::preview(), CameraStateColors::kAccent},
-        {true, PanelTexts::mic(node.micEnabled), node.micEnabled ? CameraStateColors::kMicGreen : CameraStateColors::kMuted},
+        {_values.isOnProgram, PanelTexts::program(), CameraPalette::kLive},
+        {stale, PanelTexts::stale(), CameraPalette::kWarning},
+        {!node.isPaired, PanelTexts::needsPairing(), CameraPalette::kMuted},
+        {_values.isPairing, PanelTexts::pairRequestSent(), CameraPalette::kWarning},
+        {node.previewEnabled && !node.liveEnabled, PanelTexts::preview(), CameraPalette::kAccent},
+        {true, PanelTexts::mic(node.micEnabled), node.micEnabled ? CameraPalette::kMicGreen : CameraPalette::kMuted},
     };
     for (int index = 0; index < tagCount; ++index) {
         _tags[index]->setVisible(tags[index].shown);
         if (tags[index].shown)
-            _tags[index]->setValues(QPixmap(), tags[index].text, tags[index].colour);
+            _tags[index]->setValues(tags[index].text, tags[index].colour);
     }
 
     const bool hasCameras = !node.cameras.empty();
@@ -160,7 +160,7 @@ void RemoteNodePanel::setValues(Values values)
     _pair->setVisible(!node.isPaired);
     _pair->setText(buttonLabel(_values.isPairing ? PanelTexts::pairRequestSent() : PanelTexts::pair()));
     _pair->setIcon(GlyphIcon::icon(_values.isPairing ? GlyphIcon::Kind::solidHourglass : GlyphIcon::Kind::sync,
-                                   QColor::fromRgba(CameraStateColors::kAccent)));
+                                   QColor::fromRgba(CameraPalette::kAccent)));
     _pair->setEnabled(bool(_values.onPair));
     update();
 }
@@ -193,7 +193,7 @@ void RemoteNodePanel::_applyCameras(bool isReachable)
 QStringList RemoteNodePanel::tags() const
 {
     QStringList shown;
-    for (StatusPill* tag : _tags) {
+    for (MiniTag* tag : _tags) {
         if (!tag->isHidden())
             shown.append(tag->text());
     }
@@ -235,9 +235,9 @@ void RemoteNodePanel::mouseReleaseEvent(QMouseEvent* event)
 void RemoteNodePanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QRgb bar = _values.isOnProgram ? CameraStateColors::kLive
-                     : _values.isSelected ? CameraStateColors::kAccent
-                                          : CameraStateColors::kFaint;
+    const QRgb bar = _values.isOnProgram ? CameraPalette::kLive
+                     : _values.isSelected ? CameraPalette::kAccent
+                                          : CameraPalette::kFaintBorder;
     CameraCardPainting::paintBarCard(painter, rect(), QColor::fromRgba(bar), 14);
 }
 

@@ -17,7 +17,7 @@ namespace vlm::app {
 class ElidedLabel;
 class RemoteCameraRow;
 class RemoteNodeActionBarCompact;
-class StatusPill;
+class MiniTag;
 
 // One node of the Main panel's list: its state tags, then its cameras and switches while paired,
 // or the Pair button. A new value updates the card in place; camera rows are kept by camera id.
@@ -65,11 +65,11 @@ private:
     void _applyCameras(bool isReachable);
 
     Values _values;
-    StatusPill* _thisDevice;
+    MiniTag* _thisDevice;
     QLabel* _icon;
     ElidedLabel* _name;
     ElidedLabel* _secondLine;
-    std::vector<StatusPill*> _tags;
+    std::vector<MiniTag*> _tags;
     QWidget* _cameraBox;
     QVBoxLayout* _cameraLayout;
     std::map<std::string, RemoteCameraRow*> _rows;
