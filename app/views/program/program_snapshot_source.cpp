@@ -48,6 +48,7 @@ struct ProgramSnapshotSource::Private {
     LocalCameraViewModel& camera;
     QSize outputSize{1280, 720};
     bool broadcastActive = false;
+    bool showsStatusPill = false;
     QString trackCaption;
     QString upNextCaption;
     bool rebuildQueued = false;
@@ -119,6 +120,14 @@ void ProgramSnapshotSource::setBroadcastActive(bool active)
     _scheduleRebuild();
 }
 
+void ProgramSnapshotSource::setShowsStatusPill(bool shows)
+{
+    if (shows == _d->showsStatusPill)
+        return;
+    _d->showsStatusPill = shows;
+    _scheduleRebuild();
+}
+
 void ProgramSnapshotSource::followAudio(const AudioViewModel& audio)
 {
     const auto follow = [this, &audio]() {
@@ -164,6 +173,7 @@ void ProgramSnapshotSource::_rebuild()
     snapshot->programLive = programNode && programNode->liveEnabled;
     snapshot->programIsLocal = state.isLocalMainNodeId(state.programNodeId);
     snapshot->broadcastActive = d.broadcastActive;
+    snapshot->showsStatusPill = d.showsStatusPill;
     snapshot->trackCaption = d.trackCaption;
     snapshot->upNextCaption = d.upNextCaption;
     snapshot->thai = AppLocalizations::current().isThai();

@@ -25,6 +25,8 @@ public:
     // Sources decode at the smallest size covering their largest user.
     void setOutputSize(QSize size);
     void setBroadcastActive(bool active);
+    // Only the studio monitor's own source draws the status pill.
+    void setShowsStatusPill(bool shows);
     // Lower thirds that follow the music take the current and the next track of this queue.
     void followAudio(const AudioViewModel& audio);
 

@@ -25,7 +25,6 @@
 #include "views/screens/recordings/recordings_screen.h"
 #include "views/screens/settings/settings_screen.h"
 #include "views/screens/sound_pads/sound_pads_screen.h"
-#include "views/tour/coach_marks.h"
 #include "views/update/desktop_update_prompt.h"
 #include "views/widgets/named_widgets.h"
 
@@ -254,16 +253,11 @@ QWidget* DesktopShell::_screenFor(NavId id, QWidget* parent)
 {
     switch (id) {
     case NavId::live: {
-        auto* live = new LiveVideoScreen({[this]() { _jumpToCameras(); }, [this]() { _select(NavId::radio); },
-                                          [this]() { _select(NavId::playlist); }, [this]() { _select(NavId::record); },
-                                          [this]() { _select(NavId::soundPads); }},
-                                         parent);
-        // The tour finds its targets by their names in the registry, so the console needs
-        // to know nothing of it.
-        connect(live, &LiveVideoScreen::firstFrameShown, live, [this, live]() {
-            launch(maybeStartLiveCoachMarks(live, _providers.read<Preferences>()));
-        });
-        return live;
+        return new LiveVideoScreen(_providers, {_audioBridge, _broadcastBridge},
+                                   {[this]() { _jumpToCameras(); }, [this]() { _select(NavId::radio); },
+                                    [this]() { _select(NavId::playlist); }, [this]() { _select(NavId::record); },
+                                    [this]() { _select(NavId::soundPads); }},
+                                   parent);
     }
     case NavId::playlist:
         return new PlaylistScreen(_providers, parent);

@@ -21,6 +21,8 @@ protected:
     {
         ShellFixture::SetUp();
         providers.read<Preferences>().remove(kLiveCoachMarksSeenKey);
+        // The shell is the Main's window; the console starts the tour only there.
+        publish(LocalCameraRole::main, camera().state().localNodeId, true);
     }
 
     Preferences& preferences() { return providers.read<Preferences>(); }
@@ -192,7 +194,9 @@ TEST_F(CoachMarksTest, ATourThatSurvivesAScreenSwitchKeepsRunningAndAWindowGoneM
     ASSERT_NE(shownStep(), nullptr);
     next();
     // A switch the user did not make (a console action) leaves the tour on top.
-    QMetaObject::invokeMethod(shell->liveScreen()->findChild<QPushButton*>(QStringLiteral("liveOpenPlaylist")), "click");
+    qobject_cast<LiveVideoScreen*>(shell->liveScreen())->openMenu();
+    pumpEvents(20);
+    QMetaObject::invokeMethod(shell->findChild<QPushButton*>(QStringLiteral("liveOpenPlaylist")), "click");
     ASSERT_TRUE(waitUntil([&]() { return shell->selected() == NavId::playlist; }));
     pumpEvents(200);
     ASSERT_NE(overlay(), nullptr);

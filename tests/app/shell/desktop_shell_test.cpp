@@ -1,4 +1,5 @@
 #include "shell_fixture.h"
+#include "views/screens/live/live_video_screen.h"
 #include "views/program/program_frame_tap.h"
 #include "views/shell/desktop_nav_item.h"
 #include "views/shell/desktop_navigation_pane.h"
@@ -284,7 +285,9 @@ TEST_F(DesktopShellTest, KeepAliveMovesTheShownScreenAndTheConsoleInsteadOfMakin
     QPointer<QDialog> dialog = new QDialog(playlist);
     dialog->show();
 
-    setChannelActive(true);
+    // Channels that ended by themselves took program video down with them: going live again
+    // asks for it anew.
+    goLiveWithVideo(ProgramCaptureTarget::production);
     ASSERT_TRUE(waitUntil([&]() { return shell->productionTap() != nullptr; }, 1000));
     ASSERT_NE(shell->liveScreen(), nullptr);
     setChannelActive(false);
@@ -344,17 +347,24 @@ TEST_F(DesktopShellTest, TheConsolesActionsSwitchDestinations)
         QString button;
         NavId destination;
     };
-    for (const Case& check : {Case{QStringLiteral("liveGoLive"), NavId::radio},
+    for (const Case& check : {Case{QStringLiteral("liveOpenRadio"), NavId::radio},
                               Case{QStringLiteral("liveOpenPlaylist"), NavId::playlist},
                               Case{QStringLiteral("liveOpenSoundPads"), NavId::soundPads},
                               Case{QStringLiteral("liveOpenRecordings"), NavId::record}}) {
         makeShell();
-        auto* button = shell->liveScreen()->findChild<QWidget*>(check.button);
+        // The console reaches the other destinations through its menu sheet.
+        auto* console = qobject_cast<LiveVideoScreen*>(shell->liveScreen());
+        ASSERT_NE(console, nullptr);
+        console->openMenu();
+        pumpEvents(20);
+        auto* button = shell->findChild<QWidget*>(check.button);
         ASSERT_NE(button, nullptr) << check.button.toStdString();
         clickWidget(button);
         EXPECT_EQ(shell->selected(), check.destination) << check.button.toStdString();
         ASSERT_NE(shell->pane(), nullptr);
         EXPECT_TRUE(shell->pane()->item(check.destination)->isSelected());
+        pumpEvents(20);
+        EXPECT_EQ(shell->findChild<QWidget*>(QStringLiteral("liveMenuSheet")), nullptr) << "the menu closed";
     }
 }
 

@@ -81,7 +81,7 @@ private:
         if (const auto camera = _view.state.programCamera()) {
             paintSurface(area, {camera, _view.programIsLocal, _view.programLive,
                                 QColor::fromRgba(VideoSurfaceLook::kLiveAccent), QString::fromStdString(camera->name),
-                                false, true, _isRounded});
+                                false, _view.showsStatusPill, _isRounded});
             return;
         }
         if (_view.broadcastActive) {

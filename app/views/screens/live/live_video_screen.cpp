@@ -1,145 +1,340 @@
 #include "live_video_screen.h"
 
-#include "l10n/app_localizations.h"
-#include "program_output_stand_in.h"
-#include "theme/app_theme.h"
+#include "console/camera_found_notice.h"
+#include "console/console_palette.h"
+#include "console/console_sheet.h"
+#include "console/cut_list.h"
+#include "console/director_console.h"
+#include "console/broadcast_snacks.h"
+#include "console/go_live_flow.h"
+#include "console/go_live_question.h"
+#include "console/stand_ins/fx_sheet_stand_in.h"
+#include "console/stand_ins/layout_toolbar_stand_in.h"
+#include "console/stand_ins/program_pickers_stand_in.h"
+#include "console/stand_ins/secondary_stack_stand_in.h"
+#include "console/stand_ins/sources_pane_stand_in.h"
+#include "console/transport_rail.h"
+#include "platform/broadcast_bridge.h"
+#include "platform/preferences.h"
+#include "theme/view_style.h"
+#include "util/launch_task.h"
+#include "util/state_slice.h"
+#include "viewmodels/audio_view_model.h"
+#include "viewmodels/broadcast_view_model.h"
+#include "viewmodels/camera/local_camera_view_model.h"
+#include "viewmodels/recording_view_model.h"
+#include "views/screens/playlist/playlist_screen.h"
+#include "views/screens/radio/audio_broadcast_screen.h"
+#include "views/screens/recordings/recordings_screen.h"
+#include "views/screens/sound_pads/sound_pads_screen.h"
+#include "views/tour/coach_marks.h"
+#include "views/widgets/bottom_sheet.h"
 #include "views/widgets/named_widgets.h"
-#include "views/widgets/nav_destination.h"
 
+#include <QApplication>
+#include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace vlm::app {
 
 namespace {
 
-constexpr QRgb kPanelColor = 0xFF171B1E;
-constexpr QRgb kPanelText = 0xFFE6E8EA;
-
-QWidget* darkPanel(const QString& name, QWidget* parent)
+void runScreenAction(const std::function<void()>& action)
 {
-    auto* panel = new QWidget(parent);
-    panel->setObjectName(name);
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; border-radius: 12px; }")
-                             .arg(name, QColor::fromRgba(kPanelColor).name()));
-    return panel;
+    if (action)
+        action();
 }
 
-QLabel* panelText(const QString& text, QWidget* parent, int pixelSize, bool bold)
+QFrame* paneDivider(Qt::Orientation orientation, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgba(kPanelText));
-    label->setPalette(palette);
-    return label;
+    auto* line = new QFrame(parent);
+    line->setObjectName(QStringLiteral("livePaneDivider"));
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(ViewStyle::css(ConsolePalette::kPaneDivider)));
+    if (orientation == Qt::Vertical)
+        line->setFixedWidth(1);
+    else
+        line->setFixedHeight(1);
+    return line;
 }
 
-QPushButton* consoleButton(const QString& name, const QString& text, const std::function<void()>& action, QWidget* parent)
+QScrollArea* paneScroll(QWidget* parent)
 {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setCursor(Qt::PointingHandCursor);
-    QObject::connect(button, &QPushButton::clicked, parent, [action]() {
-        if (action)
-            action();
-    });
-    return button;
+    auto* scroll = new QScrollArea(parent);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    return scroll;
 }
 
 }  // namespace
 
-LiveVideoScreen::LiveVideoScreen(Actions actions, QWidget* parent)
-    : QWidget(parent), _actions(std::move(actions))
+LiveVideoScreen::LiveVideoScreen(ProviderContainer& providers, Bridges bridges, Actions actions, QWidget* parent)
+    : QWidget(parent), _providers(providers), _bridges(bridges), _actions(std::move(actions))
 {
     setObjectName(QStringLiteral("liveVideoScreen"));
     NamedWidgets::put(NamedWidgets::kLiveScreen, this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(40, 16, 16, 16);
-    column->setSpacing(12);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(12);
-    row->addWidget(_sourcesPane());
-    auto* centre = new QVBoxLayout;
-    centre->addWidget(panelText(AppLocalizations::copy(
-                                    QStringLiteral("The live console is not built yet: the program shows a test picture."),
-                                    QStringLiteral("คอนโซลไลฟ์ยังไม่พร้อมใช้งาน: Program แสดงภาพทดสอบ")),
-                                this, 13, false));
-    _programOutput = new ProgramOutputStandIn(this);
-    _programOutput->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    centre->addWidget(_programOutput, 1);
-    row->addLayout(centre, 1);
-    row->addWidget(_transportRail());
-    column->addLayout(row, 1);
-    column->addWidget(_toolbar());
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+    QPalette page = palette();
+    page.setColor(QPalette::Window, QColor::fromRgba(ConsolePalette::kPage));
+    setPalette(page);
+
+    auto& camera = providers.read<LocalCameraViewModel>();
+    auto& broadcast = providers.read<BroadcastViewModel>();
+    auto& audio = providers.read<AudioViewModel>();
+    auto& recording = providers.read<RecordingViewModel>();
+
+    _goLive = new GoLiveFlow(broadcast, bridges.broadcast, camera, [self = QPointer<LiveVideoScreen>(this)]() {
+        return confirmGoLiveWithoutVideo(self);
+    }, this);
+    _cameraFound = new CameraFoundNotice(this, camera);
+
+    DirectorConsole::Actions consoleActions;
+    consoleActions.onToggleRecording = [&recording]() { launch(recording.toggle()); };
+    consoleActions.onToggleBroadcast = [this]() { toggleBroadcast(); };
+    consoleActions.onToggleMic = [&broadcast]() { broadcast.toggleMicMute(); };
+    consoleActions.onToggleChannel = [this](const QString& channelId) { _toggleChannel(channelId); };
+    consoleActions.onOpenCameraManager = [this]() { runScreenAction(_actions.onOpenCameraManager); };
+    consoleActions.onOpenRadio = [this]() { showRadioSheet(); };
+    consoleActions.onOpenPlaylist = [this]() { showPlaylistSheet(); };
+    consoleActions.onOpenSoundPads = [this]() { showSoundPadsSheet(); };
+    consoleActions.onOpenRecordings = [this]() { showRecordingsSheet(); };
+    consoleActions.onOpenLayout = [this]() { showLayoutSheet(); };
+    consoleActions.onOpenFx = [this]() { showFxSheet(); };
+    consoleActions.onAssignProgramSource = [this]() { showProgramPickerStandIn(this); };
+    consoleActions.onAssignLayoutSlot = [this](int) { showProgramPickerStandIn(this); };
+    _console = new DirectorConsole(camera, audio, bridges.broadcast.isProgramVideoSupported(), std::move(consoleActions), this);
+    _sources = new SourcesPaneStandIn([this]() { runScreenAction(_actions.onOpenCameraManager); }, this);
+    NamedWidgets::put(NamedWidgets::kCoachSources, _sources);
+
+    _pages = new QStackedLayout(this);
+    _widePage = new QWidget(this);
+    auto* row = new QHBoxLayout(_widePage);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    _sourcesScroll = paneScroll(_widePage);
+    _consoleScroll = paneScroll(_widePage);
+    row->addWidget(_sourcesScroll, 50);
+    row->addWidget(paneDivider(Qt::Vertical, _widePage));
+    row->addWidget(_consoleScroll, 50);
+    _narrowPage = paneScroll(this);
+    auto* narrowHolder = new QWidget;
+    _narrowColumn = new QVBoxLayout(narrowHolder);
+    _narrowColumn->setContentsMargins(0, 0, 0, 0);
+    _narrowColumn->setSpacing(0);
+    _narrowColumn->addWidget(paneDivider(Qt::Horizontal, narrowHolder));
+    _narrowColumn->addStretch(1);
+    _narrowPage->setWidget(narrowHolder);
+    narrowHolder->setAutoFillBackground(false);
+    _pages->addWidget(_widePage);
+    _pages->addWidget(_narrowPage);
+    _arrange(true);
+
+    _lastBroadcast = broadcast.state();
+    _lastRemoteNodes = camera.state().remoteNodes;
+    connect(&camera, &StateNotifierBase::changed, this, [this, &camera]() {
+        if (camera.state().remoteNodes != _lastRemoteNodes) {
+            _lastRemoteNodes = camera.state().remoteNodes;
+            _cameraFound->onRemoteNodesChanged(camera.state());
+        }
+        _scheduleApply();
+    });
+    connect(&broadcast, &StateNotifierBase::changed, this, [this]() {
+        _onBroadcastPublished();
+        _scheduleApply();
+    });
+    connect(&recording, &StateNotifierBase::changed, this, &LiveVideoScreen::_scheduleApply);
+    bindSlice(this, audio, [](const AudioState& state) { return state.micVu; },
+              [this](double level) { _console->setMicLevel(level); });
+    _apply();
 }
 
-QWidget* LiveVideoScreen::_sourcesPane()
+LiveVideoScreen::~LiveVideoScreen() = default;
+
+QWidget* LiveVideoScreen::goLiveControl() const
 {
-    QWidget* pane = darkPanel(QStringLiteral("liveSourcesPane"), this);
-    pane->setMinimumWidth(180);
-    NamedWidgets::put(NamedWidgets::kCoachSources, pane);
-    auto* column = new QVBoxLayout(pane);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->addWidget(panelText(navLabel(AppLocalizations::current(), NavId::cameras), pane, 14, true));
-    column->addWidget(consoleButton(QStringLiteral("liveOpenCameras"),
-                                    AppLocalizations::copy(QStringLiteral("Manage cameras"), QStringLiteral("จัดการกล้อง")),
-                                    _actions.openCameraManager, pane));
-    column->addStretch(1);
-    return pane;
+    return _console->rail()->mainButton();
 }
 
-QWidget* LiveVideoScreen::_transportRail()
+const std::set<std::string>& LiveVideoScreen::announcedNodeIds() const
 {
-    QWidget* rail = darkPanel(QStringLiteral("liveTransportRail"), this);
-    rail->setMinimumWidth(150);
-    auto* column = new QVBoxLayout(rail);
-    column->setContentsMargins(12, 12, 12, 12);
-    _goLive = consoleButton(QStringLiteral("liveGoLive"),
-                            AppLocalizations::copy(QStringLiteral("Go live on Radio"), QStringLiteral("ออกอากาศที่ Radio")),
-                            _actions.openRadio, rail);
-    _goLive->setFocusPolicy(Qt::StrongFocus);
-    NamedWidgets::put(NamedWidgets::kCoachGoLive, _goLive);
-    column->addWidget(_goLive);
-    column->addStretch(1);
-    return rail;
+    return _cameraFound->announcedNodeIds();
 }
 
-QWidget* LiveVideoScreen::_toolbar()
+void LiveVideoScreen::_scheduleApply()
 {
-    QWidget* toolbar = darkPanel(QStringLiteral("liveToolbar"), this);
-    NamedWidgets::put(NamedWidgets::kCoachTools, toolbar);
-    auto* row = new QHBoxLayout(toolbar);
-    row->setContentsMargins(12, 8, 12, 8);
-    row->addWidget(consoleButton(QStringLiteral("liveOpenPlaylist"),
-                                 navLabel(AppLocalizations::current(), NavId::playlist),
-                                 _actions.openPlaylist, toolbar));
-    row->addWidget(consoleButton(QStringLiteral("liveOpenSoundPads"),
-                                 navLabel(AppLocalizations::current(), NavId::soundPads),
-                                 _actions.openSoundPads, toolbar));
-    row->addWidget(consoleButton(QStringLiteral("liveOpenRecordings"),
-                                 navLabel(AppLocalizations::current(), NavId::record),
-                                 _actions.openRecordings, toolbar));
-    row->addStretch(1);
-    return toolbar;
+    if (_isApplyPending)
+        return;
+    _isApplyPending = true;
+    QTimer::singleShot(0, this, &LiveVideoScreen::_apply);
+}
+
+void LiveVideoScreen::_apply()
+{
+    _isApplyPending = false;
+    const LocalCameraVmState& camera = _providers.read<LocalCameraViewModel>().state();
+    _console->setStates(camera, _providers.read<BroadcastViewModel>().state(), _providers.read<RecordingViewModel>().state());
+    _maybeScheduleCoachMarks();
+}
+
+void LiveVideoScreen::_onBroadcastPublished()
+{
+    auto& broadcast = _providers.read<BroadcastViewModel>();
+    const BroadcastVmState previous = std::exchange(_lastBroadcast, broadcast.state());
+    _goLive->onBroadcastChanged(previous, _lastBroadcast);
+    showBroadcastSnack(this, BroadcastSnack::of(&previous, _lastBroadcast), broadcast);
+}
+
+void LiveVideoScreen::_maybeScheduleCoachMarks()
+{
+    if (_coachMarksScheduled || !_hasShownFrame || _providers.read<LocalCameraViewModel>().state().role != LocalCameraRole::main)
+        return;
+    _coachMarksScheduled = true;
+    // After the frame that shows the console, so the tour finds its targets placed.
+    QTimer::singleShot(0, this, [this]() { launch(maybeStartLiveCoachMarks(this, _providers.read<Preferences>())); });
+}
+
+void LiveVideoScreen::_arrange(bool wide)
+{
+    if (_isArranged && wide == _isWide)
+        return;
+    _isArranged = true;
+    _isWide = wide;
+    // The panes move; they are never made anew, so the meter keeps its peak.
+    if (wide) {
+        _narrowColumn->removeWidget(_console);
+        _narrowColumn->removeWidget(_sources);
+        _sourcesScroll->setWidget(_sources);
+        _consoleScroll->setWidget(_console);
+        _pages->setCurrentWidget(_widePage);
+    } else {
+        _sourcesScroll->takeWidget();
+        _consoleScroll->takeWidget();
+        _narrowColumn->insertWidget(0, _console);
+        _narrowColumn->insertWidget(2, _sources);
+        _pages->setCurrentWidget(_narrowPage);
+    }
+    // A scroll area fills its widget with the light window colour; the page shows through.
+    for (QWidget* pane : std::initializer_list<QWidget*>{_console, _sources}) {
+        pane->setAutoFillBackground(false);
+        pane->show();
+    }
+    _console->setWide(wide);
+}
+
+void LiveVideoScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    _arrange(width() >= kWideFrom);
 }
 
 void LiveVideoScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (_hasShownFrame)
+    setFocus();
+    if (!_hasShownFrame) {
+        _hasShownFrame = true;
+        _maybeScheduleCoachMarks();
+    }
+}
+
+void LiveVideoScreen::keyPressEvent(QKeyEvent* event)
+{
+    if (const std::optional<int> index = CutList::indexOfKey(*event)) {
+        cutFast(*index);
+        event->accept();
         return;
-    _hasShownFrame = true;
-    // After the first frame, as the console will.
-    QTimer::singleShot(0, this, &LiveVideoScreen::firstFrameShown);
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void LiveVideoScreen::toggleBroadcast()
+{
+    _goLive->toggleBroadcast();
+}
+
+void LiveVideoScreen::cutFast(int index)
+{
+    auto& camera = _providers.read<LocalCameraViewModel>();
+    launch(vlm::app::cutFast(camera, camera.state(), index));
+}
+
+void LiveVideoScreen::_toggleChannel(const QString& channelId)
+{
+    auto& broadcast = _providers.read<BroadcastViewModel>();
+    if (broadcast.state().anyActive())
+        launch(broadcast.toggleChannelEnabledLive(channelId));
+    else
+        launch(broadcast.toggleChannelEnabled(channelId));
+}
+
+BottomSheet* LiveVideoScreen::_openSheet(QWidget* content, bool isDark, bool isTall, const QString& objectName)
+{
+    BottomSheet* sheet =
+        openConsoleSheet(this, content, isDark ? ConsoleSheetLook::dark : ConsoleSheetLook::light, isTall, objectName);
+    // The digits cut again once the sheet is gone.
+    connect(sheet, &QObject::destroyed, this, [this]() {
+        if (isVisible() && !QApplication::activePopupWidget())
+            setFocus();
+    });
+    return sheet;
+}
+
+void LiveVideoScreen::openMenu()
+{
+    auto menu = std::make_shared<QPointer<BottomSheet>>();
+    // A way to another screen leaves the menu behind it closed.
+    const auto closingMenu = [menu](std::function<void()> action) {
+        return [menu, action = std::move(action)]() {
+            if (*menu)
+                (*menu)->dismiss();
+            runScreenAction(action);
+        };
+    };
+    *menu = _openSheet(new SecondaryStackStandIn({closingMenu(_actions.onOpenCameraManager), closingMenu(_actions.onOpenRadio),
+                                                  closingMenu(_actions.onOpenPlaylist), closingMenu(_actions.onOpenRecordings),
+                                                  closingMenu(_actions.onOpenSoundPads), [this]() { toggleBroadcast(); }}),
+                       true, true, QStringLiteral("liveMenuSheet"));
+}
+
+void LiveVideoScreen::showFxSheet()
+{
+    showFxSheetStandIn(this);
+}
+
+void LiveVideoScreen::showLayoutSheet()
+{
+    _openSheet(new LayoutToolbarStandIn, true, false, QStringLiteral("liveLayoutSheet"));
+}
+
+void LiveVideoScreen::showRecordingsSheet()
+{
+    _openSheet(new RecordingsScreen(_providers, _bridges.audio), false, true, QStringLiteral("liveRecordingsSheet"));
+}
+
+void LiveVideoScreen::showSoundPadsSheet()
+{
+    _openSheet(new SoundPadsScreen(_providers), false, true, QStringLiteral("liveSoundPadsSheet"));
+}
+
+void LiveVideoScreen::showPlaylistSheet()
+{
+    _openSheet(new PlaylistScreen(_providers), false, true, QStringLiteral("livePlaylistSheet"));
+}
+
+void LiveVideoScreen::showRadioSheet()
+{
+    auto* radio = new AudioBroadcastScreen(_providers, _bridges.broadcast);
+    // Going live from here decides video the console's way.
+    radio->setGoLiveAction([this]() { toggleBroadcast(); });
+    _openSheet(radio, false, true, QStringLiteral("liveRadioSheet"));
 }
 
 }  // namespace vlm::app

@@ -83,6 +83,11 @@ AudioBroadcastScreen::~AudioBroadcastScreen()
     _closing = true;
 }
 
+void AudioBroadcastScreen::setGoLiveAction(std::function<void()> goLive)
+{
+    _goLiveAction = std::move(goLive);
+}
+
 void AudioBroadcastScreen::setVideoOutReader(std::function<bool()> readVideoOut)
 {
     _readVideoOut = std::move(readVideoOut);
@@ -142,7 +147,12 @@ void AudioBroadcastScreen::_buildWidgets()
         _advanced = !_advanced;
         _render();
     });
-    connect(_control, &BroadcastControlCard::goLiveToggled, this, [this]() { launch(_toggleBroadcast()); });
+    connect(_control, &BroadcastControlCard::goLiveToggled, this, [this]() {
+        if (_goLiveAction)
+            _goLiveAction();
+        else
+            launch(_toggleBroadcast());
+    });
     connect(_control, &BroadcastControlCard::pasteSetupRequested, this, [this]() { launch(_pasteStreamSetup()); });
 
     _advancedCard = new AdvancedConfigCard(viewModel);

@@ -51,6 +51,9 @@ public:
     void setVideoOutReader(std::function<bool()> readVideoOut);
     // Brings up the sound pads screen; the pad deck shows "Edit" only once it is given.
     void setOnOpenSoundPads(std::function<void()> onOpenSoundPads);
+    // What the go-live button runs in place of this page's own audio-only go-live; the live
+    // console's sheet hands its own, so going live from it decides video the console's way.
+    void setGoLiveAction(std::function<void()> goLive);
 
     bool isWideLayout() const { return _wide; }
     bool isAdvancedShown() const { return _advanced; }
@@ -95,6 +98,7 @@ private:
     BroadcastViewModel& _broadcast;
     AudioViewModel& _audio;
     std::function<bool()> _readVideoOut;
+    std::function<void()> _goLiveAction;
     bool _advanced = false;
     bool _wide = false;
     bool _layoutApplied = false;

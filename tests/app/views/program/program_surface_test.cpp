@@ -179,24 +179,28 @@ TEST(ProgramSurface, SourceKeysShareOneEntryPerAddressOrDevice)
     EXPECT_EQ(sourceKeyFor(sourceOf(""), false), "");
 }
 
-TEST(ProgramSurface, ProgramCameraCarriesThePillOnAirAndCellsDoNot)
+TEST(ProgramSurface, TheProgramCameraCarriesThePillOnTheMonitorOnlyAndCellsNever)
 {
-    ProgramScene scene(kGreen);
-    scene.snapshot.state.programLayoutMode = CameraPresetLayoutMode::sideBySide;
-    scene.snapshot.programLive = true;
-    const QImage frame = scene.frame();
-    auto hasRed = [&frame](int x0, int y0) {
-        for (int y = y0; y < y0 + 40; ++y)
-            for (int x = x0; x < x0 + 80; ++x) {
-                const QColor c = frame.pixelColor(x, y);
-                if (c.red() > 200 && c.green() < 140)
-                    return true;
-            }
-        return false;
-    };
-    // The LIVE pill in the program camera's top-left corner; the cell (green too) has none.
-    EXPECT_TRUE(hasRed(16, 16));
-    EXPECT_FALSE(hasRed(660, 16));
+    for (const bool isMonitor : {true, false}) {
+        ProgramScene scene(kGreen);
+        scene.snapshot.state.programLayoutMode = CameraPresetLayoutMode::sideBySide;
+        scene.snapshot.programLive = true;
+        scene.snapshot.showsStatusPill = isMonitor;
+        const QImage frame = scene.frame();
+        auto hasRed = [&frame](int x0, int y0) {
+            for (int y = y0; y < y0 + 40; ++y)
+                for (int x = x0; x < x0 + 80; ++x) {
+                    const QColor c = frame.pixelColor(x, y);
+                    if (c.red() > 200 && c.green() < 140)
+                        return true;
+                }
+            return false;
+        };
+        // The LIVE pill in the program camera's top-left corner of the monitor's picture, never
+        // in a frame that goes on air; the cell (green too) has none.
+        EXPECT_EQ(hasRed(16, 16), isMonitor) << isMonitor;
+        EXPECT_FALSE(hasRed(660, 16)) << isMonitor;
+    }
 }
 
 TEST(ProgramSurface, FailedSourcesDrawTheirCardOnAir)

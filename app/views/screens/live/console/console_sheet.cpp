@@ -1,0 +1,77 @@
+#include "console_sheet.h"
+
+#include "console_palette.h"
+#include "theme/view_style.h"
+#include "views/widgets/bottom_sheet.h"
+
+#include <QEvent>
+#include <QLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace vlm::app {
+
+namespace {
+
+constexpr double kTallShare = 0.92;
+
+// Keeps a tall sheet's panel at its share of the window as the window resizes.
+class TallPanel : public QObject {
+public:
+    TallPanel(QWidget* panel, QWidget* window) : QObject(panel), _panel(panel), _window(window)
+    {
+        window->installEventFilter(this);
+        _apply();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == _window && event->type() == QEvent::Resize)
+            _apply();
+        return false;
+    }
+
+private:
+    void _apply() { _panel->setFixedHeight(int(_window->height() * kTallShare)); }
+
+    QWidget* _panel;
+    QWidget* _window;
+};
+
+}  // namespace
+
+BottomSheet* openConsoleSheet(QWidget* context, QWidget* content, ConsoleSheetLook look, bool isTall, const QString& objectName)
+{
+    QWidget* body = content;
+    if (look == ConsoleSheetLook::dark) {
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+        auto* holder = new QWidget;
+        holder->setObjectName(QStringLiteral("consoleSheetContent"));
+        holder->setStyleSheet(QStringLiteral("QWidget#consoleSheetContent { background: transparent; }"));
+        auto* column = new QVBoxLayout(holder);
+        column->setContentsMargins(16, 4, 16, 24);
+        column->addWidget(content);
+        column->addStretch(1);
+        scroll->setWidget(holder);
+        scroll->viewport()->setAutoFillBackground(false);
+        body = scroll;
+    }
+    auto* sheet = new BottomSheet(context, body);
+    sheet->setObjectName(objectName);
+    QWidget* panel = sheet->panel();
+    const QRgb background = look == ConsoleSheetLook::dark ? ConsolePalette::kDarkSheet : ConsolePalette::kLightSheet;
+    panel->setStyleSheet(QStringLiteral("QWidget#bottomSheetPanel { background: %1;"
+                                        " border-top-left-radius: 24px; border-top-right-radius: 24px; }")
+                             .arg(ViewStyle::css(background)));
+    if (look == ConsoleSheetLook::dark)
+        panel->layout()->setContentsMargins(0, 16, 0, 0);
+    if (isTall)
+        new TallPanel(panel, context->window());
+    return sheet;
+}
+
+}  // namespace vlm::app

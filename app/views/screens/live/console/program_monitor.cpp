@@ -1,0 +1,157 @@
+#include "program_monitor.h"
+
+#include "console_palette.h"
+#include "l10n/app_localizations.h"
+#include "models/broadcast_vm_state.h"
+#include "program_info_chip.h"
+#include "viewmodels/camera/local_camera_view_model.h"
+#include "views/program/monitor/studio_monitor.h"
+#include "views/program/program_snapshot_source.h"
+#include "views/widgets/elided_label.h"
+#include "views/widgets/named_widgets.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace vlm::app {
+
+namespace {
+
+constexpr int kCaptionHeight = 40;
+constexpr int kChipInset = 10;
+// The snapshots are drawn at the size of the widest output the program goes out at.
+constexpr QSize kOutputSize(1280, 1280);
+
+// The caption's backdrop: 66 % black at the bottom, clear at the top.
+class CaptionBackdrop : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QLinearGradient gradient(0, 0, 0, height());
+        gradient.setColorAt(0, QColor(0, 0, 0, 0));
+        gradient.setColorAt(1, QColor(0, 0, 0, 168));
+        painter.fillRect(rect(), gradient);
+    }
+};
+
+}  // namespace
+
+ProgramMonitor::ProgramMonitor(LocalCameraViewModel& camera, const AudioViewModel& audio, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("liveProgramMonitor"));
+    setMinimumHeight(kMinimumHeight);
+    _monitor = new StudioMonitor(this);
+    NamedWidgets::put(NamedWidgets::kProgramOutputBoundary, _monitor);
+    _snapshots = new ProgramSnapshotSource(camera, this);
+    _snapshots->followAudio(audio);
+    _snapshots->setOutputSize(kOutputSize);
+    _snapshots->setShowsStatusPill(true);
+    _monitor->setSnapshot(_snapshots->current());
+    connect(_snapshots, &ProgramSnapshotSource::changed, this, [this]() { _monitor->setSnapshot(_snapshots->current()); });
+    connect(_monitor, &StudioMonitor::assignProgramSourceRequested, this, &ProgramMonitor::assignProgramSourceRequested);
+    connect(_monitor, &StudioMonitor::assignLayoutSlotRequested, this, &ProgramMonitor::assignLayoutSlotRequested);
+
+    _caption = new CaptionBackdrop(this);
+    _caption->setObjectName(QStringLiteral("liveProgramCaption"));
+    _caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* row = new QHBoxLayout(_caption);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->setSpacing(6);
+    auto* icon = new QLabel(_caption);
+    icon->setFixedSize(16, 16);
+    _captionIcon = icon;
+    row->addWidget(icon, 0, Qt::AlignBottom);
+    _captionText = new ElidedLabel(_caption);
+    _captionText->setStyleSheet(QStringLiteral("color: white; font-weight: 600;"));
+    row->addWidget(_captionText, 1, Qt::AlignBottom);
+
+    _aspectChip = new ProgramInfoChip(this);
+    _aspectChip->setObjectName(QStringLiteral("liveAspectChip"));
+    _onAirChip = new ProgramInfoChip(this);
+    _onAirChip->setObjectName(QStringLiteral("liveOnAirChip"));
+    _onAirChip->hide();
+}
+
+ProgramMonitor::~ProgramMonitor() = default;
+
+QString ProgramMonitor::aspectLabel(ProgramAspect aspect)
+{
+    switch (aspect) {
+    case ProgramAspect::portrait9x16:
+        return QStringLiteral("9:16");
+    case ProgramAspect::square1x1:
+        return QStringLiteral("1:1");
+    case ProgramAspect::landscape16x9:
+        break;
+    }
+    return QStringLiteral("16:9");
+}
+
+ProgramMonitor::Caption ProgramMonitor::captionOf(const LocalCameraVmState& camera, bool anyActive)
+{
+    if (!camera.programFx.programImagePath.empty())
+        return {GlyphIcon::Kind::brokenImage, AppLocalizations::copy(QStringLiteral("Program image"), QStringLiteral("ภาพนิ่งออกอากาศ"))};
+    if (const auto programCamera = camera.programCamera())
+        return {GlyphIcon::Kind::videocam, QString::fromStdString(programCamera->name)};
+    if (anyActive)
+        return {GlyphIcon::Kind::videocam,
+                AppLocalizations::copy(QStringLiteral("No program output"), QStringLiteral("ยังไม่มีภาพออกอากาศ"))};
+    return {GlyphIcon::Kind::touch,
+            AppLocalizations::copy(QStringLiteral("Tap to set the program source"), QStringLiteral("แตะเพื่อเลือกภาพออกอากาศ"))};
+}
+
+void ProgramMonitor::setStates(const LocalCameraVmState& camera, const BroadcastVmState& broadcast)
+{
+    const bool anyActive = broadcast.anyActive();
+    _snapshots->setBroadcastActive(anyActive);
+    const auto programNode = camera.programNode();
+    _monitor->setLive(programNode && programNode->liveEnabled);
+    const Caption caption = captionOf(camera, anyActive);
+    if (caption != _shownCaption || _captionText->fullText().isEmpty()) {
+        _shownCaption = caption;
+        static_cast<QLabel*>(_captionIcon)->setPixmap(GlyphIcon::pixmap(caption.icon, Qt::white, 16));
+        _captionText->setFullText(caption.text);
+    }
+    _aspectChip->setValues(aspectLabel(camera.programFx.aspect), std::nullopt);
+    const int liveCount = broadcast.liveCount();
+    _onAirChip->setVisible(liveCount > 0);
+    _onAirChip->setValues(AppLocalizations::copy(QStringLiteral("ON AIR · "), QStringLiteral("ออกอากาศ · ")) + QString::number(liveCount),
+                          GlyphIcon::Kind::broadcast, QColor::fromRgba(ConsolePalette::kRed));
+    _place();
+}
+
+QString ProgramMonitor::captionText() const
+{
+    return _captionText->fullText();
+}
+
+void ProgramMonitor::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    _place();
+}
+
+void ProgramMonitor::_place()
+{
+    _monitor->setGeometry(rect());
+    const QRect box = _monitor->pictureBox().toAlignedRect();
+    _caption->setGeometry(box.left(), box.bottom() + 1 - kCaptionHeight, box.width(), kCaptionHeight);
+    int right = box.right() + 1 - kChipInset;
+    for (ProgramInfoChip* chip : {_onAirChip, _aspectChip}) {
+        if (chip->isHidden())
+            continue;
+        const QSize size = chip->sizeHint();
+        chip->setGeometry(right - size.width(), box.top() + kChipInset, size.width(), size.height());
+        right -= size.width() + 6;
+    }
+    _caption->raise();
+    _aspectChip->raise();
+    _onAirChip->raise();
+}
+
+}  // namespace vlm::app
