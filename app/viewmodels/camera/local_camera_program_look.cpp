@@ -39,6 +39,16 @@ void LocalCameraViewModel::setProgramFx(ProgramFx fx)
     });
 }
 
+void LocalCameraViewModel::changeProgramFx(ProgramFxChanges changes)
+{
+    _afterLoad([this, changes]() {
+        ProgramFx fx = state().programFx.copyWith(changes);
+        if (fx == state().programFx)
+            return;
+        _publishProgramChange(state().copyWith({.programFx = std::move(fx)}), true);
+    });
+}
+
 void LocalCameraViewModel::setCaptureTarget(ProgramCaptureTarget target)
 {
     _afterLoad([this, target]() {

@@ -169,6 +169,9 @@ public:
 
     // The program look, layout and layout cells.
     void setProgramFx(ProgramFx fx);
+    // Replaces only the named fields of the look as it is when the change applies, so that
+    // changes made meanwhile elsewhere (a fade set while a dialog was open) are kept.
+    void changeProgramFx(ProgramFxChanges changes);
     void setCaptureTarget(ProgramCaptureTarget target);
     void addLowerThird(ProgramLowerThird lowerThird);
     void updateLowerThird(std::string id, bool shown);

@@ -252,5 +252,23 @@ TEST(LocalCameraProgramLook, SwapDoesNothingForCellsItCannotPutOnProgram)
     }
 }
 
+TEST(LocalCameraProgramLook, AChangeReplacesOnlyItsFieldsOfTheLookAsItIsThen)
+{
+    SceneMain fixture;
+    // A dialog opened on this look; the fade goes on elsewhere while it is open.
+    const ProgramFx opened = fixture.state().programFx;
+    fixture.viewModel->setProgramFx(opened.copyWith({.fadeToBlack = true, .slate = ProgramSlate::thanks}));
+    fixture.viewModel->changeProgramFx({.scoreboardEnabled = true, .teamAScore = 3});
+    const ProgramFx& now = fixture.state().programFx;
+    EXPECT_TRUE(now.fadeToBlack);
+    EXPECT_EQ(now.slate, ProgramSlate::thanks);
+    EXPECT_TRUE(now.scoreboardEnabled);
+    EXPECT_EQ(now.teamAScore, 3);
+    EXPECT_EQ(now, opened.copyWith({.fadeToBlack = true,
+                                    .slate = ProgramSlate::thanks,
+                                    .scoreboardEnabled = true,
+                                    .teamAScore = 3}));
+}
+
 }  // namespace
 }  // namespace vlm::app::test
