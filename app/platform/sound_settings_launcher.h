@@ -1,10 +1,6 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
-#include <optional>
-#include <utility>
+#include "platform/settings_programs.h"
 
 namespace vlm::app {
 

@@ -93,6 +93,8 @@ public:
     static std::int64_t backOffDelayMs(int failuresBefore);
 
     bool isLoaded() const { return _loaded; }
+    // Now on the clock of the nodes' lastSeenMs: ages read against it agree with the view model's.
+    std::int64_t clockMs() const { return _now(); }
 
     // Publishes next; a listener of changed() finds in changedFields() what differs from before.
     void setState(LocalCameraVmState next);

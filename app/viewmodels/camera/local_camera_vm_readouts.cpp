@@ -73,4 +73,28 @@ int LocalCameraVmState::pairedNodeCount() const
     return static_cast<int>(paired) + (localMainNode() ? 1 : 0);
 }
 
+std::optional<LocalCameraPairingTicket> LocalCameraVmState::localPairingTicket() const
+{
+    if (localAddress.empty())
+        return std::nullopt;
+    LocalCameraPairingTicket ticket;
+    ticket.host = localAddress;
+    ticket.pairingCode = pairingCode;
+    ticket.nodeId = localNodeId;
+    ticket.name = localNodeName;
+    return ticket;
+}
+
+std::optional<ControllerJoinTicket> LocalCameraVmState::controllerJoinTicket() const
+{
+    if (role != LocalCameraRole::main || localAddress.empty() || joinToken.empty())
+        return std::nullopt;
+    ControllerJoinTicket ticket;
+    ticket.host = localAddress;
+    ticket.nodeId = localNodeId;
+    ticket.name = localNodeName;
+    ticket.token = joinToken;
+    return ticket;
+}
+
 }  // namespace vlm::app

@@ -2,7 +2,9 @@
 
 #include "models/camera/camera_enums.h"
 #include "models/camera/camera_preset.h"
+#include "models/camera/controller_join_ticket.h"
 #include "models/camera/local_camera_node.h"
+#include "models/camera/local_camera_pairing_ticket.h"
 #include "models/camera/local_camera_quick_preset.h"
 #include "models/camera/local_camera_source.h"
 #include "models/camera/program_fx.h"
@@ -131,6 +133,11 @@ struct LocalCameraVmState {
     // By address, then id; the local main node first.
     std::vector<LocalCameraNode> visibleNodes() const;
     int pairedNodeCount() const;
+    // This device as a node offers itself for pairing: none while no LAN address is known.
+    std::optional<LocalCameraPairingTicket> localPairingTicket() const;
+    // The Main's invitation to a camera application: only in the main role, with a LAN address
+    // and a join token.
+    std::optional<ControllerJoinTicket> controllerJoinTicket() const;
 
     // The quick slot at the index of presetSlots, or an empty slot with that index.
     LocalCameraQuickPreset presetSlot(int index) const;

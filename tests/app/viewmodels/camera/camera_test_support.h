@@ -181,6 +181,7 @@ struct CameraFixture {
         environment.hostName = [this]() { return hostName; };
         environment.tickInterval = std::chrono::milliseconds(20);
         environment.pairingTimers = pairingTimers;
+        environment.cameraBackend = cameraBackend;
         viewModel = std::make_unique<LocalCameraViewModel>(
             transport, [this](bool enabled) { micCalls.push_back(enabled); }, preferences, environment);
     }
@@ -207,6 +208,8 @@ struct CameraFixture {
     QString hostName = QStringLiteral("studio-pc");
     // Qt's timers unless a test sets its own before create().
     TimerScheduler* pairingTimers = nullptr;
+    // The system's cameras unless a test sets its own before create().
+    CameraBackend* cameraBackend = nullptr;
     std::vector<bool> micCalls;
     std::unique_ptr<LocalCameraViewModel> viewModel;
 };
