@@ -101,7 +101,7 @@ TEST_F(ConsoleWiringTest, TheConsolesButtonsOpenTheRealSheetsOnTheDarkSheet)
     }
 }
 
-TEST_F(ConsoleWiringTest, TheMenuSheetOpensOnSourcesWithTheQuickSwitchOfTheCameras)
+TEST_F(ConsoleWiringTest, TheMenuSheetIsTallAndOpensOnSourcesEachTime)
 {
     beMainWithCameras(2);
     LiveVideoScreen& console = makeConsole(1280);
@@ -112,6 +112,12 @@ TEST_F(ConsoleWiringTest, TheMenuSheetOpensOnSourcesWithTheQuickSwitchOfTheCamer
         auto* stack = sheet->findChild<SecondaryStack*>();
         ASSERT_NE(stack, nullptr);
         EXPECT_EQ(stack->tab(), 0) << "opening " << time;
+        // Tall: 92 % of the window, standing on its bottom edge.
+        pumpEvents(20);
+        QWidget* panel = qobject_cast<BottomSheet*>(sheet)->panel();
+        const QRect placed(panel->mapTo(console.window(), QPoint(0, 0)), panel->size());
+        EXPECT_NEAR(placed.height(), 0.92 * console.window()->height(), 1);
+        EXPECT_EQ(placed.bottom(), console.window()->height() - 1);
         stack->setTab(2);
         closeSheets();
     }
