@@ -68,6 +68,8 @@ ProgramMonitor::ProgramMonitor(LocalCameraViewModel& camera, const AudioViewMode
     row->addWidget(icon, 0, Qt::AlignBottom);
     _captionText = new ElidedLabel(_caption);
     _captionText->setStyleSheet(QStringLiteral("color: white; font-weight: 600;"));
+    // Camera names are typed by people: never markup.
+    _captionText->setTextFormat(Qt::PlainText);
     row->addWidget(_captionText, 1, Qt::AlignBottom);
 
     _aspectChip = new ProgramInfoChip(this);
