@@ -9,8 +9,7 @@ namespace vlm::app {
 class LocalCameraViewModel;
 
 // Opens the connect-camera sheet over context's window and completes when it closes. The
-// camera view model is the studio's, found through the window's root.
-QCoro::Task<> showConnectCameraSheet(QWidget* context);
+// caller hands in the studio's camera view model (screens do not reach the window's root).
 QCoro::Task<> showConnectCameraSheet(QWidget* context, LocalCameraViewModel& camera);
 
 }  // namespace vlm::app

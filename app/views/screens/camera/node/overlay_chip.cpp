@@ -5,6 +5,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 
 namespace vlm::app {
 
@@ -12,24 +14,12 @@ namespace {
 
 constexpr int kChipIconSize = 16;
 
-QString chipRgba(const QColor& color, double alpha)
-{
-    return QStringLiteral("chipRgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(static_cast<int>(alpha * 255));
-}
-
 }  // namespace
 
 OverlayChip::OverlayChip(const QString& label, std::optional<GlyphIcon::Kind> icon, const QColor& color,
                          QWidget* parent)
     : QFrame(parent), _color(color)
 {
-    setObjectName(QStringLiteral("overlayChip"));
-    setStyleSheet(QStringLiteral("QFrame#overlayChip { background: %1; border: 1px solid %2; border-radius: 14px; }")
-                      .arg(chipRgba(Qt::black, 0.45), chipRgba(color, 0.70)));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 4, 12, 4);
     row->setSpacing(6);
@@ -57,6 +47,20 @@ void OverlayChip::setLabel(const QString& label)
 QString OverlayChip::label() const
 {
     return _label->fullText();
+}
+
+void OverlayChip::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath outline;
+    outline.addRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+    painter.fillPath(outline, QColor(0, 0, 0, 115));
+    QColor border = _color;
+    border.setAlphaF(0.7);
+    painter.setPen(QPen(border, 1));
+    painter.drawPath(outline);
 }
 
 }  // namespace vlm::app

@@ -24,6 +24,9 @@ public:
     QString label() const;
     QColor color() const { return _color; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     ElidedLabel* _label = nullptr;
     QColor _color;
