@@ -169,7 +169,8 @@ TEST_F(GoLiveFlowTest, ChannelsEndingByThemselvesStopProgramVideoAndAGoLiveThatS
     }
     broadcast().setState(ended);
     ASSERT_TRUE(waitUntil([&]() { return !broadcastBridge.programVideoActive(); }));
-    pumpEvents(20);
+    // The second stop waits for the host's answer to the first.
+    waitUntil([&]() { return broadcastCalls().size() >= 2; });
     EXPECT_EQ(broadcastCalls(), (std::vector<std::string>{"stopProgramVideo", "stopScreenCapture"}));
 
     // No channel enabled: nothing starts, so neither video nor the screen capture stays on.

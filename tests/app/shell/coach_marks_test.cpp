@@ -196,7 +196,7 @@ TEST_F(CoachMarksTest, ATourThatSurvivesAScreenSwitchKeepsRunningAndAWindowGoneM
     // A switch the user did not make (a console action) leaves the tour on top.
     qobject_cast<LiveVideoScreen*>(shell->liveScreen())->openMenu();
     pumpEvents(20);
-    QMetaObject::invokeMethod(shell->findChild<QPushButton*>(QStringLiteral("liveOpenPlaylist")), "click");
+    QMetaObject::invokeMethod(shell->findChild<QPushButton*>(QStringLiteral("radioOpenPlaylist")), "click");
     ASSERT_TRUE(waitUntil([&]() { return shell->selected() == NavId::playlist; }));
     pumpEvents(200);
     ASSERT_NE(overlay(), nullptr);

@@ -1,5 +1,6 @@
 #include "shell_fixture.h"
 #include "views/screens/live/live_video_screen.h"
+#include "views/screens/live/parts/menu/secondary_stack.h"
 #include "views/program/program_frame_tap.h"
 #include "views/shell/desktop_nav_item.h"
 #include "views/shell/desktop_navigation_pane.h"
@@ -344,26 +345,34 @@ TEST_F(DesktopShellTest, BecomingTheActiveApplicationAsksForAReconcile)
 TEST_F(DesktopShellTest, TheConsolesActionsSwitchDestinations)
 {
     struct Case {
+        int menuTab;
         QString button;
         NavId destination;
     };
-    for (const Case& check : {Case{QStringLiteral("liveOpenRadio"), NavId::radio},
-                              Case{QStringLiteral("liveOpenPlaylist"), NavId::playlist},
-                              Case{QStringLiteral("liveOpenSoundPads"), NavId::soundPads},
-                              Case{QStringLiteral("liveOpenRecordings"), NavId::record}}) {
+    for (const Case& check : {Case{1, QStringLiteral("radioOpenRadio"), NavId::radio},
+                              Case{1, QStringLiteral("radioOpenPlaylist"), NavId::playlist},
+                              Case{1, QStringLiteral("openPlaylistButton"), NavId::playlist},
+                              Case{1, QStringLiteral("deckOpenSoundPads"), NavId::soundPads},
+                              Case{2, QStringLiteral("recordFiles"), NavId::record}}) {
         makeShell();
         // The console reaches the other destinations through its menu sheet.
         auto* console = qobject_cast<LiveVideoScreen*>(shell->liveScreen());
         ASSERT_NE(console, nullptr);
         console->openMenu();
         pumpEvents(20);
-        auto* button = shell->findChild<QWidget*>(check.button);
+        auto* menu = shell->findChild<QWidget*>(QStringLiteral("liveMenuSheet"));
+        ASSERT_NE(menu, nullptr);
+        auto* stack = menu->findChild<SecondaryStack*>();
+        ASSERT_NE(stack, nullptr);
+        stack->setTab(check.menuTab);
+        pumpEvents(20);
+        auto* button = menu->findChild<QWidget*>(check.button);
         ASSERT_NE(button, nullptr) << check.button.toStdString();
         clickWidget(button);
+        pumpEvents(20);
         EXPECT_EQ(shell->selected(), check.destination) << check.button.toStdString();
         ASSERT_NE(shell->pane(), nullptr);
         EXPECT_TRUE(shell->pane()->item(check.destination)->isSelected());
-        pumpEvents(20);
         EXPECT_EQ(shell->findChild<QWidget*>(QStringLiteral("liveMenuSheet")), nullptr) << "the menu closed";
     }
 }

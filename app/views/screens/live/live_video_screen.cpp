@@ -8,12 +8,16 @@
 #include "console/broadcast_snacks.h"
 #include "console/go_live_flow.h"
 #include "console/go_live_question.h"
-#include "console/stand_ins/fx_sheet_stand_in.h"
-#include "console/stand_ins/layout_toolbar_stand_in.h"
-#include "console/stand_ins/program_pickers_stand_in.h"
-#include "console/stand_ins/secondary_stack_stand_in.h"
-#include "console/stand_ins/sources_pane_stand_in.h"
 #include "console/transport_rail.h"
+#include "fx/editors/fx_text_dialog.h"
+#include "fx/editors/lower_third_dialog.h"
+#include "fx/editors/scoreboard_dialog.h"
+#include "fx/show_fx_sheet.h"
+#include "parts/layout/layout_toolbar.h"
+#include "parts/menu/secondary_stack.h"
+#include "parts/pickers/assign_layout_slot.h"
+#include "parts/pickers/assign_program_source.h"
+#include "parts/sources/sources_pane.h"
 #include "platform/broadcast_bridge.h"
 #include "platform/preferences.h"
 #include "theme/view_style.h"
@@ -23,9 +27,13 @@
 #include "viewmodels/broadcast_view_model.h"
 #include "viewmodels/camera/local_camera_view_model.h"
 #include "viewmodels/recording_view_model.h"
+#include "views/screens/camera/connect/show_connect_camera_sheet.h"
+#include "views/screens/camera/manager/camera_source_dialog.h"
+#include "views/screens/playlist/music_card.h"
 #include "views/screens/playlist/playlist_screen.h"
 #include "views/screens/radio/audio_broadcast_screen.h"
 #include "views/screens/recordings/recordings_screen.h"
+#include "views/screens/sound_pads/sound_pad_deck.h"
 #include "views/screens/sound_pads/sound_pads_screen.h"
 #include "views/tour/coach_marks.h"
 #include "views/widgets/bottom_sheet.h"
@@ -108,10 +116,12 @@ LiveVideoScreen::LiveVideoScreen(ProviderContainer& providers, Bridges bridges, 
     consoleActions.onOpenRecordings = [this]() { showRecordingsSheet(); };
     consoleActions.onOpenLayout = [this]() { showLayoutSheet(); };
     consoleActions.onOpenFx = [this]() { showFxSheet(); };
-    consoleActions.onAssignProgramSource = [this]() { showProgramPickerStandIn(this); };
-    consoleActions.onAssignLayoutSlot = [this](int) { showProgramPickerStandIn(this); };
+    consoleActions.onAssignProgramSource = [this, &camera]() { launch(assignProgramSource(this, camera, camera.state())); };
+    consoleActions.onAssignLayoutSlot = [this, &camera](int slot) {
+        launch(assignLayoutSlot(this, camera, camera.state(), slot));
+    };
     _console = new DirectorConsole(camera, audio, bridges.broadcast.isProgramVideoSupported(), std::move(consoleActions), this);
-    _sources = new SourcesPaneStandIn([this]() { runScreenAction(_actions.onOpenCameraManager); }, this);
+    _sources = new SourcesPane(camera, _sourcesActions(), new MusicCard(providers, [this]() { showPlaylistSheet(); }), this);
     NamedWidgets::put(NamedWidgets::kCoachSources, _sources);
 
     _pages = new QStackedLayout(this);
@@ -157,6 +167,35 @@ LiveVideoScreen::LiveVideoScreen(ProviderContainer& providers, Bridges bridges, 
 }
 
 LiveVideoScreen::~LiveVideoScreen() = default;
+
+SourcesPane::Actions LiveVideoScreen::_sourcesActions()
+{
+    auto& camera = _providers.read<LocalCameraViewModel>();
+    const auto connectCamera = [&camera](QWidget* context) { launch(showConnectCameraSheet(context, camera)); };
+    SourcesPane::Actions actions;
+    actions.openMenu = [this]() { openMenu(); };
+    actions.openCameraManager = [this]() { runScreenAction(_actions.onOpenCameraManager); };
+    actions.refresh = [&camera]() { launch(camera.refreshDiscovery()); };
+    // Whether a broadcast runs is read when the scene starts: it keeps the aspect of a live show.
+    actions.startScene = [this, &camera](const std::string& sceneId) {
+        launch(camera.startPresetLive(sceneId, _providers.read<BroadcastViewModel>().state().anyActive()));
+    };
+    actions.connectCamera = connectCamera;
+    actions.cameraDialog = [](QWidget* context, std::optional<LocalCameraSource> source) {
+        return CameraSourceDialog::ask(context, std::move(source));
+    };
+    actions.assetEditors.editLowerThird = [](QWidget* context, ProgramLowerThird lowerThird) {
+        return LowerThirdDialog::ask(context, std::move(lowerThird));
+    };
+    actions.assetEditors.editScoreboard = [](QWidget* context, ProgramFx fx) {
+        return ScoreboardDialog::ask(context, std::move(fx));
+    };
+    actions.assetEditors.editText = [](QWidget* context, QString title, QString initial, QString hint) {
+        return FxTextDialog::ask(context, std::move(title), std::move(initial), std::move(hint));
+    };
+    actions.assetEditors.connectCamera = connectCamera;
+    return actions;
+}
 
 QWidget* LiveVideoScreen::goLiveControl() const
 {
@@ -279,39 +318,56 @@ BottomSheet* LiveVideoScreen::_openSheet(QWidget* content, bool isDark, bool isT
 {
     BottomSheet* sheet =
         openConsoleSheet(this, content, isDark ? ConsoleSheetLook::dark : ConsoleSheetLook::light, isTall, objectName);
+    _refocusAfter(sheet);
+    return sheet;
+}
+
+void LiveVideoScreen::_refocusAfter(QObject* sheet)
+{
     // The digits cut again once the sheet is gone.
     connect(sheet, &QObject::destroyed, this, [this]() {
         if (isVisible() && !QApplication::activePopupWidget())
             setFocus();
     });
-    return sheet;
 }
 
 void LiveVideoScreen::openMenu()
 {
-    auto menu = std::make_shared<QPointer<BottomSheet>>();
-    // A way to another screen leaves the menu behind it closed.
-    const auto closingMenu = [menu](std::function<void()> action) {
-        return [menu, action = std::move(action)]() {
-            if (*menu)
-                (*menu)->dismiss();
-            runScreenAction(action);
-        };
-    };
-    *menu = _openSheet(new SecondaryStackStandIn({closingMenu(_actions.onOpenCameraManager), closingMenu(_actions.onOpenRadio),
-                                                  closingMenu(_actions.onOpenPlaylist), closingMenu(_actions.onOpenRecordings),
-                                                  closingMenu(_actions.onOpenSoundPads), [this]() { toggleBroadcast(); }}),
-                       true, true, QStringLiteral("liveMenuSheet"));
+    auto& camera = _providers.read<LocalCameraViewModel>();
+    auto& recording = _providers.read<RecordingViewModel>();
+    SecondaryStack::Actions actions;
+    actions.openCameraManager = _actions.onOpenCameraManager;
+    actions.openRadio = _actions.onOpenRadio;
+    actions.openPlaylist = _actions.onOpenPlaylist;
+    actions.openRecordings = _actions.onOpenRecordings;
+    actions.openSoundPads = _actions.onOpenSoundPads;
+    actions.toggleRecording = [&recording]() { launch(recording.toggle()); };
+    actions.openPermissionSettings = [&recording]() { recording.openPermissionSettings(); };
+    actions.setRole = [&camera](LocalCameraRole role) { launch(camera.setRole(role)); };
+    actions.refreshDiscovery = [&camera]() { launch(camera.refreshDiscovery()); };
+    actions.toggleBroadcast = [this]() { toggleBroadcast(); };
+    actions.quickSlots = QuickPresetCard::Actions::forCamera(camera);
+    ProviderContainer& providers = _providers;
+    launch(showMenuSheet(
+        this, {camera, _providers.read<BroadcastViewModel>(), _providers.read<AudioViewModel>(), recording}, std::move(actions),
+        [&providers](std::function<void()> onOpen) { return new MusicCard(providers, std::move(onOpen)); },
+        [&providers](std::function<void()> onOpen) { return new SoundPadDeck(providers, std::move(onOpen)); }));
+    // The newest of that name: one just dismissed may still wait for its deletion.
+    const QList<BottomSheet*> menus = window()->findChildren<BottomSheet*>(QStringLiteral("liveMenuSheet"));
+    if (!menus.isEmpty())
+        _refocusAfter(menus.last());
 }
 
 void LiveVideoScreen::showFxSheet()
 {
-    showFxSheetStandIn(this);
+    FxToolbar* toolbar = vlm::app::showFxSheet(
+        this, {&_providers.read<LocalCameraViewModel>(), &_providers.read<BroadcastViewModel>(), &_bridges.broadcast});
+    _refocusAfter(toolbar);
 }
 
 void LiveVideoScreen::showLayoutSheet()
 {
-    _openSheet(new LayoutToolbarStandIn, true, false, QStringLiteral("liveLayoutSheet"));
+    _openSheet(new LayoutToolbar(_providers.read<LocalCameraViewModel>()), true, false, QStringLiteral("liveLayoutSheet"));
 }
 
 void LiveVideoScreen::showRecordingsSheet()

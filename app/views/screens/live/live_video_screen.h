@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/broadcast_vm_state.h"
+#include "views/screens/live/parts/sources/sources_pane.h"
 #include "viewmodels/camera/remote_node_map.h"
 
 #include <QWidget>
@@ -63,7 +64,7 @@ public:
 
     bool isWide() const { return _isWide; }
     DirectorConsole* directorConsole() const { return _console; }
-    QWidget* sourcesPane() const { return _sources; }
+    SourcesPane* sourcesPane() const { return _sources; }
     QWidget* goLiveControl() const;
     GoLiveFlow* goLiveFlow() const { return _goLive; }
     bool coachMarksScheduled() const { return _coachMarksScheduled; }
@@ -81,7 +82,9 @@ private:
     void _onBroadcastPublished();
     void _maybeScheduleCoachMarks();
     void _toggleChannel(const QString& channelId);
+    SourcesPane::Actions _sourcesActions();
     BottomSheet* _openSheet(QWidget* content, bool isDark, bool isTall, const QString& objectName);
+    void _refocusAfter(QObject* sheet);
 
     ProviderContainer& _providers;
     Bridges _bridges;
@@ -89,7 +92,7 @@ private:
     GoLiveFlow* _goLive = nullptr;
     CameraFoundNotice* _cameraFound = nullptr;
     DirectorConsole* _console = nullptr;
-    QWidget* _sources = nullptr;
+    SourcesPane* _sources = nullptr;
     QStackedLayout* _pages = nullptr;
     QScrollArea* _sourcesScroll = nullptr;
     QScrollArea* _consoleScroll = nullptr;

@@ -109,7 +109,8 @@ void OverlayScrim::_place()
     const QSize hint = _panel->sizeHint().expandedTo(_panel->minimumSizeHint());
     if (_placement == Placement::bottom) {
         const int width = std::min(this->width(), kSheetMaxWidth);
-        const int height = std::min(hint.height(), this->height());
+        // A sheet that asks for a share of the window says so with its minimum height.
+        const int height = std::min(std::max(hint.height(), _panel->minimumHeight()), this->height());
         _panel->setGeometry((this->width() - width) / 2, this->height() - height, width, height);
         return;
     }

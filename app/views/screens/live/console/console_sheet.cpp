@@ -4,6 +4,7 @@
 #include "theme/view_style.h"
 #include "views/widgets/bottom_sheet.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLayout>
 #include <QScrollArea>
@@ -33,7 +34,12 @@ protected:
     }
 
 private:
-    void _apply() { _panel->setFixedHeight(int(_window->height() * kTallShare)); }
+    void _apply()
+    {
+        _panel->setFixedHeight(int(_window->height() * kTallShare));
+        // The sheet places its panel again when the panel asks for a new layout.
+        QCoreApplication::postEvent(_panel, new QEvent(QEvent::LayoutRequest));
+    }
 
     QWidget* _panel;
     QWidget* _window;

@@ -7,10 +7,10 @@
 #include "models/recording_vm_state.h"
 #include "program_monitor.h"
 #include "role_setup.h"
-#include "stand_ins/aspect_quick_bar_stand_in.h"
 #include "transport_rail.h"
 #include "util/launch_task.h"
 #include "viewmodels/camera/local_camera_view_model.h"
+#include "views/screens/live/parts/layout/aspect_quick_bar.h"
 #include "views/widgets/named_widgets.h"
 
 #include <QVBoxLayout>
@@ -71,7 +71,7 @@ DirectorConsole::DirectorConsole(LocalCameraViewModel& camera, const AudioViewMo
     });
     column->addWidget(_monitor, 1);
     column->addSpacing(8);
-    _aspectBar = new AspectQuickBarStandIn(this);
+    _aspectBar = new AspectQuickBar([this](ProgramAspect aspect) { _camera.changeProgramFx({.aspect = aspect}); }, this);
     column->addWidget(_aspectBar);
     column->addSpacing(12);
     _modeCard = new BroadcastModeCard(this);
@@ -111,11 +111,6 @@ DirectorConsole::DirectorConsole(LocalCameraViewModel& camera, const AudioViewMo
     column->addWidget(_toolbar);
 }
 
-QWidget* DirectorConsole::aspectBar() const
-{
-    return _aspectBar;
-}
-
 void DirectorConsole::setStates(const LocalCameraVmState& camera, const BroadcastVmState& broadcast,
                                 const RecordingVmState& recording)
 {
@@ -131,8 +126,11 @@ void DirectorConsole::setStates(const LocalCameraVmState& camera, const Broadcas
     if (isOff)
         return;
     _monitor->setStates(camera, broadcast);
-    if (isMain)
+    if (isMain) {
         _modeCard->setState(broadcast);
+        _aspectBar->setAspect(camera.programFx.aspect);
+        _aspectBar->setLocked(broadcast.anyActive());
+    }
 
     TransportRailValues rail;
     rail.isRecording = recording.isRecording;

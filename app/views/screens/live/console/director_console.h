@@ -8,7 +8,7 @@ class QVBoxLayout;
 
 namespace vlm::app {
 
-class AspectQuickBarStandIn;
+class AspectQuickBar;
 class AudioViewModel;
 class BroadcastModeCard;
 class LiveBottomToolbar;
@@ -57,7 +57,7 @@ public:
     BroadcastModeCard* modeCard() const { return _modeCard; }
     TransportRail* rail() const { return _rail; }
     LiveBottomToolbar* toolbar() const { return _toolbar; }
-    QWidget* aspectBar() const;
+    AspectQuickBar* aspectBar() const { return _aspectBar; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -73,7 +73,7 @@ private:
     LivePaneHeader* _header = nullptr;
     RoleSetup* _roleSetup = nullptr;
     ProgramMonitor* _monitor = nullptr;
-    AspectQuickBarStandIn* _aspectBar = nullptr;
+    AspectQuickBar* _aspectBar = nullptr;
     BroadcastModeCard* _modeCard = nullptr;
     TransportRail* _rail = nullptr;
     LiveBottomToolbar* _toolbar = nullptr;

@@ -11,7 +11,7 @@ namespace vlm::app {
 namespace {
 
 constexpr int kHeight = 34;
-constexpr int kIconSide = 16;
+constexpr int kPillIconSide = 16;
 constexpr int kBadgeSide = 18;
 
 QFont pillFont(bool isSelected)
@@ -40,7 +40,7 @@ QString FxTabPill::_badgeText() const
 QSize FxTabPill::sizeHint() const
 {
     const QFontMetrics metrics(pillFont(_isSelected));
-    int width = 14 + kIconSide + 6 + metrics.horizontalAdvance(text()) + 14;
+    int width = 14 + kPillIconSide + 6 + metrics.horizontalAdvance(text()) + 14;
     if (showsCountBadge())
         width += 6 + std::max(kBadgeSide, QFontMetrics(AppTheme::font(TextRole::labelSmall, 700))
                                                   .horizontalAdvance(_badgeText()) + 8);
@@ -63,8 +63,8 @@ void FxTabPill::paintEvent(QPaintEvent*)
         painter.drawPath(shape);
     }
     qreal x = body.left() + 13;
-    GlyphIcon::paint(painter, _icon, textColor, QRectF(x, body.center().y() - kIconSide / 2.0, kIconSide, kIconSide));
-    x += kIconSide + 6;
+    GlyphIcon::paint(painter, _icon, textColor, QRectF(x, body.center().y() - kPillIconSide / 2.0, kPillIconSide, kPillIconSide));
+    x += kPillIconSide + 6;
     painter.setFont(pillFont(_isSelected));
     painter.setPen(textColor);
     const int textWidth = painter.fontMetrics().horizontalAdvance(text());

@@ -1,24 +1,19 @@
 #include "show_fx_sheet.h"
 
+#include "views/screens/live/console/console_palette.h"
 #include "views/widgets/bottom_sheet.h"
 
 namespace vlm::app {
-
-namespace {
-
-constexpr QRgb kSheetColor = 0xFF15171C;
-
-}  // namespace
 
 FxToolbar* showFxSheet(QWidget* context, FxModels models)
 {
     auto* toolbar = new FxToolbar(models);
     auto* sheet = new BottomSheet(context, toolbar);
     sheet->setObjectName(QStringLiteral("fxSheet"));
-    // The Effects sheet is dark, like the console it sits on.
+    // The console's dark tool sheet; the toolbar scrolls its own rows.
     sheet->panel()->setStyleSheet(QStringLiteral("QWidget#bottomSheetPanel { background: %1;"
                                                  " border-top-left-radius: 24px; border-top-right-radius: 24px; }")
-                                      .arg(QColor::fromRgba(kSheetColor).name()));
+                                      .arg(QColor::fromRgba(ConsolePalette::kDarkSheet).name()));
     return toolbar;
 }
 

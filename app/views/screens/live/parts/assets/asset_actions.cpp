@@ -90,9 +90,9 @@ QCoro::Task<> resizeAsset(QWidget* context, LocalCameraViewModel& camera, AssetS
     case AssetSpec::Kind::scoreboard: {
         if (!editors.editScoreboard)
             co_return;
-        const std::optional<ProgramFx> edited = co_await editors.editScoreboard(context, fx);
+        const std::optional<ProgramFxChanges> edited = co_await editors.editScoreboard(context, fx);
         if (edited && mounted)
-            camera.setProgramFx(*edited);
+            changeProgramLook(camera, *edited);
         co_return;
     }
     case AssetSpec::Kind::logo:

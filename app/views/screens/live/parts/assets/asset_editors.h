@@ -16,7 +16,8 @@ namespace vlm::app {
 // the edited value, or nothing when cancelled. An editor left out opens nothing.
 struct AssetEditors {
     std::function<QCoro::Task<std::optional<ProgramLowerThird>>(QWidget*, ProgramLowerThird)> editLowerThird;
-    std::function<QCoro::Task<std::optional<ProgramFx>>(QWidget*, ProgramFx)> editScoreboard;
+    // The scoreboard's fields that changed, applied to the look as it is when the editor closes.
+    std::function<QCoro::Task<std::optional<ProgramFxChanges>>(QWidget*, ProgramFx)> editScoreboard;
     // Title, initial text and hint; the text as typed.
     std::function<QCoro::Task<std::optional<QString>>(QWidget*, QString, QString, QString)> editText;
     std::function<void(QWidget*)> connectCamera;

@@ -8,10 +8,10 @@
 #include "views/screens/live/parts/menu/lan_role_card.h"
 #include "views/screens/live/parts/menu/segmented_tabs.h"
 #include "views/screens/live/parts/menu/live_session_card.h"
+#include "views/screens/live/console/console_sheet.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/overlay/overlay_answer.h"
 
-#include <QScrollArea>
 #include <QTimer>
 #include <qcoro/qcorotimer.h>
 #include <QStackedLayout>
@@ -38,7 +38,8 @@ QWidget* menuPage(QWidget* parent, std::initializer_list<QWidget*> cards)
 
 }  // namespace
 
-SecondaryStack::SecondaryStack(States states, Actions actions, QWidget* musicCard, QWidget* soundPadDeck, QWidget* parent)
+SecondaryStack::SecondaryStack(States states, Actions actions, const CardMaker& makeMusicCard,
+                               const CardMaker& makeSoundPadDeck, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("secondaryStack"));
@@ -66,6 +67,8 @@ SecondaryStack::SecondaryStack(States states, Actions actions, QWidget* musicCar
     auto* pagesHost = new QWidget(this);
     _pages = new QStackedLayout(pagesHost);
     _pages->addWidget(menuPage(pagesHost, {_role, quick}));
+    QWidget* musicCard = makeMusicCard ? makeMusicCard(_leaving(actions.openPlaylist)) : nullptr;
+    QWidget* soundPadDeck = makeSoundPadDeck ? makeSoundPadDeck(_leaving(actions.openSoundPads)) : nullptr;
     _pages->addWidget(menuPage(pagesHost, {musicCard, soundPadDeck, _radio}));
     _pages->addWidget(menuPage(pagesHost, {_record, _session}));
     column->addWidget(pagesHost, 1);
@@ -119,16 +122,10 @@ void SecondaryStack::setTab(int index)
 }
 
 QCoro::Task<> showMenuSheet(QWidget* context, SecondaryStack::States states, SecondaryStack::Actions actions,
-                            QWidget* musicCard, QWidget* soundPadDeck)
+                            SecondaryStack::CardMaker makeMusicCard, SecondaryStack::CardMaker makeSoundPadDeck)
 {
-    auto* content = new QScrollArea;
-    content->setObjectName(QStringLiteral("menuSheet"));
-    content->setWidgetResizable(true);
-    content->setFrameShape(QFrame::NoFrame);
-    auto* stack = new SecondaryStack(states, std::move(actions), musicCard, soundPadDeck);
-    stack->setContentsMargins(16, 4, 16, 24);
-    content->setWidget(stack);
-    auto* sheet = new BottomSheet(context, content);
+    auto* stack = new SecondaryStack(states, std::move(actions), makeMusicCard, makeSoundPadDeck);
+    BottomSheet* sheet = openConsoleSheet(context, stack, ConsoleSheetLook::dark, true, QStringLiteral("liveMenuSheet"));
     auto next = std::make_shared<std::function<void()>>();
     QObject::connect(stack, &SecondaryStack::leaveWith, sheet, [sheet, next](const std::function<void()>& action) {
         *next = action;

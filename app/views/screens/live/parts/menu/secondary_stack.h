@@ -50,8 +50,13 @@ public:
         const StateNotifier<RecordingVmState>& recording;
     };
 
-    // The music card and the sound pad deck come made by their owners (either may be null).
-    SecondaryStack(States states, Actions actions, QWidget* musicCard, QWidget* soundPadDeck, QWidget* parent = nullptr);
+    // Makes a card of another owner, given the action that leaves the sheet for that card's screen.
+    using CardMaker = std::function<QWidget*(std::function<void()> onOpen)>;
+
+    // The music card (with the playlist action) and the sound pad deck (with the sound pads
+    // action) are made by their owners; either maker may be left out.
+    SecondaryStack(States states, Actions actions, const CardMaker& makeMusicCard, const CardMaker& makeSoundPadDeck,
+                   QWidget* parent = nullptr);
 
     int tab() const;
     void setTab(int index);
@@ -76,8 +81,9 @@ private:
     LiveSessionCard* _session = nullptr;
 };
 
-// The menu sheet: opens on "Sources" each time, and closes before any action that leaves it.
+// The menu sheet, the console's dark tall sheet named "liveMenuSheet": opens on "Sources" each
+// time, and closes before any action that leaves it.
 QCoro::Task<> showMenuSheet(QWidget* context, SecondaryStack::States states, SecondaryStack::Actions actions,
-                            QWidget* musicCard, QWidget* soundPadDeck);
+                            SecondaryStack::CardMaker makeMusicCard, SecondaryStack::CardMaker makeSoundPadDeck);
 
 }  // namespace vlm::app

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+class QPainter;
+
 namespace vlm::app {
 
 // What one cell of a scene's miniature shows.

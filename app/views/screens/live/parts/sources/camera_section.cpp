@@ -130,16 +130,7 @@ QCoro::Task<> CameraSection::editCamera(std::optional<LocalCameraSource> camera)
     // The manager's dialog refuses a blank name; one that slipped through changes nothing.
     if (!result || !self || result->name.trimmed().isEmpty())
         co_return;
-    LocalCameraFields fields;
-    fields.name = result->name.toStdString();
-    fields.kind = result->kind;
-    fields.streamUrl = result->streamUrl.toStdString();
-    fields.deviceId = result->deviceId.toStdString();
-    fields.resolution = result->resolution.toStdString();
-    fields.fps = fpsFromText(result->fps);
-    if (camera)
-        fields.id = camera->id;
-    _camera.addOrUpdateLocalCamera(fields);
+    _camera.addOrUpdateLocalCamera(result->toFields(camera ? std::optional(camera->id) : std::nullopt));
 }
 
 }  // namespace vlm::app

@@ -9,6 +9,7 @@
 #include "views/screens/live/parts/sources/lan_status_pill.h"
 #include "views/screens/live/parts/sources/manage_cameras_panel.h"
 #include "views/widgets/glyph_icon.h"
+#include "views/widgets/icon_control.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,8 +26,8 @@ QToolButton* paneHeaderButton(GlyphIcon::Kind icon, const QString& tooltip, cons
     button->setObjectName(name);
     button->setIcon(GlyphIcon::icon(icon, QColor(0xE6, 0xE8, 0xEA)));
     button->setAutoRaise(true);
-    button->setToolTip(tooltip);
-    button->setAccessibleName(tooltip);
+    IconControl::setName(button, tooltip);
+    IconControl::fitHitArea(button);
     button->setCursor(Qt::PointingHandCursor);
     QObject::connect(button, &QToolButton::clicked, parent, [action]() {
         if (action)
