@@ -120,10 +120,11 @@ TEST_P(BrokenModule, EndsWithAClearMessageAndNonZeroExit)
     ASSERT_TRUE(QFile::copy(kStudio, folder.filePath(QStringLiteral("velmorant"))));
     QDir(folder.path()).mkdir(QStringLiteral("data"));
     const QString broken = QString::fromLatin1(GetParam().module);
-    for (const QString module : {QStringLiteral("start.so"), QStringLiteral("studio.so"), QStringLiteral("app.so")}) {
-        if (module != broken)
+    for (const QString& module : {QStringLiteral("start.so"), QStringLiteral("studio.so"), QStringLiteral("app.so")}) {
+        if (module != broken) {
             ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORANT_BIN_DIR "/data/") + module,
                                     folder.filePath(QStringLiteral("data/") + module)));
+        }
     }
     const auto modulePath = folder.filePath(QStringLiteral("data/") + broken);
     if (const char* source = GetParam().moduleSource) {
