@@ -1,6 +1,7 @@
 #include "desktop_shell.h"
 
 #include "desktop_navigation_pane.h"
+#include "models/camera/program_frame_size.h"
 #include "platform/audio_transport_bridge.h"
 #include "platform/broadcast_bridge.h"
 #include "platform/preferences.h"
@@ -82,19 +83,6 @@ DesktopShell::~DesktopShell()
         _productionTap->stop();
     if (_micPreviewHeld)
         launch(_audioBridge.stopMicPreview());
-}
-
-QSize DesktopShell::frameSize(ProgramAspect aspect)
-{
-    switch (aspect) {
-    case ProgramAspect::portrait9x16:
-        return {720, 1280};
-    case ProgramAspect::square1x1:
-        return {720, 720};
-    case ProgramAspect::landscape16x9:
-        break;
-    }
-    return {1280, 720};
 }
 
 DesktopShell::Watched DesktopShell::_read() const
@@ -290,7 +278,7 @@ QSize DesktopShell::_tapSize(ProgramAspect aspect) const
     // The host keeps only frames of the size program video started with, so a tap made
     // mid-broadcast (a target switch) takes that size even if the aspect moved since.
     const QSize started = _broadcastBridge.programVideoSize();
-    return started.isValid() ? started : frameSize(aspect);
+    return started.isValid() ? started : programFrameSize(aspect);
 }
 
 std::unique_ptr<ProgramFrameTap> DesktopShell::_makeTap(ProgramCapture capture)

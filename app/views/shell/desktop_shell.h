@@ -60,7 +60,6 @@ public:
                  std::function<void()> onResume = {});
     ~DesktopShell() override;
 
-    static QSize frameSize(ProgramAspect aspect);
 
     NavId selected() const;
     bool isRailRevealed() const;

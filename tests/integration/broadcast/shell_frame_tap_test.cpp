@@ -1,5 +1,6 @@
 #include "picture_probe.h"
 #include "platform/broadcast_bridge.h"
+#include "models/camera/program_frame_size.h"
 #include "platform/memory_preferences.h"
 #include "support/fake_audio_bridge.h"
 #include "support/finish_task.h"
@@ -103,7 +104,7 @@ public:
         next.programFx.captureTarget = target;
         next.programFx.aspect = aspect;
         camera->setState(next);
-        const QSize size = DesktopShell::frameSize(aspect);
+        const QSize size = programFrameSize(aspect);
         if (!finish(bridge.startProgramVideo(size.width(), size.height()), 5000).succeeded())
             return false;
         if (!finish(model->startAllChannels(), 15000).succeeded())

@@ -4,7 +4,7 @@
 #include "util/launch_task.h"
 #include "viewmodels/broadcast_view_model.h"
 #include "viewmodels/camera/local_camera_view_model.h"
-#include "views/shell/desktop_shell.h"
+#include "models/camera/program_frame_size.h"
 
 #include <QPointer>
 
@@ -61,7 +61,7 @@ QCoro::Task<void> GoLiveFlow::_goLive()
     const ProgramFx fx = _camera.state().programFx;
     const bool streamsVideo = fx.videoOutEnabled && bridge.isProgramVideoSupported();
     // The program's output size, as the frame taps take it.
-    const QSize size = DesktopShell::frameSize(fx.aspect);
+    const QSize size = programFrameSize(fx.aspect);
     if (streamsVideo)
         co_await bridge.startProgramVideo(size.width(), size.height());
     else
