@@ -86,7 +86,7 @@ TEST(DesktopShellStudioChild, DISABLED_Shell)
     EXPECT_TRUE(saveScreenshot(picture, QStringLiteral("shell_live_1280_%1.png").arg(shellLanguage())));
     // The console at full width on its dark body, the purple handle at the left edge.
     EXPECT_EQ(picture.pixel(20, 4), app::ShellBody::kLiveBackground);
-    EXPECT_EQ(picture.pixel(1270, 4), app::ShellBody::kLiveBackground);
+    EXPECT_EQ(picture.pixel(1240, 4), app::ShellBody::kLiveBackground);
     EXPECT_TRUE(closeTo(picture.pixel(2, 340), app::AppTheme::kPrimary, 6)) << std::hex << picture.pixel(2, 340);
 
     ASSERT_TRUE(clickAt(studio, QPoint(8, 360)));
@@ -112,8 +112,9 @@ TEST(DesktopShellStudioChild, DISABLED_Shell)
 
 bool isDimmed(const QImage& picture)
 {
-    // The console's light test picture, seen through the tour's dim.
-    return qGray(picture.pixel(700, 120)) < 80 && qGray(picture.pixel(700, 120)) > 0;
+    // The console's white music card, seen through the tour's dim.
+    const int gray = qGray(picture.pixel(300, 610));
+    return gray < 80 && gray > 0;
 }
 
 TEST(DesktopShellStudioChild, DISABLED_Tour)
