@@ -38,6 +38,20 @@ LayoutOptionRow slotRow(const LocalCameraVmState& state, int index)
     return row;
 }
 
+// A row whose switch shows, and is highlighted by, whether the option is on.
+LayoutOptionRow switchRow(Kind kind, GlyphIcon::Kind icon, QString title, QString subtitle, bool isOn)
+{
+    LayoutOptionRow row;
+    row.kind = kind;
+    row.icon = icon;
+    row.title = std::move(title);
+    row.subtitle = std::move(subtitle);
+    row.isHighlighted = isOn;
+    row.trailing = Trailing::switchControl;
+    row.isOn = isOn;
+    return row;
+}
+
 }  // namespace
 
 std::vector<LayoutOptionRow> layoutOptionRows(const LocalCameraVmState& state)
@@ -96,27 +110,17 @@ std::vector<LayoutOptionRow> layoutOptionRows(const LocalCameraVmState& state)
     }
     // One picture or a seamless mosaic has no gaps to take away.
     if (mode != Mode::single && mode != Mode::mosaic) {
-        LayoutOptionRow row;
-        row.kind = Kind::frameless;
-        row.icon = fx.layoutBorderless ? GlyphIcon::Kind::openInFull : GlyphIcon::Kind::padGrid;
-        row.title = AppLocalizations::copy(QStringLiteral("Frameless"), QStringLiteral("ไร้กรอบ"));
-        row.subtitle = AppLocalizations::copy(QStringLiteral("Edge-to-edge — no gaps between cells"),
-                                              QStringLiteral("ภาพชนขอบ ไม่มีช่องว่างระหว่างจอ"));
-        row.isHighlighted = fx.layoutBorderless;
-        row.trailing = Trailing::switchControl;
-        row.isOn = fx.layoutBorderless;
-        rows.push_back(row);
+        rows.push_back(switchRow(Kind::frameless, fx.layoutBorderless ? GlyphIcon::Kind::openInFull : GlyphIcon::Kind::padGrid,
+                                 AppLocalizations::copy(QStringLiteral("Frameless"), QStringLiteral("ไร้กรอบ")),
+                                 AppLocalizations::copy(QStringLiteral("Edge-to-edge — no gaps between cells"),
+                                                        QStringLiteral("ภาพชนขอบ ไม่มีช่องว่างระหว่างจอ")),
+                                 fx.layoutBorderless));
     }
-    LayoutOptionRow rounded;
-    rounded.kind = Kind::roundedCorners;
-    rounded.icon = fx.roundedCorners ? GlyphIcon::Kind::ring : GlyphIcon::Kind::desktop;
-    rounded.title = AppLocalizations::copy(QStringLiteral("Rounded corners"), QStringLiteral("มุมมน"));
-    rounded.subtitle = AppLocalizations::copy(QStringLiteral("Round the program corners"),
-                                              QStringLiteral("ทำมุมจอออกอากาศให้มน"));
-    rounded.isHighlighted = fx.roundedCorners;
-    rounded.trailing = Trailing::switchControl;
-    rounded.isOn = fx.roundedCorners;
-    rows.push_back(rounded);
+    rows.push_back(switchRow(Kind::roundedCorners, fx.roundedCorners ? GlyphIcon::Kind::ring : GlyphIcon::Kind::desktop,
+                             AppLocalizations::copy(QStringLiteral("Rounded corners"), QStringLiteral("มุมมน")),
+                             AppLocalizations::copy(QStringLiteral("Round the program corners"),
+                                                    QStringLiteral("ทำมุมจอออกอากาศให้มน")),
+                             fx.roundedCorners));
     return rows;
 }
 
