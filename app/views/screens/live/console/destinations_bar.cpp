@@ -29,8 +29,10 @@ DestinationsBar::DestinationsBar(QWidget* parent) : QWidget(parent)
     _manage->setObjectName(QStringLiteral("liveManageDestinations"));
     _manage->setFixedHeight(32);
     _manage->setCursor(Qt::PointingHandCursor);
+    // The studio's filled-button rule would make it 48 px high and purple on hover.
     _manage->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 8px;"
-                                          " padding: 0 10px; }")
+                                          " min-height: 0; padding: 0 10px; font-size: 13px; }"
+                                          " QPushButton:hover { background: %3; }")
                                .arg(ViewStyle::css(ConsolePalette::kText), ViewStyle::css(0xFFFFFFFF, 0.06),
                                     ViewStyle::css(0xFFFFFFFF, 0.18)));
     connect(_manage, &QPushButton::clicked, this, &DestinationsBar::manageRequested);
