@@ -1,6 +1,8 @@
 #include "cut_list.h"
 
 #include "viewmodels/camera/local_camera_view_model.h"
+#include "views/screens/camera/output/camera_control_rules.h"
+#include "views/screens/live/parts/multiview/can_control.h"
 
 namespace vlm::app {
 
@@ -12,17 +14,6 @@ std::vector<CutEntry> CutList::of(const LocalCameraVmState& state)
             entries.push_back({node, camera});
     }
     return entries;
-}
-
-bool CutList::canControl(const LocalCameraVmState& state, const LocalCameraNode& node)
-{
-    return node.isPaired && state.nowMs - node.lastSeenMs <= kFreshForMs &&
-           (state.isTransportRunning || state.isLocalMainNodeId(node.id));
-}
-
-bool CutList::carriesPicture(const LocalCameraSource& camera)
-{
-    return camera.kind == LocalCameraSourceKind::deviceCamera || !QString::fromStdString(camera.streamUrl).trimmed().isEmpty();
 }
 
 std::optional<int> CutList::indexOfKey(const QKeyEvent& event)
@@ -38,7 +29,7 @@ QCoro::Task<void> cutFast(LocalCameraViewModel& camera, LocalCameraVmState state
     if (index < 0 || index >= int(entries.size()))
         co_return;
     const CutEntry& entry = entries[std::size_t(index)];
-    if (!CutList::canControl(state, entry.node) || !CutList::carriesPicture(entry.camera))
+    if (!canControl(state, entry.node) || !canWatchCamera(&entry.camera))
         co_return;
     const std::string nodeId = entry.node.id;
     const std::string cameraId = entry.camera.id;

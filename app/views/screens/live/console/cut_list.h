@@ -21,13 +21,7 @@ struct CutEntry {
 
 class CutList {
 public:
-    static constexpr std::int64_t kFreshForMs = 10'000;
-
     static std::vector<CutEntry> of(const LocalCameraVmState& state);
-    // Paired, heard within the last ten seconds, and reachable: the transport runs or the node
-    // is this studio itself.
-    static bool canControl(const LocalCameraVmState& state, const LocalCameraNode& node);
-    static bool carriesPicture(const LocalCameraSource& camera);
     // The index a main-row digit 1..9 pressed without modifiers cuts to; keypad digits and
     // digits with modifiers cut nothing.
     static std::optional<int> indexOfKey(const QKeyEvent& event);
