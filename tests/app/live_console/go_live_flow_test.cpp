@@ -102,7 +102,8 @@ TEST_F(GoLiveFlowTest, WithStreamVideoOffTheQuestionDecides)
         auto* answer = question()->findChild<QPushButton*>(QString::fromLatin1(check.button));
         ASSERT_NE(answer, nullptr) << check.button;
         answer->click();
-        pumpEvents(50);
+        // A press while the go-live run still waits is ignored, so the run must end first.
+        ASSERT_TRUE(waitUntil([&]() { return !screen->goLiveFlow()->isRunning(); })) << check.button;
         EXPECT_EQ(broadcastCalls(), check.calls) << check.button;
         EXPECT_EQ(camera().state().programFx.videoOutEnabled, check.videoOutAfter) << check.button;
         if (broadcast().state().anyActive()) {
