@@ -149,6 +149,11 @@ TEST(PulseAudioDevice, SoundResumesAfterTheServerIsKilledAndRestarted)
     ASSERT_TRUE(server.restart()) << server.error().toStdString();
     EXPECT_TRUE(test::waitUntil([&] { return tone.frameCount.load() != framesInGap; }, 20000))
         << "no blocks rendered since the restart";
+    // Under load the new stream starts with its buffer still filling: measure once a second of
+    // sound has been rendered into it, so the recording holds the steady tone.
+    const uint64_t framesAtRestart = tone.frameCount.load();
+    EXPECT_TRUE(test::waitUntil([&] { return tone.frameCount.load() >= framesAtRestart + 48000; }, 20000))
+        << "the stream did not keep running after the restart";
     const std::vector<int16_t> recording = recordSource(QStringLiteral("out.monitor"), 2, 800ms);
     device.stop();
     const std::string log = testing::internal::GetCapturedStderr();
