@@ -196,4 +196,9 @@ std::string LocalCameraNode::endpointLabel() const
     return address.empty() ? std::string("LAN") : address + ":" + std::to_string(controlPort);
 }
 
+bool isNodeFresh(const LocalCameraNode& node, std::int64_t nowMs)
+{
+    return nowMs - node.lastSeenMs <= kNodeFreshAgeMs;
+}
+
 }  // namespace vlm::app

@@ -78,4 +78,10 @@ private:
     nlohmann::ordered_json _toJson(bool isSaved) const;
 };
 
+// A node heard at most this long ago is present; after that nothing is offered or sent to it.
+inline constexpr std::int64_t kNodeFreshAgeMs = 10000;
+
+// Heard within kNodeFreshAgeMs at nowMs; exactly that age is still fresh.
+bool isNodeFresh(const LocalCameraNode& node, std::int64_t nowMs);
+
 }  // namespace vlm::app

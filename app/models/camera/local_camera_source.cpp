@@ -40,4 +40,14 @@ std::optional<LocalCameraSource> LocalCameraSource::fromJson(const nlohmann::ord
     return source;
 }
 
+bool canWatchCamera(const LocalCameraSource* camera)
+{
+    return camera && (camera->kind == LocalCameraSourceKind::deviceCamera || !isBlank(camera->streamUrl));
+}
+
+bool canWatchCamera(const std::optional<LocalCameraSource>& camera)
+{
+    return canWatchCamera(camera ? &*camera : nullptr);
+}
+
 }  // namespace vlm::app

@@ -31,4 +31,8 @@ struct LocalCameraSource {
     bool operator==(const LocalCameraSource&) const = default;
 };
 
+// Whether the camera has a picture source: a device camera, or a stream address that is not blank.
+bool canWatchCamera(const LocalCameraSource* camera);
+bool canWatchCamera(const std::optional<LocalCameraSource>& camera);
+
 }  // namespace vlm::app

@@ -2,8 +2,6 @@
 // camera off and unpairing, with one live and one previewing node at a time.
 #include "viewmodels/camera/local_camera_view_model.h"
 
-#include "models/camera/camera_text.h"
-
 #include <QPointer>
 
 #include <algorithm>
@@ -17,17 +15,11 @@ std::string inFlightKey(const std::string& nodeId, bool value)
     return nodeId + (value ? ":true" : ":false");
 }
 
-bool canControlCameraStream(const LocalCameraNode& node)
-{
-    const LocalCameraSource* camera = node.activeCamera();
-    return camera && (camera->kind == LocalCameraSourceKind::deviceCamera || !isBlank(camera->streamUrl));
-}
-
 }  // namespace
 
 bool LocalCameraViewModel::_isFresh(const LocalCameraNode& node) const
 {
-    return _now() - node.lastSeenMs <= kFreshAgeMs;
+    return isNodeFresh(node, _now());
 }
 
 bool LocalCameraViewModel::_canSendRemoteCommand(const LocalCameraNode& node) const
@@ -233,7 +225,7 @@ QCoro::Task<> LocalCameraViewModel::setRemoteLive(std::string nodeId, bool enabl
         _log("Cannot go live for " + node.name + ": its camera is switched off on the device.");
         co_return;
     }
-    if (enabled && (!_canSendRemoteCommand(node) || !canControlCameraStream(node))) {
+    if (enabled && (!_canSendRemoteCommand(node) || !canWatchCamera(node.activeCamera()))) {
         _log("Cannot go live for " + node.name + ": active camera has no stream URL.");
         co_return;
     }
@@ -441,7 +433,7 @@ QCoro::Task<> LocalCameraViewModel::_setLocalMainLive(bool enabled)
         _log("Cannot go live: the camera is switched off. Turn it on first.");
         co_return;
     }
-    if (enabled && !canControlCameraStream(*own)) {
+    if (enabled && !canWatchCamera(own->activeCamera())) {
         _log("Cannot go live for " + own->name + ": active camera is missing.");
         co_return;
     }

@@ -68,7 +68,7 @@ class LocalCameraViewModel : public StateNotifier<LocalCameraVmState> {
     Q_OBJECT
 public:
     static constexpr std::size_t kLogLimit = 40;
-    static constexpr std::int64_t kFreshAgeMs = 10000;
+    static constexpr std::int64_t kFreshAgeMs = kNodeFreshAgeMs;
     static constexpr std::int64_t kLostAgeMs = 30000;
     static constexpr std::int64_t kNoPeerHintDelayMs = 12000;
     static constexpr std::int64_t kBackOffCapMs = 30000;

@@ -8,7 +8,6 @@ namespace vlm::app {
 
 namespace {
 
-constexpr std::int64_t kFreshAgeMs = 10000;
 constexpr std::size_t kSlotLimit = 6;
 
 bool hasCamera(const std::vector<LocalCameraSource>& cameras, const std::string& cameraId)
@@ -17,11 +16,6 @@ bool hasCamera(const std::vector<LocalCameraSource>& cameras, const std::string&
 }
 
 }  // namespace
-
-bool isNodeFresh(const LocalCameraNode& node, std::int64_t nowMs)
-{
-    return nowMs - node.lastSeenMs <= kFreshAgeMs;
-}
 
 std::vector<LocalCameraQuickPreset> sanitizeQuickPresets(const std::vector<LocalCameraSource>& localCameras,
                                                          const std::string& localNodeId, std::int64_t nowMs,

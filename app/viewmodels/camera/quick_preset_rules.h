@@ -18,7 +18,4 @@ std::vector<LocalCameraQuickPreset> sanitizeQuickPresets(const std::vector<Local
                                                          const std::vector<LocalCameraQuickPreset>& slotList,
                                                          const RemoteNodeMap& remoteNodes);
 
-// Heard within the last 10,000 ms at nowMs.
-bool isNodeFresh(const LocalCameraNode& node, std::int64_t nowMs);
-
 }  // namespace vlm::app

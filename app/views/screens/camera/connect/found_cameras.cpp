@@ -8,7 +8,7 @@ std::vector<LocalCameraNode> foundCameras(const LocalCameraVmState& state, std::
 {
     std::vector<LocalCameraNode> found;
     for (const LocalCameraNode& node : state.remoteNodes) {
-        if (!node.isPaired && !state.isLocalMainNodeId(node.id) && nowMs - node.lastSeenMs <= kFoundCameraFreshMs)
+        if (!node.isPaired && !state.isLocalMainNodeId(node.id) && isNodeFresh(node, nowMs))
             found.push_back(node);
     }
     std::stable_sort(found.begin(), found.end(), [](const LocalCameraNode& a, const LocalCameraNode& b) {

@@ -7,9 +7,6 @@
 
 namespace vlm::app {
 
-// A found camera is listed this long after it was last heard.
-constexpr std::int64_t kFoundCameraFreshMs = 10000;
-
 // The cameras a Main can pair with now: unpaired, not this device, heard at most 10,000 ms
 // before nowMs (on the camera view model's clock), the most recently heard first.
 std::vector<LocalCameraNode> foundCameras(const LocalCameraVmState& state, std::int64_t nowMs);

@@ -78,7 +78,7 @@ void RemoteCameraDock::setValues(const LocalCameraVmState& state, bool transport
             continue;
         const bool isLocal = state.isLocalMainNodeId(node.id);
         const LocalCameraSource* active = node.activeCamera();
-        const bool canSelect = (transportRunning || isLocal) && !isStale(state.nowMs, node.lastSeenMs) &&
+        const bool canSelect = (transportRunning || isLocal) && isNodeFresh(node, state.nowMs) &&
                                (node.isPaired || isLocal);
         for (const LocalCameraSource& camera : node.cameras) {
             const Key key{node.id, camera.id};

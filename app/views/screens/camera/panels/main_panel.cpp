@@ -93,7 +93,7 @@ RemoteNodePanel::Values MainPanel::_nodeValues(const LocalCameraNode& node) cons
 {
     const std::string id = node.id;
     const bool isLocalMain = _state.isLocalMainNodeId(id);
-    const bool stale = isStale(_state.nowMs, node.lastSeenMs);
+    const bool stale = !isNodeFresh(node, _state.nowMs);
     const bool isReachable = isLocalMain || (_state.isTransportRunning && !stale);
     RemoteNodePanel::Values values;
     values.node = node;

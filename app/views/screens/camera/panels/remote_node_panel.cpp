@@ -98,7 +98,7 @@ void RemoteNodePanel::setValues(Values values)
 {
     _values = std::move(values);
     const LocalCameraNode& node = _values.node;
-    const bool stale = !_values.isLocalMain && isStale(_values.nowMs, node.lastSeenMs);
+    const bool stale = !_values.isLocalMain && !isNodeFresh(node, _values.nowMs);
     const bool hasSource = canWatchCamera(node.activeCamera());
     const bool canGoLive = hasSource && _values.isReachable;
     const bool canCut = canGoLive && node.previewEnabled && !node.liveEnabled;

@@ -1,6 +1,6 @@
 #include "views/screens/live/parts/multiview/can_control.h"
 
-#include "viewmodels/camera/local_camera_view_model.h"
+#include "viewmodels/camera/local_camera_vm_state.h"
 
 namespace vlm::app {
 
@@ -8,8 +8,7 @@ bool canControl(const LocalCameraVmState& state, const LocalCameraNode& node)
 {
     if (state.isLocalMainNodeId(node.id))
         return true;
-    return node.isPaired && state.isTransportRunning
-           && state.nowMs - node.lastSeenMs <= LocalCameraViewModel::kFreshAgeMs;
+    return node.isPaired && state.isTransportRunning && isNodeFresh(node, state.nowMs);
 }
 
 }  // namespace vlm::app

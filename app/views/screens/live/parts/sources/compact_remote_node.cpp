@@ -106,7 +106,7 @@ CompactRemoteNode::CompactRemoteNode(const LocalCameraNode& node, std::int64_t n
         column->addWidget(chips);
     }
 
-    if (node.isPaired && ageMs <= 10000) {
+    if (node.isPaired && isNodeFresh(node, nowMs)) {
         auto* controls = new QHBoxLayout;
         controls->setSpacing(4);
         QToolButton* mic = remoteNodeToggle(node.micEnabled ? GlyphIcon::Kind::micOff : GlyphIcon::Kind::mic,
