@@ -419,7 +419,7 @@ void checkLaunchersSaveTheirFields(FxStudio& rig)
             EXPECT_NEAR(static_cast<double>(saved->countdownEndMs), static_cast<double>(answeredAt + 300'000), 2'000);
             expected.countdownEndMs = saved->countdownEndMs;
         }
-        EXPECT_EQ(*saved, before->copyWith(expected));
+        EXPECT_EQ(saved->toJson().dump(), before->copyWith(expected).toJson().dump());
     }
 
     // Quick fill "Now playing" adds a shown lower third that follows the music.
