@@ -316,28 +316,45 @@ bool paintRootWindow(int width, int height)
     return show.waitForFinished(30000);
 }
 
+// One thing the operator does on the studio.
+using Step = std::function<void(FxStudio&)>;
+
+// The ways into the sheet's dialogs: a row's switch, a tap on the row, a chip's item, and the
+// lower thirds' Add.
+Step fromSwitch(const char* title, FxTab tab)
+{
+    return [title, tab](FxStudio& rig) {
+        rig.showTab(tab);
+        rig.trailing<app::ToggleSwitch>(QString::fromUtf8(title))->click();
+    };
+}
+
+Step fromRow(const char* title, FxTab tab)
+{
+    return [title, tab](FxStudio& rig) {
+        rig.showTab(tab);
+        app::testing::tapSheetRow(rig.toolbar, QString::fromUtf8(title));
+    };
+}
+
+Step fromChip(const char* tooltip, const char* item)
+{
+    return [tooltip, item](FxStudio& rig) {
+        rig.showTab(FxTab::graphics);
+        ASSERT_TRUE(rig.choose(rig.trailing<app::FxChip>(QString::fromUtf8(tooltip)), QString::fromUtf8(item)));
+    };
+}
+
+void addLowerThird(FxStudio& rig)
+{
+    rig.showTab(FxTab::branding);
+    app::testing::sheetSquare(rig.toolbar, QStringLiteral("Add"))->click();
+}
+
 // The launchers off air: each action's fields in the preferences file half a second later, and
 // the file untouched by a Cancel.
 void checkLaunchersSaveTheirFields(FxStudio& rig)
 {
-    const auto openFromSwitch = [](const char* title, FxTab tab) {
-        return [title, tab](FxStudio& r) {
-            r.showTab(tab);
-            r.trailing<app::ToggleSwitch>(QString::fromLatin1(title))->click();
-        };
-    };
-    const auto openFromRow = [](const char* title, FxTab tab) {
-        return [title, tab](FxStudio& r) {
-            r.showTab(tab);
-            app::testing::tapSheetRow(r.toolbar, QString::fromLatin1(title));
-        };
-    };
-    const auto openFromChip = [](const char* tooltip, const char* item) {
-        return [tooltip, item](FxStudio& r) {
-            r.showTab(FxTab::graphics);
-            ASSERT_TRUE(r.choose(r.trailing<app::FxChip>(QString::fromUtf8(tooltip)), QString::fromUtf8(item)));
-        };
-    };
     const auto typing = [](const char* text, const char* button) {
         return [text, button](FxStudio& r) {
             auto* dialog = r.dialog<app::FxTextDialog>();
@@ -355,49 +372,42 @@ void checkLaunchersSaveTheirFields(FxStudio& rig)
             ASSERT_TRUE(r.press(button));
         };
     };
+    const auto pressing = [](const char* button) {
+        return [button](FxStudio& r) { ASSERT_TRUE(r.press(button)); };
+    };
     const auto nothing = [](FxStudio&) {};
     const std::int64_t countdownEnd = -1;
     const struct {
         const char* name;
-        std::function<void(FxStudio&)> open;
-        std::function<void(FxStudio&)> answer;
+        Step open;
+        Step answer;
         // Nothing: the file stays as it was.
         std::optional<ProgramFxChanges> changes;
     } cases[] = {
-        {"ticker with spaces around", openFromSwitch("News ticker", FxTab::branding), typing("  hello ", "fxTextApply"),
+        {"ticker with spaces around", fromSwitch("News ticker", FxTab::branding), typing("  hello ", "fxTextApply"),
          ProgramFxChanges{.tickerEnabled = true, .tickerText = "hello"}},
-        {"ticker of blanks", openFromRow("News ticker", FxTab::branding), typing("   ", "fxTextApply"),
+        {"ticker of blanks", fromRow("News ticker", FxTab::branding), typing("   ", "fxTextApply"),
          ProgramFxChanges{.tickerEnabled = false, .tickerText = std::string()}},
-        {"ticker cancelled", openFromSwitch("News ticker", FxTab::branding), typing("IGNORED", "fxTextCancel"),
+        {"ticker cancelled", fromSwitch("News ticker", FxTab::branding), typing("IGNORED", "fxTextCancel"),
          std::nullopt},
-        {"custom slate", openFromChip("Slate card", "Custom…"), typing(" BACK SOON ", "fxTextApply"),
+        {"custom slate", fromChip("Slate card", "Custom…"), typing(" BACK SOON ", "fxTextApply"),
          ProgramFxChanges{.slate = app::ProgramSlate::custom, .slateText = "BACK SOON"}},
-        {"custom slate of blanks", openFromChip("Slate card", "Custom…"), typing("   ", "fxTextApply"),
+        {"custom slate of blanks", fromChip("Slate card", "Custom…"), typing("   ", "fxTextApply"),
          ProgramFxChanges{.slate = app::ProgramSlate::none, .slateText = std::string()}},
-        {"custom slate cancelled", openFromChip("Slate card", "Custom…"), typing("IGNORED", "fxTextCancel"),
+        {"custom slate cancelled", fromChip("Slate card", "Custom…"), typing("IGNORED", "fxTextCancel"),
          std::nullopt},
-        {"countdown started at once", openFromChip("Clock & countdown", "Countdown…"), minutes(nullptr, "countdownStart"),
+        {"countdown started at once", fromChip("Clock & countdown", "Countdown…"), minutes(nullptr, "countdownStart"),
          ProgramFxChanges{.clockMode = app::ProgramClockMode::countdown, .countdownEndMs = countdownEnd}},
-        {"countdown cancelled", openFromChip("Clock & countdown", "Countdown…"), minutes("9", "countdownCancel"),
+        {"countdown cancelled", fromChip("Clock & countdown", "Countdown…"), minutes("9", "countdownCancel"),
          std::nullopt},
-        {"countdown cleared", openFromChip("Clock & countdown", "Countdown…"), minutes(nullptr, "countdownClear"),
+        {"countdown cleared", fromChip("Clock & countdown", "Countdown…"), minutes(nullptr, "countdownClear"),
          ProgramFxChanges{.clockMode = app::ProgramClockMode::none, .countdownEndMs = 0}},
-        {"standby without a countdown", openFromSwitch("Standby screen", FxTab::graphics), minutes("0", "countdownStart"),
+        {"standby without a countdown", fromSwitch("Standby screen", FxTab::graphics), minutes("0", "countdownStart"),
          ProgramFxChanges{.standbyEnabled = true, .standbyCountdownEndMs = 0}},
-        {"standby's row again", openFromRow("Standby screen", FxTab::graphics), nothing,
+        {"standby's row again", fromRow("Standby screen", FxTab::graphics), nothing,
          ProgramFxChanges{.standbyEnabled = false}},
-        {"new lower third cancelled",
-         [](FxStudio& r) {
-             r.showTab(FxTab::branding);
-             app::testing::sheetSquare(r.toolbar, QStringLiteral("Add"))->click();
-         },
-         [](FxStudio& r) { ASSERT_TRUE(r.press("lowerThirdCancel")); }, std::nullopt},
-        {"new lower third left empty",
-         [](FxStudio& r) {
-             r.showTab(FxTab::branding);
-             app::testing::sheetSquare(r.toolbar, QStringLiteral("Add"))->click();
-         },
-         [](FxStudio& r) { ASSERT_TRUE(r.press("lowerThirdOk")); }, std::nullopt},
+        {"new lower third cancelled", addLowerThird, pressing("lowerThirdCancel"), std::nullopt},
+        {"new lower third left empty", addLowerThird, pressing("lowerThirdOk"), std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -423,8 +433,7 @@ void checkLaunchersSaveTheirFields(FxStudio& rig)
     }
 
     // Quick fill "Now playing" adds a shown lower third that follows the music.
-    rig.showTab(FxTab::branding);
-    app::testing::sheetSquare(rig.toolbar, QStringLiteral("Add"))->click();
+    addLowerThird(rig);
     auto* lowerThird = rig.dialog<app::LowerThirdDialog>();
     ASSERT_NE(lowerThird, nullptr);
     lowerThird->quickFill(0);
@@ -445,39 +454,14 @@ void openAndCloseEveryDialog(FxStudio& rig)
 {
     const struct {
         const char* name;
-        std::function<void(FxStudio&)> open;
+        Step open;
         const char* close;
     } dialogs[] = {
-        {"the ticker dialog",
-         [](FxStudio& r) {
-             r.showTab(FxTab::branding);
-             r.trailing<app::ToggleSwitch>(QStringLiteral("News ticker"))->click();
-         },
-         "fxTextCancel"},
-        {"the lower third dialog",
-         [](FxStudio& r) {
-             r.showTab(FxTab::branding);
-             app::testing::sheetSquare(r.toolbar, QStringLiteral("Add"))->click();
-         },
-         "lowerThirdCancel"},
-        {"the countdown dialog",
-         [](FxStudio& r) {
-             r.showTab(FxTab::graphics);
-             r.choose(r.trailing<app::FxChip>(QStringLiteral("Clock & countdown")), QStringLiteral("Countdown…"));
-         },
-         "countdownCancel"},
-        {"the scoreboard dialog",
-         [](FxStudio& r) {
-             r.showTab(FxTab::graphics);
-             r.trailing<app::ToggleSwitch>(QStringLiteral("Scoreboard"))->click();
-         },
-         "scoreboardCancel"},
-        {"the social dialog",
-         [](FxStudio& r) {
-             r.showTab(FxTab::output);
-             app::testing::tapSheetRow(r.toolbar, QStringLiteral("TikTok layout"));
-         },
-         "tiktokCancel"},
+        {"the ticker dialog", fromSwitch("News ticker", FxTab::branding), "fxTextCancel"},
+        {"the lower third dialog", addLowerThird, "lowerThirdCancel"},
+        {"the countdown dialog", fromChip("Clock & countdown", "Countdown…"), "countdownCancel"},
+        {"the scoreboard dialog", fromSwitch("Scoreboard", FxTab::graphics), "scoreboardCancel"},
+        {"the social dialog", fromRow("TikTok layout", FxTab::output), "tiktokCancel"},
     };
     for (const auto& d : dialogs) {
         SCOPED_TRACE(d.name);
