@@ -269,6 +269,11 @@ TEST_F(FxSheetEditors, BadPictureFilesShowTheEmptySquareWithoutStallingTheLoop)
     }
     bad.teamALogoPath = bad.imageOverlays[1].path;
     bad.logoCustomPath = bad.imageOverlays[2].path;
+    // The process's first sheet builds its fonts and styles: one opened and closed first keeps
+    // that out of the figure, which is about the pictures.
+    openSheet();
+    toolbar->window()->findChild<BottomSheet*>()->dismiss();
+    settle();
     const vlm::test::EventLoopStalls stalls;
     setFx(bad);
     openSheet();
