@@ -1,9 +1,12 @@
 #include "app/widget_input.h"
 #include "integration/playlist_screen/studio_session.h"
 #include "support/child_test_run.h"
+#include "platform/json_file_preferences.h"
 #include "support/line_process.h"
+#include "support/rtmp_server.h"
 #include "support/studio_start.h"
 #include "support/wait_until.h"
+#include "viewmodels/broadcast_view_model.h"
 #include "viewmodels/camera/local_camera_view_model.h"
 #include "views/app_root.h"
 #include "views/program/monitor/studio_monitor.h"
@@ -15,6 +18,8 @@
 #include "views/screens/live/parts/layout/layout_option_row_view.h"
 #include "views/screens/live/parts/layout/layout_toolbar.h"
 #include "views/screens/live/parts/menu/lan_role_card.h"
+#include "views/screens/live/parts/menu/live_session_card.h"
+#include "views/screens/live/parts/menu/radio_secondary_card.h"
 #include "views/screens/live/parts/menu/record_card.h"
 #include "views/screens/live/parts/menu/secondary_stack.h"
 #include "views/screens/live/parts/multiview/multiview_strip.h"
@@ -484,6 +489,23 @@ TEST(ConsolePartsStudioChild, DISABLED_Session)
     EXPECT_TRUE(waitUntil([&]() { return record->countText() == QStringLiteral("1 recording"); }, 5000))
         << record->countText().toStdString();
 
+    // "Start all" from the sheet takes the one channel live to the loopback RTMP server, and back.
+    app::ProgramFx withVideo = camera.state().programFx;
+    withVideo.videoOutEnabled = true;
+    camera.setProgramFx(withVideo);
+    stack->setTab(1);
+    app::RadioSecondaryCard* radio = stack->radioCard();
+    ASSERT_TRUE(waitUntil([&]() { return radio->isVisible(); }));
+    EXPECT_EQ(radio->toggleButton()->text(), QStringLiteral("Start all"));
+    radio->toggleButton()->click();
+    EXPECT_TRUE(waitUntil([&]() { return radio->pillText() == QStringLiteral("1 ON AIR"); }, 30000))
+        << radio->pillText().toStdString();
+    EXPECT_EQ(stack->sessionCard()->rtmpRow()->value(), QStringLiteral("1/1"));
+    shot(QStringLiteral("menu-on-air"));
+    radio->toggleButton()->click();
+    EXPECT_TRUE(waitUntil([&]() { return radio->toggleButton()->text() == QStringLiteral("Start all"); }, 20000));
+    EXPECT_EQ(stack->sessionCard()->rtmpRow()->value(), QStringLiteral("0/1"));
+
     // Role "Off" from the sheet: the sheet goes, the role choice takes the window.
     stack->setTab(0);
     app::testing::clickWidget(stack->roleCard()->roleButton(app::LocalCameraRole::off));
@@ -515,7 +537,7 @@ public:
     {
         QStringList all;
         for (int index = 0; index < kStreamCameras; ++index)
-            all << QStringLiteral("http://127.0.0.1:%1/cam%2").arg(_port).arg(index);
+            all << QStringLiteral("http://127.0.0.1:%1/cam%2.mjpg").arg(_port).arg(index);
         return all.join(QLatin1Char(','));
     }
 
@@ -529,10 +551,22 @@ TEST(ConsolePartsStudio, TheWiredPartsActOnTheRealStudioAndWhatItSaves)
 {
     LoopbackCameras cameras;
     ASSERT_TRUE(cameras.isRunning());
+    RtmpServer server;
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    const std::string channels =
+        Json::array({{{"id", "main"},
+                      {"name", "Main"},
+                      {"isEnabled", true},
+                      {"config", {{"serverUrl", server.serverUrl()}, {"streamKey", "parts"}}}}})
+            .dump();
     for (const QString& language : {QStringLiteral("th"), QStringLiteral("en")}) {
         SCOPED_TRACE(language.toStdString());
         QTemporaryDir home;
         ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+        ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral(".config")));
+        // Fresh but for one channel to the loopback server.
+        ASSERT_TRUE(app::JsonFilePreferences(home.path() + QStringLiteral("/.config"))
+                        .setString(app::BroadcastViewModel::kChannelsKey, QString::fromStdString(channels)));
         QString output;
         EXPECT_EQ(runChildTest({.filter = QStringLiteral("ConsolePartsStudioChild.DISABLED_Session"),
                                 .home = home.path(),

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Serves one endless MJPEG stream per picture: GET /<name> streams FRAME_DIR/<name>.jpg FPS times
+"""Serves one endless MJPEG stream per picture: GET /<name> (or /<name>.mjpg) streams FRAME_DIR/<name>.jpg FPS times
 a second (ten unless given). Usage: solid_mjpeg_server.py FRAME_DIR [FPS]. Prints "PORT <n>" once
 listening."""
 import os
@@ -19,6 +19,9 @@ HEAD = (b"HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=v
 def serve(conn):
     head = read_head(conn)
     name = os.path.basename(head.split(b" ")[1].decode("latin-1")) if head else ""
+    # An address ending in .mjpg is how the studio knows a motion-JPEG camera; the picture is the same.
+    if name.endswith(".mjpg"):
+        name = name[:-len(".mjpg")]
     path = os.path.join(frame_dir, name + ".jpg")
     if not name or not os.path.isfile(path):
         conn.sendall(b"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n")
