@@ -319,6 +319,26 @@ TEST(ConsolePartsStudioChild, DISABLED_Session)
         << monitorSample(*monitor).name().toStdString();
     shot(QStringLiteral("pane"));
 
+    // The nine layouts as scene miniatures, three other cameras in their cells; then back to a fresh bar.
+    const std::string ownNode = camera.state().localNodeId;
+    for (int cell = 0; cell < 3; ++cell)
+        camera.setProgramLayoutSlot(cell, ownNode, tiles[std::size_t(cell) + 3]->model().camera.id);
+    for (const Mode mode : {Mode::single, Mode::pictureInPicture, Mode::dualPip, Mode::sideBySide, Mode::splitVertical,
+                            Mode::triple, Mode::tripleVertical, Mode::grid, Mode::mosaic}) {
+        camera.setProgramLayoutMode(mode);
+        scenes->quickSave();
+    }
+    ASSERT_TRUE(waitUntil([&]() { return scenes->tiles().size() == 9; }));
+    shot(QStringLiteral("scene-miniatures"));
+    const std::vector<app::CameraPreset> miniatures = camera.state().savedPresets;
+    for (const app::CameraPreset& preset : miniatures)
+        camera.deletePreset(preset.id);
+    for (int cell = 0; cell < 3; ++cell)
+        camera.clearProgramLayoutSlot(cell);
+    camera.setProgramLayoutMode(Mode::single);
+    app::SnackMessenger::of(&window)->clear();
+    ASSERT_TRUE(waitUntil([&]() { return scenes->tiles().empty(); }));
+
     if (thai) {
         console->showLayoutSheet();
         ASSERT_NE(waitForVisible<app::LayoutToolbar>(window), nullptr);
