@@ -7,7 +7,8 @@
 #
 #   bench/multiview_tiles_cpu.sh [ROUNDS] [SECONDS]
 #
-# With MULTIVIEW_PERF_OUTPUT=FILE, perf records the studio over the measured stretch into FILE.
+# With MULTIVIEW_PERF_OUTPUT=FILE, perf records the studio over the measured stretch into FILE;
+# with MULTIVIEW_SCREENSHOT=FILE.png, the screen after it is saved there, to see what was measured.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cameras=8
@@ -71,6 +72,9 @@ if [ "${1:-}" = "--one-start" ]; then
         sleep "$seconds"
     fi
     after=$(threads)
+    if [ -n "${MULTIVIEW_SCREENSHOT:-}" ]; then
+        import -window root -display ":$display" "$MULTIVIEW_SCREENSHOT"
+    fi
     join <(echo "$before") <(echo "$after") | awk -v seconds="$seconds" -v ticks="$(getconf CLK_TCK)" '
         { cpu = ($5 + $6 - $2 - $3) / ticks / seconds * 100; total += cpu
           if (cpu >= 0.5) printf "  thread %s %s: %.1f %% of a core\n", $1, $4, cpu }
