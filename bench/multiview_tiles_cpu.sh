@@ -11,6 +11,8 @@
 # with MULTIVIEW_SCREENSHOT=FILE.png, the screen after it is saved there, to see what was measured.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=main_role_click.sh
+source "$root/bench/main_role_click.sh"
 cameras=8
 
 if [ "${1:-}" = "--one-start" ]; then
@@ -40,16 +42,7 @@ if [ "${1:-}" = "--one-start" ]; then
     for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.2; done
     "$root/build/bin/velmorant" >"$work/studio.log" 2>&1 &
     studio=$!
-    # The window's inside sits at 10,10 and the Main card left of its centre; the Main role
-    # opens the LAN control port, which says the click took.
-    isMain() { ss -Hulnp 'sport = :47500' 2>/dev/null | grep -q "pid=$studio,"; }
-    for _ in $(seq 120); do
-        if isMain; then break; fi
-        xdotool mousemove 455 426 click 1 2>/dev/null || true
-        sleep 0.5
-    done
-    isMain || { echo "the Main role did not start"; exit 1; }
-    xdotool mousemove 1500 900
+    click_main_role "$studio" || exit 1
     sleep 3
     # The console takes the digits: key 1 cuts the first tile's camera to program.
     window=$(xdotool search --name VELMORANT | head -1)

@@ -1,8 +1,8 @@
 #include "app/widget_input.h"
 #include "integration/playlist_screen/studio_session.h"
+#include "integration/program/solid_mjpeg_server.h"
 #include "support/child_test_run.h"
 #include "platform/json_file_preferences.h"
-#include "support/line_process.h"
 #include "support/rtmp_server.h"
 #include "support/studio_start.h"
 #include "support/wait_until.h"
@@ -534,42 +534,21 @@ TEST(ConsolePartsStudioChild, DISABLED_Session)
     EXPECT_EQ(savedText("local_camera.role"), "off");
 }
 
-// Solid-colour MJPEG streams from a loopback server, one per stream camera.
-class LoopbackCameras {
-public:
-    LoopbackCameras()
-    {
-        for (int index = 0; index < kStreamCameras; ++index) {
-            QImage picture(320, 180, QImage::Format_RGB32);
-            picture.fill(kColours[std::size_t(index)]);
-            picture.save(_frames.filePath(QStringLiteral("cam%1.jpg").arg(index)), "JPEG", 95);
-        }
-        _server.start({QStringLiteral("/usr/bin/python3"),
-                       QStringLiteral(VELMORANT_SOURCE_DIR "/tests/integration/program/solid_mjpeg_server.py"),
-                       _frames.path()});
-        const int line = _server.waitForLine([](const std::string& text) { return text.rfind("PORT ", 0) == 0; }, 10000);
-        if (line >= 0)
-            _port = std::stoi(_server.lines()[std::size_t(line)].substr(5));
-    }
-
-    bool isRunning() const { return _port > 0; }
-    QString urls() const
-    {
-        QStringList all;
-        for (int index = 0; index < kStreamCameras; ++index)
-            all << QStringLiteral("http://127.0.0.1:%1/cam%2.mjpg").arg(_port).arg(index);
-        return all.join(QLatin1Char(','));
-    }
-
-private:
-    QTemporaryDir _frames;
-    LineProcess _server;
-    int _port = 0;
-};
+// The stream cameras' addresses on a loopback server, as motion-JPEG cameras.
+QString streamUrls(const SolidMjpegServer& server)
+{
+    QStringList all;
+    for (int index = 0; index < kStreamCameras; ++index)
+        all << server.urlOf(QStringLiteral("cam%1.mjpg").arg(index));
+    return all.join(QLatin1Char(','));
+}
 
 TEST(ConsolePartsStudio, TheWiredPartsActOnTheRealStudioAndWhatItSaves)
 {
-    LoopbackCameras cameras;
+    std::vector<std::pair<QString, QRgb>> pictures;
+    for (int index = 0; index < kStreamCameras; ++index)
+        pictures.emplace_back(QStringLiteral("cam%1").arg(index), kColours[std::size_t(index)]);
+    const SolidMjpegServer cameras(pictures, QSize(320, 180));
     ASSERT_TRUE(cameras.isRunning());
     RtmpServer server;
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
@@ -593,7 +572,7 @@ TEST(ConsolePartsStudio, TheWiredPartsActOnTheRealStudioAndWhatItSaves)
                                 .language = language,
                                 .adjust =
                                     [&](QProcessEnvironment& environment) {
-                                        environment.insert(QStringLiteral("VLM_PARTS_STREAMS"), cameras.urls());
+                                        environment.insert(QStringLiteral("VLM_PARTS_STREAMS"), streamUrls(cameras));
                                         environment.insert(QStringLiteral("VELMORANT_CAMERA"), QStringLiteral("synthetic"));
                                     }},
                                &output),
