@@ -11,6 +11,8 @@
 # marked as seen in the preferences, which is where a user who went through it stands.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=main_role_click.sh
+source "$root/bench/main_role_click.sh"
 
 if [ "${1:-}" = "--one-start" ]; then
     bin=$2
@@ -26,16 +28,7 @@ if [ "${1:-}" = "--one-start" ]; then
     for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.2; done
     taskset -c "$cores" "$bin/velmorant" >"$work/studio.log" 2>&1 &
     studio=$!
-    # The window's inside sits at 10,10 and the Main card left of its centre; the Main role
-    # opens the LAN control port, which says the click took.
-    isMain() { ss -Hulnp 'sport = :47500' 2>/dev/null | grep -q "pid=$studio,"; }
-    for _ in $(seq 120); do
-        if isMain; then break; fi
-        xdotool mousemove 455 426 click 1 2>/dev/null || true
-        sleep 0.5
-    done
-    isMain || { echo "the Main role did not start"; exit 1; }
-    xdotool mousemove 1500 900
+    click_main_role "$studio" || exit 1
     sleep 10
     threads() {
         for task in /proc/"$studio"/task/*; do

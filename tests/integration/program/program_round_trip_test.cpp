@@ -1,7 +1,7 @@
 #include "integration/broadcast/picture_probe.h"
 #include "integration/program/monitor_window.h"
+#include "integration/program/solid_mjpeg_server.h"
 #include "support/appctl_process.h"
-#include "support/line_process.h"
 #include "support/rtmp_server.h"
 #include "support/wait_until.h"
 #include "support/xvfb_server.h"
@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -44,33 +43,21 @@ bool isDark(const Rgb& colour)
 }
 
 // Solid-colour MJPEG streams, one per camera, from a loopback server.
+std::vector<std::pair<QString, QRgb>> cameraPictures()
+{
+    std::vector<std::pair<QString, QRgb>> pictures;
+    for (const Camera& camera : kCameras)
+        pictures.emplace_back(QString::fromLatin1(camera.id), camera.colour);
+    return pictures;
+}
+
 class SolidStreams {
 public:
-    SolidStreams()
-    {
-        for (const Camera& camera : kCameras) {
-            QImage picture(640, 360, QImage::Format_RGB32);
-            picture.fill(camera.colour);
-            picture.save(_frames.filePath(QString::fromLatin1(camera.id) + ".jpg"), "JPEG", 95);
-        }
-        _server.start({QStringLiteral("/usr/bin/python3"),
-                       QStringLiteral(VELMORANT_SOURCE_DIR "/tests/integration/program/solid_mjpeg_server.py"),
-                       _frames.path()});
-        const int line = _server.waitForLine([](const std::string& text) { return text.rfind("PORT ", 0) == 0; }, 10000);
-        if (line >= 0)
-            _port = std::stoi(_server.lines()[std::size_t(line)].substr(5));
-    }
-
-    bool isRunning() const { return _port > 0; }
-    QString urlOf(const Camera& camera) const
-    {
-        return QStringLiteral("http://127.0.0.1:%1/%2").arg(_port).arg(QString::fromLatin1(camera.id));
-    }
+    bool isRunning() const { return _server.isRunning(); }
+    QString urlOf(const Camera& camera) const { return _server.urlOf(QString::fromLatin1(camera.id)); }
 
 private:
-    QTemporaryDir _frames;
-    LineProcess _server;
-    int _port = 0;
+    SolidMjpegServer _server{cameraPictures(), QSize(640, 360)};
 };
 
 // The studio driven through velmorant-appctl: a Main whose own four cameras fill the program

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Serves one endless MJPEG stream per picture: GET /<name> streams FRAME_DIR/<name>.jpg ten times
-a second. Usage: solid_mjpeg_server.py FRAME_DIR. Prints "PORT <n>" once listening."""
+"""Serves one endless MJPEG stream per picture: GET /<name> (or /<name>.mjpg) streams FRAME_DIR/<name>.jpg FPS times
+a second (ten unless given). Usage: solid_mjpeg_server.py FRAME_DIR [FPS]. Prints "PORT <n>" once
+listening."""
 import os
 import sys
 import time
@@ -10,6 +11,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../
 from loopback_http_server import read_head, serve_forever  # noqa: E402
 
 frame_dir = sys.argv[1]
+period = 1.0 / float(sys.argv[2]) if len(sys.argv) > 2 else 0.1
 HEAD = (b"HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=velmorantframe\r\n"
         b"Cache-Control: no-cache\r\n\r\n\r\n")
 
@@ -17,6 +19,9 @@ HEAD = (b"HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=v
 def serve(conn):
     head = read_head(conn)
     name = os.path.basename(head.split(b" ")[1].decode("latin-1")) if head else ""
+    # An address ending in .mjpg is how the studio knows a motion-JPEG camera; the picture is the same.
+    if name.endswith(".mjpg"):
+        name = name[:-len(".mjpg")]
     path = os.path.join(frame_dir, name + ".jpg")
     if not name or not os.path.isfile(path):
         conn.sendall(b"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n")
@@ -28,7 +33,7 @@ def serve(conn):
             + b"\r\n\r\n" + jpeg + b"\r\n")
     while True:
         conn.sendall(part)
-        time.sleep(0.1)
+        time.sleep(period)
 
 
 serve_forever(serve)
