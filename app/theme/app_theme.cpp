@@ -94,6 +94,31 @@ QPalette AppTheme::palette()
     return palette;
 }
 
+QPalette AppTheme::darkPalette(QRgb surface)
+{
+    const QColor base = QColor::fromRgba(surface);
+    const QColor text(0xE9, 0xEC, 0xEF);
+    const QColor muted(0x8A, 0x8F, 0x95);
+    QPalette palette = AppTheme::palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool disabled = group == QPalette::Disabled;
+        palette.setColor(group, QPalette::Window, base);
+        palette.setColor(group, QPalette::WindowText, disabled ? muted : text);
+        palette.setColor(group, QPalette::Base, base.lighter(125));
+        palette.setColor(group, QPalette::AlternateBase, base.lighter(140));
+        palette.setColor(group, QPalette::Text, disabled ? muted : text);
+        palette.setColor(group, QPalette::PlaceholderText, muted);
+        palette.setColor(group, QPalette::Button, base.lighter(160));
+        palette.setColor(group, QPalette::ButtonText, disabled ? muted : text);
+        palette.setColor(group, QPalette::Light, base.lighter(220));
+        palette.setColor(group, QPalette::Midlight, base.lighter(180));
+        palette.setColor(group, QPalette::Mid, base.lighter(140));
+        palette.setColor(group, QPalette::Dark, base.darker(150));
+        palette.setColor(group, QPalette::Shadow, QColor(0, 0, 0, 0x60));
+    }
+    return palette;
+}
+
 QString AppTheme::styleSheet()
 {
     const QString primary = ViewStyle::css(kPrimary);

@@ -81,6 +81,9 @@ public:
     static QColor textColor(TextRole role);
 
     static QPalette palette();
+    // The palette of a dark surface inside the light studio (the console's tool sheets): what
+    // draws from the palette there, scroll bars and fields first, stays dark with light text.
+    static QPalette darkPalette(QRgb surface);
     static QString styleSheet();
 };
 

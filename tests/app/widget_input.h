@@ -22,6 +22,18 @@ inline void clickWidget(QWidget* widget)
     clickAt(widget, QPointF(widget->width() / 2.0, widget->height() / 2.0));
 }
 
+// The second press and release of a double click, as Qt delivers them after a first click
+// within the double-click interval.
+inline void secondClickOfDouble(QWidget* widget)
+{
+    const QPointF centre(widget->width() / 2.0, widget->height() / 2.0);
+    const QPointF global = widget->mapToGlobal(centre);
+    QMouseEvent second(QEvent::MouseButtonDblClick, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &second);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
 // A press and a release of one key.
 inline void pressKey(QWidget* widget, int key, const QString& text = {})
 {

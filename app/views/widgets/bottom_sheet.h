@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/app_theme.h"
 #include "views/widgets/overlay/overlay_scrim.h"
 
 #include <QVariant>
@@ -14,7 +15,9 @@ class BottomSheet : public OverlayScrim {
     Q_OBJECT
 public:
     // Shows at once over host's window; host going ends it. Takes ownership of content.
-    BottomSheet(QWidget* host, QWidget* content);
+    // A dark surface brings the dark palette with it: what the panel holds draws its scroll
+    // bars, fields and cards from the palette, and the studio's is light.
+    BottomSheet(QWidget* host, QWidget* content, QRgb surface = AppTheme::kSurface);
 
     void dismiss();
     void settle(const QVariant& value);

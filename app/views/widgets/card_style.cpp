@@ -161,7 +161,9 @@ void CardStyle::setColor(std::optional<QColor> color)
 
 CardStyle::Decoration CardStyle::_targetDecoration() const
 {
-    return Decoration{_color.value_or(QColor(Qt::white)), _radius, Elevation::forElevation(_elevated ? 2 : 1)};
+    // Without a colour of its own the card takes its surroundings' base: white in the studio,
+    // dark on a dark sheet.
+    return Decoration{_color.value_or(palette().color(QPalette::Base)), _radius, Elevation::forElevation(_elevated ? 2 : 1)};
 }
 
 void CardStyle::_animateToTarget()
@@ -224,6 +226,12 @@ bool CardStyle::event(QEvent* event)
     case QEvent::ParentChange:
     case QEvent::ZOrderChange:
         _placeShadow();
+        break;
+    case QEvent::PaletteChange:
+        if (_animation.state() != QAbstractAnimation::Running) {
+            _painted.fill = _targetDecoration().fill;
+            update();
+        }
         break;
     default:
         break;

@@ -138,15 +138,10 @@ TEST_F(GoLiveFlowTest, ADoubleClickOnTheButtonGoesLiveOnce)
     makeConsole(1280);
     host.clearCalls();
     QWidget* button = screen->goLiveControl();
-    const QPointF centre(button->width() / 2.0, button->height() / 2.0);
-    const QPointF global = button->mapToGlobal(centre);
     clickWidget(button);
     // Let the first press's run finish before the second half arrives.
     ASSERT_TRUE(waitUntil([&]() { return !screen->goLiveFlow()->isRunning() && broadcast().state().anyActive(); }));
-    QMouseEvent second(QEvent::MouseButtonDblClick, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(button, &second);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(button, &release);
+    secondClickOfDouble(button);
     pumpEvents(50);
     EXPECT_TRUE(broadcast().state().anyActive());
     EXPECT_EQ(broadcastCalls(), (std::vector<std::string>{"startProgramVideo", "start"}));

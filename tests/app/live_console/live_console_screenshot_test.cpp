@@ -3,6 +3,7 @@
 #include "views/screens/live/console/transport_rail.h"
 #include "views/tour/coach_card.h"
 #include "views/tour/coach_overlay.h"
+#include "views/widgets/bottom_sheet.h"
 #include "views/widgets/named_widgets.h"
 #include "views/widgets/overlay/modal_dialog.h"
 
@@ -69,6 +70,23 @@ TEST_F(LiveConsoleScreenshotChild, DISABLED_Render)
     pumpEvents(300);
     ASSERT_NE(console.findChild<ModalDialog*>(QStringLiteral("goLiveWithoutVideoDialog")), nullptr);
     ASSERT_TRUE(console.grab().save(kScreenshots + QStringLiteral("/live_console_question_%1.png").arg(language)));
+    console.findChild<ModalDialog*>(QStringLiteral("goLiveWithoutVideoDialog"))->findChild<QPushButton*>(QStringLiteral("goLiveCancel"))->click();
+    ASSERT_TRUE(vlm::test::waitUntil([&]() { return !console.goLiveFlow()->isRunning(); }));
+
+    // The dark tool sheets, in a window short enough for their content to scroll.
+    const QString sheets = kScreenshots + QStringLiteral("/console_rig");
+    ASSERT_TRUE(QDir().mkpath(sheets));
+    console.resize(900, 560);
+    for (const auto& [name, open] : {std::pair<QString, void (LiveVideoScreen::*)()>{QStringLiteral("effects"), &LiveVideoScreen::showFxSheet},
+                                     {QStringLiteral("layout"), &LiveVideoScreen::showLayoutSheet},
+                                     {QStringLiteral("menu"), &LiveVideoScreen::openMenu}}) {
+        (console.*open)();
+        pumpEvents(600);
+        ASSERT_TRUE(console.grab().save(sheets + QStringLiteral("/sheet_%1_%2.png").arg(name, language)));
+        for (BottomSheet* sheet : console.findChildren<BottomSheet*>())
+            sheet->dismiss();
+        pumpEvents(400);
+    }
 }
 
 // The tour on a fresh profile, a picture per step, each step's hole around its control.
@@ -130,6 +148,9 @@ TEST(LiveConsoleScreenshots, TheConsoleInEnglishAndThai)
         for (const char* shot : {"wide", "narrow", "question"})
             EXPECT_TRUE(QFileInfo::exists(kScreenshots + QStringLiteral("/live_console_%1_%2.png").arg(QLatin1String(shot), language)))
                 << shot;
+        for (const char* sheet : {"effects", "layout", "menu"})
+            EXPECT_TRUE(QFileInfo::exists(kScreenshots + QStringLiteral("/console_rig/sheet_%1_%2.png").arg(QLatin1String(sheet), language)))
+                << sheet;
     }
 }
 

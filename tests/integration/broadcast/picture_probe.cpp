@@ -17,7 +17,7 @@ std::optional<StreamInfo> probeStream(const QString& path, const QString& select
     const std::optional<QByteArray> output = runTool(
         QStringLiteral("ffprobe"),
         {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), selector,
-         QStringLiteral("-show_entries"), QStringLiteral("stream=codec_name,width,height,start_time"),
+         QStringLiteral("-show_entries"), QStringLiteral("stream=codec_name,width,height,start_time,sample_rate,channels"),
          QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1"), path},
         kPictureToolTimeoutMs);
     if (!output)
@@ -37,6 +37,10 @@ std::optional<StreamInfo> probeStream(const QString& path, const QString& select
             info.height = value.toInt();
         else if (key == "start_time")
             info.startSeconds = value.toDouble();
+        else if (key == "sample_rate")
+            info.sampleRate = value.toInt();
+        else if (key == "channels")
+            info.channels = value.toInt();
     }
     if (info.codecName.isEmpty())
         return std::nullopt;

@@ -14,6 +14,9 @@ struct StreamInfo {
     int width = 0;
     int height = 0;
     double startSeconds = 0.0;
+    // Audio streams only.
+    int sampleRate = 0;
+    int channels = 0;
 };
 // selector: "v:0" or "a:0".
 std::optional<StreamInfo> probeStream(const QString& path, const QString& selector);

@@ -1,7 +1,6 @@
 #include "console_sheet.h"
 
 #include "console_palette.h"
-#include "theme/view_style.h"
 #include "views/widgets/bottom_sheet.h"
 
 #include <QCoreApplication>
@@ -54,10 +53,10 @@ BottomSheet* openConsoleSheet(QWidget* context, QWidget* content, ConsoleSheetLo
         auto* scroll = new QScrollArea;
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+        // No style sheets of their own: a widget polished under one keeps the palette it had
+        // then, and here that is still the studio's light one. Neither paints a background.
         auto* holder = new QWidget;
         holder->setObjectName(QStringLiteral("consoleSheetContent"));
-        holder->setStyleSheet(QStringLiteral("QWidget#consoleSheetContent { background: transparent; }"));
         auto* column = new QVBoxLayout(holder);
         column->setContentsMargins(16, 4, 16, 24);
         column->addWidget(content);
@@ -66,13 +65,10 @@ BottomSheet* openConsoleSheet(QWidget* context, QWidget* content, ConsoleSheetLo
         scroll->viewport()->setAutoFillBackground(false);
         body = scroll;
     }
-    auto* sheet = new BottomSheet(context, body);
+    auto* sheet =
+        new BottomSheet(context, body, look == ConsoleSheetLook::dark ? ConsolePalette::kDarkSheet : ConsolePalette::kLightSheet);
     sheet->setObjectName(objectName);
     QWidget* panel = sheet->panel();
-    const QRgb background = look == ConsoleSheetLook::dark ? ConsolePalette::kDarkSheet : ConsolePalette::kLightSheet;
-    panel->setStyleSheet(QStringLiteral("QWidget#bottomSheetPanel { background: %1;"
-                                        " border-top-left-radius: 24px; border-top-right-radius: 24px; }")
-                             .arg(ViewStyle::css(background)));
     if (look == ConsoleSheetLook::dark)
         panel->layout()->setContentsMargins(0, 16, 0, 0);
     if (isTall)

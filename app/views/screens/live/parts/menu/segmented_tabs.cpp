@@ -62,16 +62,17 @@ void SegmentedTabs::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0xF0, 0xF2, 0xFA));
+    // From the palette, so the tabs follow the sheet they sit on.
+    painter.setBrush(palette().color(QPalette::Button));
     painter.drawRoundedRect(QRectF(rect()), 12, 12);
     const QRectF first = tabRect(0);
     const QRectF box = first.translated(first.width() * _highlight, 0);
     painter.setPen(QPen(QColor(0, 0, 0, 20), 1));
-    painter.setBrush(Qt::white);
+    painter.setBrush(palette().color(QPalette::Base));
     painter.drawRoundedRect(box, 8, 8);
     for (int index = 0; index < int(_tabs.size()); ++index) {
         const bool isSelected = index == _selected;
-        const QColor colour = isSelected ? QColor(0x1A, 0x1B, 0x2E) : QColor::fromRgba(ViewStyle::kGrey);
+        const QColor colour = isSelected ? palette().color(QPalette::Text) : QColor::fromRgba(ViewStyle::kGrey);
         const QRectF tab = tabRect(index);
         QFont font = painter.font();
         font.setPixelSize(12);
