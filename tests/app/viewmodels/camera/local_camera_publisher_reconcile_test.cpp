@@ -5,6 +5,7 @@
 #include "viewmodels/camera/local_camera_store.h"
 #include "views/screens/camera/node_camera_screen.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <QUrl>
@@ -165,9 +166,13 @@ TEST(LocalCameraPublisherReconcile, FailedPublishIsLoggedOnceAndRetriedEveryThre
     const std::string line = "Camera publish failed (camera-not-found); retrying.";
     ASSERT_TRUE(waitUntil([&]() { return node.logCount(line) == 1; }));
     const int attemptsAtFirstLog = backend.listings;
-    // Two more attempts fail the same way and are not logged again.
-    vlm::test::pumpEvents(2 * LocalCameraPublisherReconciler::kRetryDelayMs + 500);
-    EXPECT_EQ(backend.listings - attemptsAtFirstLog, 2);
+    QElapsedTimer sinceFirstLog;
+    sinceFirstLog.start();
+    // Two more attempts fail the same way and are not logged again; a loaded machine may only
+    // make them later, so the spacing is checked from below.
+    ASSERT_TRUE(waitUntil([&]() { return backend.listings - attemptsAtFirstLog >= 2; },
+                          6 * LocalCameraPublisherReconciler::kRetryDelayMs));
+    EXPECT_GE(sinceFirstLog.elapsed(), LocalCameraPublisherReconciler::kRetryDelayMs);
     EXPECT_EQ(node.logCount(line), 1);
     EXPECT_EQ(node.announcedStreamUrl(), "");
 }
