@@ -1,7 +1,6 @@
 #include "deadline_pacer.h"
 
-#include <pthread.h>
-#include <sched.h>
+#include "thread_priority.h"
 
 namespace vlm::app {
 
@@ -10,13 +9,18 @@ namespace {
 // Below the host's audio threads, which must never wait for a picture.
 constexpr int kPacingPriority = 5;
 
-// A beat that waits for a busy processor misses its window, so the thread takes real-time
-// scheduling where the system grants it; otherwise it keeps normal priority.
-void raisePriority()
+// Woken from a sleep, the thread can come back milliseconds late on a busy machine (a halted
+// virtual processor is rescheduled late), which is half the window a hand-over has. So it sleeps
+// to this much before each deadline and watches the clock for the rest.
+constexpr std::chrono::microseconds kWatchedStretch(2000);
+
+void waitOnTheClockUntil(std::chrono::steady_clock::time_point deadline)
 {
-    sched_param parameters{};
-    parameters.sched_priority = kPacingPriority;
-    pthread_setschedparam(pthread_self(), SCHED_FIFO, &parameters);
+    while (std::chrono::steady_clock::now() < deadline) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
 }
 
 }  // namespace
@@ -67,13 +71,17 @@ std::chrono::steady_clock::time_point DeadlinePacer::deadlineAt(std::int64_t ind
 
 void DeadlinePacer::_beat()
 {
-    raisePriority();
+    // A beat that waits for a busy processor misses its window, so the thread takes real-time
+    // scheduling where the system grants it; otherwise it keeps normal priority.
+    raiseToRealTime(kPacingPriority);
     std::unique_lock lock(_mutex);
     for (std::int64_t index = 1;; ++index) {
-        if (_wake.wait_until(lock, deadlineAt(index), [this]() { return _isStopRequested; }))
+        const std::chrono::steady_clock::time_point deadline = deadlineAt(index);
+        if (_wake.wait_until(lock, deadline - kWatchedStretch, [this]() { return _isStopRequested; }))
             return;
         // Unlocked, so that stop() can ask while the callback runs.
         lock.unlock();
+        waitOnTheClockUntil(deadline);
         _onDeadline(index);
         lock.lock();
     }

@@ -1,6 +1,7 @@
 #include "program_frame_tap.h"
 
 #include "program_render_worker.h"
+#include "thread_priority.h"
 #include "util/launch_task.h"
 
 #include <atomic>
@@ -12,6 +13,10 @@
 namespace vlm::app {
 
 namespace {
+
+// The next frame has one period to be drawn; on a loaded machine an ordinary thread misses that
+// now and then, so its drawing runs real-time where granted, below the pacing thread's beat.
+constexpr int kCapturePriority = 3;
 
 // Every frame is a few megabytes, allocated and freed about 24 times a second on its way to the
 // host. By default the allocator hands each back to the kernel and the next one faults every
@@ -181,7 +186,8 @@ void ProgramFrameTap::_startCapture(int run)
         _keepCaptured(*_shared, run, std::nullopt);
         return;
     }
-    startOnProgramWorker([shared = _shared, run, drawing = std::move(drawing)]() {
+    startOnBroadcastFrameWorker([shared = _shared, run, drawing = std::move(drawing)]() {
+        const RealTimeStretch urgent(kCapturePriority);
         std::optional<CapturedProgramFrame> frame;
         try {
             frame = drawing();

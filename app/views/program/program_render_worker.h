@@ -16,6 +16,9 @@ namespace vlm::app {
 // Queues `job` on the program picture's own worker threads, so its frames never wait behind
 // other work.
 void startOnProgramWorker(std::function<void()> job);
+// Queues `job` on the broadcast frame's own thread: one frame draws at a time, and nothing else
+// runs there.
+void startOnBroadcastFrameWorker(std::function<void()> job);
 
 template <class Result>
 struct WorkerHandover {

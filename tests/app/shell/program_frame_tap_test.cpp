@@ -4,6 +4,7 @@
 #include "views/program/boundary_frame_capture.h"
 #include "views/program/program_frame_tap.h"
 #include "views/program/program_render_capture.h"
+#include "views/program/program_render_worker.h"
 #include "views/widgets/named_widgets.h"
 
 #include <gtest/gtest.h>
@@ -432,7 +433,14 @@ TEST(ResilientProgramCapture, ATapOverItDeliversTheRenderedPictureOnItsDeadlines
     }
 }
 
-TEST(ResilientProgramCapture, ATapOverItKeepsDeliveringWhileTheUiThreadIsHeld)
+struct Feeding {
+    bool isFed = false;
+    int counted = 0;
+};
+
+// A tap over a yellow picture, waited on for five frames while this thread runs no event loop:
+// neither a capture nor a hand-over may wait for it. Counted by the tap once stopped.
+Feeding feedWithoutAnEventLoop()
 {
     auto snapshot = std::make_shared<const ProgramSnapshot>();
     std::mutex deliveredMutex;
@@ -449,16 +457,39 @@ TEST(ResilientProgramCapture, ATapOverItKeepsDeliveringWhileTheUiThreadIsHeld)
                             deliveredMore.notify_all();
                         });
     tap.start();
-    // This thread runs no event loop until the frames arrive: neither a capture nor a hand-over
-    // may wait for it.
-    bool isFed = false;
+    Feeding feeding;
     {
         std::unique_lock lock(deliveredMutex);
-        isFed = deliveredMore.wait_for(lock, std::chrono::seconds(10), [&]() { return delivered >= 5; });
+        feeding.isFed = deliveredMore.wait_for(lock, std::chrono::seconds(10), [&]() { return delivered >= 5; });
     }
     tap.stop();
-    EXPECT_TRUE(isFed);
-    EXPECT_GE(tap.deliveredFrames(), 5);
+    feeding.counted = tap.deliveredFrames();
+    return feeding;
+}
+
+TEST(ResilientProgramCapture, ATapOverItKeepsDeliveringWhileTheUiThreadIsHeld)
+{
+    const Feeding feeding = feedWithoutAnEventLoop();
+    EXPECT_TRUE(feeding.isFed);
+    EXPECT_GE(feeding.counted, 5);
+}
+
+TEST(ResilientProgramCapture, ATapOverItKeepsDeliveringWhileTheProgramWorkersAreBusy)
+{
+    // The monitor's scaling jobs hold every program worker; the broadcast frame must not queue behind them.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> held = 0;
+    for (int worker = 0; worker < 2; ++worker)
+        startOnProgramWorker([&held, released]() {
+            ++held;
+            released.wait();
+        });
+    ASSERT_TRUE(waitUntil([&]() { return held == 2; }));
+    const Feeding feeding = feedWithoutAnEventLoop();
+    release.set_value();
+    EXPECT_TRUE(feeding.isFed);
+    EXPECT_GE(feeding.counted, 5);
 }
 
 TEST(ProgramFrameTap, AWorkerDrawingThatOutlivesItsRunOrItsTapDeliversNothing)

@@ -4,6 +4,7 @@
 #include "views/screens/camera/local_camera_texts.h"
 #include "views/widgets/overlay/overlay_answer.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>

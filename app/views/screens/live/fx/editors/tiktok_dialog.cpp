@@ -8,6 +8,7 @@
 #include "views/widgets/toggle_switch.h"
 #include "views/widgets/widget_texts.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
