@@ -28,7 +28,8 @@ public:
         std::function<bool()> closeToTray;
         // Calls the reply once, on the UI thread.
         std::function<void(AudioStatusReply)> audioStatus;
-        int ffmpegTimeoutMs = 5000;
+        // Long enough for two listings on a loaded machine; the probe never blocks the window.
+        int ffmpegTimeoutMs = 15000;
     };
 
     // This process's: the executable's folder, PATH, <Documents>/Recordings, the live tray

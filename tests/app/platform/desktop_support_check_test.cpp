@@ -316,7 +316,7 @@ TEST(SupportProberRealTest, ProbesThisMachine)
     sources.recordingsFolder = documents.filePath(QStringLiteral("Recordings"));
     DesktopSupportProber prober(sources);
     prober.start();
-    ASSERT_TRUE(test::waitUntil([&] { return prober.isFinished(); }, 10000));
+    ASSERT_TRUE(test::waitUntil([&] { return prober.isFinished(); }, 30000));
     const DesktopSupportProbes& probes = prober.probes();
     EXPECT_EQ(probes.qtVersion, QString::fromLatin1(qVersion()));
     EXPECT_FALSE(probes.displayPlatform.isEmpty());

@@ -59,7 +59,7 @@ TEST(SettingsScreenshotChild, DISABLED_Render)
     settings->openSupportCheck();
     auto* page = qobject_cast<DesktopSupportCheckScreen*>(stack.currentWidget());
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(test::waitUntil([&] { return page->report().has_value(); }, 15000));
+    ASSERT_TRUE(test::waitUntil([&] { return page->report().has_value(); }, 30000));
     test::pumpEvents(300);
     ASSERT_TRUE(stack.grab().save(kScreenshots + QStringLiteral("/support_check_%1.png").arg(language)));
     ASSERT_TRUE(stack.grab().save(kFaultScreenshots + QStringLiteral("/support_check_%1.png").arg(language)));
