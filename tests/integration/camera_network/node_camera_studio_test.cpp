@@ -132,6 +132,21 @@ T* shown(StudioSession& studio, const QString& name = QString())
     return nullptr;
 }
 
+// The texts of the shown labels under root that have less height than their lines need.
+QStringList cutLabels(QWidget& root)
+{
+    QStringList cut;
+    for (QLabel* label : root.findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty())
+            continue;
+        const int needed =
+            label->wordWrap() ? label->heightForWidth(label->width()) : label->minimumSizeHint().height();
+        if (label->height() < needed)
+            cut << QStringLiteral("%1 (%2 of %3 px)").arg(label->text()).arg(label->height()).arg(needed);
+    }
+    return cut;
+}
+
 // Node from the camera manager's mode card, as a user switches a Main to a camera.
 app::NodeCameraScreen* becomeNode(StudioSession& studio, app::LocalCameraViewModel& camera)
 {
@@ -215,6 +230,7 @@ TEST(NodeCameraStudioChild, DISABLED_Session)
     ASSERT_TRUE(waitUntil([&]() { return preference(QStringLiteral("local_camera.node_name")) == QStringLiteral("Cam A"); }));
     ASSERT_TRUE(waitUntil([&]() { return card->qrCode()->isVisible(); }, 10000));
     EXPECT_FALSE(card->sixDigitCode()->isVisible());
+    EXPECT_EQ(cutLabels(*screen), QStringList()) << cutLabels(*screen).join(QLatin1Char('\n')).toStdString();
     std::string codeBefore;
     for (const char* step : {"unpaired", "regenerated"}) {
         SCOPED_TRACE(step);
