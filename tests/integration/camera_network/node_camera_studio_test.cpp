@@ -1,4 +1,5 @@
 #include "app/widget_input.h"
+#include "integration/camera_network/scripted_camera_app.h"
 #include "integration/playlist_screen/studio_session.h"
 #include "models/camera/local_camera_pairing_ticket.h"
 #include "services/mjpeg/local_camera_mjpeg_publisher.h"
@@ -6,6 +7,7 @@
 #include "services/camera/synthetic_frame_pattern.h"
 #include "support/appctl_process.h"
 #include "support/child_test_run.h"
+#include "support/line_process.h"
 #include "support/network_namespace_rig.h"
 #include "support/pulse_server.h"
 #include "support/studio_start.h"
@@ -426,37 +428,25 @@ TEST(NodeCameraStudioChild, DISABLED_Session)
     EXPECT_EQ(cardOf(nodeCId)->findChild<QLabel*>(QStringLiteral("foundCameraAddress"))->text(),
               hosts.addresses[2] + QStringLiteral(":47500"));
     ASSERT_TRUE(waitUntil([&]() { return camera.state().controllerJoinTicket().has_value(); }));
-    // The whole code on screen: nothing of the sheet cuts its box.
-    auto* joinBox = sheet->findChild<QWidget*>(QStringLiteral("joinQrBox"));
-    EXPECT_TRUE(waitUntil([&]() { return joinBox->visibleRegion().boundingRect().size() == joinBox->size(); }))
-        << joinBox->visibleRegion().boundingRect().height() << " of " << joinBox->height();
-    EXPECT_EQ(zbarOf(shot(studio, QStringLiteral("connect-sheet"))),
+    // What a phone reads off the sheet, once nothing of the sheet cuts the code's box.
+    const auto joinCodeRead = [&](const QString& name) {
+        auto* joinBox = sheet->findChild<QWidget*>(QStringLiteral("joinQrBox"));
+        EXPECT_TRUE(waitUntil([&]() { return joinBox->visibleRegion().boundingRect().size() == joinBox->size(); }))
+            << joinBox->visibleRegion().boundingRect().height() << " of " << joinBox->height();
+        return zbarOf(shot(studio, name));
+    };
+    EXPECT_EQ(joinCodeRead(QStringLiteral("connect-sheet")),
               QString::fromStdString(camera.state().controllerJoinTicket()->toUri()));
 
-    // Connect: a spinner on that card only while the call runs. A send refused while the Main's
-    // first sweep fills the neighbour table comes back as a logged failure; the user presses again.
-    const QString approve = QStringLiteral("Pair request sent — approve it on the camera if asked.");
-    const std::string sendRefused = "Cannot pair with " + hosts.addresses[2].toStdString();
-    int presses = 0;
-    while (snackText(studio) != approve && presses < 3) {
-        ++presses;
-        const std::size_t logged = camera.state().logs.size();
-        app::testing::clickWidget(cardOf(nodeCId)->findChild<QPushButton*>(QStringLiteral("foundCameraConnect")));
-        if (presses == 1) {
-            EXPECT_NE(cardOf(nodeCId)->findChild<app::BusySpinner*>(), nullptr);
-            EXPECT_EQ(cardOf(nodeBId)->findChild<app::BusySpinner*>(), nullptr);
-        }
-        waitUntil(
-            [&]() {
-                const auto& logs = camera.state().logs;
-                return snackText(studio) == approve
-                    || std::any_of(logs.begin() + std::ptrdiff_t(std::min(logged, logs.size())), logs.end(),
-                                   [&](const std::string& line) { return line.rfind(sendRefused, 0) == 0; });
-            },
-            10000);
-    }
-    std::printf("Connect pressed %d times\n", presses);
-    ASSERT_EQ(snackText(studio), approve) << Json(camera.state().logs).dump();
+    // Connect: a spinner on that card only while the call runs, then the snack bar, after the
+    // "Camera found" ones before it.
+    app::testing::clickWidget(cardOf(nodeCId)->findChild<QPushButton*>(QStringLiteral("foundCameraConnect")));
+    EXPECT_NE(cardOf(nodeCId)->findChild<app::BusySpinner*>(), nullptr);
+    EXPECT_EQ(cardOf(nodeBId)->findChild<app::BusySpinner*>(), nullptr);
+    ASSERT_TRUE(waitUntil(
+        [&]() { return snackText(studio) == QStringLiteral("Pair request sent — approve it on the camera if asked."); },
+        20000))
+        << Json(camera.state().logs).dump();
     const Json request = nodeC->stateWhen("camera", [](Json s) { return s["incomingPairRequest"].is_object(); });
     ASSERT_TRUE(request["incomingPairRequest"].is_object()) << request["logs"].dump();
     EXPECT_TRUE(hasLogStarting(request, "Pair request from Cam A (" + address.toStdString() + ")"))
@@ -464,8 +454,31 @@ TEST(NodeCameraStudioChild, DISABLED_Session)
     ASSERT_TRUE(sheet);
     nodeC->call("camera", "acceptIncomingPairRequest");
     ASSERT_TRUE(waitUntil([&]() { return !sheet || !sheet->isVisible(); }, 15000));
-    EXPECT_TRUE(waitUntil([&]() { return snackText(studio) == QStringLiteral("Pair request sent"); }, 10000));
+    EXPECT_TRUE(waitUntil([&]() { return snackText(studio) == QStringLiteral("Pair request sent"); }, 20000));
     EXPECT_EQ(nodeC->state("camera")["pairedControllerId"], camera.state().localNodeId);
+
+    // A camera app scans the sheet's code and joins with its token: admitted, it closes the sheet.
+    mainB.reset();  // its host's LAN port is the camera app's
+    app::launch(app::showConnectCameraSheet(&studio.window, camera));
+    ASSERT_TRUE(waitUntil([&]() { return (sheet = shown<app::ConnectCameraSheet>(studio)) != nullptr; }));
+    const QString joinUri = joinCodeRead(QStringLiteral("connect-sheet-join"));
+    ASSERT_EQ(joinUri, QString::fromStdString(camera.state().controllerJoinTicket()->toUri()));
+    LineProcess phone;
+    ASSERT_TRUE(phone.start({QStringLiteral("ip"), QStringLiteral("netns"), QStringLiteral("exec"), hosts.namespaces[1],
+                             QStringLiteral("/usr/bin/python3"), QStringLiteral("-u"), QStringLiteral("-c"),
+                             QString::fromUtf8(kCameraApp), joinUri}));
+    ASSERT_GE(phone.waitForLine([](const std::string& line) { return line.find("\"read\"") != std::string::npos; }, 10000),
+              0)
+        << phone.errorOutput().toStdString();
+    phone.writeLine("right");
+    ASSERT_TRUE(waitUntil(
+        [&]() {
+            const app::LocalCameraNode* joined = camera.state().remoteNodes.find("cam-1");
+            return joined != nullptr && joined->isPaired;
+        },
+        15000))
+        << Json(camera.state().logs).dump();
+    EXPECT_TRUE(waitUntil([&]() { return !sheet; }, 10000));
 }
 
 // The Node role's screen and the connect sheet against real Mains and nodes on a LAN.
