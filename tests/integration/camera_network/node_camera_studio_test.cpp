@@ -7,6 +7,7 @@
 #include "services/camera/synthetic_frame_pattern.h"
 #include "support/appctl_process.h"
 #include "support/child_test_run.h"
+#include "support/qr_reader.h"
 #include "support/line_process.h"
 #include "support/network_namespace_rig.h"
 #include "support/pulse_server.h"
@@ -41,7 +42,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -88,15 +88,6 @@ bool hasLogStarting(const Json& state, const std::string& start)
     return std::any_of(logs.begin(), logs.end(), [&](const Json& line) {
         return line.get<std::string>().rfind(start, 0) == 0;
     });
-}
-
-// What a phone's reader gets from a picture: every QR code on it, one per line.
-QString zbarOf(const QString& path)
-{
-    QProcess zbar;
-    zbar.start(QStandardPaths::findExecutable(QStringLiteral("zbarimg")), {QStringLiteral("--raw"), QStringLiteral("-q"), path});
-    zbar.waitForFinished(30000);
-    return QString::fromUtf8(zbar.readAllStandardOutput()).trimmed();
 }
 
 // The screen as the X server shows it, saved under its name and language; its path.
@@ -239,7 +230,7 @@ TEST(NodeCameraStudioChild, DISABLED_Session)
         const app::LocalCameraPairingTicket expected = storedTicket(address);
         ASSERT_EQ(expected.nodeId, nodeId);
         EXPECT_NE(expected.pairingCode, codeBefore);
-        EXPECT_EQ(zbarOf(shot(studio, QStringLiteral("node-%1").arg(QLatin1String(step)))),
+        EXPECT_EQ(qrCodesIn(shot(studio, QStringLiteral("node-%1").arg(QLatin1String(step)))),
                   QString::fromStdString(expected.toUri()));
         const auto fromCode = app::LocalCameraPairingTicket::parse(card->connectCode()->text().toStdString());
         ASSERT_TRUE(fromCode.has_value()) << card->connectCode()->text().toStdString();
@@ -433,7 +424,7 @@ TEST(NodeCameraStudioChild, DISABLED_Session)
         auto* joinBox = sheet->findChild<QWidget*>(QStringLiteral("joinQrBox"));
         EXPECT_TRUE(waitUntil([&]() { return joinBox->visibleRegion().boundingRect().size() == joinBox->size(); }))
             << joinBox->visibleRegion().boundingRect().height() << " of " << joinBox->height();
-        return zbarOf(shot(studio, name));
+        return qrCodesIn(shot(studio, name));
     };
     EXPECT_EQ(joinCodeRead(QStringLiteral("connect-sheet")),
               QString::fromStdString(camera.state().controllerJoinTicket()->toUri()));
