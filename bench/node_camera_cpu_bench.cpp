@@ -16,28 +16,46 @@
 #include "views/screens/camera/node_camera_screen.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QTimer>
 #include <QUrl>
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <utility>
 
 namespace {
 
-// User and system time of this process, all threads, in clock ticks.
-long long cpuTicks()
+// User and system time, in clock ticks, from a /proc stat file; -1 when it cannot be read.
+long long cpuTicks(const QString& statPath)
 {
-    QFile stat(QStringLiteral("/proc/self/stat"));
+    QFile stat(statPath);
     if (!stat.open(QIODevice::ReadOnly))
         return -1;
     const QByteArray line = stat.readAll();
     // The fields after the command name, which ends with the last ')'.
     const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
     return fields.value(11).toLongLong() + fields.value(12).toLongLong();
+}
+
+// Each thread of this process by its id: its name and its CPU time in ticks.
+std::map<QString, std::pair<QString, long long>> threadTicks()
+{
+    std::map<QString, std::pair<QString, long long>> threads;
+    const QString tasks = QStringLiteral("/proc/self/task");
+    for (const QString& id : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks + QLatin1Char('/') + id + QStringLiteral("/comm"));
+        const QString name = comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(comm.readAll()).trimmed() : QString();
+        threads[id] = {name, cpuTicks(tasks + QLatin1Char('/') + id + QStringLiteral("/stat"))};
+    }
+    return threads;
 }
 
 int fail(const char* why)
@@ -84,11 +102,16 @@ int main(int argc, char** argv)
     if (viewer.state() != QProcess::Running)
         return fail("the viewer's stream ended");
 
-    const long long before = cpuTicks();
+    const long long before = cpuTicks(QStringLiteral("/proc/self/stat"));
+    const auto threadsBefore = threadTicks();
     QElapsedTimer clock;
     clock.start();
-    vlm::test::pumpEvents(seconds * 1000);
-    const long long after = cpuTicks();
+    // The studio's own event loop, as it runs for a user: no polling of ours adds wake-ups.
+    QEventLoop stretch;
+    QTimer::singleShot(seconds * 1000, &stretch, &QEventLoop::quit);
+    stretch.exec();
+    const long long after = cpuTicks(QStringLiteral("/proc/self/stat"));
+    const auto threadsAfter = threadTicks();
     const double elapsed = clock.elapsed() / 1000.0;
     const bool viewerStayed = viewer.state() == QProcess::Running;
     viewer.kill();
@@ -99,5 +122,13 @@ int main(int argc, char** argv)
                 "(target under 40)\n",
                 elapsed, qPrintable(stream.toString()), viewerStayed ? "" : " (the viewer dropped)",
                 100.0 * double(after - before) / double(sysconf(_SC_CLK_TCK)) / elapsed);
+    for (const auto& [id, thread] : threadsAfter) {
+        const auto earlier = threadsBefore.find(id);
+        const long long spent = thread.second - (earlier != threadsBefore.end() ? earlier->second.second : 0);
+        if (spent > 0) {
+            std::printf("  thread %s %s: %.1f %%\n", qPrintable(id), qPrintable(thread.first),
+                        100.0 * double(spent) / double(sysconf(_SC_CLK_TCK)) / elapsed);
+        }
+    }
     return 0;
 }
