@@ -283,6 +283,14 @@ TEST(NodeCameraStudioChild, DISABLED_Session)
     EXPECT_TRUE(pairedOnA["remoteNodes"][nodeId]["isPaired"].get<bool>())
         << pairedOnA["logs"].dump() << "\nnode: " << Json(camera.state().logs).dump();
     EXPECT_FALSE(mainB->state("camera")["remoteNodes"][nodeId]["isPaired"].get<bool>());
+    // Main B would go on asking until its request times out; it leaves, and a repetition of its
+    // request that came in after the pairing is declined.
+    mainB.reset();
+    pumpEvents(300);
+    if (app::PairRequestDialog* repeated = shown<app::PairRequestDialog>(studio)) {
+        EXPECT_EQ(repeated->request().controllerName, "Main B");
+        app::testing::clickWidget(repeated->findChild<QPushButton*>(QStringLiteral("pairRequestDecline")));
+    }
     auto* pairedChip = screen->findChild<app::OverlayChip*>(QStringLiteral("pairedWithChip"));
     ASSERT_TRUE(waitUntil([&]() { return pairedChip->isVisible(); }));
     EXPECT_EQ(pairedChip->label(), QStringLiteral("Paired with Main A"));
@@ -399,7 +407,7 @@ TEST(NodeCameraStudioChild, DISABLED_Session)
         [&]() { return preference(QStringLiteral("local_camera.paired_controller_id")).isEmpty(); }));
 
     // The same studio as a Main: the connect sheet lists the cameras heard and pairs one.
-    ASSERT_TRUE(mainB->call("camera", "setRole", {{"role", "node"}}).contains("result"));
+    std::unique_ptr<AppctlProcess> nodeB = peerIn(hosts.namespaces[1], "node", "Cam B");
     std::unique_ptr<AppctlProcess> nodeC = peerIn(hosts.namespaces[2], "node", "Cam C");
     const std::string nodeCId = nodeC->state("camera")["localNodeId"];
     ASSERT_EQ(chooseMainRole(studio.window), QString());
@@ -414,7 +422,7 @@ TEST(NodeCameraStudioChild, DISABLED_Session)
         }
         return nullptr;
     };
-    const std::string nodeBId = mainB->state("camera")["localNodeId"];
+    const std::string nodeBId = nodeB->state("camera")["localNodeId"];
     ASSERT_TRUE(waitUntil([&]() { return cardOf(nodeCId) != nullptr && cardOf(nodeBId) != nullptr; }, 20000));
     EXPECT_EQ(cardOf(nodeCId)->findChild<QLabel*>(QStringLiteral("foundCameraAddress"))->text(),
               hosts.addresses[2] + QStringLiteral(":47500"));
@@ -449,7 +457,7 @@ TEST(NodeCameraStudioChild, DISABLED_Session)
     EXPECT_EQ(nodeC->state("camera")["pairedControllerId"], camera.state().localNodeId);
 
     // A camera app scans the sheet's code and joins with its token: admitted, it closes the sheet.
-    mainB.reset();  // its host's LAN port is the camera app's
+    nodeB.reset();  // its host's LAN port is the camera app's
     app::launch(app::showConnectCameraSheet(&studio.window, camera));
     ASSERT_TRUE(waitUntil([&]() { return (sheet = shown<app::ConnectCameraSheet>(studio)) != nullptr; }));
     const QString joinUri = joinCodeRead(QStringLiteral("connect-sheet-join"));
