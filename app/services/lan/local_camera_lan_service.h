@@ -36,8 +36,10 @@ public:
     static constexpr int kSweepBurst = 32;
     static constexpr int kSweepPauseMs = 8;
     static constexpr int kSweepDiagnosticSpacingMs = 19999;
-    // How long a reported send waits out a full send buffer: 25 tries 40 ms apart.
-    static constexpr int kFullBufferRetries = 25;
+    // How long a reported send waits out a full send buffer: 100 tries 40 ms apart. A sweep's
+    // pings to hosts that never answer hold the buffer until the kernel gives up resolving
+    // them, three seconds by default.
+    static constexpr int kFullBufferRetries = 100;
     static constexpr int kFullBufferRetryMs = 40;
 
     // What the service takes from its surroundings; tests replace the clock and the interface list.

@@ -55,6 +55,19 @@ QLabel* nodeIconLabel(QWidget* parent, GlyphIcon::Kind kind, int size)
     return label;
 }
 
+// A box of wrapped text centred in the column. Between stretches its height is asked for the
+// width it is given; centred by alignment it is asked for the column's whole width, and the
+// lines it wraps into at its own width are cut off.
+QHBoxLayout* centredRow(QWidget* box)
+{
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    row->addWidget(box);
+    row->addStretch(1);
+    return row;
+}
+
 }  // namespace
 
 NodeCameraScreen::NodeCameraScreen(ProviderContainer& providers, QWidget* parent, AudioTransportBridge* audio)
@@ -78,13 +91,13 @@ NodeCameraScreen::NodeCameraScreen(ProviderContainer& providers, QWidget* parent
     column->setSpacing(10);
     column->addWidget(_buildTopRow());
     column->addStretch(1);
-    column->addWidget(_buildHintBox(), 0, Qt::AlignHCenter);
+    column->addLayout(centredRow(_buildHintBox()));
     _pairingCard = new PairingCard(
         {[this]() { _camera.regeneratePairingCode(); },
          [this]() { _camera.setNodeCameraOff(!_camera.state().nodeCameraOff); },
          [this]() { _camera.toggleNodeCameraFacing(); }},
         _controls);
-    column->addWidget(_pairingCard, 0, Qt::AlignHCenter);
+    column->addLayout(centredRow(_pairingCard));
     column->addWidget(_buildPairedRow(), 0, Qt::AlignHCenter);
 
     LocalCameraMjpegPublisher& publisher = _camera.publisher();

@@ -3,6 +3,7 @@
 #include "services/camera/synthetic_camera_backend.h"
 #include "services/mjpeg/local_camera_mjpeg_publisher.h"
 #include "support/child_test_run.h"
+#include "support/qr_reader.h"
 #include "views/screens/camera/connect/connect_camera_sheet.h"
 #include "views/screens/camera/connect/show_connect_camera_sheet.h"
 #include "views/screens/camera/node/viewfinder.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QPainter>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace vlm::app::test {
@@ -21,15 +21,6 @@ using vlm::test::pumpEvents;
 using vlm::test::waitUntil;
 
 const QString kScreenshots = QStringLiteral(VELMORANT_BUILD_DIR "/screenshots");
-
-// What a phone's reader gets from a screenshot: every QR code on it, one per line.
-QString zbarOf(const QString& path)
-{
-    QProcess zbar;
-    zbar.start(QStandardPaths::findExecutable(QStringLiteral("zbarimg")), {QStringLiteral("--raw"), QStringLiteral("-q"), path});
-    zbar.waitForFinished(30000);
-    return QString::fromUtf8(zbar.readAllStandardOutput()).trimmed();
-}
 
 QString saved(QWidget& window, const QString& name)
 {
@@ -57,7 +48,7 @@ TEST(CameraScreenshotChild, DISABLED_Render)
         pumpEvents(300);
         const QString unpaired = saved(node.window, QStringLiteral("node_unpaired"));
         std::printf("pairing-uri: %s\n", node.viewModel->state().localPairingTicket()->toUri().c_str());
-        std::printf("pairing-qr: %s\n", qPrintable(zbarOf(unpaired)));
+        std::printf("pairing-qr: %s\n", qPrintable(vlm::test::qrCodesIn(unpaired)));
 
         node.change({.pairedControllerId = std::string("main-1"),
                      .pairedControllerName = std::string("Studio Main"),
@@ -81,7 +72,7 @@ TEST(CameraScreenshotChild, DISABLED_Render)
         pumpEvents(300);
         const QString sheet = saved(main.window, QStringLiteral("connect_sheet"));
         std::printf("join-uri: %s\n", main.viewModel->state().controllerJoinTicket()->toUri().c_str());
-        std::printf("join-qr: %s\n", qPrintable(zbarOf(sheet)));
+        std::printf("join-qr: %s\n", qPrintable(vlm::test::qrCodesIn(sheet)));
     }
 }
 
