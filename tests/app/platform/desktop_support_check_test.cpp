@@ -260,7 +260,9 @@ TEST_F(SupportProberTest, ReadsTheListingsOfTheProgramItFinds)
 
 TEST_F(SupportProberTest, ASilentFfmpegIsGivenUpWithoutStallingTheUiThread)
 {
-    DesktopSupportProber prober(sources("sleep 10\n"));
+    DesktopSupportProber::Sources silent = sources("sleep 10\n");
+    silent.ffmpegTimeoutMs = 5000;
+    DesktopSupportProber prober(silent);
     qint64 longestGap = 0;
     QElapsedTimer gap;
     QTimer ticks;
