@@ -8,6 +8,8 @@
 #   bench/multiview_live_fps.sh [ROUNDS] [SECONDS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=isolated_rounds.sh
+source "$root/bench/isolated_rounds.sh"
 cameras=8
 tile_width=160
 rtmp_port=19350
@@ -117,13 +119,4 @@ fi
 rounds=${1:-3}
 seconds=${2:-20}
 echo "$cameras MJPEG cameras at 1280x720, 8 fps, live to nginx-rtmp; $rounds rounds of $seconds s; uptime: $(uptime)"
-results=()
-for round in $(seq "$rounds"); do
-    output=$("$root/scripts/isolated" "$0" --one-start "$seconds")
-    echo "round $round ($(cut -d' ' -f1-3 /proc/loadavg)):"
-    echo "$output"
-    results+=("$(echo "$output" | sed -n 's/^FPS //p')")
-done
-echo "uptime: $(uptime)"
-printf '%s\n' "${results[@]}" | sort -g | awk '{ value[NR] = $1 } END {
-    printf "program frames a second reaching the host, median of %d: %.1f (expected 22-25)\n", NR, value[int((NR + 1) / 2)] }'
+run_isolated_rounds "$rounds" FPS "program frames a second reaching the host (expected 22-25)" "$seconds"

@@ -13,6 +13,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=main_role_click.sh
 source "$root/bench/main_role_click.sh"
+# shellcheck source=isolated_rounds.sh
+source "$root/bench/isolated_rounds.sh"
 cameras=8
 
 if [ "${1:-}" = "--one-start" ]; then
@@ -78,13 +80,5 @@ fi
 rounds=${1:-3}
 seconds=${2:-20}
 echo "$cameras MJPEG cameras at 1280x720, 8 fps; $rounds rounds of $seconds s; uptime: $(uptime)"
-results=()
-for round in $(seq "$rounds"); do
-    output=$("$root/scripts/isolated" "$0" --one-start "$seconds" $((190 + RANDOM % 100)))
-    echo "round $round ($(cut -d' ' -f1-3 /proc/loadavg)):"
-    echo "$output"
-    results+=("$(echo "$output" | sed -n 's/^CPU //p')")
-done
-echo "uptime: $(uptime)"
-printf '%s\n' "${results[@]}" | sort -g | awk '{ value[NR] = $1 } END {
-    printf "studio CPU, all threads, median of %d: %.1f %% of one core (target < 30)\n", NR, value[int((NR + 1) / 2)] }'
+run_isolated_rounds "$rounds" CPU "studio CPU, all threads, in % of one core (target < 30)" \
+    "$seconds" $((190 + RANDOM % 100))

@@ -1,4 +1,5 @@
 #include "app/widget_input.h"
+#include "integration/program/main_console.h"
 #include "integration/playlist_screen/studio_session.h"
 #include "support/appctl_process.h"
 #include "support/child_test_run.h"
@@ -9,7 +10,6 @@
 #include "models/camera/local_camera_pairing_ticket.h"
 #include "util/launch_task.h"
 #include "viewmodels/camera/local_camera_view_model.h"
-#include "views/app_root.h"
 #include "views/screens/live/live_video_screen.h"
 #include "views/screens/live/parts/multiview/multiview_strip.h"
 #include "views/screens/live/parts/multiview/multiview_tile.h"
@@ -50,13 +50,10 @@ TEST(ConsoleNodeStudioChild, DISABLED_Session)
     ASSERT_FALSE(nodeId.empty());
 
     StudioSession studio;
-    ASSERT_TRUE(studio.isReady()) << studio.error.toStdString();
-    ASSERT_EQ(chooseMainRole(studio.window), QString());
-    auto* root = studio.find<app::AppRoot>(QString());
-    ASSERT_NE(root, nullptr);
-    auto& camera = root->providers().read<app::LocalCameraViewModel>();
-    auto* console = qobject_cast<app::LiveVideoScreen*>(showDestination(studio.window, app::NavId::live));
-    ASSERT_NE(console, nullptr);
+    const MainConsole opened = MainConsole::open(studio);
+    ASSERT_EQ(opened.error, QString());
+    app::LocalCameraViewModel& camera = *opened.camera;
+    app::LiveVideoScreen* console = opened.console;
     app::MultiviewStrip* strip = console->sourcesPane()->multiview();
 
     ASSERT_TRUE(waitUntil(

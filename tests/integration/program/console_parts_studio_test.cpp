@@ -1,5 +1,6 @@
 #include "app/widget_input.h"
 #include "integration/playlist_screen/studio_session.h"
+#include "integration/program/main_console.h"
 #include "integration/program/solid_mjpeg_server.h"
 #include "support/child_test_run.h"
 #include "platform/json_file_preferences.h"
@@ -8,7 +9,6 @@
 #include "support/wait_until.h"
 #include "viewmodels/broadcast_view_model.h"
 #include "viewmodels/camera/local_camera_view_model.h"
-#include "views/app_root.h"
 #include "views/program/monitor/studio_monitor.h"
 #include "views/program/render/video_surface.h"
 #include "views/screens/live/console/director_console.h"
@@ -226,13 +226,10 @@ TEST(ConsolePartsStudioChild, DISABLED_Session)
     ASSERT_TRUE(QDir().mkpath(kShots));
 
     StudioSession studio;
-    ASSERT_TRUE(studio.isReady()) << studio.error.toStdString();
-    ASSERT_EQ(chooseMainRole(studio.window), QString());
-    auto* root = studio.find<app::AppRoot>(QString());
-    ASSERT_NE(root, nullptr);
-    auto& camera = root->providers().read<app::LocalCameraViewModel>();
-    auto* console = qobject_cast<app::LiveVideoScreen*>(showDestination(studio.window, app::NavId::live));
-    ASSERT_NE(console, nullptr);
+    const MainConsole opened = MainConsole::open(studio);
+    ASSERT_EQ(opened.error, QString());
+    app::LocalCameraViewModel& camera = *opened.camera;
+    app::LiveVideoScreen* console = opened.console;
     app::SourcesPane* pane = console->sourcesPane();
     ASSERT_NE(pane, nullptr);
     QWidget& window = studio.window;
