@@ -37,6 +37,7 @@ rtmp { server { listen 127.0.0.1:$rtmp_port; application live { live on; record 
 EOF
     /usr/sbin/nginx -c "$work/nginx.conf" -p "$work/" &
     nginx=$!
+    for _ in $(seq 50); do ss -Hltn "sport = :$rtmp_port" | grep -q . && break; sleep 0.1; done
     for _ in $(seq 50); do grep -q '^PORT ' "$work/server.log" && break; sleep 0.1; done
     port=$(sed -n 's/^PORT //p' "$work/server.log")
     {
@@ -67,10 +68,16 @@ EOF
         printf '{"vm":"camera","op":"setRemotePreview","args":{"nodeId":"%s","enabled":true}}\n' "$node"
         printf '{"vm":"camera","op":"cutToProgram","args":{"nodeId":"%s"}}\n' "$node"
         echo '{"vm":"camera","op":"setProgramFx","args":{"fx":{"videoOutEnabled":true}}}'
-        echo '{"vm":"broadcast","op":"addChannel","args":{"name":"Program"}}'
     } >&3
-    for _ in $(seq 300); do grep -q '"op":"addChannel","result"' "$work/out.jsonl" && break; sleep 0.1; done
-    channel=$(grep '"op":"addChannel"' "$work/out.jsonl" | python3 -c 'import json, sys; print(json.loads(sys.stdin.readline())["result"])')
+    # The studio's first channel, once the broadcast view model has loaded it.
+    channel=""
+    for _ in $(seq 60); do
+        echo '{"state":"broadcast"}' >&3
+        sleep 0.5
+        channel=$(grep '"vm":"broadcast","state"' "$work/out.jsonl" | tail -1 |
+            python3 -c 'import json, sys; line = sys.stdin.readline(); channels = json.loads(line)["state"]["channels"] if line else []; print(channels[0]["id"] if channels else "")')
+        [ -n "$channel" ] && break
+    done
     {
         printf '{"vm":"broadcast","op":"setActiveChannel","args":{"channelId":"%s"}}\n' "$channel"
         printf '{"vm":"broadcast","op":"setServerUrl","args":{"serverUrl":"rtmp://127.0.0.1:%d/live"}}\n' "$rtmp_port"
@@ -94,11 +101,14 @@ lines = [json.loads(line) for line in open(sys.argv[1]) if line.startswith("{")]
 program = [line for line in lines if line.get("state") is not None and line.get("vm") == "program"]
 broadcast = [line for line in lines if line.get("state") is not None and line.get("vm") == "broadcast"]
 viewer = [line for line in lines if line.get("state") is not None and line.get("vm") == "mjpegViewer"]
-runtime = broadcast[0]["state"].get("runtimes", {}).get(sys.argv[2], {}) if broadcast else {}
+runtime = broadcast[-1]["state"].get("runtimes", {}).get(sys.argv[2], {}) if broadcast else {}
 print("channel state after 8 s: %s" % runtime.get("state", "none"))
 if viewer:
     for url, stream in sorted(viewer[0]["state"].get("streams", {}).items()):
         print("  tile %s decoded at %sx%s" % (url.rsplit("/", 1)[-1], stream.get("width"), stream.get("height")))
+if runtime.get("state") != "live":
+    print("not live: no figure from this round")
+    sys.exit(0)
 if len(program) < 2:
     print("FPS none (the program state was not read twice)")
     sys.exit(0)
