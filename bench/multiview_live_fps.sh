@@ -10,6 +10,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=isolated_rounds.sh
 source "$root/bench/isolated_rounds.sh"
+# shellcheck source=mjpeg_cameras.sh
+source "$root/bench/mjpeg_cameras.sh"
 cameras=8
 tile_width=160
 rtmp_port=19350
@@ -19,13 +21,8 @@ if [ "${1:-}" = "--one-start" ]; then
     seconds=$2
     work=$(mktemp -d)
     trap 'kill "${nginx:-}" "${streams:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-    mkdir "$work/frames" "$work/rec" "$work/home"
-    for index in $(seq 0 $((cameras - 1))); do
-        ffmpeg -loglevel error -f lavfi -i "testsrc2=size=1280x720:rate=1" -vf "hue=h=$((index * 45))" \
-            -frames:v 1 -q:v 3 "$work/frames/cam$index.jpg"
-    done
-    python3 "$root/tests/integration/program/solid_mjpeg_server.py" "$work/frames" 8 >"$work/server.log" &
-    streams=$!
+    mkdir "$work/rec"
+    start_mjpeg_cameras "$work" "$cameras"
     cat >"$work/nginx.conf" <<EOF
 load_module /usr/lib/nginx/modules/ngx_rtmp_module.so;
 daemon off;
@@ -38,8 +35,6 @@ EOF
     /usr/sbin/nginx -c "$work/nginx.conf" -p "$work/" &
     nginx=$!
     for _ in $(seq 50); do ss -Hltn "sport = :$rtmp_port" | grep -q . && break; sleep 0.1; done
-    for _ in $(seq 50); do grep -q '^PORT ' "$work/server.log" && break; sleep 0.1; done
-    port=$(sed -n 's/^PORT //p' "$work/server.log")
     {
         echo '{"vm":"camera","op":"setRole","args":{"role":"main"}}'
         for index in $(seq 0 $((cameras - 1))); do
