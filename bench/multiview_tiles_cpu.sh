@@ -13,6 +13,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=main_role_click.sh
 source "$root/bench/main_role_click.sh"
+# shellcheck source=isolated_rounds.sh
+source "$root/bench/isolated_rounds.sh"
+# shellcheck source=mjpeg_cameras.sh
+source "$root/bench/mjpeg_cameras.sh"
 cameras=8
 
 if [ "${1:-}" = "--one-start" ]; then
@@ -20,15 +24,7 @@ if [ "${1:-}" = "--one-start" ]; then
     display=$3
     work=$(mktemp -d)
     trap 'kill "${studio:-}" "${server:-}" "${streams:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-    mkdir "$work/frames"
-    for index in $(seq 0 $((cameras - 1))); do
-        ffmpeg -loglevel error -f lavfi -i "testsrc2=size=1280x720:rate=1" -vf "hue=h=$((index * 45))" \
-            -frames:v 1 -q:v 3 "$work/frames/cam$index.jpg"
-    done
-    python3 "$root/tests/integration/program/solid_mjpeg_server.py" "$work/frames" 8 >"$work/server.log" &
-    streams=$!
-    for _ in $(seq 50); do grep -q '^PORT ' "$work/server.log" && break; sleep 0.1; done
-    port=$(sed -n 's/^PORT //p' "$work/server.log")
+    start_mjpeg_cameras "$work" "$cameras"
     list=$(for index in $(seq 0 $((cameras - 1))); do
         printf '{"id":"cam%d","name":"Camera %d","streamUrl":"http://127.0.0.1:%d/cam%d.mjpg","resolution":"","fps":8,"kind":"externalStream","deviceId":""}\n' \
             "$index" $((index + 1)) "$port" "$index"
@@ -78,13 +74,5 @@ fi
 rounds=${1:-3}
 seconds=${2:-20}
 echo "$cameras MJPEG cameras at 1280x720, 8 fps; $rounds rounds of $seconds s; uptime: $(uptime)"
-results=()
-for round in $(seq "$rounds"); do
-    output=$("$root/scripts/isolated" "$0" --one-start "$seconds" $((190 + RANDOM % 100)))
-    echo "round $round ($(cut -d' ' -f1-3 /proc/loadavg)):"
-    echo "$output"
-    results+=("$(echo "$output" | sed -n 's/^CPU //p')")
-done
-echo "uptime: $(uptime)"
-printf '%s\n' "${results[@]}" | sort -g | awk '{ value[NR] = $1 } END {
-    printf "studio CPU, all threads, median of %d: %.1f %% of one core (target < 30)\n", NR, value[int((NR + 1) / 2)] }'
+run_isolated_rounds "$rounds" CPU "studio CPU, all threads, in % of one core (target < 30)" \
+    "$seconds" $((190 + RANDOM % 100))

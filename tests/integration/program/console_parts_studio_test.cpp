@@ -1,5 +1,6 @@
 #include "app/widget_input.h"
 #include "integration/playlist_screen/studio_session.h"
+#include "integration/program/main_console.h"
 #include "integration/program/solid_mjpeg_server.h"
 #include "support/child_test_run.h"
 #include "platform/json_file_preferences.h"
@@ -8,12 +9,15 @@
 #include "support/wait_until.h"
 #include "viewmodels/broadcast_view_model.h"
 #include "viewmodels/camera/local_camera_view_model.h"
-#include "views/app_root.h"
 #include "views/program/monitor/studio_monitor.h"
 #include "views/program/render/video_surface.h"
+#include "views/screens/live/console/director_console.h"
+#include "views/screens/live/console/program_monitor.h"
 #include "views/screens/live/live_video_screen.h"
 #include "views/screens/live/parts/assets/asset_tile.h"
 #include "views/screens/live/parts/assets/assets_section.h"
+#include "views/screens/live/parts/assets/asset_size_dialog.h"
+#include "views/screens/live/parts/layout/aspect_quick_bar.h"
 #include "views/screens/live/parts/layout/layout_mode_card.h"
 #include "views/screens/live/parts/layout/layout_option_row_view.h"
 #include "views/screens/live/parts/layout/layout_toolbar.h"
@@ -41,7 +45,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -49,6 +55,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QToolButton>
@@ -172,10 +181,33 @@ QColor monitorSample(app::StudioMonitor& monitor)
     return shown.pixelColor(shown.width() / 2, shown.height() * 3 / 10);
 }
 
+// The still picture put on program, unlike every camera's colour.
+constexpr QRgb kStillColour = qRgb(120, 60, 20);
+
 bool isNear(const QColor& colour, QRgb expected, int slack = 40)
 {
     return std::abs(colour.red() - qRed(expected)) <= slack && std::abs(colour.green() - qGreen(expected)) <= slack &&
            std::abs(colour.blue() - qBlue(expected)) <= slack;
+}
+
+// The image dialog that is open, answered as a user would: the file's name typed, then "Open".
+void pickImageFile(const QString& path)
+{
+    QFileDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&]() {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* found = qobject_cast<QFileDialog*>(top);
+            if (found && found->objectName() == QStringLiteral("pickImageDialog") && found->isVisible())
+                dialog = found;
+        }
+        return dialog != nullptr;
+    }));
+    dialog->setDirectory(QFileInfo(path).absolutePath());
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    ASSERT_TRUE(name && buttons);
+    name->setText(QFileInfo(path).fileName());
+    buttons->button(QDialogButtonBox::Open)->click();
 }
 
 bool isDark(const QColor& colour)
@@ -194,13 +226,10 @@ TEST(ConsolePartsStudioChild, DISABLED_Session)
     ASSERT_TRUE(QDir().mkpath(kShots));
 
     StudioSession studio;
-    ASSERT_TRUE(studio.isReady()) << studio.error.toStdString();
-    ASSERT_EQ(chooseMainRole(studio.window), QString());
-    auto* root = studio.find<app::AppRoot>(QString());
-    ASSERT_NE(root, nullptr);
-    auto& camera = root->providers().read<app::LocalCameraViewModel>();
-    auto* console = qobject_cast<app::LiveVideoScreen*>(showDestination(studio.window, app::NavId::live));
-    ASSERT_NE(console, nullptr);
+    const MainConsole opened = MainConsole::open(studio);
+    ASSERT_EQ(opened.error, QString());
+    app::LocalCameraViewModel& camera = *opened.camera;
+    app::LiveVideoScreen* console = opened.console;
     app::SourcesPane* pane = console->sourcesPane();
     ASSERT_NE(pane, nullptr);
     QWidget& window = studio.window;
@@ -484,6 +513,85 @@ TEST(ConsolePartsStudioChild, DISABLED_Session)
     EXPECT_EQ(savedJson("local_camera.program_fx").value("slate", std::string()), "none");
     EXPECT_TRUE(waitUntil([&]() { return isNear(monitorSample(*monitor), programColour); }, 5000));
 
+    // Program picker: a picture from the file dialog goes on program as the studio's own copy, and back.
+    const QString picture = QDir::homePath() + QStringLiteral("/pic.png");
+    QImage still(320, 180, QImage::Format_RGB32);
+    still.fill(kStillColour);
+    ASSERT_TRUE(still.save(picture));
+    app::ProgramMonitor* programMonitor = console->directorConsole()->programMonitor();
+    const auto openProgramPicker = [&]() {
+        waitUntil([&]() { return window.findChild<app::SourcePickerDialog*>() == nullptr; });
+        app::testing::clickWidget(monitor);
+        return waitForVisible<app::SourcePickerDialog>(window);
+    };
+    app::SourcePickerDialog* programPicker = openProgramPicker();
+    ASSERT_NE(programPicker, nullptr);
+    EXPECT_EQ(programPicker->windowTitle(), QStringLiteral("Program source"));
+    app::testing::clickWidget(programPicker->findChild<QWidget*>(QStringLiteral("pickerChooseImage")));
+    pickImageFile(picture);
+    ASSERT_TRUE(waitUntil([&]() { return !camera.state().programFx.programImagePath.empty(); }, 5000));
+    const QFileInfo stashed(QString::fromStdString(camera.state().programFx.programImagePath));
+    EXPECT_EQ(stashed.absolutePath(),
+              QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/fx_images"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]{13}_pic\\.png$")).match(stashed.fileName()).hasMatch())
+        << stashed.fileName().toStdString();
+    EXPECT_TRUE(stashed.isFile());
+    EXPECT_EQ(savedJson("local_camera.program_fx").value("programImagePath", std::string()),
+              stashed.filePath().toStdString());
+    EXPECT_EQ(programMonitor->captionText(), QStringLiteral("Program image"));
+    EXPECT_TRUE(waitUntil([&]() { return isNear(monitorSample(*monitor), kStillColour); }, 5000))
+        << monitorSample(*monitor).name().toStdString();
+    programPicker = openProgramPicker();
+    ASSERT_NE(programPicker, nullptr);
+    shot(QStringLiteral("program-picker-image"));
+    EXPECT_EQ(programPicker->findChild<QLabel*>(QStringLiteral("pickerRowCheck")), nullptr)
+        << "a camera is checked while the picture is on program";
+    auto* backToCamera = programPicker->findChild<QWidget*>(QStringLiteral("pickerClear"));
+    ASSERT_NE(backToCamera, nullptr);
+    EXPECT_EQ(backToCamera->findChild<QLabel*>(QStringLiteral("pickerRowTitle"))->text(), QStringLiteral("Back to camera"));
+    app::testing::clickWidget(backToCamera);
+    ASSERT_TRUE(waitUntil([&]() { return camera.state().programFx.programImagePath.empty(); }));
+    EXPECT_EQ(savedJson("local_camera.program_fx").value("programImagePath", std::string("unread")), "");
+    EXPECT_TRUE(waitUntil([&]() { return isNear(monitorSample(*monitor), programColour); }, 5000));
+
+    // An empty ticker asks for its text first, and goes on with the text trimmed.
+    app::AssetTile* ticker = pane->assets()->tiles()[3];
+    app::testing::clickWidget(ticker);
+    auto* tickerField = waitForVisible<QLineEdit>(window, QStringLiteral("fxTextField"));
+    ASSERT_NE(tickerField, nullptr);
+    EXPECT_FALSE(camera.state().programFx.tickerEnabled) << "the ticker went on before it had a text";
+    app::testing::typeText(tickerField, QStringLiteral("  hello "));
+    app::testing::pressKey(tickerField, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&]() { return camera.state().programFx.tickerEnabled; }));
+    Json fx = savedJson("local_camera.program_fx");
+    EXPECT_EQ(fx.value("tickerText", std::string()), "hello");
+    EXPECT_EQ(fx.value("tickerEnabled", false), true);
+    EXPECT_EQ(ticker->spec().label, QStringLiteral("hello"));
+
+    // An image from the add menu, resized from its menu to the end of the slider.
+    app::testing::clickWidget(pane->assets()->findChild<QWidget*>(QStringLiteral("assetAddTile")));
+    auto* imageOption = waitForVisible<QWidget>(window, QStringLiteral("addOption:image"));
+    ASSERT_NE(imageOption, nullptr);
+    app::testing::clickWidget(imageOption);
+    pickImageFile(picture);
+    ASSERT_TRUE(waitUntil([&]() { return camera.state().programFx.imageOverlays.size() == 1; }, 5000));
+    app::AssetTile* image = pane->assets()->tiles().front();
+    EXPECT_EQ(image->spec().label, QStringLiteral("Image 1"));
+    hold(image, 700);
+    auto* resize = waitForVisible<QWidget>(window, QStringLiteral("assetMenuResize"));
+    ASSERT_NE(resize, nullptr);
+    app::testing::clickWidget(resize);
+    auto* sizeDialog = waitForVisible<app::AssetSizeDialog>(window);
+    ASSERT_NE(sizeDialog, nullptr);
+    shot(QStringLiteral("image-size"));
+    app::testing::pressKey(sizeDialog->slider(), Qt::Key_End);
+    fx = savedJson("local_camera.program_fx");
+    ASSERT_TRUE(fx["imageOverlays"].is_array() && fx["imageOverlays"].size() == 1) << fx.dump();
+    EXPECT_NEAR(fx["imageOverlays"][0].value("scale", 0.0), 0.95, 1e-9);
+    EXPECT_EQ(sizeDialog->valueText(), QStringLiteral("95%"));
+    app::testing::clickWidget(sizeDialog->findChild<QWidget*>(QStringLiteral("assetSizeDone")));
+    EXPECT_TRUE(waitUntil([&]() { return window.findChild<app::AssetSizeDialog*>() == nullptr; }));
+
     // The menu sheet records: the clock runs, the file grows, the count follows.
     console->openMenu();
     auto* stack = waitForVisible<app::SecondaryStack>(window);
@@ -517,11 +625,35 @@ TEST(ConsolePartsStudioChild, DISABLED_Session)
     app::RadioSecondaryCard* radio = stack->radioCard();
     ASSERT_TRUE(waitUntil([&]() { return radio->isVisible(); }));
     EXPECT_EQ(radio->toggleButton()->text(), QStringLiteral("Start all"));
+    // The shape bar as the console paints it (the sheet is no child of the console), before it locks.
+    auto* shape = window.findChild<app::AspectQuickBar*>();
+    ASSERT_NE(shape, nullptr);
+    const auto shapeImage = [&]() { return shape->parentWidget()->grab(shape->geometry()).toImage(); };
+    // Left inside a segment's rounded end, clear of its centred label.
+    const auto segmentSpot = [&](app::ProgramAspect aspect) {
+        const QRectF segment = shape->segmentRect(aspect);
+        return QPointF(segment.left() + segment.height() / 2, segment.center().y()).toPoint();
+    };
+    const QColor openPill = shapeImage().pixelColor(segmentSpot(app::ProgramAspect::landscape16x9));
     radio->toggleButton()->click();
     EXPECT_TRUE(waitUntil([&]() { return radio->pillText() == QStringLiteral("1 ON AIR"); }, 30000))
         << radio->pillText().toStdString();
     EXPECT_EQ(stack->sessionCard()->rtmpRow()->value(), QStringLiteral("1/1"));
     shot(QStringLiteral("menu-on-air"));
+    // While live the shape is locked: "1:1" changes nothing, and the bar is drawn at half strength.
+    ASSERT_TRUE(waitUntil([&]() { return shape->isLocked(); }));
+    app::testing::clickAt(shape, shape->segmentRect(app::ProgramAspect::square1x1).center());
+    EXPECT_EQ(savedJson("local_camera.program_fx").value("aspect", std::string()), "landscape16x9");
+    EXPECT_EQ(camera.state().programFx.aspect, app::ProgramAspect::landscape16x9);
+    const QImage locked = shapeImage();
+    const QColor lockedPill = locked.pixelColor(segmentSpot(app::ProgramAspect::landscape16x9));
+    const QColor lockedTrack = locked.pixelColor(segmentSpot(app::ProgramAspect::square1x1));
+    // Half the pill's own colour over the track beneath it.
+    const QColor half((openPill.red() + lockedTrack.red()) / 2, (openPill.green() + lockedTrack.green()) / 2,
+                      (openPill.blue() + lockedTrack.blue()) / 2);
+    EXPECT_TRUE(isNear(lockedPill, half.rgb(), 6))
+        << lockedPill.name().toStdString() << " open " << openPill.name().toStdString() << " track "
+        << lockedTrack.name().toStdString();
     radio->toggleButton()->click();
     EXPECT_TRUE(waitUntil([&]() { return radio->toggleButton()->text() == QStringLiteral("Start all"); }, 20000));
     EXPECT_EQ(stack->sessionCard()->rtmpRow()->value(), QStringLiteral("0/1"));

@@ -81,10 +81,13 @@ QCoro::Task<> resizeAsset(QWidget* context, LocalCameraViewModel& camera, AssetS
         const ProgramImageOverlay* overlay = overlayOf(fx, spec.id);
         if (!overlay)
             co_return;
-        const std::string id = spec.id;
-        co_await showAssetSizeDialog(
-            context, [&camera, id](double scale) { camera.setImageOverlayScale(id, scale); },
-            AppLocalizations::copy(QStringLiteral("Image size"), QStringLiteral("ขนาดรูป")), 0.95, 0.1, overlay->scale);
+        // Named, not temporaries of the co_await: the compiler destroyed a temporary handed by value
+        // to the awaited coroutine twice, and the callback's copy of the id with it.
+        std::function<void(double)> onChange = [&camera, id = spec.id](double scale) {
+            camera.setImageOverlayScale(id, scale);
+        };
+        const QString title = AppLocalizations::copy(QStringLiteral("Image size"), QStringLiteral("ขนาดรูป"));
+        co_await showAssetSizeDialog(context, std::move(onChange), title, 0.95, 0.1, overlay->scale);
         co_return;
     }
     case AssetSpec::Kind::scoreboard: {
@@ -95,11 +98,12 @@ QCoro::Task<> resizeAsset(QWidget* context, LocalCameraViewModel& camera, AssetS
             changeProgramLook(camera, *edited);
         co_return;
     }
-    case AssetSpec::Kind::logo:
-        co_await showAssetSizeDialog(
-            context, [&camera](double scale) { changeProgramLook(camera, {.logoScale = scale}); },
-            AppLocalizations::copy(QStringLiteral("Logo size"), QStringLiteral("ขนาดโลโก้")), 0.6, 0.05, fx.logoScale);
+    case AssetSpec::Kind::logo: {
+        std::function<void(double)> onChange = [&camera](double scale) { changeProgramLook(camera, {.logoScale = scale}); };
+        const QString title = AppLocalizations::copy(QStringLiteral("Logo size"), QStringLiteral("ขนาดโลโก้"));
+        co_await showAssetSizeDialog(context, std::move(onChange), title, 0.6, 0.05, fx.logoScale);
         co_return;
+    }
     case AssetSpec::Kind::slate:
     case AssetSpec::Kind::ticker:
         co_return;

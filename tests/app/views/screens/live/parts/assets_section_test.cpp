@@ -195,6 +195,21 @@ TEST(AssetsSectionTest, LowerThirdWithoutTextOrSourceIsNotAdded)
     }
 }
 
+TEST(AssetsSectionTest, ResizeFromTheMenuMovesTheImageAndEndsWithDone)
+{
+    AssetsFixture fixture;
+    fixture.viewModel->addImageOverlay("/data/fx_images/1_a.png");
+    const AssetSpec image = fixture.section->tiles().front()->spec();
+    QCoro::Task<> resizing = resizeAsset(fixture.section, *fixture.viewModel, image, AssetEditors{});
+    auto* dialog = fixture.openDialog<AssetSizeDialog>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->slider()->setValue(dialog->slider()->maximum());
+    EXPECT_DOUBLE_EQ(fixture.fx().imageOverlays.front().scale, 0.95);
+    clickWidget(dialog->findChild<QWidget*>(QStringLiteral("assetSizeDone")));
+    vlm::test::finish(resizing);
+    EXPECT_DOUBLE_EQ(fixture.fx().imageOverlays.front().scale, 0.95);
+}
+
 TEST(AssetSizeDialogTest, OpensClampedAndSendsEachStep)
 {
     const struct {

@@ -163,6 +163,32 @@ TEST(QuickPresetCardTest, AssignedOwnCameraPreviewsThenCutsToProgram)
     EXPECT_EQ(fixture.state().programNodeId, fixture.ownId());
 }
 
+TEST(QuickPresetCardTest, TransportDownDisablesTheRemoteSlotWhileTheOwnSlotStillCuts)
+{
+    CardFixture fixture;
+    fixture.pair("node-a", "10.0.0.7");
+    fixture.viewModel->setQuickPreset(0, std::string("node-a"), std::string("node-a-cam"));
+    fixture.viewModel->setQuickPreset(1, fixture.ownId(), fixture.ownCameraId);
+    ASSERT_TRUE(fixture.tile(0)->view().isConfigured);
+    EXPECT_TRUE(fixture.tile(0)->primaryButton()->isEnabled());
+
+    // The socket closes and its restarts keep failing.
+    fixture.transport.failure = QStringLiteral("socket closed");
+    fixture.send(LocalCameraTransportError{QStringLiteral("socket closed")});
+    ASSERT_FALSE(fixture.state().isTransportRunning);
+    EXPECT_FALSE(fixture.tile(0)->primaryButton()->isEnabled());
+    EXPECT_FALSE(fixture.tile(0)->secondaryButton()->isEnabled());
+
+    QuickPresetTile* own = fixture.tile(1);
+    ASSERT_TRUE(own->primaryButton()->isEnabled());
+    clickWidget(own->primaryButton());
+    ASSERT_TRUE(vlm::test::waitUntil([&]() { return own->statusText() == QStringLiteral("Preview"); }));
+    ASSERT_TRUE(own->secondaryButton()->isEnabled());
+    clickWidget(own->secondaryButton());
+    ASSERT_TRUE(vlm::test::waitUntil([&]() { return own->statusText() == QStringLiteral("On Program"); }));
+    EXPECT_EQ(fixture.state().programNodeId, fixture.ownId());
+}
+
 TEST(QuickPresetCardTest, OutsideMainOnlyTheNoticeShows)
 {
     CardFixture fixture;
