@@ -1,5 +1,6 @@
 #include "fx_sheet_fixture.h"
 
+#include "support/event_loop_stalls.h"
 #include "views/screens/live/fx/editors/graphics_preview.h"
 #include "views/screens/live/fx/editors/overlay_color_picker.h"
 #include "views/screens/live/fx/editors/picture_thumb.h"
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QToolButton>
+
+#include <cstdio>
 
 #include <unistd.h>
 
@@ -39,21 +42,7 @@ quint32 crc32Of(const QByteArray& bytes)
 
 class FxSheetEditors : public FxSheetFixture {
 protected:
-    // Picks path in the file dialog that is open now.
-    static void pickInOpenFileDialog(const QString& path)
-    {
-        QFileDialog* picker = nullptr;
-        ASSERT_TRUE(waitUntil([&]() {
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (auto* dialog = qobject_cast<QFileDialog*>(top); dialog && dialog->isVisible())
-                    picker = dialog;
-            }
-            return picker != nullptr;
-        }));
-        EXPECT_TRUE(picker->testOption(QFileDialog::DontUseNativeDialog));
-        picker->selectFile(path);
-        QMetaObject::invokeMethod(picker, "accept");
-    }
+    static void pickInOpenFileDialog(const QString& path) { ASSERT_TRUE(pickInFileDialog(path)); }
 };
 
 TEST_F(FxSheetEditors, AFadeSetWhileTheScoreboardEditorIsOpenSurvivesItsOk)
@@ -280,6 +269,12 @@ TEST_F(FxSheetEditors, BadPictureFilesShowTheEmptySquareWithoutStallingTheLoop)
     }
     bad.teamALogoPath = bad.imageOverlays[1].path;
     bad.logoCustomPath = bad.imageOverlays[2].path;
+    // The process's first sheet builds its fonts and styles: one opened and closed first keeps
+    // that out of the figure, which is about the pictures.
+    openSheet();
+    toolbar->window()->findChild<BottomSheet*>()->dismiss();
+    settle();
+    const vlm::test::EventLoopStalls stalls;
     setFx(bad);
     openSheet();
     vlm::test::pumpEvents(300);
@@ -308,6 +303,7 @@ TEST_F(FxSheetEditors, BadPictureFilesShowTheEmptySquareWithoutStallingTheLoop)
     EXPECT_FALSE(dialog->preview()->grab().isNull());
     press(dialog, "scoreboardCancel");
     EXPECT_EQ(fx().teamALogoPath, bad.teamALogoPath);
+    std::printf("FX bad pictures: longest UI-thread stall %lld ms\n", static_cast<long long>(stalls.longestStallMs()));
 }
 
 }  // namespace

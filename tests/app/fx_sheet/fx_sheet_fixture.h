@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/shell_fixture.h"
+#include "app/fx_sheet/fx_sheet_lookup.h"
 #include "app/widget_input.h"
 #include "support/scoped_environment.h"
 #include "support/wait_until.h"
@@ -50,21 +51,10 @@ public:
     }
 
     // Lets the sheet rebuild after a change and reach its new height.
-    void settle() const
-    {
-        vlm::test::pumpEvents(20);
-        vlm::test::waitUntil([&]() { return !toolbar || !toolbar->isResizing(); });
-    }
+    void settle() const { settleSheet(toolbar); }
 
     // A tap on the body of the row with that title, scrolled into view first.
-    void tapRow(const QString& title) const
-    {
-        FxRow* found = row(title);
-        ASSERT_NE(found, nullptr) << title.toStdString();
-        toolbar->reveal(found);
-        clickAt(found, QPointF(found->width() / 2.0, found->height() / 2.0));
-        settle();
-    }
+    void tapRow(const QString& title) const { ASSERT_TRUE(tapSheetRow(toolbar, title)) << title.toStdString(); }
 
     void setFx(const ProgramFx& fx)
     {
@@ -80,78 +70,36 @@ public:
         settle();
     }
 
-    FxRow* row(const QString& title) const
-    {
-        for (FxRow* candidate : toolbar->groups()->findChildren<FxRow*>()) {
-            if (candidate->title() == title)
-                return candidate;
-        }
-        return nullptr;
-    }
+    FxRow* row(const QString& title) const { return sheetRow(toolbar, title); }
 
-    QStringList rowTitles() const
-    {
-        QStringList titles;
-        for (FxRow* candidate : toolbar->groups()->findChildren<FxRow*>())
-            titles << candidate->title();
-        return titles;
-    }
+    QStringList rowTitles() const { return sheetRowTitles(toolbar); }
 
     template <class Control>
     Control* trailing(const QString& title) const
     {
-        FxRow* found = row(title);
-        return found ? qobject_cast<Control*>(found->trailing()) : nullptr;
+        return sheetTrailing<Control>(toolbar, title);
     }
 
-    // The enabled action square with that label under the list, or a disabled one when no enabled one is.
-    QPushButton* square(const QString& label) const
-    {
-        for (QPushButton* button : toolbar->groups()->findChildren<QPushButton*>(QStringLiteral("fxActionSquare"))) {
-            if (button->text() == label)
-                return button;
-        }
-        return nullptr;
-    }
+    // The action square with that label under the list.
+    QPushButton* square(const QString& label) const { return sheetSquare(toolbar, label); }
 
     // Opens the chip's menu and picks the item with that text; false when there is none.
     bool choose(FxChip* chip, const QString& label) const
     {
-        chip->click();
-        QMenu* menu = chip->menu();
-        if (!menu)
-            return false;
-        for (QAction* action : menu->actions()) {
-            if (action->text() == label && action->isEnabled()) {
-                action->trigger();
-                menu->close();
-                settle();
-                return true;
-            }
-        }
-        menu->close();
-        return false;
+        const bool chosen = chooseInChip(chip, label);
+        settle();
+        return chosen;
     }
 
     template <class Dialog>
     Dialog* openDialog() const
     {
-        Dialog* found = nullptr;
-        vlm::test::waitUntil([&]() {
-            for (Dialog* candidate : window->findChildren<Dialog*>()) {
-                if (candidate->isVisible())
-                    found = candidate;
-            }
-            return found != nullptr;
-        });
-        return found;
+        return shownDialog<Dialog>(window.get());
     }
 
     void press(QWidget* dialog, const char* objectName) const
     {
-        auto* button = dialog->findChild<QPushButton*>(QString::fromLatin1(objectName));
-        ASSERT_NE(button, nullptr) << objectName;
-        button->click();
+        ASSERT_TRUE(pressIn(dialog, objectName)) << objectName;
         settle();
     }
 

@@ -1,6 +1,8 @@
 #include "fx_sheet_fixture.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace vlm::app::testing {
@@ -42,12 +44,22 @@ TEST_F(FxSheetFrames, ASwitchFlippedInTheSheetShowsInTheFramesOnAir)
     settle();
     EXPECT_EQ(toolbar->tab(), FxTab::on);
     showTab(FxTab::look);
+    const std::size_t sentBefore = framesSent().size();
     trailing<ToggleSwitch>(QStringLiteral("Fade to black"))->click();
     settle();
     EXPECT_TRUE(fx().fadeToBlack);
     EXPECT_EQ(fx().slate, ProgramSlate::startingSoon);
     ASSERT_TRUE(waitUntil([&]() { return meanOf(framesSent().back()) < 1; }, 5000))
         << "lit " << lit << ", last " << meanOf(framesSent().back());
+    const auto frames = framesSent();
+    // The dip eases to black: the first frame darker than before is where the switch shows.
+    const auto firstDarker = std::find_if(frames.begin() + static_cast<std::ptrdiff_t>(sentBefore), frames.end(),
+                                          [lit](const vlm::test::FakeHost::Call& call) { return meanOf(call) < lit * 0.9; });
+    const auto firstDark = std::find_if(firstDarker, frames.end(),
+                                        [](const vlm::test::FakeHost::Call& call) { return meanOf(call) < 1; });
+    std::printf("FX frames handed over from the switch until it shows: %td, until black: %td\n",
+                std::distance(frames.begin() + static_cast<std::ptrdiff_t>(sentBefore), firstDarker) + 1,
+                std::distance(frames.begin() + static_cast<std::ptrdiff_t>(sentBefore), firstDark) + 1);
 
     // Off again on the On tab: the picture comes back.
     showTab(FxTab::on);

@@ -7,24 +7,9 @@ namespace {
 
 class FxSheetTabs : public FxSheetFixture {
 protected:
-    FxTabPill* pill(const QString& label) const
-    {
-        for (FxTabPill* candidate : toolbar->findChildren<FxTabPill*>()) {
-            if (candidate->text() == label && candidate->isVisible())
-                return candidate;
-        }
-        return nullptr;
-    }
+    FxTabPill* pill(const QString& label) const { return sheetTab(toolbar, label); }
 
-    QString headerCount() const
-    {
-        const QList<FxCountPill*> pills = toolbar->findChildren<FxCountPill*>();
-        for (FxCountPill* candidate : pills) {
-            if (candidate->isVisible())
-                return candidate->label();
-        }
-        return {};
-    }
+    QString headerCount() const { return sheetCount(toolbar); }
 };
 
 TEST_F(FxSheetTabs, NothingOnAirShowsNoCountsAndSaysSo)
