@@ -208,12 +208,14 @@ QCoro::Task<CallOutcome> BroadcastBridge::stopProgramVideo()
 
 QCoro::Task<CallOutcome> BroadcastBridge::startScreenCapture(int width, int height)
 {
+    _screenCaptureActive = isProgramVideoSupported();
     return _invokeVoid(broadcast::kStartScreenCapture,
                        EncodableMap{{broadcast::kWidth, std::int32_t{width}}, {broadcast::kHeight, std::int32_t{height}}});
 }
 
 QCoro::Task<CallOutcome> BroadcastBridge::stopScreenCapture()
 {
+    _screenCaptureActive = false;
     return _invokeVoid(broadcast::kStopScreenCapture);
 }
 

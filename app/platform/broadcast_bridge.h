@@ -41,6 +41,8 @@ public:
     bool programVideoActive() const { return _programVideoActive; }
     // The frame size program video was started with; invalid while it is not active.
     QSize programVideoSize() const { return _programVideoSize; }
+    // What the application last asked for: whether the host captures the screen for the broadcast.
+    bool screenCaptureActive() const { return _screenCaptureActive; }
 
     // streamConfig is the stream settings' JSON form, whose keys follow the four leading ones
     // in their own order; the server address and key travel trimmed.
@@ -79,6 +81,7 @@ private:
     engine::BinaryMessenger* _messenger = nullptr;
     bool _programVideoActive = false;
     QSize _programVideoSize;
+    bool _screenCaptureActive = false;
     ChannelClient _client;
     std::unique_ptr<EventStream<BroadcastEvent>> _events;
 };

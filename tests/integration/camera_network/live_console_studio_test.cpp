@@ -1,6 +1,8 @@
 #include "app/widget_input.h"
 #include "integration/broadcast/picture_probe.h"
 #include "integration/playlist_screen/studio_session.h"
+#include "integration/program/fx_studio.h"
+#include "platform/broadcast_bridge.h"
 #include "platform/json_file_preferences.h"
 #include "support/appctl_process.h"
 #include "support/child_test_run.h"
@@ -18,6 +20,8 @@
 #include "viewmodels/recording_view_model.h"
 #include "viewmodels/settings_view_model.h"
 #include "views/app_root.h"
+#include "views/program/monitor/studio_monitor.h"
+#include "views/program/render/video_surface.h"
 #include "views/screens/live/console/director_console.h"
 #include "views/screens/live/console/go_live_flow.h"
 #include "views/screens/live/console/live_pane_header.h"
@@ -26,6 +30,8 @@
 #include "views/screens/live/console/program_monitor.h"
 #include "views/screens/live/console/transport_rail.h"
 #include "views/screens/live/live_video_screen.h"
+#include "views/shell/desktop_shell.h"
+#include "views/widgets/bottom_sheet.h"
 #include "views/widgets/overlay/modal_dialog.h"
 #include "views/widgets/toggle_switch.h"
 #include "views/widgets/overlay/snack_bar.h"
@@ -51,6 +57,8 @@ using Json = nlohmann::json;
 const QString kShots = QStringLiteral(VELMORANT_BUILD_DIR "/screenshots/console_rig");
 constexpr QRgb kSolidColour = 0xFF2878DC;
 constexpr quint16 kCommandPort = 47500;
+// The picture rate program video is started with.
+constexpr int kProgramFps = 24;
 
 // One solid-colour MJPEG stream from a loopback server.
 class SolidStream {
@@ -154,6 +162,13 @@ struct Console {
     }
 
     bool shot(const QString& name) const { return studio.screenshot(QStringLiteral("console_rig/") + name); }
+
+    // What the studio monitor paints in its picture's box now.
+    QImage monitorPicture() const
+    {
+        app::StudioMonitor* monitor = screen.directorConsole()->programMonitor()->monitor();
+        return monitor->grab().toImage().copy(monitor->pictureBox().toAlignedRect()).convertToFormat(QImage::Format_RGB32);
+    }
 };
 
 QByteArray fileBytes(const QString& path)
@@ -188,6 +203,35 @@ bool savedVideoOut(const QString& configDirectory)
 bool isDark(const Rgb& colour)
 {
     return colour[0] < 40 && colour[1] < 40 && colour[2] < 40;
+}
+
+Rgb rgbOf(QRgb colour)
+{
+    return {qRed(colour), qGreen(colour), qBlue(colour)};
+}
+
+// The pixels of `colour` (give or take the encoder's rounding) in the top-left corner where the
+// status pill sits, over the given share of each side.
+int pixelsNear(const QImage& picture, QRgb colour, double share)
+{
+    int count = 0;
+    for (int y = 0; y < int(picture.height() * share); ++y) {
+        for (int x = 0; x < int(picture.width() * share); ++x)
+            count += isNear(rgbOf(picture.pixel(x, y)), rgbOf(colour), 40) ? 1 : 0;
+    }
+    return count;
+}
+
+QImage imageOf(const RgbPicture& picture)
+{
+    QImage image(picture.width, picture.height, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const Rgb colour = picture.at(x, y);
+            image.setPixel(x, y, qRgb(colour[0], colour[1], colour[2]));
+        }
+    }
+    return image;
 }
 
 struct RigPeer {
@@ -253,16 +297,17 @@ TEST(LiveConsoleStudioChild, DISABLED_Session)
         return found != nullptr && found->liveEnabled && camera.state().programNodeId == nodeId;
     };
 
+    // A key typed where the focus is, as the keyboard sends it.
+    const auto press = [&](int key, Qt::KeyboardModifiers modifiers) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : screen;
+        QKeyEvent down(QEvent::KeyPress, key, modifiers, QString(QChar(key)));
+        QApplication::sendEvent(target, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, modifiers, QString(QChar(key)));
+        QApplication::sendEvent(target, &up);
+    };
     if (!thai) {
         SCOPED_TRACE("keys");
         screen->setFocus();
-        const auto press = [&](int key, Qt::KeyboardModifiers modifiers) {
-            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : screen;
-            QKeyEvent down(QEvent::KeyPress, key, modifiers, QString(QChar(key)));
-            QApplication::sendEvent(target, &down);
-            QKeyEvent up(QEvent::KeyRelease, key, modifiers, QString(QChar(key)));
-            QApplication::sendEvent(target, &up);
-        };
         press(Qt::Key_1, Qt::NoModifier);
         ASSERT_TRUE(waitUntil([&]() { return camera.state().localActiveCameraId == "synthetic"; }, 10000));
         const std::string ownNode = camera.state().localNodeId;
@@ -318,6 +363,14 @@ TEST(LiveConsoleStudioChild, DISABLED_Session)
         pumpEvents(1500);
         ASSERT_TRUE(console.shot(QStringLiteral("live") + suffix));
         if (!thai) {
+            // The solid camera is on program: the pill's red stands out on its blue.
+            const QImage monitor = console.monitorPicture();
+            ASSERT_FALSE(monitor.isNull());
+            EXPECT_TRUE(monitor.save(kShots + QStringLiteral("/monitor_live_en.png")));
+            EXPECT_GE(pixelsNear(monitor, app::VideoSurfaceLook::kLiveAccent, 0.25), 20) << "no LIVE pill on the monitor";
+            EXPECT_GE(pixelsNear(monitor, kSolidColour, 0.25), monitor.width() * monitor.height() / 64) << "the program is not the solid camera";
+        }
+        if (!thai) {
             // Recording as well.
             app::testing::clickWidget(console.rail().recordingToggle()->switchControl());
             EXPECT_TRUE(waitUntil([&]() { return screen->directorConsole()->header()->badgeText() == QStringLiteral("LIVE + REC"); },
@@ -340,6 +393,16 @@ TEST(LiveConsoleStudioChild, DISABLED_Session)
         EXPECT_EQ(audio->codecName, QStringLiteral("aac"));
         EXPECT_EQ(audio->sampleRate, 48000);
         EXPECT_EQ(audio->channels, 2);
+        if (!thai) {
+            // The pill stays on the monitor: the recorded pictures show the camera where it sits.
+            for (const double seconds : {1.0, 2.0}) {
+                const std::optional<RgbPicture> picture = pictureAt(recording, seconds, 1280, 720);
+                ASSERT_TRUE(picture) << seconds;
+                const QImage frame = imageOf(*picture);
+                EXPECT_EQ(pixelsNear(frame, app::VideoSurfaceLook::kLiveAccent, 0.25), 0) << seconds;
+                EXPECT_GE(pixelsNear(frame, kSolidColour, 0.25), frame.width() * frame.height() / 32) << seconds;
+            }
+        }
     }
     if (thai)
         return;
@@ -366,8 +429,14 @@ TEST(LiveConsoleStudioChild, DISABLED_Session)
             const bool fades = row.aspect == app::ProgramAspect::square1x1;
             pumpEvents(2500);
             if (fades) {
+                const auto monitorDark = [&]() {
+                    const QImage monitor = console.monitorPicture();
+                    return !monitor.isNull() && isDark(rgbOf(monitor.pixel(monitor.width() / 2, monitor.height() / 2)));
+                };
+                EXPECT_FALSE(monitorDark()) << "the monitor was black before the fade";
                 app::testing::clickWidget(console.rail().fadeToggle()->switchControl());
-                pumpEvents(2500);
+                EXPECT_TRUE(waitUntil(monitorDark, 500)) << "the monitor is not black half a second after the fade";
+                pumpEvents(2000);
             }
             ASSERT_TRUE(console.endLive()) << row.key;
             const QString recording = server.recordingPath(QString::fromLatin1(row.key));
@@ -384,6 +453,57 @@ TEST(LiveConsoleStudioChild, DISABLED_Session)
             const auto lit = std::count_if(firstDark, centre->end(), [](const Rgb& colour) { return !isDark(colour); });
             EXPECT_LE(lit, 2) << "frames after the first black one that are not black";
         }
+    }
+    {
+        SCOPED_TRACE("key 2 while live, and the sheets opened and closed while live");
+        console.setProgram(true, app::ProgramAspect::landscape16x9);
+        screen->setFocus();
+        press(Qt::Key_1, Qt::NoModifier);
+        ASSERT_TRUE(waitUntil([&]() { return camera.state().localActiveCameraId == "synthetic"; }, 10000));
+        console.useStreamKey(QStringLiteral("cut"));
+        const QString recording = server.recordingPath(QStringLiteral("cut"));
+        QElapsedTimer clock;
+        clock.start();
+        console.pressRail();
+        ASSERT_TRUE(waitUntil([&]() { return hasVideoTag(recording); }, 20000));
+        const qint64 firstTagMs = clock.elapsed();
+        ASSERT_TRUE(waitUntil([&]() { return broadcast.state().anyLive() && !screen->goLiveFlow()->isRunning(); }, 20000));
+        pumpEvents(1000);
+        screen->setFocus();
+        const qint64 keyMs = clock.elapsed();
+        press(Qt::Key_2, Qt::NoModifier);
+        ASSERT_TRUE(waitUntil([&]() { return camera.state().localActiveCameraId == "solid"; }, 10000));
+        pumpEvents(1500);
+
+        auto* shell = studio.find<app::DesktopShell>(QString());
+        ASSERT_TRUE(shell != nullptr && shell->productionTap() != nullptr);
+        const std::vector<std::pair<const char*, std::function<void()>>> sheets{
+            {"liveLayoutSheet", [&]() { screen->showLayoutSheet(); }}, {"liveMenuSheet", [&]() { screen->openMenu(); }}};
+        for (const auto& [name, open] : sheets) {
+            FrameGaps gaps(*shell);
+            open();
+            QPointer<app::BottomSheet> sheet;
+            ASSERT_TRUE(waitUntil([&]() { return (sheet = studio.find<app::BottomSheet>(QString::fromLatin1(name))) != nullptr; }))
+                << name;
+            pumpEvents(600);
+            sheet->dismiss();
+            ASSERT_TRUE(waitUntil([&]() { return sheet.isNull(); }, 5000)) << name;
+            pumpEvents(300);
+            gaps.print((std::string("opening and closing ") + name).c_str());
+        }
+        ASSERT_TRUE(console.endLive());
+
+        // The host sends pictures at a steady rate from the first tag on: a picture's place in
+        // the recording tells when it left.
+        const std::optional<StreamInfo> video = probeStream(recording, QStringLiteral("v:0"));
+        const std::optional<std::vector<Rgb>> centre = pixelPerPicture(recording, 640, 360);
+        ASSERT_TRUE(video && centre && !centre->empty());
+        const auto firstSolid =
+            std::find_if(centre->begin(), centre->end(), [](const Rgb& colour) { return isNear(colour, rgbOf(kSolidColour), 40); });
+        ASSERT_NE(firstSolid, centre->end()) << "camera 2 never reached the recording";
+        ASSERT_NE(firstSolid, centre->begin()) << "camera 2 was on program before the key";
+        const qint64 frameMs = firstTagMs + qint64(std::distance(centre->begin(), firstSolid)) * 1000 / kProgramFps;
+        std::printf("KEY 2 FIRST FRAME %lld ms after the key\n", static_cast<long long>(frameMs - keyMs));
     }
     {
         SCOPED_TRACE("audio only");
@@ -454,11 +574,37 @@ TEST(LiveConsoleStudioChild, DISABLED_Session)
         console.useStreamKey(QStringLiteral("cancelled"));
         console.pressRail();
         pumpEvents(1000);
+        const QString atSecondPress = console.railText();
         console.pressRail();
+        EXPECT_EQ(atSecondPress, QStringLiteral("CONNECTING — CANCEL"));
         EXPECT_TRUE(waitUntil([&]() { return !broadcast.state().anyActive() && !screen->goLiveFlow()->isRunning(); }, 15000));
         pumpEvents(3000);
         EXPECT_FALSE(broadcast.state().anyActive());
         EXPECT_EQ(console.railText(), QStringLiteral("New Livestream"));
+    }
+    {
+        SCOPED_TRACE("nginx ends while live");
+        const app::BroadcastBridge& bridge = app::BroadcastBridge::instance();
+        auto* shell = studio.find<app::DesktopShell>(QString());
+        ASSERT_NE(shell, nullptr);
+        const auto videoRuns = [&]() { return bridge.programVideoActive() || bridge.screenCaptureActive() || shell->productionTap() != nullptr; };
+        // The host captures the screen only for that target.
+        app::ProgramFx fx = camera.state().programFx;
+        fx.captureTarget = app::ProgramCaptureTarget::deviceScreen;
+        camera.setProgramFx(fx);
+        console.useStreamKey(QStringLiteral("killed"));
+        console.pressRail();
+        ASSERT_TRUE(waitUntil([&]() { return broadcast.state().anyLive() && !screen->goLiveFlow()->isRunning(); }, 20000));
+        ASSERT_TRUE(bridge.programVideoActive() && bridge.screenCaptureActive());
+        server.stop();
+        ASSERT_TRUE(waitUntil([&]() { return !broadcast.state().anyActive(); }, 20000));
+        EXPECT_TRUE(waitUntil([&]() { return !videoRuns(); }, 1000))
+            << bridge.programVideoActive() << bridge.screenCaptureActive() << (shell->productionTap() != nullptr);
+        EXPECT_TRUE(waitUntil([&]() { return console.railText() == QStringLiteral("New Livestream"); }, 5000))
+            << console.railText().toStdString();
+        app::SnackMessenger::of(&studio.window)->clear();
+        fx.captureTarget = app::ProgramCaptureTarget::production;
+        camera.setProgramFx(fx);
     }
     {
         SCOPED_TRACE("a dead server");
@@ -604,7 +750,8 @@ TEST(LiveConsoleStudio, KeysGoLiveAndCameraFoundOnTheRealStudio)
             << output.toStdString();
         EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
         for (const QString& line : output.split(QLatin1Char('\n'))) {
-            if (line.startsWith(QStringLiteral("FIRST VIDEO TAG")) || line.startsWith(QStringLiteral("CAMERA FOUND")))
+            if (line.startsWith(QStringLiteral("FIRST VIDEO TAG")) || line.startsWith(QStringLiteral("CAMERA FOUND"))
+                || line.startsWith(QStringLiteral("KEY 2")) || line.startsWith(QStringLiteral("FX frames")))
                 std::printf("%s\n", qPrintable(line));
         }
         const int liveCommands = liveOnCommands(rig, capture.stop());
