@@ -3,7 +3,7 @@
 # prints, per run, the time from the press on the rail to the first video tag nginx wrote, the
 # time from key 2 to the first recorded picture of camera 2, and the longest gap in the frames
 # handed to the host while the Layout and menu sheets open and close live; then the median of
-# each figure. Usage: scripts/console-go-live-figures [RUNS]
+# each figure. Usage: bench/console_go_live_figures.sh [RUNS]
 set -euo pipefail
 runs="${1:-5}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
