@@ -5,6 +5,7 @@
 #include "models/broadcast_vm_state.h"
 #include "program_info_chip.h"
 #include "viewmodels/camera/local_camera_view_model.h"
+#include "views/screens/live/aspect_label.h"
 #include "views/program/monitor/studio_monitor.h"
 #include "views/program/program_snapshot_source.h"
 #include "views/widgets/elided_label.h"
@@ -80,19 +81,6 @@ ProgramMonitor::ProgramMonitor(LocalCameraViewModel& camera, const AudioViewMode
 }
 
 ProgramMonitor::~ProgramMonitor() = default;
-
-QString ProgramMonitor::aspectLabel(ProgramAspect aspect)
-{
-    switch (aspect) {
-    case ProgramAspect::portrait9x16:
-        return QStringLiteral("9:16");
-    case ProgramAspect::square1x1:
-        return QStringLiteral("1:1");
-    case ProgramAspect::landscape16x9:
-        break;
-    }
-    return QStringLiteral("16:9");
-}
 
 ProgramMonitor::Caption ProgramMonitor::captionOf(const LocalCameraVmState& camera, bool anyActive)
 {

@@ -38,7 +38,6 @@ public:
     void setStates(const LocalCameraVmState& camera, const BroadcastVmState& broadcast);
 
     static Caption captionOf(const LocalCameraVmState& camera, bool anyActive);
-    static QString aspectLabel(ProgramAspect aspect);
 
     StudioMonitor* monitor() const { return _monitor; }
     QString captionText() const;

@@ -8,6 +8,7 @@
 #include "theme/view_style.h"
 #include "util/launch_task.h"
 #include "viewmodels/camera/local_camera_view_model.h"
+#include "views/screens/live/aspect_label.h"
 
 #include <algorithm>
 #include <array>
@@ -60,17 +61,6 @@ QWidget* FxToolbar::_emojiChip()
 QWidget* FxToolbar::_aspectChip(const ProgramFx& fx)
 {
     const bool isLive = _models.isLive();
-    const auto label = [](ProgramAspect aspect) {
-        switch (aspect) {
-        case ProgramAspect::landscape16x9:
-            return QStringLiteral("16:9");
-        case ProgramAspect::portrait9x16:
-            return QStringLiteral("9:16");
-        case ProgramAspect::square1x1:
-            return QStringLiteral("1:1");
-        }
-        return QString();
-    };
     std::vector<FxMenuItem> items;
     const std::array<std::pair<ProgramAspect, QString>, 3> choices = {{
         {ProgramAspect::landscape16x9, fxText("Landscape 16:9", "แนวนอน 16:9")},
@@ -88,7 +78,7 @@ QWidget* FxToolbar::_aspectChip(const ProgramFx& fx)
                          true, fx.aspect == aspect});
     }
     auto* chip = new FxChip(isLive ? GlyphIcon::Kind::key : GlyphIcon::Kind::openInFull, accentWhen(!isLive),
-                            label(fx.aspect), fxText("Output shape", "สัดส่วนภาพออก"), std::move(items), true);
+                            aspectLabel(fx.aspect), fxText("Output shape", "สัดส่วนภาพออก"), std::move(items), true);
     if (isLive)
         chip->lock(fxText("Locked while live — stop the stream to change the output shape",
                         "ล็อกระหว่างไลฟ์ — หยุดสตรีมก่อนจึงเปลี่ยนสัดส่วนภาพได้"));

@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "theme/view_style.h"
+#include "views/screens/live/aspect_label.h"
 #include "views/widgets/glyph_icon.h"
 
 #include <QMouseEvent>
@@ -23,19 +24,6 @@ int aspectIndex(ProgramAspect aspect)
             return int(index);
     }
     return 0;
-}
-
-QString aspectLabel(ProgramAspect aspect)
-{
-    switch (aspect) {
-    case ProgramAspect::portrait9x16:
-        return QStringLiteral("9:16");
-    case ProgramAspect::square1x1:
-        return QStringLiteral("1:1");
-    case ProgramAspect::landscape16x9:
-        break;
-    }
-    return QStringLiteral("16:9");
 }
 
 }  // namespace
