@@ -164,9 +164,11 @@ TEST_F(GoLiveFlowTest, ChannelsEndingByThemselvesStopProgramVideoAndAGoLiveThatS
         ended.runtimes.set(channelId, idle);
     }
     broadcast().setState(ended);
-    ASSERT_TRUE(waitUntil([&]() { return !broadcastBridge.programVideoActive(); }));
+    // Each stop is a round trip through the host's thread, which a loaded machine can hold for
+    // seconds.
+    ASSERT_TRUE(waitUntil([&]() { return !broadcastBridge.programVideoActive(); }, 15000));
     // The second stop waits for the host's answer to the first.
-    waitUntil([&]() { return broadcastCalls().size() >= 2; });
+    waitUntil([&]() { return broadcastCalls().size() >= 2; }, 15000);
     EXPECT_EQ(broadcastCalls(), (std::vector<std::string>{"stopProgramVideo", "stopScreenCapture"}));
 
     // No channel enabled: nothing starts, so neither video nor the screen capture stays on.
