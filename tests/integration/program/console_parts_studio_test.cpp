@@ -97,6 +97,15 @@ std::string savedText(const char* key)
     return saved.contains(key) && saved[key].is_string() ? saved[key].get<std::string>() : std::string();
 }
 
+// What a key holds once the studio has written the value expected, or after ten seconds when it
+// never does: on a loaded machine the write can come later than the half second.
+std::string savedTextOnceWritten(const char* key, const std::string& expected)
+{
+    std::string value;
+    waitUntil([&]() { return (value = savedText(key)) == expected; }, 10000);
+    return value;
+}
+
 // A saved value that holds JSON of its own; null when it is missing or unreadable.
 Json savedJson(const char* key)
 {
@@ -290,7 +299,7 @@ TEST(ConsolePartsStudioChild, DISABLED_Session)
     if (!thai) {
         app::testing::clickWidget(second);
         ASSERT_TRUE(waitUntil([&]() { return pill(second) == QStringLiteral("PVW"); }));
-        EXPECT_EQ(savedText("local_camera.active_camera"), secondId);
+        EXPECT_EQ(savedTextOnceWritten("local_camera.active_camera", secondId), secondId);
         app::testing::clickWidget(second);
         ASSERT_TRUE(waitUntil([&]() { return pill(second) == QStringLiteral("IDLE"); }));
         app::MultiviewTile* third = tiles[2];
@@ -328,7 +337,7 @@ TEST(ConsolePartsStudioChild, DISABLED_Session)
         hold(third, 700);
         ASSERT_TRUE(waitUntil([&]() { return pill(third) == QStringLiteral("LIVE"); }));
         EXPECT_EQ(camera.state().programCamera().value_or(app::LocalCameraSource{}).id, third->model().camera.id);
-        EXPECT_EQ(savedText("local_camera.active_camera"), third->model().camera.id);
+        EXPECT_EQ(savedTextOnceWritten("local_camera.active_camera", third->model().camera.id), third->model().camera.id);
         EXPECT_EQ(strip->tiles(), tiles) << "no tile was rebuilt";
     }
     // Key 9 cuts the ninth tile's camera, and the choice is saved.
@@ -340,7 +349,7 @@ TEST(ConsolePartsStudioChild, DISABLED_Session)
         return program && program->id == ninth;
     }));
     EXPECT_EQ(pill(tiles[8]), QStringLiteral("LIVE"));
-    EXPECT_EQ(savedText("local_camera.active_camera"), ninth);
+    EXPECT_EQ(savedTextOnceWritten("local_camera.active_camera", ninth), ninth);
     auto* monitor = window.findChild<app::StudioMonitor*>();
     ASSERT_NE(monitor, nullptr);
     const QRgb ninthColour = kColours[7];  // tile 1 is the synthetic camera
@@ -402,7 +411,7 @@ TEST(ConsolePartsStudioChild, DISABLED_Session)
         app::testing::clickWidget(card);
         EXPECT_TRUE(card->isSelected());
         EXPECT_EQ(toolbar->rowViews().size(), entry.rows);
-        EXPECT_EQ(savedText("local_camera.program_layout_mode"), entry.saved);
+        EXPECT_EQ(savedTextOnceWritten("local_camera.program_layout_mode", entry.saved), entry.saved);
     }
     // The cycling rows come back to where they started, each step saved.
     const struct {
@@ -424,7 +433,9 @@ TEST(ConsolePartsStudioChild, DISABLED_Session)
             app::LayoutOptionRowView* row = rowOf(*toolbar, entry.kind);
             ASSERT_NE(row, nullptr);
             app::testing::clickWidget(row);
-            EXPECT_EQ(savedJson("local_camera.program_fx").value(entry.key, std::string()), expected);
+            std::string saved;
+            waitUntil([&]() { return (saved = savedJson("local_camera.program_fx").value(entry.key, std::string())) == expected; }, 10000);
+            EXPECT_EQ(saved, expected);
         }
     }
     // A picture-in-picture cell takes camera 2 from its picker and gives it back.
