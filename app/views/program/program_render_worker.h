@@ -16,8 +16,8 @@ namespace vlm::app {
 // Queues `job` on the program picture's own worker threads, so its frames never wait behind
 // other work.
 void startOnProgramWorker(std::function<void()> job);
-// Queues `job` on the broadcast frame's own thread: one frame draws at a time, and nothing else
-// runs there.
+// Queues `job` on the broadcast frame's own thread: one frame draws at a time, nothing else runs
+// there, and Qt's image work in it runs in place, never waiting for other threads.
 void startOnBroadcastFrameWorker(std::function<void()> job);
 
 template <class Result>
