@@ -1,11 +1,18 @@
 #include "in_pool_serial_worker.h"
 
-#include <QThreadPool>
-
 namespace vlm::app {
 
 InPoolSerialWorker::InPoolSerialWorker(std::chrono::milliseconds linger) : _linger(linger)
 {
+    _ownThread.setMaxThreadCount(1);
+}
+
+InPoolSerialWorker::~InPoolSerialWorker()
+{
+    std::unique_lock lock(_mutex);
+    _isClosing = true;
+    _queued.notify_one();
+    _drained.wait(lock, [this]() { return !_isDraining; });
 }
 
 void InPoolSerialWorker::start(std::function<void()> job)
@@ -19,18 +26,21 @@ void InPoolSerialWorker::start(std::function<void()> job)
         }
         _isDraining = true;
     }
-    // A reserved thread starts at once, or first in the queue when the pool is full.
-    QThreadPool* pool = QThreadPool::globalInstance();
-    pool->reserveThread();
-    pool->startOnReservedThread([this]() { _drain(); });
+    // Never queued behind the pool's other jobs, which may be long: there Qt's image work waits for
+    // the pool as it does from any other thread, but the jobs run.
+    if (!QThreadPool::globalInstance()->tryStart([this]() { _drain(); }))
+        _ownThread.start([this]() { _drain(); });
 }
 
 void InPoolSerialWorker::_drain()
 {
     std::unique_lock lock(_mutex);
     for (;;) {
-        if (_jobs.empty() && !_queued.wait_for(lock, _linger, [this]() { return !_jobs.empty(); })) {
+        if (_jobs.empty())
+            _queued.wait_for(lock, _linger, [this]() { return !_jobs.empty() || _isClosing; });
+        if (_jobs.empty()) {
             _isDraining = false;
+            _drained.notify_all();
             return;
         }
         std::function<void()> job = std::move(_jobs.front());

@@ -1,5 +1,6 @@
 #include "app/views/program/program_scene.h"
 #include "views/program/captured_program_frame.h"
+#include "views/program/in_pool_serial_worker.h"
 #include "views/program/program_render_capture.h"
 #include "views/program/program_render_worker.h"
 
@@ -135,6 +136,27 @@ TEST(BroadcastFrameWorker, DrawsWithoutWaitingForQtsGlobalPool)
         // Once the pool is free again a drawing that waited for it ends too.
         EXPECT_EQ(result.get(), expected);
     }
+}
+
+TEST(InPoolSerialWorker, RunsItsJobsWhenQtsGlobalPoolIsFullOfOtherWork)
+{
+    // Other work may hold the pool for long; the jobs must not queue behind it.
+    InPoolSerialWorker worker;
+    std::vector<int> order;
+    std::promise<void> ran;
+    std::future<void> result = ran.get_future();
+    {
+        HeldGlobalPool pool;
+        ASSERT_TRUE(pool.isHeld());
+        worker.start([&order]() { order.push_back(1); });
+        worker.start([&order, &ran]() {
+            order.push_back(2);
+            ran.set_value();
+        });
+        EXPECT_EQ(result.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    }
+    result.get();
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
 
 }  // namespace
