@@ -17,7 +17,8 @@ namespace vlm::app {
 // other work.
 void startOnProgramWorker(std::function<void()> job);
 // Queues `job` on the broadcast frame's own thread: one frame draws at a time, nothing else runs
-// there, and Qt's image work in it runs in place, never waiting for other threads.
+// there, and Qt's image work in it runs in place rather than waiting for the parts it hands to
+// other threads (unless Qt's pool is full of other work when the thread starts).
 void startOnBroadcastFrameWorker(std::function<void()> job);
 
 template <class Result>
