@@ -1,5 +1,7 @@
 #include "program_render_worker.h"
 
+#include "in_pool_serial_worker.h"
+
 #include <QThreadPool>
 
 namespace vlm::app {
@@ -24,10 +26,11 @@ void startOnProgramWorker(std::function<void()> job)
 
 void startOnBroadcastFrameWorker(std::function<void()> job)
 {
-    // A thread of its own: behind the monitor's scaling jobs a frame waited up to 55 ms on a loaded
-    // machine, more than the period it has.
-    static QThreadPool* const pool = poolOf(1);
-    pool->start(std::move(job));
+    // Not behind the monitor's scaling jobs (a frame waited up to 55 ms there on a loaded machine),
+    // and inside Qt's pool: from a thread of its own the real-time drawing waited for the parts of
+    // its image work that Qt hands to that pool's ordinary threads, which a loaded machine runs late.
+    static InPoolSerialWorker* const worker = new InPoolSerialWorker();
+    worker->start(std::move(job));
 }
 
 }  // namespace vlm::app

@@ -16,8 +16,9 @@ namespace vlm::app {
 // Queues `job` on the program picture's own worker threads, so its frames never wait behind
 // other work.
 void startOnProgramWorker(std::function<void()> job);
-// Queues `job` on the broadcast frame's own thread: one frame draws at a time, and nothing else
-// runs there.
+// Queues `job` on the broadcast frame's own thread: one frame draws at a time, nothing else runs
+// there, and Qt's image work in it runs in place rather than waiting for the parts it hands to
+// other threads (unless Qt's pool is full of other work when the thread starts).
 void startOnBroadcastFrameWorker(std::function<void()> job);
 
 template <class Result>

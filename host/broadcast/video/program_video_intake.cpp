@@ -4,9 +4,28 @@
 #include "protocol/argument_readers.h"
 #include "protocol/broadcast_protocol.h"
 
+#include <pthread.h>
+
 namespace vlm {
 
 namespace broadcast = protocol::broadcast;
+
+namespace {
+
+// The sender hands over its next picture only once this one is answered. On a loaded machine an
+// ordinary thread answered up to 470 ms late, and every period it missed cost the broadcast a
+// frame; the work here is short, so it runs real-time where the system grants it, below the
+// audio devices and the sender's pacing.
+constexpr int kIntakePriority = 4;
+
+void raiseToRealTime()
+{
+    sched_param parameters{};
+    parameters.sched_priority = kIntakePriority;
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &parameters);
+}
+
+}  // namespace
 
 ProgramVideoIntake::ProgramVideoIntake(ProgramVideo& video) : _video(video), _worker([this] { _run(); }) {}
 
@@ -31,6 +50,7 @@ void ProgramVideoIntake::receive(engine::Bytes call, engine::BinaryReply reply)
 
 void ProgramVideoIntake::_run()
 {
+    raiseToRealTime();
     std::unique_lock lock(_mutex);
     while (true) {
         _wake.wait(lock, [this] { return _isStopping || !_queue.empty(); });

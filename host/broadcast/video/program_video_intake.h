@@ -13,8 +13,8 @@ namespace vlm {
 class ProgramVideo;
 
 // Program pictures that arrive on any thread (the application's frame tap hands them over on
-// its pacing thread): queued at once and decoded and offered on a thread of its own, so the
-// sender waits neither for the decoding nor for the UI loop. The picture stays in the message
+// its pacing thread): queued at once and decoded, offered and answered on a thread of its own
+// (real-time where granted), so the sender waits neither for the decoding nor for the UI loop. The picture stays in the message
 // that brought it: the sessions share that message's bytes.
 class ProgramVideoIntake {
 public:

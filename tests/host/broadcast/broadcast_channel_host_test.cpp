@@ -30,6 +30,7 @@
 #include <csignal>
 #include <limits>
 #include <optional>
+#include <pthread.h>
 #include <fstream>
 #include <future>
 #include <sstream>
@@ -693,6 +694,45 @@ TEST(BroadcastChannelHost, PicturesHandedOverFromAnotherThreadReachTheEncoderWit
             EXPECT_EQ(error->code, refusal.code);
         }
     }
+}
+
+bool grantsRealTime()
+{
+    bool granted = false;
+    std::thread probe([&granted] {
+        sched_param parameters{};
+        parameters.sched_priority = 1;
+        granted = pthread_setschedparam(pthread_self(), SCHED_FIFO, &parameters) == 0;
+    });
+    probe.join();
+    return granted;
+}
+
+TEST(BroadcastChannelHost, PicturesHandedOverFromAnotherThreadAreAnsweredFromARealTimeThread)
+{
+    // The sender's next picture waits for this answer; an ordinary thread gives it late on a loaded machine.
+    if (!grantsRealTime())
+        GTEST_SKIP() << "this system grants no real-time scheduling";
+    HostRig rig;
+    std::promise<int> answeredUnder;
+    std::thread sender([&] {
+        engine::anyThreadSide(rig.messengers.app())
+            ->sendFromAnyThread(protocol::kBroadcastMethods,
+                                engine::encodeMethodCall({"appendProgramVideoFrame",
+                                                          EncodableMap{{"rgba", filled(16 * 16, {255, 0, 0, 255})},
+                                                                       {"width", 16},
+                                                                       {"height", 16}}}),
+                                [&](const engine::Bytes&) {
+                                    int policy = SCHED_OTHER;
+                                    sched_param parameters{};
+                                    pthread_getschedparam(pthread_self(), &policy, &parameters);
+                                    answeredUnder.set_value(policy);
+                                });
+    });
+    sender.join();
+    std::future<int> policy = answeredUnder.get_future();
+    ASSERT_EQ(policy.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(policy.get(), SCHED_FIFO);
 }
 
 TEST(BroadcastChannelHost, ScreenCaptureRunsOnlyWithProgramVideoAndASession)
