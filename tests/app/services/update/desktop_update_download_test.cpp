@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 
 #include <optional>
 #include <vector>
@@ -96,13 +98,28 @@ TEST_F(DesktopUpdateDownloadTest, KeepsOnlyAVerifiedInstallerInAPrivateFolder)
         auto settings = settingsFor(QString());
         settings.maxInstallerBytes = testCase.maxBytes;
         app::DesktopUpdateService service(settings);
+        // Every request the service makes ends in one reply of its network access manager.
+        int replies = 0;
+        QObject::connect(service.findChild<QNetworkAccessManager*>(), &QNetworkAccessManager::finished,
+                         [&replies]() { ++replies; });
         const Downloaded result = finish(download(
             service, manifestFor(server.url(QStringLiteral("/releases/VELMORANT-1.6.0.AppImage")),
                                  testCase.sha256.value_or(rightDigest))));
 
         const QString& expectedError = testCase.error;
         EXPECT_EQ(result.error, expectedError);
-        EXPECT_EQ(server.requests(), QStringList{QStringLiteral("GET /releases/VELMORANT-1.6.0.AppImage")});
+        EXPECT_EQ(replies, 1);
+        const QString get = QStringLiteral("GET /releases/VELMORANT-1.6.0.AppImage");
+        if (testCase.route.announcesLength) {
+            EXPECT_EQ(server.requests(), QStringList{get});
+        } else {
+            // A body without a length ends with the server's close. On a busy machine Qt's HTTP
+            // channel may take that close for a connection lost before the answer and send the
+            // same GET again within the same reply, so the server can log it twice.
+            EXPECT_FALSE(server.requests().isEmpty());
+            EXPECT_EQ(server.requests().count(get), server.requests().size())
+                << server.requests().join(QLatin1Char(',')).toStdString();
+        }
         if (testCase.reportsProgress) {
             ASSERT_FALSE(result.progress.empty());
             EXPECT_TRUE(std::is_sorted(result.progress.begin(), result.progress.end()));
