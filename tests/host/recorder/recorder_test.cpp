@@ -2,6 +2,7 @@
 #include "host/recorder/wav_file.h"
 #include "recorder/recorder.h"
 #include "serving/drain_signal.h"
+#include "support/unmixed_program_audio.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ constexpr std::int16_t kFedSample = 1000;
 // The engine as the recorder borrows it, with blocks handed to the tap from the test's thread.
 // Its removal lets one more block through the tap first, as the engine's removal waits for a
 // block the render thread has already begun.
-class HandFedAudio final : public ProgramAudio {
+class HandFedAudio final : public test::UnmixedProgramAudio {
 public:
     int addPcmTap(PcmTap tap) override
     {
@@ -32,19 +33,6 @@ public:
         _tap = nullptr;
     }
     bool micEnable(bool) override { return true; }
-    void setProgramSource(unsigned int) override {}
-    void setPlaylistVolume(double) override {}
-    void setMicMuted(bool) override {}
-    void setMicGain(double) override {}
-    void setMicBoost(double) override {}
-    void setSidechain(bool, double) override {}
-    void setEqBass(double) override {}
-    void setEqMid(double) override {}
-    void setEqTreble(double) override {}
-    void setReverbMix(double) override {}
-    void setDelayTime(double) override {}
-    void setDelayFeedback(double) override {}
-    void setDelayMix(double) override {}
 
     void feed(int blocks)
     {
