@@ -2,8 +2,8 @@
 
 // Pieces shared by the broadcast benches: a tone fed to the sessions' sound taps, and the CPU
 // time of this program and of its ffmpeg children read from /proc.
-#include "audio/engine/program_audio.h"
 #include "broadcast/session/broadcast_session.h"
+#include "support/unmixed_program_audio.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +37,7 @@ inline std::array<std::int16_t, 960> toneBlock(std::uint64_t& frame)
 }
 
 // Plays a 440 Hz tone into every tap in 10 ms blocks, as the engine's render thread would.
-class ToneSource final : public vlm::ProgramAudio {
+class ToneSource final : public vlm::test::UnmixedProgramAudio {
 public:
     ToneSource() : _thread([this] { run(); }) {}
     ~ToneSource() override
@@ -60,19 +60,6 @@ public:
         _taps.erase(id);
     }
     bool micEnable(bool) override { return false; }
-    void setProgramSource(unsigned int) override {}
-    void setPlaylistVolume(double) override {}
-    void setMicMuted(bool) override {}
-    void setMicGain(double) override {}
-    void setMicBoost(double) override {}
-    void setSidechain(bool, double) override {}
-    void setEqBass(double) override {}
-    void setEqMid(double) override {}
-    void setEqTreble(double) override {}
-    void setReverbMix(double) override {}
-    void setDelayTime(double) override {}
-    void setDelayFeedback(double) override {}
-    void setDelayMix(double) override {}
 
 private:
     void run()

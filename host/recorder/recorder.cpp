@@ -110,11 +110,13 @@ void Recorder::_stop(bool reportsMeter)
     if (!_recording.exchange(false)) {
         return;
     }
+    // The tap goes first: the meter has counted every block the tap took, and the writer's last
+    // drain after this finds them all in the ring, so the file holds what the events reported.
+    _hold.release();
     _ring->wakeConsumer();
     if (_writer.joinable()) {
         _writer.join();
     }
-    _hold.release();
     // The meter's last reports come before the stop's own; taken in any case, so that none
     // is left for the next recording.
     std::vector<RecorderEventRecord> meterReports = _meter.take();

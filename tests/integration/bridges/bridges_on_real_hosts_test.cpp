@@ -226,15 +226,26 @@ TEST(BridgesOnRealHosts, BroadcastBridgeDecodesARefusedSessionInItsOrder)
     const std::string disconnected = "state " + std::to_string(static_cast<int>(ConnectionState::disconnected));
     ASSERT_TRUE(waitUntil([&]() { return !sequence.empty() && sequence.back() == disconnected; }, 20000));
 
+    // The encoder prints its output's set-up once it has sent the publish, without waiting for
+    // the server's answer, and the session goes live at its next one-second check of that output.
+    // A refusal read before that check ends a connecting session; one read after it ends a live
+    // one within seconds, which is how the session tells a rejected stream.
     const auto state = [](ConnectionState value) { return "state " + std::to_string(static_cast<int>(value)); };
-    const std::vector<std::string> expected{state(ConnectionState::connecting), state(ConnectionState::error), "error",
-                                            disconnected};
-    EXPECT_EQ(sequence, expected);
+    const std::vector<std::string> refusedWhileConnecting{state(ConnectionState::connecting),
+                                                          state(ConnectionState::error), "error", disconnected};
+    const std::vector<std::string> refusedOnceLive{state(ConnectionState::connecting), state(ConnectionState::live),
+                                                   state(ConnectionState::error), "error", disconnected};
+    const bool wentLive = sequence == refusedOnceLive;
+    EXPECT_TRUE(sequence == refusedWhileConnecting || wentLive) << ::testing::PrintToString(sequence);
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_FALSE(failures.front().message.empty());
-    EXPECT_TRUE(failures.front().code == std::optional<std::string>("connect")
-                || failures.front().code == std::optional<std::string>("rejected"))
-        << failures.front().code.value_or("<no code>");
+    if (wentLive) {
+        EXPECT_EQ(failures.front().code, std::optional<std::string>("rejected"));
+    } else {
+        EXPECT_TRUE(failures.front().code == std::optional<std::string>("connect")
+                    || failures.front().code == std::optional<std::string>("rejected"))
+            << failures.front().code.value_or("<no code>");
+    }
     subscription.cancel();
     hosts.stop();
 }

@@ -438,14 +438,31 @@ TEST(NodeCameraStudioChild, DISABLED_Session)
               QString::fromStdString(camera.state().controllerJoinTicket()->toUri()));
 
     // Connect: a spinner on that card only while the call runs, then the snack bar, after the
-    // "Camera found" ones before it.
+    // "Camera found" ones before it. A send that finds room in the socket at once ends the call
+    // within the click, so the cards are read at each state the view model publishes from the
+    // click until the snack bar says the call has returned.
+    const QString approve = QStringLiteral("Pair request sent — approve it on the camera if asked.");
+    const auto isSpinning = [&](const std::string& id) {
+        app::FoundCameraCard* card = cardOf(id);
+        return card != nullptr && card->findChild<app::BusySpinner*>() != nullptr;
+    };
+    bool hasSpunOnChosen = false;
+    bool hasSpunOnOther = false;
+    auto watcher = std::make_unique<QObject>();
+    QObject::connect(&camera, &app::StateNotifierBase::changed, watcher.get(), [&]() {
+        if (!sheet || snackText(studio) == approve)
+            return;
+        hasSpunOnChosen = hasSpunOnChosen || isSpinning(nodeCId);
+        hasSpunOnOther = hasSpunOnOther || isSpinning(nodeBId);
+    });
     app::testing::clickWidget(cardOf(nodeCId)->findChild<QPushButton*>(QStringLiteral("foundCameraConnect")));
-    EXPECT_NE(cardOf(nodeCId)->findChild<app::BusySpinner*>(), nullptr);
-    EXPECT_EQ(cardOf(nodeBId)->findChild<app::BusySpinner*>(), nullptr);
-    ASSERT_TRUE(waitUntil(
-        [&]() { return snackText(studio) == QStringLiteral("Pair request sent — approve it on the camera if asked."); },
-        20000))
-        << Json(camera.state().logs).dump();
+    ASSERT_TRUE(waitUntil([&]() { return snackText(studio) == approve; }, 20000)) << Json(camera.state().logs).dump();
+    watcher.reset();
+    EXPECT_TRUE(hasSpunOnChosen);
+    EXPECT_FALSE(hasSpunOnOther);
+    ASSERT_NE(cardOf(nodeCId), nullptr);
+    EXPECT_FALSE(isSpinning(nodeCId));
+    EXPECT_NE(cardOf(nodeCId)->findChild<QPushButton*>(QStringLiteral("foundCameraConnect")), nullptr);
     const Json request = nodeC->stateWhen("camera", [](Json s) { return s["incomingPairRequest"].is_object(); });
     ASSERT_TRUE(request["incomingPairRequest"].is_object()) << request["logs"].dump();
     EXPECT_TRUE(hasLogStarting(request, "Pair request from Cam A (" + address.toStdString() + ")"))

@@ -31,20 +31,37 @@ int indexOf(const std::vector<Json>& lines, const Json* line)
     return line == nullptr ? -1 : static_cast<int>(line - lines.data());
 }
 
-// The file keeps the whole span between the replies of its start and its stop (the calls' nth).
-// It may run longer: a reply can be stamped late on a loaded machine, and the null device, held
-// up, plays up to 100 ms behind the clock and then catches up; lost sound would make it shorter.
+// The driver takes a line once the one before has ended: the start's call went out after the
+// last reply printed before the start's, or after the driver's 0 when none was.
+double sentAfter(const std::vector<Json>& lines, const Json* reply)
+{
+    double stamp = 0.0;
+    for (const Json& line : lines) {
+        if (&line == reply)
+            break;
+        if (line.contains("reply"))
+            stamp = line["t"].get<double>();
+    }
+    return stamp;
+}
+
+// The file keeps the whole span between the replies of its start and its stop (the calls' nth);
+// lost sound would make it shorter. It holds no more than the tap can have taken between the
+// start's call and the stop's reply: the null device renders on the clock, and once held up
+// it catches up at most 100 ms plus the block it was in before it starts a fresh schedule.
 void expectCoversSpan(const QString& path, const std::vector<Json>& lines, int occurrence = 1)
 {
     const Json* startReply = replyOf(lines, "start", occurrence);
     const Json* stopReply = replyOf(lines, "stop", occurrence);
     ASSERT_NE(startReply, nullptr);
     ASSERT_NE(stopReply, nullptr);
-    const double span = ((*stopReply)["t"].get<double>() - (*startReply)["t"].get<double>()) / 1000.0;
+    const double stopped = (*stopReply)["t"].get<double>();
+    const double span = (stopped - (*startReply)["t"].get<double>()) / 1000.0;
+    const double tapped = (stopped - sentAfter(lines, startReply)) / 1000.0;
     const auto duration = runTool(QStringLiteral("soxi"), {QStringLiteral("-D"), path});
     ASSERT_TRUE(duration.hasRun) << duration.text.toStdString();
     EXPECT_GE(duration.text.toDouble(), span - 0.15) << "span " << span;
-    EXPECT_LE(duration.text.toDouble(), span + 0.4) << "span " << span;
+    EXPECT_LE(duration.text.toDouble(), tapped + 0.12) << "from the start's call " << tapped;
 }
 
 TEST_F(RecordingSession, StartWaitStopGivesTheEventSequenceAndAWellFormedFileOfTheMicrophone)
@@ -52,7 +69,12 @@ TEST_F(RecordingSession, StartWaitStopGivesTheEventSequenceAndAWellFormedFileOfT
     const QDateTime before = QDateTime::currentDateTime();
     HostctlProcess host(_home.path(), _tone);
     ASSERT_TRUE(host.isStarted());
-    for (const auto& line : {call("start"), wait(2500), call("stop"), wait(300), call("listFiles")}) {
+    // The listing before the start marks when its call went out.
+    host.call("recording", "listFiles");
+    host.call("recording", "start");
+    ASSERT_TRUE(host.waitForReply("start", 30000));
+    const QDateTime started = QDateTime::currentDateTime();
+    for (const auto& line : {wait(2500), call("stop"), wait(300), call("listFiles")}) {
         host.send(line);
     }
     ASSERT_EQ(host.finish(30000), 0) << host.standardError().toStdString();
@@ -89,25 +111,34 @@ TEST_F(RecordingSession, StartWaitStopGivesTheEventSequenceAndAWellFormedFileOfT
     EXPECT_LE(eventsBeforeStopReply, static_cast<int>(events.size()) - 3)
         << "the stop's events must come after its reply";
 
+    // The start adds the tap before the microphone user, and how long the host's thread takes
+    // between the two is the scheduler's: the program bus is silent until then, the level that
+    // holds the microphone's first samples and the next one its filter's settling, and from
+    // there on the tone runs to the stop.
     std::vector<int> seconds;
-    int levels = 0;
-    const double expectedPeak = kToneAmplitude * microphoneChainGain(kToneFrequency);
+    std::vector<Json> levelEvents;
     for (auto event = events.begin() + 1; event != end - 3; ++event) {
         const std::string type = (*event)["type"];
         if (type == "elapsed") {
             ASSERT_TRUE((*event)["seconds"].is_number_integer());
             seconds.push_back((*event)["seconds"]);
         } else if (type == "level") {
-            ++levels;
-            // From the second level on the microphone runs through the whole span.
-            if (levels > 2) {
-                EXPECT_NEAR((*event)["left"].get<double>(), expectedPeak, expectedPeak * 0.12) << event->dump();
-                EXPECT_NEAR((*event)["right"].get<double>(), expectedPeak, expectedPeak * 0.12) << event->dump();
-            }
+            levelEvents.push_back(*event);
         } else {
             ADD_FAILURE() << "unexpected event while recording: " << event->dump();
         }
     }
+    const int levels = static_cast<int>(levelEvents.size());
+    const double expectedPeak = kToneAmplitude * microphoneChainGain(kToneFrequency);
+    const auto firstSounding = std::find_if(levelEvents.begin(), levelEvents.end(), [](const Json& level) {
+        return level["left"].get<double>() != 0.0 || level["right"].get<double>() != 0.0;
+    });
+    ASSERT_GE(std::distance(firstSounding, levelEvents.end()), 3) << "the microphone never came on";
+    for (auto level = firstSounding + 2; level != levelEvents.end(); ++level) {
+        EXPECT_NEAR((*level)["left"].get<double>(), expectedPeak, expectedPeak * 0.12) << level->dump();
+        EXPECT_NEAR((*level)["right"].get<double>(), expectedPeak, expectedPeak * 0.12) << level->dump();
+    }
+    const auto toneFrom = static_cast<std::size_t>(std::distance(levelEvents.begin(), firstSounding) + 2) * 4800;
     EXPECT_EQ(events[1], (Json{{"type", "elapsed"}, {"seconds", 0}}));
 
     const QStringList files = recordingFiles(_home.path());
@@ -115,11 +146,13 @@ TEST_F(RecordingSession, StartWaitStopGivesTheEventSequenceAndAWellFormedFileOfT
     const QString name = QFileInfo(files[0]).fileName();
     const auto match = QRegularExpression(QStringLiteral("^velmorant_(\\d{8}_\\d{6})\\.wav$")).match(name);
     ASSERT_TRUE(match.hasMatch()) << name.toStdString();
+    // Named for the local time of its start, in whole seconds: not before the test began, not
+    // after the start's reply came back.
     const QDateTime named = QDateTime::fromString(match.captured(1), QStringLiteral("yyyyMMdd_HHmmss"));
-    EXPECT_GE(named.secsTo(QDateTime::currentDateTime()), 0);
-    EXPECT_LE(before.secsTo(named), 2);
+    EXPECT_GE(before.addMSecs(-before.time().msec()).secsTo(named), 0);
+    EXPECT_GE(named.secsTo(started), 0);
 
-    const Json* listing = replyOf(lines, "listFiles");
+    const Json* listing = replyOf(lines, "listFiles", 2);
     ASSERT_NE(listing, nullptr);
     ASSERT_EQ((*listing)["result"].size(), 1u);
     EXPECT_EQ((*listing)["result"][0]["fileName"], name.toStdString());
@@ -145,8 +178,9 @@ TEST_F(RecordingSession, StartWaitStopGivesTheEventSequenceAndAWellFormedFileOfT
     // The tone as the voice chain shapes it, the same on both sides of the mono microphone.
     const auto samples = stereoSamples(file);
     const double expected = kToneAmplitude * microphoneChainGain(kToneFrequency);
-    const double left = medianToneAmplitude(samples, 0, 48000, 96000, kToneFrequency);
-    const double right = medianToneAmplitude(samples, 1, 48000, 96000, kToneFrequency);
+    const auto toneTo = static_cast<std::size_t>(frames);
+    const double left = medianToneAmplitude(samples, 0, toneFrom, toneTo, kToneFrequency);
+    const double right = medianToneAmplitude(samples, 1, toneFrom, toneTo, kToneFrequency);
     EXPECT_NEAR(20 * std::log10(left / expected), 0.0, 0.3) << left << " against " << expected;
     EXPECT_NEAR(20 * std::log10(right / expected), 0.0, 0.3) << right << " against " << expected;
 }

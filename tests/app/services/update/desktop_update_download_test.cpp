@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 
 #include <optional>
 #include <vector>
@@ -16,6 +18,8 @@ using app::DesktopUpdateDownloadException;
 using app::DesktopUpdateManifest;
 
 const QByteArray kInstaller = QByteArray("#!/bin/sh\necho new build\n").repeated(40);
+// Only a bound on a download that never ends: the answer comes at once on an idle machine.
+constexpr int kFinishWithinMs = 60000;
 
 // The path, or the failure's message.
 struct Downloaded {
@@ -95,14 +99,34 @@ TEST_F(DesktopUpdateDownloadTest, KeepsOnlyAVerifiedInstallerInAPrivateFolder)
         server.serve(QStringLiteral("/releases/VELMORANT-1.6.0.AppImage"), testCase.route);
         auto settings = settingsFor(QString());
         settings.maxInstallerBytes = testCase.maxBytes;
+        // Only a server that falls silent waits out the short limit: a busy machine can hold
+        // this process, and with it the server's answer, for longer than that.
+        if (!testCase.route.silent && testCase.route.stallAfter < 0)
+            settings.timeoutMs = app::DesktopUpdateService::kTimeoutMs;
         app::DesktopUpdateService service(settings);
+        // Every request the service makes ends in one reply of its network access manager.
+        int replies = 0;
+        QObject::connect(service.findChild<QNetworkAccessManager*>(), &QNetworkAccessManager::finished,
+                         [&replies]() { ++replies; });
         const Downloaded result = finish(download(
             service, manifestFor(server.url(QStringLiteral("/releases/VELMORANT-1.6.0.AppImage")),
-                                 testCase.sha256.value_or(rightDigest))));
+                                 testCase.sha256.value_or(rightDigest))),
+            kFinishWithinMs);
 
         const QString& expectedError = testCase.error;
         EXPECT_EQ(result.error, expectedError);
-        EXPECT_EQ(server.requests(), QStringList{QStringLiteral("GET /releases/VELMORANT-1.6.0.AppImage")});
+        EXPECT_EQ(replies, 1);
+        const QString get = QStringLiteral("GET /releases/VELMORANT-1.6.0.AppImage");
+        if (testCase.route.announcesLength) {
+            EXPECT_EQ(server.requests(), QStringList{get});
+        } else {
+            // A body without a length ends with the server's close. On a busy machine Qt's HTTP
+            // channel may take that close for a connection lost before the answer and send the
+            // same GET again within the same reply, so the server can log it twice.
+            EXPECT_FALSE(server.requests().isEmpty());
+            EXPECT_EQ(server.requests().count(get), server.requests().size())
+                << server.requests().join(QLatin1Char(',')).toStdString();
+        }
         if (testCase.reportsProgress) {
             ASSERT_FALSE(result.progress.empty());
             EXPECT_TRUE(std::is_sorted(result.progress.begin(), result.progress.end()));
@@ -175,9 +199,12 @@ TEST_F(DesktopUpdateDownloadTest, NeverWritesThroughANamePlantedInTheTemporaryFo
     UpdateTestServer server;
     server.serve(QStringLiteral("/a/..%2F..%2FVELMORANT-1.6.0.AppImage"), ServedRoute::answer(200, kInstaller));
     server.serve(QStringLiteral("/VELMORANT-1.6.0.AppImage"), ServedRoute::answer(200, kInstaller));
-    const auto service = serviceFor(QString());
-    const Downloaded result =
-        finish(download(*service, manifestFor(server.url(QStringLiteral("/VELMORANT-1.6.0.AppImage")), sha256Of(kInstaller))));
+    auto settings = settingsFor(QString());
+    settings.timeoutMs = app::DesktopUpdateService::kTimeoutMs;
+    const auto service = std::make_unique<app::DesktopUpdateService>(settings);
+    const Downloaded result = finish(
+        download(*service, manifestFor(server.url(QStringLiteral("/VELMORANT-1.6.0.AppImage")), sha256Of(kInstaller))),
+        kFinishWithinMs);
     ASSERT_TRUE(result.path.has_value()) << result.error.toStdString();
     EXPECT_NE(*result.path, planted);
     EXPECT_FALSE(QFileInfo(*result.path).isSymLink());
@@ -186,7 +213,8 @@ TEST_F(DesktopUpdateDownloadTest, NeverWritesThroughANamePlantedInTheTemporaryFo
     // folder, then removed with it.
     const QStringList before = temporaryEntries();
     const Downloaded climbing = finish(
-        download(*service, manifestFor(server.url(QStringLiteral("/a/..%2F..%2FVELMORANT-1.6.0.AppImage")), sha256Of(kInstaller))));
+        download(*service, manifestFor(server.url(QStringLiteral("/a/..%2F..%2FVELMORANT-1.6.0.AppImage")), sha256Of(kInstaller))),
+        kFinishWithinMs);
     EXPECT_EQ(climbing.error,
               QStringLiteral("The update was downloaded and verified, but only AppImage files start automatically."));
     EXPECT_EQ(temporaryEntries(), before);
