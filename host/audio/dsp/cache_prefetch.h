@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 
 namespace vlm {
@@ -24,16 +25,17 @@ inline void prefetchForWriting(void* start, std::size_t bytes)
         __builtin_prefetch(first + offset, 1, 3);
 }
 
-// The `count` values of a ring of `length` from `position` on, wrapping at its end.
+// The `count` values of a ring of `length` from `position` on, wrapping at its end; asked for
+// writing, which serves the lines that are only read as well.
 template <typename Value>
-void prefetchRingForWriting(Value* ring, int length, int position, int count)
+void prefetchRing(Value* ring, int length, int position, int count)
 {
     if (length <= 0 || count <= 0)
         return;
     const int first = position < 0 ? position + length : position;
-    const int firstRun = count < length - first ? count : length - first;
+    const int firstRun = std::min(count, length - first);
     prefetchForWriting(ring + first, sizeof(Value) * static_cast<std::size_t>(firstRun));
-    const int wrapped = (count < length ? count : length) - firstRun;
+    const int wrapped = std::min(count, length) - firstRun;
     if (wrapped > 0)
         prefetchForWriting(ring, sizeof(Value) * static_cast<std::size_t>(wrapped));
 }

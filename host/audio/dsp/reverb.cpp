@@ -62,9 +62,9 @@ void Reverb::prefetch(std::uint32_t frames)
         return;
     const int count = static_cast<int>(std::min<std::uint32_t>(frames, kEngineSampleRate));
     for (int comb = 0; comb < combCount; ++comb)
-        prefetchRingForWriting(_combs[comb].data(), combLength(comb), _combPositions[comb], count);
+        prefetchRing(_combs[comb].data(), combLength(comb), _combPositions[comb], count);
     for (int allPass = 0; allPass < allPassCount; ++allPass)
-        prefetchRingForWriting(_allPasses[allPass].data(), allPassLength(allPass), _allPassPositions[allPass], count);
+        prefetchRing(_allPasses[allPass].data(), allPassLength(allPass), _allPassPositions[allPass], count);
 }
 
 void Reverb::process(float& left, float& right)

@@ -52,8 +52,8 @@ void StereoDelay::prefetch(std::uint32_t frames)
         return;
     const int count = static_cast<int>(std::min<std::uint32_t>(frames, lineLength));
     for (float* line : {_left.data(), _right.data()}) {
-        prefetchRingForWriting(line, lineLength, _position - _delay, count);
-        prefetchRingForWriting(line, lineLength, _position, count);
+        prefetchRing(line, lineLength, _position - _delay, count);
+        prefetchRing(line, lineLength, _position, count);
     }
 }
 
