@@ -1,5 +1,6 @@
 #include "reverb.h"
 
+#include "audio/dsp/cache_prefetch.h"
 #include "audio/dsp/sample_guard.h"
 #include "audio/sample_rate.h"
 
@@ -53,6 +54,17 @@ bool Reverb::isQuiet() const
            || (std::all_of(_combStates.begin(), _combStates.end(), isZero)
                && std::all_of(_combs.begin(), _combs.end(), isSilentLine)
                && std::all_of(_allPasses.begin(), _allPasses.end(), isSilentLine));
+}
+
+void Reverb::prefetch(std::uint32_t frames)
+{
+    if (!(wet > kSilentWet))
+        return;
+    const int count = static_cast<int>(std::min<std::uint32_t>(frames, kEngineSampleRate));
+    for (int comb = 0; comb < combCount; ++comb)
+        prefetchRing(_combs[comb].data(), combLength(comb), _combPositions[comb], count);
+    for (int allPass = 0; allPass < allPassCount; ++allPass)
+        prefetchRing(_allPasses[allPass].data(), allPassLength(allPass), _allPassPositions[allPass], count);
 }
 
 void Reverb::process(float& left, float& right)

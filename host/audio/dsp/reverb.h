@@ -20,6 +20,8 @@ public:
     void process(float& left, float& right);
     // The same, frame by frame over a block.
     void process(float* left, float* right, std::uint32_t frames);
+    // Brings into the cache what processing the next `frames` frames will touch.
+    void prefetch(std::uint32_t frames);
     int combLength(int comb) const;
     // Silence in gives silence out and leaves nothing to ring: off, or every state at exact zero.
     bool isQuiet() const;

@@ -1,5 +1,6 @@
 #include "stereo_delay.h"
 
+#include "audio/dsp/cache_prefetch.h"
 #include "audio/dsp/sample_guard.h"
 
 #include <algorithm>
@@ -43,6 +44,17 @@ bool StereoDelay::isQuiet() const
     const auto isZero = [](float value) { return value == 0.0f; };
     return _bypassed || _mix <= kSilentMix
            || (std::all_of(_left.begin(), _left.end(), isZero) && std::all_of(_right.begin(), _right.end(), isZero));
+}
+
+void StereoDelay::prefetch(std::uint32_t frames)
+{
+    if (_bypassed || _mix <= kSilentMix)
+        return;
+    const int count = static_cast<int>(std::min<std::uint32_t>(frames, lineLength));
+    for (float* line : {_left.data(), _right.data()}) {
+        prefetchRing(line, lineLength, _position - _delay, count);
+        prefetchRing(line, lineLength, _position, count);
+    }
 }
 
 void StereoDelay::process(float& left, float& right)

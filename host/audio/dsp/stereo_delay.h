@@ -23,6 +23,8 @@ public:
     void process(float& left, float& right);
     // The same, frame by frame over a block.
     void process(float* left, float* right, std::uint32_t frames);
+    // Brings into the cache what processing the next `frames` frames will touch.
+    void prefetch(std::uint32_t frames);
 
     bool isBypassed() const { return _bypassed; }
     // Silence in gives silence out and leaves nothing to ring: off, or both lines at exact zero.

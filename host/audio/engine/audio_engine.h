@@ -144,6 +144,8 @@ private:
     void _wakeRender() { _renderDevice.wake(); }
     void _applyEffectParameters();
     void _growScratch(std::uint32_t frames);
+    void _prefetchBlock(std::uint32_t frames);
+    float _deckRate(std::size_t index) const;
     PlayerSlot* _deckSlot(int deck);
     PlayerSlot* _padSlot(int index);
 

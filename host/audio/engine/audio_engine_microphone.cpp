@@ -20,12 +20,15 @@ constexpr std::uint32_t kMicrophoneRunFrames = 256;
 
 float AudioEngine::_shapeMicrophone(const std::int16_t* samples, std::uint32_t frames, float gain, float* shaped)
 {
+    // A copy, whose states can stay in registers: the stores to the samples might alias members.
+    MicrophoneFilter filter = _microphoneFilter;
     float peak = 0.0f;
     for (std::uint32_t i = 0; i < frames; ++i) {
-        const float filtered = _microphoneFilter.process(static_cast<float>(samples[i]) * kSampleScale);
+        const float filtered = filter.process(static_cast<float>(samples[i]) * kSampleScale);
         shaped[i] = std::clamp(filtered * gain, -1.0f, 1.0f);
         peak = std::max(peak, std::fabs(shaped[i]));
     }
+    _microphoneFilter = filter;
     return peak;
 }
 

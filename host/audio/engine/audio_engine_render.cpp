@@ -1,5 +1,6 @@
 #include "audio_engine.h"
 
+#include "audio/dsp/cache_prefetch.h"
 #include "audio/dsp/scoped_denormal_flush.h"
 #include "audio/dsp/soft_clip.h"
 #include "audio/dsp/soft_clip_samples.h"
@@ -41,6 +42,7 @@ void AudioEngine::renderBlock(std::int16_t* samples, std::uint32_t frames)
     const ScopedDenormalFlush flush;
     _blockGuard.enterBlock();
     _growScratch(frames);
+    _prefetchBlock(frames);
     std::fill_n(_musicLeft.begin(), frames, 0.0f);
     std::fill_n(_musicRight.begin(), frames, 0.0f);
 
@@ -63,6 +65,25 @@ void AudioEngine::renderBlock(std::int16_t* samples, std::uint32_t frames)
     _blockGuard.leaveBlock();
 }
 
+void AudioEngine::_prefetchBlock(std::uint32_t frames)
+{
+    // In the order the block reads them, so the first to be needed are the first to arrive. The
+    // scratch buffers are left out: written before they are read, they cost less cold than
+    // asking for them here.
+    _mainPlayer.prefetch(frames);
+    _reverb.prefetch(frames);
+    _delay.prefetch(frames);
+    for (std::size_t index = 0; index < _decks.size(); ++index)
+        _decks[index].prefetch(frames * static_cast<double>(_deckRate(index)));
+    for (const PlayerSlot& pad : _pads)
+        pad.prefetch(frames);
+}
+
+float AudioEngine::_deckRate(std::size_t index) const
+{
+    return _deckSpeed[index].load() * std::exp2(_deckPitch[index].load() / 12.0f);
+}
+
 void AudioEngine::_applyEffectParameters()
 {
     const std::array<float, 3> eq{_eqBass.load(), _eqMid.load(), _eqTreble.load()};
@@ -81,7 +102,7 @@ void AudioEngine::_applyEffectParameters()
 void AudioEngine::_renderMainPlayer(std::uint32_t frames)
 {
     const PcmClip* clip = _mainPlayer.clip.get();
-    if (const std::int64_t seek = _mainPlayer.seekRequest.exchange(-1); seek >= 0) {
+    if (const std::int64_t seek = _mainPlayer.takeSeekRequest(); seek >= 0) {
         _mainPlayer.position = static_cast<double>(seek);
         _endReported = false;
     }
@@ -133,10 +154,10 @@ void AudioEngine::_renderDeck(int deck, float gain, std::uint32_t frames)
     const PcmClip* clip = slot.clip.get();
     const std::int64_t frameCount = clip ? clip->frames : 0;
     // A seek lands within the clip: past its end it waits at the end.
-    if (const std::int64_t seek = slot.seekRequest.exchange(-1); seek >= 0)
+    if (const std::int64_t seek = slot.takeSeekRequest(); seek >= 0)
         slot.position = static_cast<double>(std::min(seek, frameCount));
     if (slot.playing.load() && frameCount >= 2) {
-        const float rate = _deckSpeed[index].load() * std::exp2(_deckPitch[index].load() / 12.0f);
+        const float rate = _deckRate(index);
         float* left = _sourceLeft.data();
         float* right = _sourceRight.data();
         const std::uint32_t played = interpolateStereoRun(clip->samples.data(), frameCount, slot.position,
@@ -154,7 +175,7 @@ void AudioEngine::_renderDeck(int deck, float gain, std::uint32_t frames)
 void AudioEngine::_renderPad(PlayerSlot& pad, std::uint32_t frames)
 {
     const PcmClip* clip = pad.clip.get();
-    if (const std::int64_t seek = pad.seekRequest.exchange(-1); seek >= 0)
+    if (const std::int64_t seek = pad.takeSeekRequest(); seek >= 0)
         pad.position = static_cast<double>(seek);
     const float volume = pad.volume.load();
     const bool isLooping = pad.looping.load();

@@ -22,6 +22,11 @@ struct PlayerSlot {
     // Render thread only, in frames.
     double position = 0.0;
 
+    // Render thread: the pending seek in frames, taken, or -1.
+    std::int64_t takeSeekRequest();
+    // Render thread: brings the frames the next `span` frames of playing start from into the cache.
+    void prefetch(double span) const;
+
     // UI thread: stops the player and puts in the clip, to play from its first frame.
     void install(std::shared_ptr<const PcmClip> newClip, const RenderBlockGuard& guard);
     // UI thread: the render thread moves to that place at its next block. A number of seconds
