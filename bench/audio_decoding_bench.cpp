@@ -22,6 +22,8 @@
 #include "channels/method_channel.h"
 #include "protocol/channel_names.h"
 
+#include "bench_support.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -143,17 +145,6 @@ struct Peaks {
     Peak wholeFile;
 };
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    if (values.size() % 2 == 1)
-        return *middle;
-    return (*middle + *std::max_element(values.begin(), middle)) / 2.0;
-}
-
 // Milliseconds of one load through the studio's decoder; nothing when it failed.
 std::optional<double> studioDecodeMs(const std::string& path)
 {
@@ -207,7 +198,8 @@ std::optional<Timing> timeBothWays(const std::string& path, int turns)
         ratios.push_back(*ours / *theirs);
     }
     const auto [lowest, highest] = std::minmax_element(ratios.begin(), ratios.end());
-    return Timing{median(studio), median(ffmpeg), median(ratios), *lowest, *highest};
+    return Timing{vlm::bench::median(studio), vlm::bench::median(ffmpeg), vlm::bench::median(ratios), *lowest,
+                  *highest};
 }
 
 int turnsToTime()
