@@ -14,6 +14,9 @@ namespace {
 // One huge page: small enough to stay ahead of the writer from the start, large enough that
 // the calls cost nothing beside the zeroing.
 constexpr std::size_t kStepBytes = std::size_t{2} << 20;
+// Below a few steps the writer catches up with the populator at once (a sound pad, a jingle):
+// no thread for those.
+constexpr std::size_t kSmallestBuffer = 4 * kStepBytes;
 
 }  // namespace
 
@@ -28,7 +31,7 @@ void PagePopulator::start(void* data, std::size_t bytes)
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
-    if (data == nullptr || end <= begin)
+    if (data == nullptr || end <= begin || end - begin < kSmallestBuffer)
         return;
     _isStopping.store(false, std::memory_order_relaxed);
     try {

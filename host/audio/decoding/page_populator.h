@@ -18,7 +18,8 @@ public:
     // Stops and joins.
     ~PagePopulator();
 
-    // Starts on the whole pages inside [data, data + bytes); any earlier run is stopped first.
+    // Starts on the whole pages inside [data, data + bytes), when they are more than a few
+    // megabytes; any earlier run is stopped first.
     void start(void* data, std::size_t bytes);
     // Stops after the step in hand and waits for the thread.
     void stop();
