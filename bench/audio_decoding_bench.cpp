@@ -1,7 +1,10 @@
 // Decoding five-minute MP3, AAC, FLAC and Opus files made at 44.1 and 48 kHz to 48 kHz stereo
 // clips, against the ffmpeg program decoding the same files to s16 48 kHz stereo in the same
 // run. The ffmpeg side is its own "-benchmark" time, which leaves out its process start and
-// the opening of the file; the studio side includes opening the file.
+// the opening of the file; the studio side includes opening the file. The two take turns on
+// each file (seven turns each, VELMORANT_BENCH_TURNS changes it) and the medians are compared,
+// so that a change in the machine's load falls on both alike; the ffmpeg program inherits this
+// process's cores, so pinning the bench (taskset) pins both to the same ones.
 //
 // Beside the times: the peak memory of each load over the size of the finished clip, each in a
 // fresh process of its own (this program started again), so that it holds what a user's load
@@ -19,6 +22,8 @@
 #include "channels/method_channel.h"
 #include "protocol/channel_names.h"
 
+#include "bench_support.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,14 +32,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <benchmark/benchmark.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -141,69 +145,76 @@ struct Peaks {
     Peak wholeFile;
 };
 
-std::map<std::string, Peaks>& peaks()
+// Milliseconds of one load through the studio's decoder; nothing when it failed.
+std::optional<double> studioDecodeMs(const std::string& path)
 {
-    static std::map<std::string, Peaks> figures;
-    return figures;
+    QElapsedTimer clock;
+    clock.start();
+    const auto clip = vlm::loadPcmClip(path);
+    const auto elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    if (!clip || clip->frames <= 0)
+        return std::nullopt;
+    return elapsed;
 }
 
-void decodeWithStudio(benchmark::State& state, const std::string& format, const std::string& path)
-{
-    for (auto _ : state) {
-        auto clip = vlm::loadPcmClip(path);
-        if (!clip) {
-            state.SkipWithError("the studio could not decode the file");
-            return;
-        }
-        benchmark::DoNotOptimize(clip->frames);
-    }
-    const Peaks measured{freshProcessPeak("streaming", path), freshProcessPeak("whole-file", path)};
-    peaks()[format] = measured;
-    state.counters["peak_over_clip"] = measured.streaming.overClip;
-    state.counters["whole_file_peak_over_clip"] = measured.wholeFile.overClip;
-}
-
-void decodeWithFfmpegProgram(benchmark::State& state, const QString& path)
+// The ffmpeg program's own time for decoding the file to s16 48 kHz stereo, in milliseconds.
+std::optional<double> ffmpegDecodeMs(const QString& path)
 {
     static const QRegularExpression realTime(QStringLiteral("rtime=([0-9.]+)s"));
-    for (auto _ : state) {
-        QByteArray errors;
-        if (!runFfmpeg({"-hide_banner", "-nostats", "-benchmark", "-i", path, "-f", "s16le", "-ar", "48000", "-ac", "2",
-                        "-y", "/dev/null"},
-                       &errors)) {
-            state.SkipWithError("the ffmpeg program failed");
-            return;
-        }
-        const QRegularExpressionMatch match = realTime.match(QString::fromUtf8(errors));
-        if (!match.hasMatch()) {
-            state.SkipWithError("the ffmpeg program printed no benchmark time");
-            return;
-        }
-        state.SetIterationTime(match.captured(1).toDouble());
-    }
+    QByteArray errors;
+    if (!runFfmpeg({"-hide_banner", "-nostats", "-benchmark", "-i", path, "-f", "s16le", "-ar", "48000", "-ac", "2",
+                    "-y", "/dev/null"},
+                   &errors))
+        return std::nullopt;
+    const QRegularExpressionMatch match = realTime.match(QString::fromUtf8(errors));
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toDouble() * 1000.0;
 }
 
-// Keeps each benchmark's median time so that the ratios can be printed after the run; the
-// median of several repetitions holds up when other work shares the machine.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
-                realTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-
-    double timeOf(const std::string& name) const
-    {
-        const auto found = realTimes.find(name);
-        return found == realTimes.end() ? 0.0 : found->second;
-    }
-
-    std::map<std::string, double> realTimes;
+struct Timing {
+    double studioMs = 0.0;
+    double ffmpegMs = 0.0;
+    // Of the ratios of each turn's two times, which ran close together: the median, which
+    // holds up best when the load of the machine drifts, the lowest and the highest.
+    double turnRatio = 0.0;
+    double lowestTurnRatio = 0.0;
+    double highestTurnRatio = 0.0;
 };
+
+// Medians of `turns` alternating decodes: the studio's, then the ffmpeg program's, and again.
+std::optional<Timing> timeBothWays(const std::string& path, int turns)
+{
+    std::vector<double> studio;
+    std::vector<double> ffmpeg;
+    std::vector<double> ratios;
+    for (int turn = 0; turn < turns; ++turn) {
+        const std::optional<double> ours = studioDecodeMs(path);
+        const std::optional<double> theirs = ffmpegDecodeMs(QString::fromStdString(path));
+        if (!ours || !theirs || *theirs <= 0.0)
+            return std::nullopt;
+        studio.push_back(*ours);
+        ffmpeg.push_back(*theirs);
+        ratios.push_back(*ours / *theirs);
+    }
+    const auto [lowest, highest] = std::minmax_element(ratios.begin(), ratios.end());
+    return Timing{vlm::bench::median(studio), vlm::bench::median(ffmpeg), vlm::bench::median(ratios), *lowest,
+                  *highest};
+}
+
+int turnsToTime()
+{
+    const char* text = std::getenv("VELMORANT_BENCH_TURNS");
+    const int turns = text ? std::atoi(text) : 0;
+    return turns > 0 ? turns : 7;
+}
+
+int coresToRunOn()
+{
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    return sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 0;
+}
 
 // Runs the event loop with a 1 ms timer until `isDone`; returns the longest gap between two
 // turns of the timer, in milliseconds.
@@ -275,7 +286,6 @@ int main(int argc, char** argv)
         return measurePeakAlone(argv[2], argv[3]);
     setenv("VELMORANT_AUDIO", "null", 1);
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
     QTemporaryDir folder;
     const struct {
         const char* format;
@@ -299,37 +309,31 @@ int main(int argc, char** argv)
         }
     }
 
+    const int turns = turnsToTime();
+    std::printf("medians of %d alternating turns on %d cores\n", turns, coresToRunOn());
     for (const File& file : files) {
-        benchmark::RegisterBenchmark(("studio/" + file.name).c_str(), decodeWithStudio, file.name,
-                                     file.path.toStdString())
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Iterations(3)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true);
-        benchmark::RegisterBenchmark(("ffmpeg_program/" + file.name).c_str(), decodeWithFfmpegProgram, file.path)
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(3)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true);
-    }
-
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nmedians of five repetitions\n");
-    for (const File& file : files) {
-        const double studio = reporter.timeOf("studio/" + file.name);
-        const double ffmpeg = reporter.timeOf("ffmpeg_program/" + file.name);
-        const Peaks& peak = peaks()[file.name];
-        if (studio <= 0.0 || ffmpeg <= 0.0)
-            continue;
-        std::printf("%-10s studio %7.1f ms, ffmpeg %7.1f ms, ratio %.3f (target <= %.1f); peak memory in a fresh "
-                    "process %.3f x clip (target <= %.2f; library pages %.3f of it), whole-file decode %.3f x clip, "
-                    "ratio %.3f\n",
-                    file.name.c_str(), studio, ffmpeg, studio / ffmpeg, kTimeRatioTarget, peak.streaming.overClip,
+        // One load before the turns, so that the first turn does not pay for reading the file
+        // from the disk.
+        if (!studioDecodeMs(file.path.toStdString())) {
+            std::fprintf(stderr, "the studio could not decode %s\n", file.name.c_str());
+            return 1;
+        }
+        const std::optional<Timing> timing = timeBothWays(file.path.toStdString(), turns);
+        if (!timing) {
+            std::fprintf(stderr, "%s did not decode both ways\n", file.name.c_str());
+            return 1;
+        }
+        const Peaks peak{freshProcessPeak("streaming", file.path.toStdString()),
+                         freshProcessPeak("whole-file", file.path.toStdString())};
+        std::printf("%-10s studio %7.1f ms, ffmpeg %7.1f ms, ratio %.3f (target <= %.1f; of the turns: median %.3f, "
+                    "%.3f..%.3f); peak memory in a fresh process %.3f x clip (target <= %.2f; library pages %.3f of "
+                    "it), whole-file decode %.3f x clip, ratio %.3f\n",
+                    file.name.c_str(), timing->studioMs, timing->ffmpegMs, timing->studioMs / timing->ffmpegMs,
+                    kTimeRatioTarget, timing->turnRatio, timing->lowestTurnRatio, timing->highestTurnRatio,
+                    peak.streaming.overClip,
                     kPeakMemoryTarget, peak.streaming.libraryPages, peak.wholeFile.overClip,
                     peak.wholeFile.overClip > 0.0 ? peak.streaming.overClip / peak.wholeFile.overClip : 0.0);
+        std::fflush(stdout);
     }
 
     const char* minutesText = std::getenv("VELMORANT_BENCH_LONG_MINUTES");
@@ -352,6 +356,5 @@ int main(int argc, char** argv)
                 longLoad->stallMs / longLoad->synchronousStallMs, longPeaks.streaming.overClip, kPeakMemoryTarget,
                 longPeaks.streaming.libraryPages, longPeaks.wholeFile.overClip,
                 longPeaks.wholeFile.overClip > 0.0 ? longPeaks.streaming.overClip / longPeaks.wholeFile.overClip : 0.0);
-    benchmark::Shutdown();
     return 0;
 }

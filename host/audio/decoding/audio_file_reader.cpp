@@ -39,6 +39,30 @@ double estimatedSeconds(const AVFormatContext& format, const AVStream& stream)
     return std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0;
 }
 
+const AVStream* firstAudioStream(const AVFormatContext& format)
+{
+    for (unsigned index = 0; index < format.nb_streams; ++index) {
+        if (format.streams[index]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
+            return format.streams[index];
+    }
+    return nullptr;
+}
+
+// True when the container's header states the stream's codec, rate, channels and length.
+// Reading the stream info then only opens a second decoder and decodes the first packets
+// twice, which costs time and, at the load's peak, that decoder's state and the library code
+// only it runs. Streams known only from their packets (raw MPEG audio, whose layer the
+// parser corrects; ADTS; transport streams) still read it.
+bool headerStatesStream(const AVFormatContext& format, const AVStream* audio)
+{
+    if (!audio || (format.ctx_flags & AVFMTCTX_NOHEADER) != 0)
+        return false;
+    const AVCodecParameters& parameters = *audio->codecpar;
+    return parameters.codec_id != AV_CODEC_ID_NONE && parameters.codec_id != AV_CODEC_ID_PROBE
+        && parameters.sample_rate > 0 && parameters.ch_layout.nb_channels > 0
+        && estimatedSeconds(format, *audio) > 0.0;
+}
+
 // Hands every frame the decoder has ready to the gatherer. A damaged packet is skipped, as
 // the ffmpeg program does; running out of memory or a failed conversion ends the read.
 bool receiveFrames(AVCodecContext& codec, AVFrame& frame, SampleGatherer& gatherer)
@@ -89,19 +113,20 @@ private:
 bool decodeFirstAudioStream(const std::string& path, DecodedSampleSink& sink, const std::atomic<bool>* cancelled)
 {
     FormatHandle format = openLocalFile(path);
-    if (!format || avformat_find_stream_info(format.get(), nullptr) < 0)
+    if (!format)
         return false;
-
-    const AVStream* audio = nullptr;
-    for (unsigned index = 0; index < format->nb_streams; ++index) {
-        AVStream* stream = format->streams[index];
-        if (!audio && stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
-            audio = stream;
-        else
-            stream->discard = AVDISCARD_ALL;
+    const AVStream* audio = firstAudioStream(*format);
+    if (!headerStatesStream(*format, audio)) {
+        if (avformat_find_stream_info(format.get(), nullptr) < 0)
+            return false;
+        audio = firstAudioStream(*format);
     }
     if (!audio)
         return false;
+    for (unsigned index = 0; index < format->nb_streams; ++index) {
+        if (format->streams[index] != audio)
+            format->streams[index]->discard = AVDISCARD_ALL;
+    }
 
     const AVCodec* decoder = avcodec_find_decoder(audio->codecpar->codec_id);
     if (!decoder)

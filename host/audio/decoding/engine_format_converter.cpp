@@ -4,7 +4,11 @@
 #include "audio/decoding/huge_page_advice.h"
 #include "audio/sample_rate.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -123,10 +127,42 @@ bool EngineFormatConverter::reserveFrames(std::uint64_t frames, std::uint64_t ex
     }
     const std::uint64_t filled = std::min<std::uint64_t>(expectedFrames * _outputChannels, _output.capacity());
     adviseHugePages(_output.data(), static_cast<std::size_t>(filled) * sizeof(std::int16_t));
+    _populatedBytes = static_cast<std::size_t>(filled) * sizeof(std::int16_t);
+    _populator.start(_output.data(), _populatedBytes);
     return true;
 }
 
 bool EngineFormatConverter::append(const std::int16_t* samples, std::uint64_t frames)
+{
+    if (_append(samples, frames))
+        return true;
+    // The caller drops the output when the load fails.
+    _populator.stop();
+    return false;
+}
+
+void EngineFormatConverter::_write(const std::int16_t* samples, std::size_t count)
+{
+    if (_output.size() + count > _output.capacity()) {
+        _populator.stop();
+        _populatedBytes = 0;
+    }
+    _output.insert(_output.end(), samples, samples + count);
+}
+
+void EngineFormatConverter::_releaseUnwritten()
+{
+    _populator.stop();
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(_output.data());
+    const auto written = (start + _output.size() * sizeof(std::int16_t) + page - 1) & ~(page - 1);
+    const auto populated = (start + _populatedBytes) & ~(page - 1);
+    if (_output.data() != nullptr && populated > written)
+        madvise(reinterpret_cast<void*>(written), populated - written, MADV_DONTNEED);
+    _populatedBytes = 0;
+}
+
+bool EngineFormatConverter::_append(const std::int16_t* samples, std::uint64_t frames)
 {
     if (_sourceChannels == 0 || _outputChannels == 0 || _sourceRate == 0)
         return false;
@@ -137,7 +173,7 @@ bool EngineFormatConverter::append(const std::int16_t* samples, std::uint64_t fr
     if (_isPassThrough) {
         if (_sourceFrames > static_cast<std::uint64_t>(maximumClipFrames))
             return false;
-        _output.insert(_output.end(), samples, samples + sampleCount);
+        _write(samples, static_cast<std::size_t>(sampleCount));
         return true;
     }
     _window.insert(_window.end(), samples, samples + sampleCount);
@@ -165,12 +201,15 @@ bool EngineFormatConverter::finish()
 {
     if (_sourceFrames == 0 || _sourceChannels == 0 || _outputChannels == 0 || _sourceRate == 0) {
         _output.clear();
+        _releaseUnwritten();
         return false;
     }
     if (!_isPassThrough && !_produce(outputFramesFor(_sourceFrames, _sourceRate), _sourceFrames - 1)) {
         _output.clear();
+        _releaseUnwritten();
         return false;
     }
+    _releaseUnwritten();
     _window = {};
     return !_output.empty();
 }
@@ -188,7 +227,7 @@ bool EngineFormatConverter::_produce(std::uint64_t endFrame, std::uint64_t lastS
         for (std::uint64_t index = _outputFrames; index < endFrame;) {
             const std::uint64_t end = std::min(endFrame, index + pieceFrames);
             _interpolate(index, end, lastSourceFrame, _piece.data());
-            _output.insert(_output.end(), _piece.data(), _piece.data() + (end - index) * _outputChannels);
+            _write(_piece.data(), static_cast<std::size_t>((end - index) * _outputChannels));
             index = end;
         }
     } catch (const std::bad_alloc&) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audio/decoding/page_populator.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -19,8 +21,9 @@ public:
                           std::vector<std::int16_t>& output);
 
     // Sizes the output once for about `frames` output frames; false when out of memory. Only
-    // the first `expectedFrames`, which the load is sure to fill, are backed by huge pages: a
-    // huge page past the clip's end would stay resident for nothing, up to 2 MiB of it.
+    // the first `expectedFrames`, which the load is sure to fill, are backed by huge pages and
+    // faulted in ahead of the writes: memory past the clip's end would stay resident for
+    // nothing. The output must outlive the converter, which may be faulting it in.
     bool reserveFrames(std::uint64_t frames, std::uint64_t expectedFrames);
     // Whole source frames. False when the result would be longer than maximumClipFrames.
     bool append(const std::int16_t* samples, std::uint64_t frames);
@@ -38,6 +41,12 @@ private:
     // Sized to stay in the first-level cache.
     static constexpr std::size_t kPieceSamples = 4096;
 
+    bool _append(const std::int16_t* samples, std::uint64_t frames);
+    // Appends to the output; a move of the output stops the faulting-in of its old memory first.
+    void _write(const std::int16_t* samples, std::size_t count);
+    // Gives back the pages faulted in ahead past the output's end, when the stated length was
+    // longer than the stream.
+    void _releaseUnwritten();
     bool _produce(std::uint64_t endFrame, std::uint64_t lastSourceFrame);
     // Output frames index..endFrame-1 into out.
     void _interpolate(std::uint64_t index, std::uint64_t endFrame, std::uint64_t lastSourceFrame,
@@ -56,6 +65,9 @@ private:
     std::uint64_t _sourceFrames = 0;
     std::uint64_t _outputFrames = 0;
     std::array<std::int16_t, kPieceSamples> _piece{};
+    PagePopulator _populator;
+    // The end of the memory handed to the populator, in bytes from the output's start.
+    std::size_t _populatedBytes = 0;
 };
 
 }  // namespace vlm

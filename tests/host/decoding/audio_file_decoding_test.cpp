@@ -148,6 +148,31 @@ TEST_F(DecodingFixtures, DecodesEveryFormatToToneTrueStereoAt48k)
     }
 }
 
+// Raw and transport streams state nothing before their packets: the MPEG audio layer, for
+// one, is known only once a packet is parsed, and layer II decoded as layer III gives other
+// samples. At 48 kHz stereo the clip is the decoder's output unchanged, so it must equal the
+// ffmpeg program's decode sample for sample.
+TEST_F(DecodingFixtures, StreamsKnownOnlyFromTheirPacketsGiveTheFfmpegProgramsSamples)
+{
+    const struct {
+        const char* file;
+        const char* codec;
+    } cases[] = {{"layer2.mp2", "mp2"}, {"layer2.ts", "mp2"}, {"adts.aac", "aac"}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.file);
+        ASSERT_TRUE(folder->run("ffmpeg", ffmpegCommand(stereoTones(48000, 440, 660, "2"),
+                                                        {"-c:a", row.codec, "-b:a", "192k", row.file})))
+            << folder->lastError().toStdString();
+        FixtureFolder::NativeDecode native;
+        ASSERT_TRUE(folder->decodeWithFfmpeg(row.file, native));
+        ASSERT_EQ(native.sampleRate, 48000);
+        ASSERT_EQ(native.channels, 2);
+        const std::shared_ptr<const PcmClip> clip = loadPcmClip(folder->path(row.file));
+        ASSERT_NE(clip, nullptr);
+        EXPECT_TRUE(clip->samples == native.samples);
+    }
+}
+
 TEST_F(DecodingFixtures, SurroundKeepsTheFirstTwoChannelsWithoutFoldDown)
 {
     FixtureFolder::NativeDecode native;
