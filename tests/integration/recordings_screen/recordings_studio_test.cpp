@@ -4,6 +4,8 @@
 #include "support/pulse_server.h"
 #include "support/studio_start.h"
 #include "support/xvfb_server.h"
+#include "recorder/wav_writer.h"
+#include "util/format_utils.h"
 #include "util/launch_task.h"
 #include "viewmodels/camera/local_camera_view_model.h"
 #include "viewmodels/recording_view_model.h"
@@ -236,6 +238,21 @@ Dialog* visibleDialog(QWidget& root)
     return found;
 }
 
+// A recording's length in seconds from its file: the byte rate its header gives and the samples
+// after the header; negative when the file cannot be read.
+double recordedSeconds(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray header = file.read(static_cast<qint64>(WavWriter::headerSize));
+    if (header.size() != static_cast<qsizetype>(WavWriter::headerSize) || !header.startsWith("RIFF"))
+        return -1;
+    const auto byte = [&](int at) { return static_cast<quint32>(static_cast<uchar>(header[at])); };
+    const quint32 byteRate = byte(28) | byte(29) << 8 | byte(30) << 16 | byte(31) << 24;
+    return byteRate == 0 ? -1 : static_cast<double>(file.size() - header.size()) / byteRate;
+}
+
 QString snackText(QWidget& root)
 {
     for (auto* bar : root.window()->findChildren<app::SnackBar*>()) {
@@ -352,10 +369,17 @@ TEST(RecordingsStudioChild, DISABLED_EnglishSession)
     ASSERT_TRUE(recorder.waitForStarted(5000));
     EXPECT_EQ(row->playButton()->toolTip(), QStringLiteral("Listen"));
     row->playButton()->click();
-    ASSERT_TRUE(waitUntil([&]() { return row->scrubBar() != nullptr && row->scrubBar()->lengthText() == QStringLiteral("0:03"); }, 10000));
+    // The bar gives the file's own length: about three seconds, which the parent bounds, and past
+    // 0:03 when a loaded machine stops the recording late.
+    const double seconds = recordedSeconds(path);
+    ASSERT_GT(seconds, 0.0) << path.toStdString();
+    const QString length = app::FormatUtils::formatDuration(seconds);
+    ASSERT_TRUE(waitUntil([&]() { return row->scrubBar() != nullptr && row->scrubBar()->lengthText() == length; }, 10000))
+        << (row->scrubBar() ? row->scrubBar()->lengthText().toStdString() : std::string("no scrub bar")) << " for "
+        << seconds << " s";
     bool reachedEnd = false;
     ASSERT_TRUE(waitUntil([&]() {
-        reachedEnd = reachedEnd || row->scrubBar()->positionText() == QStringLiteral("0:03");
+        reachedEnd = reachedEnd || row->scrubBar()->positionText() == length;
         return !studio.screen->previewPath().has_value();
     }, 15000));
     EXPECT_TRUE(reachedEnd);
