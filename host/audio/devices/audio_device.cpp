@@ -2,9 +2,7 @@
 
 #include "audio/devices/null_audio_stream.h"
 #include "audio/devices/pulse_audio_stream.h"
-
-#include <pthread.h>
-#include <sched.h>
+#include "platform/real_time_priority.h"
 
 #include <cstdio>
 #include <system_error>
@@ -82,7 +80,7 @@ void AudioDevice::stop()
 
 void AudioDevice::_threadMain(std::shared_ptr<StartSignal> signal)
 {
-    _raisePriority();
+    raiseToRealTime(kRealTimePriority);
     bool hasOpened = false;
     while (_running.load()) {
         StreamOpening opening = _openStream(!hasOpened);
@@ -153,14 +151,6 @@ void AudioDevice::_signalStart(StartSignal& signal)
     std::lock_guard lock(signal.mutex);
     signal.isSignalled = true;
     signal.changed.notify_all();
-}
-
-// Real-time scheduling where the system grants it; otherwise the thread keeps normal priority.
-void AudioDevice::_raisePriority()
-{
-    sched_param parameters{};
-    parameters.sched_priority = kRealTimePriority;
-    pthread_setschedparam(pthread_self(), SCHED_FIFO, &parameters);
 }
 
 }  // namespace vlm

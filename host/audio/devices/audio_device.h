@@ -50,7 +50,6 @@ private:
     StreamOpening _openStream(bool isFirstOpen);
     void _sleepWhileRunning(std::chrono::milliseconds duration) const;
     static void _signalStart(StartSignal& signal);
-    static void _raisePriority();
 
     const DeviceDirection _direction;
     const AudioBackendChoice _choice;

@@ -1,10 +1,9 @@
 #include "program_video_intake.h"
 
+#include "platform/real_time_priority.h"
 #include "program_video.h"
 #include "protocol/argument_readers.h"
 #include "protocol/broadcast_protocol.h"
-
-#include <pthread.h>
 
 namespace vlm {
 
@@ -17,13 +16,6 @@ namespace {
 // frame; the work here is short, so it runs real-time where the system grants it, below the
 // audio devices and the sender's pacing.
 constexpr int kIntakePriority = 4;
-
-void raiseToRealTime()
-{
-    sched_param parameters{};
-    parameters.sched_priority = kIntakePriority;
-    pthread_setschedparam(pthread_self(), SCHED_FIFO, &parameters);
-}
 
 }  // namespace
 
@@ -50,7 +42,7 @@ void ProgramVideoIntake::receive(engine::Bytes call, engine::BinaryReply reply)
 
 void ProgramVideoIntake::_run()
 {
-    raiseToRealTime();
+    raiseToRealTime(kIntakePriority);
     std::unique_lock lock(_mutex);
     while (true) {
         _wake.wait(lock, [this] { return _isStopping || !_queue.empty(); });

@@ -14,8 +14,8 @@ class ProgramVideo;
 
 // Program pictures that arrive on any thread (the application's frame tap hands them over on
 // its pacing thread): queued at once and decoded, offered and answered on a thread of its own
-// (real-time where granted), so the sender waits neither for the decoding nor for the UI loop. The picture stays in the message
-// that brought it: the sessions share that message's bytes.
+// (real-time where granted), so the sender waits neither for the decoding nor for the UI loop.
+// The picture stays in the message that brought it: the sessions share that message's bytes.
 class ProgramVideoIntake {
 public:
     // The program video is borrowed and must outlive this.
