@@ -2,6 +2,7 @@
 #include "integration/broadcast/picture_probe.h"
 #include "integration/playlist_screen/studio_session.h"
 #include "integration/program/fx_studio.h"
+#include "integration/program/main_console.h"
 #include "platform/broadcast_bridge.h"
 #include "platform/json_file_preferences.h"
 #include "support/appctl_process.h"
@@ -258,14 +259,12 @@ TEST(LiveConsoleStudioChild, DISABLED_Session)
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
 
     StudioSession studio;
-    ASSERT_TRUE(studio.isReady()) << studio.error.toStdString();
-    ASSERT_EQ(chooseMainRole(studio.window), QString());
-    auto* root = studio.find<app::AppRoot>(QString());
-    ASSERT_NE(root, nullptr);
-    auto& camera = root->providers().read<app::LocalCameraViewModel>();
+    const MainConsole opened = MainConsole::open(studio);
+    ASSERT_EQ(opened.error, QString());
+    app::AppRoot* root = opened.root;
+    auto& camera = *opened.camera;
     auto& broadcast = root->providers().read<app::BroadcastViewModel>();
-    auto* screen = qobject_cast<app::LiveVideoScreen*>(showDestination(studio.window, app::NavId::live));
-    ASSERT_NE(screen, nullptr);
+    app::LiveVideoScreen* screen = opened.console;
     const Console console{studio, *screen, camera, broadcast};
     const QString configDirectory = app::JsonFilePreferences::defaultDirectory();
 

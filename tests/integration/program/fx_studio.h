@@ -2,6 +2,7 @@
 
 #include "app/fx_sheet/fx_sheet_lookup.h"
 #include "integration/playlist_screen/studio_session.h"
+#include "integration/program/main_console.h"
 #include "support/rtmp_server.h"
 #include "support/studio_start.h"
 #include "support/wait_until.h"
@@ -47,21 +48,17 @@ public:
     {
         // As the studio's main does: a write to an encoder that just ended must not end the process.
         std::signal(SIGPIPE, SIG_IGN);
-        if (!studio.isReady()) {
-            *failure = studio.error;
+        const MainConsole opened = MainConsole::open(studio);
+        if (!opened.error.isEmpty()) {
+            *failure = opened.error;
             return false;
         }
-        if (const QString chosen = chooseMainRole(studio.window); !chosen.isEmpty()) {
-            *failure = chosen;
-            return false;
-        }
-        auto* root = studio.find<app::AppRoot>(QString());
-        camera = &root->providers().read<app::LocalCameraViewModel>();
-        broadcast = &root->providers().read<app::BroadcastViewModel>();
-        live = qobject_cast<app::LiveVideoScreen*>(showDestination(studio.window, app::NavId::live));
+        camera = opened.camera;
+        broadcast = &opened.root->providers().read<app::BroadcastViewModel>();
+        live = opened.console;
         shell = studio.find<app::DesktopShell>(QString());
-        if (!live || !shell) {
-            *failure = QStringLiteral("no live console");
+        if (!shell) {
+            *failure = QStringLiteral("no desktop shell");
             return false;
         }
         for (const app::BroadcastChannel& channel : broadcast->state().channels)

@@ -10,6 +10,7 @@ namespace vlm::test {
 
 // The studio taken to the live console in the Main role as a user gets there.
 struct MainConsole {
+    app::AppRoot* root = nullptr;
     app::LocalCameraViewModel* camera = nullptr;
     app::LiveVideoScreen* console = nullptr;
     // Empty when both are there, else what went wrong.
@@ -27,7 +28,7 @@ struct MainConsole {
         auto* console = qobject_cast<app::LiveVideoScreen*>(showDestination(studio.window, app::NavId::live));
         if (!console)
             return {.error = QStringLiteral("the live console did not show")};
-        return {&root->providers().read<app::LocalCameraViewModel>(), console, {}};
+        return {root, &root->providers().read<app::LocalCameraViewModel>(), console, {}};
     }
 };
 
