@@ -87,7 +87,6 @@ TEST_F(FxSheetLaunchers, EnterInTheTextDialogAnswersTheTextAsTyped)
 
 TEST_F(FxSheetLaunchers, CountdownMinutesArmTheClockAndTheStandbyCard)
 {
-    const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
     const struct {
         const char* name;
         const char* typed;
@@ -115,12 +114,17 @@ TEST_F(FxSheetLaunchers, CountdownMinutesArmTheClockAndTheStandbyCard)
             dialog->field()->clear();
             typeText(dialog->field(), QString::fromLatin1(c.typed));
         }
+        // The end counts from the press: taken just before and after it, whatever the machine's load.
+        const std::int64_t beforePress = QDateTime::currentMSecsSinceEpoch();
         press(dialog, c.button);
+        const std::int64_t afterPress = QDateTime::currentMSecsSinceEpoch();
         EXPECT_EQ(fx().clockMode, c.mode);
-        if (c.endFromNow < 0)
+        if (c.endFromNow < 0) {
             EXPECT_EQ(fx().countdownEndMs, 0);
-        else
-            EXPECT_NEAR(static_cast<double>(fx().countdownEndMs), static_cast<double>(now + c.endFromNow), 2'000);
+        } else {
+            EXPECT_GE(fx().countdownEndMs, beforePress + c.endFromNow);
+            EXPECT_LE(fx().countdownEndMs, afterPress + c.endFromNow);
+        }
         toolbar->window()->findChild<BottomSheet*>()->dismiss();
         settle();
     }

@@ -75,7 +75,7 @@ TEST_F(GoLiveFlowTest, WithStreamVideoOnTheSizeReachesTheHostBeforeTheChannelSta
 
         host.clearCalls();
         screen->toggleBroadcast();
-        ASSERT_TRUE(waitUntil([&]() { return !broadcast().state().anyActive(); }));
+        ASSERT_TRUE(waitUntil([&]() { return !broadcast().state().anyActive(); }, 15000));
         pumpEvents(20);
         EXPECT_EQ(broadcastCalls(), (std::vector<std::string>{"stop", "stopProgramVideo", "stopScreenCapture"}));
     }

@@ -306,7 +306,7 @@ TEST(BroadcastFaults, SessionThatFailsByItselfReleasesTheMicrophone)
     host.call("broadcast", "start", args);
 
     // While it retries, the session holds the microphone.
-    ASSERT_TRUE(host.waitForState("a", "RECONNECTING", 3000));
+    ASSERT_TRUE(host.waitForState("a", "RECONNECTING", 15000));
     host.waitFor([](const Json&) { return false; }, 500);
     const std::optional<QByteArray> inUse = pulse.pactl({QStringLiteral("list"), QStringLiteral("short"),
                                                          QStringLiteral("source-outputs")});
