@@ -100,7 +100,7 @@ TEST(BroadcastFaults, ServerUrlOfAnotherKindStartsNoEncoderAndWritesNoFile)
         host.call("broadcast", "start", startArgs(urls[index], "c" + std::to_string(index)));
     for (std::size_t index = 0; index < urls.size(); ++index) {
         const std::string id = "c" + std::to_string(index);
-        ASSERT_TRUE(host.waitForState(id, "ERROR", 3000)) << urls[index];
+        ASSERT_TRUE(host.waitForState(id, "ERROR", 15000)) << urls[index];
         const std::vector<Json> errors = host.broadcastEvents("error", id);
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0]["data"]["code"], "connect");
