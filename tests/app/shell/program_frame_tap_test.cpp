@@ -141,9 +141,12 @@ TEST(ProgramFrameTap, DeadlinesThatPassWhileTheLoopIsHeldUpCountAsDroppedAndTheB
     ASSERT_TRUE(waitUntil([&]() { return probe.presentationTimes().size() >= deliveredBefore + 3; }, 3000));
     tap.stop();
     EXPECT_GE(tap.droppedFrames() - droppedBefore, 4);
-    // No catching up: the frames after the hold are a period apart, not a burst.
-    for (std::size_t index = deliveredBefore + 1; index < probe.presentationTimes().size(); ++index)
-        EXPECT_GE(probe.presentationTimes()[index] - probe.presentationTimes()[index - 1], ProgramFrameTap::kPeriodMs / 2);
+    // No catching up: each frame after the hold goes out on a deadline of its own, not in a burst
+    // on one. A frame's time is its deadline's plus the wake's lateness, which stays under a period
+    // (a later wake drops the deadline), so the time names the deadline whatever the load.
+    const std::vector<std::int64_t> times = probe.presentationTimes();
+    for (std::size_t index = deliveredBefore + 1; index < times.size(); ++index)
+        EXPECT_GT(times[index] / ProgramFrameTap::kPeriodMs, times[index - 1] / ProgramFrameTap::kPeriodMs);
 }
 
 TEST(ProgramFrameTap, AFrameCapturedAcrossAStopIsNotDelivered)
