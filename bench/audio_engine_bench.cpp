@@ -11,9 +11,16 @@
 // Without a render device of its own the engine reads the null microphone in each block, so
 // the microphone sounds in both; the share of blocks whose program bus differs from the device
 // output (the microphone in it, the music ducked) is printed to show it.
+//
+// For the paced run the blocks over the tail's target are sorted by what else happened on the
+// core: the thread switched out or faulted, an interrupt inside the block, a wake-up well later
+// than the run's usual one (the core was busy with other work when the block fell due, so it
+// starts colder), or none of these (the render's own cost).
 #include "audio/engine/audio_engine.h"
 #include "recorder/wav_writer.h"
 #include "support/every_source_scene.h"
+
+#include "block_disturbances.h"
 
 #include <QTemporaryDir>
 
@@ -74,11 +81,77 @@ double threadMicroseconds()
     return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
 
+// A wake-up this much later than the run's median one means the core was busy elsewhere.
+constexpr double kLateWakeMicroseconds = 200.0;
+
+struct TailCauses {
+    bool isCounted = false;
+    bool hasInterrupts = false;
+    double slowPercent = 0.0;
+    std::size_t slowBlocks = 0;
+    double switchedOrFaultedPercent = 0.0;
+    double interruptedPercent = 0.0;
+    double lateWakePercent = 0.0;
+    double nonePercent = 0.0;
+    double tickPercent = 0.0;
+};
+
 struct RunTimes {
     BlockTimes processor;
     BlockTimes wall;
     double microphonePercent = 0.0;
+    TailCauses tail;
 };
+
+struct BlockRecord {
+    double processorMicroseconds = 0.0;
+    double lateMicroseconds = 0.0;
+    vlm::bench::Disturbances disturbances;
+};
+
+TailCauses tailCauses(const std::vector<BlockRecord>& blocks, bool hasInterrupts)
+{
+    TailCauses causes;
+    if (blocks.empty())
+        return causes;
+    std::vector<double> lateness;
+    lateness.reserve(blocks.size());
+    for (const BlockRecord& block : blocks)
+        lateness.push_back(block.lateMicroseconds);
+    std::nth_element(lateness.begin(), lateness.begin() + static_cast<std::ptrdiff_t>(lateness.size() / 2),
+                     lateness.end());
+    const double lateWake = lateness[lateness.size() / 2] + kLateWakeMicroseconds;
+    std::size_t switchedOrFaulted = 0;
+    std::size_t interrupted = 0;
+    std::size_t late = 0;
+    std::size_t ticked = 0;
+    for (const BlockRecord& block : blocks) {
+        const vlm::bench::Disturbances& seen = block.disturbances;
+        if (seen.timerInterrupts > 0)
+            ++ticked;
+        if (block.processorMicroseconds <= kTailTargetPercent / 100.0 * kBlockMicroseconds)
+            continue;
+        ++causes.slowBlocks;
+        if (seen.switches > 0 || seen.faults > 0)
+            ++switchedOrFaulted;
+        else if (seen.timerInterrupts > 0 || seen.otherInterrupts > 0)
+            ++interrupted;
+        else if (block.lateMicroseconds > lateWake)
+            ++late;
+    }
+    const auto percentOf = [](std::size_t part, std::size_t whole) {
+        return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0;
+    };
+    causes.isCounted = true;
+    causes.hasInterrupts = hasInterrupts;
+    causes.slowPercent = percentOf(causes.slowBlocks, blocks.size());
+    causes.switchedOrFaultedPercent = percentOf(switchedOrFaulted, causes.slowBlocks);
+    causes.interruptedPercent = percentOf(interrupted, causes.slowBlocks);
+    causes.lateWakePercent = percentOf(late, causes.slowBlocks);
+    causes.nonePercent = percentOf(causes.slowBlocks - switchedOrFaulted - interrupted - late, causes.slowBlocks);
+    causes.tickPercent = percentOf(ticked, blocks.size());
+    return causes;
+}
 
 BlockTimes percentOfBlock(std::vector<double> microseconds)
 {
@@ -134,6 +207,10 @@ void renderEverythingOn(benchmark::State& state, bool isPaced)
     auto nextBlock = std::chrono::steady_clock::now();
     int blocks = 0;
     int blocksWithMicrophone = 0;
+    const vlm::bench::BlockDisturbances disturbances;
+    std::vector<BlockRecord> records;
+    if (isPaced)
+        records.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
         if (++blocks % kBlocksBetweenSeeks == 0) {
             engine.seek(0.0);
@@ -144,11 +221,18 @@ void renderEverythingOn(benchmark::State& state, bool isPaced)
             nextBlock += std::chrono::microseconds(static_cast<int>(kBlockMicroseconds));
             std::this_thread::sleep_until(nextBlock);
         }
+        // Read before the clocks start, so that its own cost stays out of the block's.
+        const vlm::bench::Disturbances before = isPaced ? disturbances.now() : vlm::bench::Disturbances{};
         const double processorStart = threadMicroseconds();
         const auto start = std::chrono::steady_clock::now();
         engine.renderBlock(output.data(), kBlockFrames);
         const auto end = std::chrono::steady_clock::now();
         processorMicroseconds.push_back(threadMicroseconds() - processorStart);
+        if (isPaced) {
+            records.push_back({processorMicroseconds.back(),
+                               std::chrono::duration<double, std::micro>(start - nextBlock).count(),
+                               disturbances.now().since(before)});
+        }
         benchmark::DoNotOptimize(output.data());
         benchmark::ClobberMemory();
         if (!std::equal(output.begin(), output.end(), copies.front().begin()))
@@ -159,7 +243,8 @@ void renderEverythingOn(benchmark::State& state, bool isPaced)
     }
     engine.micEnable(false);
     const RunTimes times{percentOfBlock(processorMicroseconds), percentOfBlock(microseconds),
-                         blocks > 0 ? 100.0 * blocksWithMicrophone / blocks : 0.0};
+                         blocks > 0 ? 100.0 * blocksWithMicrophone / blocks : 0.0,
+                         tailCauses(records, disturbances.canCountInterrupts())};
     state.counters["cpu_median_pct"] = times.processor.median;
     state.counters["cpu_p99_pct"] = times.processor.tail;
     state.counters["wall_median_pct"] = times.wall.median;
@@ -194,6 +279,20 @@ int main(int argc, char** argv)
                     times.processor.median / kMedianTargetPercent, times.processor.tail, kTailTargetPercent,
                     times.processor.tail / kTailTargetPercent, times.wall.median, times.wall.tail,
                     times.microphonePercent);
+        const TailCauses& tail = times.tail;
+        if (!tail.isCounted)
+            continue;
+        std::printf("%s, blocks over %.1f %% of 10 ms: %.2f %% (%zu); of them switched out or faulted %.1f %%, ",
+                    name.c_str(), kTailTargetPercent, tail.slowPercent, tail.slowBlocks, tail.switchedOrFaultedPercent);
+        if (tail.hasInterrupts)
+            std::printf("interrupted %.1f %%, ", tail.interruptedPercent);
+        else
+            std::printf("interrupted not counted (no right to trace), ");
+        std::printf("woken over %.0f us later than the median wake-up %.1f %%, none of these %.1f %%", kLateWakeMicroseconds,
+                    tail.lateWakePercent, tail.nonePercent);
+        if (tail.hasInterrupts)
+            std::printf("; the tick inside %.2f %% of all blocks", tail.tickPercent);
+        std::printf("\n");
     }
     benchmark::Shutdown();
     return 0;

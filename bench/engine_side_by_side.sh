@@ -14,9 +14,13 @@ core=${3:-$(($(nproc) - 1))}
 filter=${4:-BackToBack}
 current="$root/build/bench/audio_engine_bench"
 
+# The run's figures on standard output; what the slow blocks met on the core (printed by builds that
+# sort them) on standard error, so that it shows beside the round without entering the medians.
 figures() {
-    taskset -c "$core" "$1" --benchmark_filter="$filter" 2>/dev/null |
-        sed -n 's/.*render thread CPU: block median \([0-9.]*\) %.*99th percentile \([0-9.]*\) %.*wall time.*/\1 \2/p'
+    local output
+    output=$(taskset -c "$core" "$1" --benchmark_filter="$filter" 2>/dev/null)
+    sed -n 's/.*render thread CPU: block median \([0-9.]*\) %.*99th percentile \([0-9.]*\) %.*wall time.*/\1 \2/p' <<<"$output"
+    grep 'blocks over' <<<"$output" >&2 || true
 }
 
 median() {
