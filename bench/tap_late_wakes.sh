@@ -29,7 +29,12 @@ else
     mkdir -p "$work"
     trap 'kill "${sampler:-}" "${census:-}" "${probes[@]}" 2>/dev/null || true' EXIT
 fi
-cores=$(taskset -cp $$ | sed 's/.*: //')
+# The cores this script may use, as a list ("0-2,6" is "0 1 2 6").
+cores=""
+for part in $(taskset -cp $$ | sed 's/.*: //; s/,/ /g'); do
+    cores="$cores $(seq -s ' ' "${part%-*}" "${part#*-}")"
+done
+cores=${cores# }
 
 if [ -z "${ANALYSE_ONLY:-}" ]; then
 taskset -c "${SAMPLER_CORE:-5}" python3 - "$work/stat" <<'EOF' &
@@ -50,13 +55,7 @@ sampler=$!
 # Real-time threads of any process allowed on the bench's cores, once a second.
 python3 - "$work/census" "$cores" <<'EOF' &
 import os, sys, time
-def expand(cores):
-    chosen = set()
-    for part in cores.split(","):
-        first, _, last = part.partition("-")
-        chosen.update(range(int(first), int(last or first) + 1))
-    return chosen
-cores = expand(sys.argv[2])
+cores = set(map(int, sys.argv[2].split()))
 with open(sys.argv[1], "w") as out:
     while True:
         now = time.monotonic_ns()
@@ -116,14 +115,7 @@ if len(records) < 2:
     print("no trace")
     sys.exit(0)
 
-def expand(cores):
-    chosen = set()
-    for part in cores.split(","):
-        first, _, last = part.partition("-")
-        chosen.update(range(int(first), int(last or first) + 1))
-    return chosen
-
-cores = expand(sys.argv[3])
+cores = set(map(int, sys.argv[3].split()))
 # cpuN user nice system idle iowait irq softirq steal: irq, softirq and steal in clock ticks.
 samples = {}
 for line in open(sys.argv[2]):
@@ -143,7 +135,7 @@ def machine_over(start, end):
     before = times[max(bisect.bisect_right(times, start) - 1, 0)]
     after = times[min(bisect.bisect_left(times, end), len(times) - 1)]
     total = [0, 0, 0]
-    for core in cores:
+    for core in sorted(cores):
         first, last = samples[before][core], samples[after][core]
         for index, column in enumerate((7, 5, 6)):
             total[index] += (last[column] - first[column]) * 1000 // ticks

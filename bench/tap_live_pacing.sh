@@ -17,6 +17,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=isolated_rounds.sh
 source "$root/bench/isolated_rounds.sh"
+# shellcheck source=appctl_live.sh
+source "$root/bench/appctl_live.sh"
 rtmp_port=19351
 stream_key=pacing
 
@@ -24,32 +26,9 @@ if [ "${1:-}" = "--one-start" ]; then
     seconds=$2
     work=$(mktemp -d)
     trap 'kill "${nginx:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-    mkdir "$work/rec"
-    cat >"$work/nginx.conf" <<EOF
-load_module /usr/lib/nginx/modules/ngx_rtmp_module.so;
-daemon off;
-user root;
-error_log $work/error.log;
-pid $work/nginx.pid;
-events {}
-rtmp { server { listen 127.0.0.1:$rtmp_port; application live { live on; record all; record_path $work/rec; record_unique off; } } }
-EOF
-    /usr/sbin/nginx -c "$work/nginx.conf" -p "$work/" &
-    nginx=$!
-    for _ in $(seq 50); do ss -Hltn "sport = :$rtmp_port" | grep -q . && break; sleep 0.1; done
-    mkfifo "$work/input"
-    "$root/build/bin/velmorant-appctl" --audio null <"$work/input" >"$work/out.jsonl" 2>"$work/err.log" &
-    appctl=$!
-    exec 3>"$work/input"
-    # The studio's first channel, once the broadcast view model has loaded it.
-    channel=""
-    for _ in $(seq 60); do
-        echo '{"state":"broadcast"}' >&3
-        sleep 0.5
-        channel=$(grep '"vm":"broadcast","state"' "$work/out.jsonl" | tail -1 |
-            python3 -c 'import json, sys; line = sys.stdin.readline(); channels = json.loads(line)["state"]["channels"] if line else []; print(channels[0]["id"] if channels else "")')
-        [ -n "$channel" ] && break
-    done
+    start_loopback_rtmp "$work" "$rtmp_port"
+    start_appctl "$work"
+    channel=$(broadcast_state_until "$work" "$first_channel_expression")
     {
         printf '{"vm":"broadcast","op":"setActiveChannel","args":{"channelId":"%s"}}\n' "$channel"
         printf '{"vm":"broadcast","op":"setServerUrl","args":{"serverUrl":"rtmp://127.0.0.1:%d/live"}}\n' "$rtmp_port"
@@ -57,14 +36,8 @@ EOF
         echo '{"vm":"program","op":"startProgramVideo","args":{"width":1280,"height":720,"fps":24,"bitrateKbps":2500}}'
         printf '{"vm":"broadcast","op":"startChannel","args":{"channelId":"%s"}}\n' "$channel"
     } >&3
-    live=""
-    for _ in $(seq 60); do
-        echo '{"state":"broadcast"}' >&3
-        sleep 0.5
-        live=$(grep '"vm":"broadcast","state"' "$work/out.jsonl" | tail -1 |
-            python3 -c 'import json, sys; runtimes = json.loads(sys.stdin.readline())["state"].get("runtimes", {}); print("yes" if any(r.get("state") == "live" for r in runtimes.values()) else "")')
-        [ -n "$live" ] && break
-    done
+    live=$(broadcast_state_until "$work" \
+        '"yes" if any(runtime.get("state") == "live" for runtime in state.get("runtimes", {}).values()) else ""')
     {
         echo '{"vm":"program","op":"restartHandOvers","args":{}}'
         echo '{"state":"program"}'
