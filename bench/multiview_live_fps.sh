@@ -12,6 +12,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/bench/isolated_rounds.sh"
 # shellcheck source=mjpeg_cameras.sh
 source "$root/bench/mjpeg_cameras.sh"
+# shellcheck source=appctl_live.sh
+source "$root/bench/appctl_live.sh"
 cameras=8
 tile_width=160
 rtmp_port=19350
@@ -21,20 +23,8 @@ if [ "${1:-}" = "--one-start" ]; then
     seconds=$2
     work=$(mktemp -d)
     trap 'kill "${nginx:-}" "${streams:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-    mkdir "$work/rec"
     start_mjpeg_cameras "$work" "$cameras"
-    cat >"$work/nginx.conf" <<EOF
-load_module /usr/lib/nginx/modules/ngx_rtmp_module.so;
-daemon off;
-user root;
-error_log $work/error.log;
-pid $work/nginx.pid;
-events {}
-rtmp { server { listen 127.0.0.1:$rtmp_port; application live { live on; record all; record_path $work/rec; record_unique off; } } }
-EOF
-    /usr/sbin/nginx -c "$work/nginx.conf" -p "$work/" &
-    nginx=$!
-    for _ in $(seq 50); do ss -Hltn "sport = :$rtmp_port" | grep -q . && break; sleep 0.1; done
+    start_loopback_rtmp "$work" "$rtmp_port"
     {
         echo '{"vm":"camera","op":"setRole","args":{"role":"main"}}'
         for index in $(seq 0 $((cameras - 1))); do
@@ -52,10 +42,7 @@ EOF
         echo '{"state":"camera"}'
     } >"$work/setup.jsonl"
     # The Main's own node id is known only once it runs: the rest is fed after reading it.
-    mkfifo "$work/input"
-    "$root/build/bin/velmorant-appctl" --audio null <"$work/input" >"$work/out.jsonl" 2>"$work/err.log" &
-    appctl=$!
-    exec 3>"$work/input"
+    start_appctl "$work"
     cat "$work/setup.jsonl" >&3
     for _ in $(seq 300); do grep -q '"state":{' "$work/out.jsonl" && break; sleep 0.1; done
     node=$(grep '"state":{' "$work/out.jsonl" | head -1 | python3 -c 'import json, sys; print(json.loads(sys.stdin.readline())["state"]["localNodeId"])')
@@ -64,15 +51,7 @@ EOF
         printf '{"vm":"camera","op":"cutToProgram","args":{"nodeId":"%s"}}\n' "$node"
         echo '{"vm":"camera","op":"setProgramFx","args":{"fx":{"videoOutEnabled":true}}}'
     } >&3
-    # The studio's first channel, once the broadcast view model has loaded it.
-    channel=""
-    for _ in $(seq 60); do
-        echo '{"state":"broadcast"}' >&3
-        sleep 0.5
-        channel=$(grep '"vm":"broadcast","state"' "$work/out.jsonl" | tail -1 |
-            python3 -c 'import json, sys; line = sys.stdin.readline(); channels = json.loads(line)["state"]["channels"] if line else []; print(channels[0]["id"] if channels else "")')
-        [ -n "$channel" ] && break
-    done
+    channel=$(broadcast_state_until "$work" "$first_channel_expression")
     {
         printf '{"vm":"broadcast","op":"setActiveChannel","args":{"channelId":"%s"}}\n' "$channel"
         printf '{"vm":"broadcast","op":"setServerUrl","args":{"serverUrl":"rtmp://127.0.0.1:%d/live"}}\n' "$rtmp_port"

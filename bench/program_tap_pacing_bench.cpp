@@ -4,14 +4,16 @@
 // Printed: the share of hand-over intervals within 2 % of 41 ms (target at least 99 %), the share
 // within 2 % of a whole number of periods (the beat kept, drops apart), the drops, the largest
 // gap, and the recording's audio and video durations. Figures are printed, never checked.
-// Run: taskset -c 4-6 build/bench/program_tap_pacing_bench
+// With --trace FILE, one line per hand-over goes to FILE: the monotonic time in ns, the handling
+// thread's id and, read on that thread at the hand-over, its time on a processor and waiting on a
+// run queue (ns, from its schedstat), its voluntary and involuntary switches and its minor and
+// major page faults, so that a late hand-over can be told apart by what held its thread up.
+// Run: taskset -c 4-6 build/bench/program_tap_pacing_bench [--trace FILE]
 #include "channel_hosts.h"
-#include "channels/any_thread_messenger.h"
 #include "channels/messenger_pair.h"
+#include "hand_over_clock.h"
 #include "platform/broadcast_bridge.h"
 #include "platform/host_messenger.h"
-#include "protocol/broadcast_protocol.h"
-#include "protocol/channel_names.h"
 #include "support/rtmp_server.h"
 #include "util/provider_container.h"
 #include "viewmodels/broadcast_view_model.h"
@@ -28,17 +30,19 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <mutex>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 void runFor(int milliseconds, const std::function<bool()>& until = {})
 {
@@ -64,84 +68,64 @@ double durationOf(const QString& path, const char* selector)
     return end;
 }
 
-// The host's end of the channels, noting when each program picture reaches the host's handler,
-// whichever way it came (on the sender's thread or through the UI loop).
-class HandOverClock : public vlm::engine::BinaryMessenger, public vlm::engine::AnyThreadMessenger {
+// What the handling thread had been through by each hand-over, read on that thread.
+class HandOverTrace {
 public:
-    explicit HandOverClock(vlm::engine::BinaryMessenger& inner) : _inner(inner), _anyThread(*vlm::engine::anyThreadSide(inner)) {}
+    HandOverTrace() { _records.reserve(4096); }
 
-    void send(const std::string& channel, vlm::engine::Bytes message, vlm::engine::BinaryReply onReply) override
-    {
-        _inner.send(channel, std::move(message), std::move(onReply));
-    }
+    void start() { _isTracing = true; }
+    void stop() { _isTracing = false; }
 
-    void setMessageHandler(const std::string& channel, vlm::engine::BinaryMessageHandler handler) override
+    void note(std::chrono::steady_clock::time_point at)
     {
-        if (handler && channel == vlm::protocol::kBroadcastMethods)
-            handler = [this, handler](const vlm::engine::Bytes& message, vlm::engine::BinaryReply reply) {
-                _note(message, _throughLoop);
-                handler(message, std::move(reply));
-            };
-        _inner.setMessageHandler(channel, std::move(handler));
-    }
-
-    void sendFromAnyThread(const std::string& channel, vlm::engine::Bytes message, vlm::engine::BinaryReply onReply) override
-    {
-        _anyThread.sendFromAnyThread(channel, std::move(message), std::move(onReply));
-    }
-
-    void setAnyThreadMessageHandler(const std::string& channel, vlm::engine::AnyThreadMessageHandler handler) override
-    {
-        if (handler && channel == vlm::protocol::kBroadcastMethods)
-            handler = [this, handler](vlm::engine::Bytes message, vlm::engine::BinaryReply reply) {
-                _note(message, _direct);
-                handler(std::move(message), std::move(reply));
-            };
-        _anyThread.setAnyThreadMessageHandler(channel, std::move(handler));
-    }
-
-    // Clears the times noted so far; from now on they count.
-    void restart()
-    {
+        if (!_isTracing)
+            return;
+        Record record;
+        record.atNs = std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
+        record.thread = gettid();
+        // Opened once per thread and read again from its start: a hand-over costs one read.
+        thread_local const int schedstat = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+        char text[128] = {};
+        if (schedstat >= 0 && ::pread(schedstat, text, sizeof text - 1, 0) > 0)
+            std::sscanf(text, "%lld %lld", &record.onProcessorNs, &record.waitingNs);
+        rusage usage{};
+        if (getrusage(RUSAGE_THREAD, &usage) == 0) {
+            record.voluntary = usage.ru_nvcsw;
+            record.involuntary = usage.ru_nivcsw;
+            record.minorFaults = usage.ru_minflt;
+            record.majorFaults = usage.ru_majflt;
+        }
         const std::lock_guard lock(_mutex);
-        _times.clear();
-        _direct = 0;
-        _throughLoop = 0;
+        _records.push_back(record);
     }
 
-    std::vector<Clock::time_point> times()
+    bool write(const char* path)
     {
+        FILE* file = std::fopen(path, "w");
+        if (file == nullptr)
+            return false;
         const std::lock_guard lock(_mutex);
-        return _times;
+        for (const Record& record : _records)
+            std::fprintf(file, "%lld %d %lld %lld %ld %ld %ld %ld\n", record.atNs, record.thread, record.onProcessorNs,
+                         record.waitingNs, record.voluntary, record.involuntary, record.minorFaults, record.majorFaults);
+        return std::fclose(file) == 0;
     }
-    int direct() { const std::lock_guard lock(_mutex); return _direct; }
-    int throughLoop() { const std::lock_guard lock(_mutex); return _throughLoop; }
 
 private:
-    // A method call starts with its name: a string value (type 7, one length byte, the bytes).
-    static bool isFrameCall(const vlm::engine::Bytes& message)
-    {
-        const std::size_t length = std::strlen(vlm::protocol::broadcast::kAppendProgramVideoFrame);
-        return message.size() > 2 + length && message[0] == 7 && message[1] == length
-               && std::memcmp(message.data() + 2, vlm::protocol::broadcast::kAppendProgramVideoFrame, length) == 0;
-    }
+    struct Record {
+        long long atNs = 0;
+        int thread = 0;
+        long long onProcessorNs = 0;
+        long long waitingNs = 0;
+        long voluntary = 0;
+        long involuntary = 0;
+        long minorFaults = 0;
+        long majorFaults = 0;
+    };
 
-    void _note(const vlm::engine::Bytes& message, int& way)
-    {
-        const Clock::time_point now = Clock::now();
-        if (!isFrameCall(message))
-            return;
-        const std::lock_guard lock(_mutex);
-        _times.push_back(now);
-        ++way;
-    }
-
-    vlm::engine::BinaryMessenger& _inner;
-    vlm::engine::AnyThreadMessenger& _anyThread;
+    std::atomic<bool> _isTracing = false;
     std::mutex _mutex;
-    std::vector<Clock::time_point> _times;
-    int _direct = 0;
-    int _throughLoop = 0;
+    std::vector<Record> _records;
 };
 
 // Coroutines of their own: a lambda's captures would be gone after its first suspension.
@@ -172,13 +156,25 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    const char* tracePath = nullptr;
+    for (int index = 1; index < argc; ++index) {
+        if (std::strcmp(argv[index], "--trace") == 0 && index + 1 < argc) {
+            tracePath = argv[++index];
+        } else {
+            std::fprintf(stderr, "usage: program_tap_pacing_bench [--trace FILE]\n");
+            return 2;
+        }
+    }
     vlm::test::RtmpServer server;
     if (!server.isRunning()) {
         std::fprintf(stderr, "nginx-rtmp did not start: %s\n", qPrintable(server.error()));
         return 1;
     }
     vlm::engine::MessengerPair messengers;
-    HandOverClock clock(messengers.host());
+    vlm::hostctl::HandOverClock clock(messengers.host(), std::chrono::milliseconds(vlm::app::ProgramFrameTap::kPeriodMs));
+    HandOverTrace trace;
+    if (tracePath != nullptr)
+        clock.setObserver([&trace](std::chrono::steady_clock::time_point at) { trace.note(at); });
     auto hosts = std::make_unique<vlm::ChannelHosts>(clock);
     vlm::app::setHostMessenger(&messengers.app());
     vlm::app::ProviderContainer providers;
@@ -209,41 +205,32 @@ int main(int argc, char** argv)
     }
     snapshots.setBroadcastActive(true);
     clock.restart();
+    trace.start();
     auto tap = vlm::app::startProductionTap(bridge, [&]() { return snapshots.current(); }, {1280, 720},
                                             [&](const QImage& frame) { monitor.showTapFrame(frame); });
     runFor(60000);
     const int delivered = tap->deliveredFrames();
     const int dropped = tap->droppedFrames();
     tap->stop();
-    const std::vector<Clock::time_point> handOvers = clock.times();
+    trace.stop();
+    const vlm::hostctl::HandOverFigures handOvers = clock.figures();
     bool stopped = false;
     const QCoro::Task<void> stopping = stopLive(bridge, broadcast, stopped);
     runFor(20000, [&]() { return stopped && !broadcast.state().anyActive(); });
 
-    const double period = vlm::app::ProgramFrameTap::kPeriodMs;
-    int within = 0;
-    // Intervals within the window of a whole number of periods: the hand-overs kept the beat,
-    // whether or not a frame was dropped between them.
-    int onTheBeat = 0;
-    double largest = 0.0;
-    for (std::size_t index = 1; index < handOvers.size(); ++index) {
-        const double interval = std::chrono::duration<double, std::milli>(handOvers[index] - handOvers[index - 1]).count();
-        within += std::abs(interval - period) <= 0.02 * period ? 1 : 0;
-        const double periods = std::max(1.0, std::round(interval / period));
-        onTheBeat += std::abs(interval - periods * period) <= 0.02 * period ? 1 : 0;
-        largest = std::max(largest, interval);
-    }
-    const std::size_t intervals = handOvers.size() > 1 ? handOvers.size() - 1 : 0;
     const QString recording = server.recordingPath(QStringLiteral("pacing"));
     runFor(3000);
     const double video = durationOf(recording, "v:0");
     const double audio = durationOf(recording, "a:0");
-    std::printf("hand-overs %zu (%d on the sender's thread, %d through the UI loop), within 41 ms +-2 %%: %.2f %% (target >= 99 %%)\n", handOvers.size(), clock.direct(), clock.throughLoop(),
-                intervals ? 100.0 * within / intervals : 0.0);
-    std::printf("on the beat (within 41 ms +-2 %% of a whole number of periods): %.2f %%\n",
-                intervals ? 100.0 * onTheBeat / intervals : 0.0);
-    std::printf("delivered %d, dropped %d, largest gap %.1f ms\n", delivered, dropped, largest);
+    const auto shareOf = [&](std::int64_t count) { return handOvers.intervals() ? 100.0 * count / handOvers.intervals() : 0.0; };
+    std::printf("hand-overs %lld (%lld on the sender's thread, %lld through the UI loop), within 41 ms +-2 %%: %.2f %% (target >= 99 %%)\n",
+                static_cast<long long>(handOvers.handOvers), static_cast<long long>(handOvers.direct),
+                static_cast<long long>(handOvers.throughLoop), shareOf(handOvers.withinPeriod));
+    std::printf("on the beat (within 41 ms +-2 %% of a whole number of periods): %.2f %%\n", shareOf(handOvers.onTheBeat));
+    std::printf("delivered %d, dropped %d, largest gap %.1f ms\n", delivered, dropped, handOvers.largestGapMs);
     std::printf("recording: video %.2f s, audio %.2f s, difference %.3f s\n", video, audio, video - audio);
+    if (tracePath != nullptr && !trace.write(tracePath))
+        std::fprintf(stderr, "the trace could not be written to %s\n", tracePath);
     tap.reset();
     providers.dispose();
     hosts.reset();

@@ -3,6 +3,7 @@
 #include "channel_hosts.h"
 #include "platform/host_messenger.h"
 #include "viewmodels/studio_view_models.h"
+#include "views/program/program_frame_tap.h"
 
 #include <QTimer>
 
@@ -36,13 +37,14 @@ std::string textMember(const Json& line, const char* key)
 }  // namespace
 
 AppctlDriver::AppctlDriver(std::optional<QSize> monitorSize)
+    : _handOvers(_messengers.host(), std::chrono::milliseconds(app::ProgramFrameTap::kPeriodMs))
 {
     _clock.start();
-    _hosts = std::make_unique<ChannelHosts>(_messengers.host());
+    _hosts = std::make_unique<ChannelHosts>(_handOvers);
     app::setHostMessenger(&_messengers.app());
     app::provideStudioViewModels(_providers);
     app::createStartupViewModels(_providers);
-    _adapters = makeViewModelAdapters(monitorSize);
+    _adapters = makeViewModelAdapters(monitorSize, _handOvers);
     for (const auto& adapter : _adapters) {
         adapter->attach(_providers);
         adapter->takeChanges();

@@ -3,6 +3,7 @@
 #include "view_model_adapter.h"
 
 #include "channels/messenger_pair.h"
+#include "hand_over_clock.h"
 #include "util/provider_container.h"
 
 #include <QElapsedTimer>
@@ -48,6 +49,8 @@ private:
 
     QElapsedTimer _clock;
     engine::MessengerPair _messengers;
+    // The host's side of the channels, timing the program pictures that reach it.
+    hostctl::HandOverClock _handOvers;
     std::unique_ptr<ChannelHosts> _hosts;
     app::ProviderContainer _providers;
     std::vector<std::unique_ptr<ViewModelAdapter>> _adapters;

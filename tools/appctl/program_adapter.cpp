@@ -53,9 +53,20 @@ Json overlaysJson(const std::vector<app::ProgramLayoutPass::OverlayBox>& overlay
     return list;
 }
 
+Json handOversJson(const hostctl::HandOverFigures& figures)
+{
+    return {{"count", figures.handOvers},
+            {"withinPeriod", figures.withinPeriod},
+            {"onTheBeat", figures.onTheBeat},
+            {"largestGapMs", figures.largestGapMs}};
+}
+
 class ProgramAdapter final : public ViewModelAdapter {
 public:
-    explicit ProgramAdapter(std::optional<QSize> monitorSize) : _monitorSize(monitorSize) {}
+    ProgramAdapter(std::optional<QSize> monitorSize, hostctl::HandOverClock& handOvers)
+        : _monitorSize(monitorSize), _handOvers(handOvers)
+    {
+    }
 
     ~ProgramAdapter() override
     {
@@ -90,6 +101,10 @@ public:
             _startTap(bridge, size);
             co_return result;
         });
+        addSyncOperation("restartHandOvers", [this](const OperationArguments&) {
+            _handOvers.restart();
+            return Json();
+        });
         addAwaitedOperation("stopProgramVideo", [this](const OperationArguments&) -> QCoro::Task<void> {
             _stopTap();
             outcomeResult(co_await app::BroadcastBridge::instance().stopProgramVideo());
@@ -103,6 +118,7 @@ public:
             {"height", _tap ? _size.height() : 0},
             {"delivered", _tap ? _tap->deliveredFrames() : 0},
             {"dropped", _tap ? _tap->droppedFrames() : 0},
+            {"handOvers", handOversJson(_handOvers.figures())},
         };
         if (_monitor) {
             const QRectF box = _monitor->pictureBox();
@@ -131,6 +147,7 @@ private:
         if (_tap)
             return;
         _size = size;
+        _handOvers.restart();
         app::ProgramSnapshotSource* snapshots = _snapshots.get();
         _tap = app::startProductionTap(
             bridge, [snapshots]() { return snapshots->current(); }, size,
@@ -185,6 +202,7 @@ private:
     }
 
     std::optional<QSize> _monitorSize;
+    hostctl::HandOverClock& _handOvers;
     std::unique_ptr<app::ProgramSnapshotSource> _snapshots;
     QPointer<app::StudioMonitor> _monitor;
     std::unique_ptr<app::ProgramFrameTap> _tap;
@@ -195,9 +213,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ViewModelAdapter> makeProgramAdapter(std::optional<QSize> monitorSize)
+std::unique_ptr<ViewModelAdapter> makeProgramAdapter(std::optional<QSize> monitorSize, hostctl::HandOverClock& handOvers)
 {
-    return std::make_unique<ProgramAdapter>(monitorSize);
+    return std::make_unique<ProgramAdapter>(monitorSize, handOvers);
 }
 
 }  // namespace vlm::appctl

@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+namespace vlm::hostctl {
+class HandOverClock;
+}
+
 namespace vlm::appctl {
 
 // What an adapter reports as the view model's state changes.
@@ -81,7 +85,9 @@ protected:
 };
 
 // The adapters of every view model the driver knows, in creation order; with `monitorSize` the
-// program's studio monitor is shown in a window of that size.
-std::vector<std::unique_ptr<ViewModelAdapter>> makeViewModelAdapters(std::optional<QSize> monitorSize = {});
+// program's studio monitor is shown in a window of that size. The program's adapter reads the
+// hand-over clock (borrowed) on the host's side of the channels.
+std::vector<std::unique_ptr<ViewModelAdapter>> makeViewModelAdapters(std::optional<QSize> monitorSize,
+                                                                  hostctl::HandOverClock& handOvers);
 
 }  // namespace vlm::appctl

@@ -4,7 +4,8 @@
 
 namespace vlm::appctl {
 
-std::vector<std::unique_ptr<ViewModelAdapter>> makeViewModelAdapters(std::optional<QSize> monitorSize)
+std::vector<std::unique_ptr<ViewModelAdapter>> makeViewModelAdapters(std::optional<QSize> monitorSize,
+                                                                  hostctl::HandOverClock& handOvers)
 {
     // Register a new view model's adapter here, after the ones it reads.
     std::vector<std::unique_ptr<ViewModelAdapter>> adapters;
@@ -18,7 +19,7 @@ std::vector<std::unique_ptr<ViewModelAdapter>> makeViewModelAdapters(std::option
     adapters.push_back(makeEffectsAdapter());
     adapters.push_back(makeDjAdapter());
     adapters.push_back(makeMjpegViewerAdapter());
-    adapters.push_back(makeProgramAdapter(monitorSize));
+    adapters.push_back(makeProgramAdapter(monitorSize, handOvers));
     return adapters;
 }
 

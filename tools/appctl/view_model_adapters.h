@@ -2,6 +2,7 @@
 
 #include "view_model_adapter.h"
 
+#include "hand_over_clock.h"
 #include "models/audio_track.h"
 #include "platform/channel_client.h"
 
@@ -23,8 +24,9 @@ std::unique_ptr<ViewModelAdapter> makeSoundPadAdapter();
 std::unique_ptr<ViewModelAdapter> makeEffectsAdapter();
 std::unique_ptr<ViewModelAdapter> makeDjAdapter();
 std::unique_ptr<ViewModelAdapter> makeMjpegViewerAdapter();
-// With a size, the studio monitor is shown in a window of that size.
-std::unique_ptr<ViewModelAdapter> makeProgramAdapter(std::optional<QSize> monitorSize);
+// With a size, the studio monitor is shown in a window of that size. The clock (borrowed) times
+// the tap's pictures where they reach the host.
+std::unique_ptr<ViewModelAdapter> makeProgramAdapter(std::optional<QSize> monitorSize, hostctl::HandOverClock& handOvers);
 
 // A track argument in the track's own JSON form.
 app::AudioTrack audioTrackFrom(const Json& json);
