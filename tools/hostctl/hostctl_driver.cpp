@@ -1,6 +1,7 @@
 #include "hostctl_driver.h"
 
 #include "channel_hosts.h"
+#include "json_values.h"
 #include "protocol/channel_names.h"
 
 #include <QTimer>
@@ -122,13 +123,13 @@ void HostctlDriver::call(const std::string& channel, const std::string& method, 
         } else {
             line["notImplemented"] = true;
         }
-        print(std::move(line));
+        print(line);
         _busy = false;
         runNext();
     });
 }
 
-void HostctlDriver::print(Json line)
+void HostctlDriver::print(const Json& line)
 {
     Json stamped{{"t", _clock.elapsed()}};
     stamped.update(line);

@@ -3,10 +3,11 @@
 #include "channels/event_channel.h"
 #include "channels/messenger_pair.h"
 #include "channels/method_channel.h"
-#include "json_values.h"
 
 #include <QElapsedTimer>
 #include <QObject>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <deque>
 #include <map>
@@ -38,7 +39,7 @@ private:
     void runNext();
     void runLine(const std::string& line);
     void call(const std::string& channel, const std::string& method, const engine::EncodableValue& args);
-    void print(Json line);
+    void print(const nlohmann::ordered_json& line);
     void finish();
 
     QElapsedTimer _clock;
