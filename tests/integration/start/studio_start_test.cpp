@@ -138,13 +138,16 @@ Timeline grabTimeline()
         grabTimes.push_back(now);
         StartPicture kind = classify(studio.sparseGrab());
         // The lines of a sparse grab are taken one by one and may straddle a change of
-        // picture; a whole grab is taken at once.
-        if (kind == StartPicture::other)
-            kind = classify(studio.grab());
+        // picture; a whole grab is taken at once, and an unexpected one is kept as it was seen.
+        QImage whole;
+        if (kind == StartPicture::other) {
+            whole = studio.grab();
+            kind = classify(whole);
+        }
         if (changes.empty() || changes.back().second != kind) {
             changes.emplace_back(now, kind);
             if (kind == StartPicture::other)
-                saveScreenshot(studio.grab(), QStringLiteral("unexpected_%1_%2ms.png").arg(language()).arg(now));
+                saveScreenshot(whole, QStringLiteral("unexpected_%1_%2ms.png").arg(language()).arg(now));
         }
         if (kind == StartPicture::none && splashFirst < 0)
             lastBeforeSplash = now;
