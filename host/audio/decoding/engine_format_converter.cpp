@@ -2,10 +2,10 @@
 
 #include "audio/decoding/decoded_audio.h"
 #include "audio/decoding/huge_page_advice.h"
+#include "audio/decoding/whole_pages.h"
 #include "audio/sample_rate.h"
 
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -153,12 +153,10 @@ void EngineFormatConverter::_write(const std::int16_t* samples, std::size_t coun
 void EngineFormatConverter::_releaseUnwritten()
 {
     _populator.stop();
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<std::uintptr_t>(_output.data());
-    const auto written = (start + _output.size() * sizeof(std::int16_t) + page - 1) & ~(page - 1);
-    const auto populated = (start + _populatedBytes) & ~(page - 1);
-    if (_output.data() != nullptr && populated > written)
-        madvise(reinterpret_cast<void*>(written), populated - written, MADV_DONTNEED);
+    const WholePages unwritten =
+        wholePagesWithin(_output.data(), _output.size() * sizeof(std::int16_t), _populatedBytes, systemPageBytes());
+    if (_output.data() != nullptr && unwritten.bytes() > 0)
+        madvise(unwritten.start(), unwritten.bytes(), MADV_DONTNEED);
     _populatedBytes = 0;
 }
 

@@ -1,5 +1,7 @@
 #include "audio/decoding/huge_page_advice.h"
 
+#include "audio/decoding/whole_pages.h"
+
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -9,13 +11,10 @@ namespace vlm {
 void adviseHugePages(void* data, std::size_t bytes)
 {
     constexpr std::uintptr_t hugePage = std::uintptr_t{2} << 20;
-    const auto begin = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t end = begin + bytes;
-    const std::uintptr_t alignedBegin = (begin + hugePage - 1) & ~(hugePage - 1);
-    const std::uintptr_t alignedEnd = end & ~(hugePage - 1);
-    if (data == nullptr || alignedEnd <= alignedBegin)
+    const WholePages pages = wholePagesWithin(data, 0, bytes, hugePage);
+    if (data == nullptr || pages.bytes() == 0)
         return;
-    madvise(reinterpret_cast<void*>(alignedBegin), alignedEnd - alignedBegin, MADV_HUGEPAGE);
+    madvise(pages.start(), pages.bytes(), MADV_HUGEPAGE);
 }
 
 }  // namespace vlm

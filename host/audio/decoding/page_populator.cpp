@@ -1,7 +1,8 @@
 #include "audio/decoding/page_populator.h"
 
+#include "audio/decoding/whole_pages.h"
+
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -28,16 +29,14 @@ PagePopulator::~PagePopulator()
 void PagePopulator::start(void* data, std::size_t bytes)
 {
     stop();
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
-    if (data == nullptr || end <= begin || end - begin < kSmallestBuffer)
+    const WholePages pages = wholePagesWithin(data, 0, bytes, systemPageBytes());
+    if (data == nullptr || pages.bytes() < kSmallestBuffer)
         return;
     _isStopping.store(false, std::memory_order_relaxed);
     try {
-        _thread = std::thread([this, begin, end] {
-            for (std::uintptr_t at = begin; at < end && !_isStopping.load(std::memory_order_relaxed);) {
-                const std::size_t length = std::min<std::uintptr_t>(kStepBytes, end - at);
+        _thread = std::thread([this, pages] {
+            for (std::uintptr_t at = pages.begin; at < pages.end && !_isStopping.load(std::memory_order_relaxed);) {
+                const std::size_t length = std::min<std::uintptr_t>(kStepBytes, pages.end - at);
                 if (madvise(reinterpret_cast<void*>(at), length, MADV_POPULATE_WRITE) != 0)
                     return;
                 at += length;

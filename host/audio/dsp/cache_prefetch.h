@@ -9,20 +9,23 @@ namespace vlm {
 // the machine runs other work that evicts the render's data, so a block that starts cold reads
 // each buffer at full memory latency; prefetching everything a block will touch at its start
 // lets those misses overlap instead of arriving one at a time. Changes no value.
-inline void prefetchForReading(const void* start, std::size_t bytes)
+template <int kForWriting>
+void prefetchLines(const void* start, std::size_t bytes)
 {
     constexpr std::size_t kLineBytes = 64;
     const char* first = static_cast<const char*>(start);
     for (std::size_t offset = 0; offset < bytes; offset += kLineBytes)
-        __builtin_prefetch(first + offset, 0, 3);
+        __builtin_prefetch(first + offset, kForWriting, 3);
+}
+
+inline void prefetchForReading(const void* start, std::size_t bytes)
+{
+    prefetchLines<0>(start, bytes);
 }
 
 inline void prefetchForWriting(void* start, std::size_t bytes)
 {
-    constexpr std::size_t kLineBytes = 64;
-    char* first = static_cast<char*>(start);
-    for (std::size_t offset = 0; offset < bytes; offset += kLineBytes)
-        __builtin_prefetch(first + offset, 1, 3);
+    prefetchLines<1>(start, bytes);
 }
 
 // The `count` values of a ring of `length` from `position` on, wrapping at its end; asked for

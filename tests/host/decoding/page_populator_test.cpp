@@ -1,8 +1,8 @@
 #include "audio/decoding/engine_format_converter.h"
 #include "audio/decoding/page_populator.h"
+#include "audio/decoding/whole_pages.h"
 
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -15,21 +15,14 @@
 namespace vlm {
 namespace {
 
-std::uintptr_t pageSize()
-{
-    return static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-}
-
 // How many of the whole pages inside [data, data + bytes) are resident.
 std::size_t residentPages(const void* data, std::size_t bytes)
 {
-    const std::uintptr_t page = pageSize();
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
-    if (end <= begin)
+    const WholePages pages = wholePagesWithin(data, 0, bytes, systemPageBytes());
+    if (pages.bytes() == 0)
         return 0;
-    std::vector<unsigned char> states((end - begin) / page);
-    if (mincore(reinterpret_cast<void*>(begin), end - begin, states.data()) != 0)
+    std::vector<unsigned char> states(pages.bytes() / systemPageBytes());
+    if (mincore(pages.start(), pages.bytes(), states.data()) != 0)
         return 0;
     std::size_t resident = 0;
     for (const unsigned char state : states)
@@ -39,10 +32,7 @@ std::size_t residentPages(const void* data, std::size_t bytes)
 
 std::size_t wholePages(const void* data, std::size_t bytes)
 {
-    const std::uintptr_t page = pageSize();
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
-    return end > begin ? (end - begin) / page : 0;
+    return wholePagesWithin(data, 0, bytes, systemPageBytes()).bytes() / systemPageBytes();
 }
 
 // Waits, however slow the machine, until the populator has faulted in every page; a generous
