@@ -59,6 +59,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Building.
@@ -67,6 +68,9 @@ private:
     QWidget* _header(const FxActiveCounts& counts);
     QWidget* _tabRow(const FxActiveCounts& counts);
     std::vector<QWidget*> _groupsForTab(const ProgramFx& fx, bool isPictureInPicture);
+    std::vector<QWidget*> _viewsOfTab(FxTab tab, const ProgramFx& fx, bool isPictureInPicture);
+    QWidget* _list(const std::vector<QWidget*>& views);
+    int _tallestTabHeight(int width);
     std::vector<QWidget*> _brandingRows(const ProgramFx& fx);
     std::vector<QWidget*> _graphicsRows(const ProgramFx& fx);
     std::vector<QWidget*> _lookRows(const ProgramFx& fx);
@@ -102,7 +106,8 @@ private:
     // closes; none is awaited by its caller.
     QCoro::Task<> _editTicker();
     QCoro::Task<> _editTikTok();
-    QCoro::Task<> _editScoreboard();
+    // Turning the switch on asks for the scoreboard on air: the editor starts with it shown.
+    QCoro::Task<> _editScoreboard(bool isTurningOn = false);
     QCoro::Task<> _editStandby();
     QCoro::Task<> _addLowerThird();
     QCoro::Task<> _editLowerThird(std::string id);
