@@ -106,7 +106,7 @@ void FxToolbar::selectTab(FxTab tab)
 
 bool FxToolbar::isResizing() const
 {
-    return _heightAnimation->state() == QAbstractAnimation::Running;
+    return _isHeightScheduled || _heightAnimation->state() == QAbstractAnimation::Running;
 }
 
 void FxToolbar::reveal(QWidget* view)
@@ -184,7 +184,7 @@ void FxToolbar::_build()
     }
     _groups = groups;
     _groupsArea->setWidget(groups);
-    _animateHeight();
+    _scheduleHeight();
 }
 
 QWidget* FxToolbar::_header(const FxActiveCounts& counts)
@@ -256,8 +256,12 @@ QWidget* FxToolbar::_list(const std::vector<QWidget*>& views)
 int FxToolbar::_tallestTabHeight(int width)
 {
     const ProgramFx& fx = _models.programFx();
-    const bool isPictureInPicture =
-        _models.camera->state().programLayoutMode == CameraPresetLayoutMode::pictureInPicture;
+    const CameraPresetLayoutMode layoutMode = _models.camera->state().programLayoutMode;
+    const bool isLive = _models.isLive();
+    if (_tallestTab && _tallestTab->fx == fx && _tallestTab->layoutMode == layoutMode &&
+        _tallestTab->isLive == isLive && _tallestTab->width == width)
+        return _tallestTab->height;
+    const bool isPictureInPicture = layoutMode == CameraPresetLayoutMode::pictureInPicture;
     const QHash<QString, bool> activity = _builtActivity;
     int tallest = 0;
     for (FxTab tab : kFxTabs) {
@@ -272,7 +276,20 @@ int FxToolbar::_tallestTabHeight(int width)
             delete groups;
     }
     _builtActivity = activity;
+    _tallestTab = TallestTab{fx, layoutMode, isLive, width, tallest};
     return tallest;
+}
+
+void FxToolbar::_scheduleHeight()
+{
+    // After the new rows show: measuring the tabs never holds back what the operator asked for.
+    if (_isHeightScheduled)
+        return;
+    _isHeightScheduled = true;
+    QTimer::singleShot(0, this, [this]() {
+        _isHeightScheduled = false;
+        _animateHeight();
+    });
 }
 
 void FxToolbar::_animateHeight()
