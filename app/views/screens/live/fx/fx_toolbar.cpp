@@ -294,6 +294,9 @@ void FxToolbar::_scheduleHeight()
 
 void FxToolbar::_animateHeight()
 {
+    // The shown tab is measured as built: a build still to come measures again.
+    if (_isBuildScheduled)
+        return;
     const int cap = window() ? static_cast<int>(window()->height() * kGroupsShareOfWindow) : 480;
     // The sheet keeps the height of its tallest tab, so the tab row stays under the pointer
     // while tabs change.
