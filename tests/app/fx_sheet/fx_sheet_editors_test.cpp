@@ -55,7 +55,8 @@ TEST_F(FxSheetEditors, AFadeSetWhileTheScoreboardEditorIsOpenSurvivesItsOk)
     camera().setProgramFx(fx().copyWith({.fadeToBlack = true, .slate = ProgramSlate::beRightBack}));
     dialog->findChild<QToolButton*>(QStringLiteral("scoreboardPlusA"))->click();
     dialog->findChild<QLineEdit*>(QStringLiteral("scoreboardTeamB"))->setText(QStringLiteral(" Reds "));
-    dialog->findChild<ToggleSwitch*>(QStringLiteral("scoreboardShow"))->click();
+    // Opened by turning the switch on, the editor already shows the scoreboard on the program.
+    EXPECT_TRUE(dialog->findChild<ToggleSwitch*>(QStringLiteral("scoreboardShow"))->isChecked());
     press(dialog, "scoreboardOk");
     EXPECT_TRUE(fx().fadeToBlack);
     EXPECT_EQ(fx().slate, ProgramSlate::beRightBack);

@@ -27,6 +27,14 @@ QFont chipFont()
     return AppTheme::font(TextRole::labelLarge, 600);
 }
 
+// A cut label's whole text leads its tooltip.
+QString withWholeText(const QString& tooltip, const QString& label, const QString& shown)
+{
+    if (shown == label)
+        return tooltip;
+    return tooltip.isEmpty() ? label : label + QLatin1Char('\n') + tooltip;
+}
+
 }  // namespace
 
 ToggleSwitch* fxSwitch(const std::function<void(bool)>& change, bool value)
@@ -35,7 +43,10 @@ ToggleSwitch* fxSwitch(const std::function<void(bool)>& change, bool value)
     toggle->setObjectName(QStringLiteral("fxSwitch"));
     toggle->setAccentColor(QColor::fromRgba(ViewStyle::kGreen));
     toggle->setCheckedQuietly(value);
-    QObject::connect(toggle, &QAbstractButton::clicked, toggle, [change](bool checked) {
+    // It shows what is on the program, never the click: a dialog the click opens may end in
+    // nothing, and the sheet is built anew only when the program changes.
+    QObject::connect(toggle, &QAbstractButton::clicked, toggle, [toggle, change, value](bool checked) {
+        toggle->setCheckedQuietly(value);
         if (change)
             change(checked);
     });
@@ -45,7 +56,9 @@ ToggleSwitch* fxSwitch(const std::function<void(bool)>& change, bool value)
 QPushButton* actionSquare(const QString& label, std::function<void()> action, std::optional<GlyphIcon::Kind> icon,
                           const QString& tooltip)
 {
-    auto* button = new QPushButton(buttonLabel(label));
+    // A label may carry a name the user typed: cut like the chips' labels, told whole in the tooltip.
+    const QString shown = QFontMetrics(chipFont()).elidedText(label, Qt::ElideRight, FxChip::kLabelMaxWidth);
+    auto* button = new QPushButton(buttonLabel(shown));
     button->setObjectName(QStringLiteral("fxActionSquare"));
     button->setAccessibleName(label);
     button->setCursor(Qt::PointingHandCursor);
@@ -53,8 +66,7 @@ QPushButton* actionSquare(const QString& label, std::function<void()> action, st
     if (icon)
         button->setIcon(GlyphIcon::icon(*icon, Qt::white));
     button->setIconSize(QSize(kChipIcon, kChipIcon));
-    if (!tooltip.isEmpty())
-        button->setToolTip(tooltip);
+    button->setToolTip(withWholeText(tooltip, label, shown));
     button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgba(255, 255, 255, 20);"
                                          " border: none; border-radius: 8px; padding: 6px 10px; }"
                                          "QPushButton:hover { background: rgba(255, 255, 255, 34); }"
@@ -89,7 +101,7 @@ FxChip::FxChip(GlyphIcon::Kind icon, const QColor& iconColor, const QString& lab
     setObjectName(QStringLiteral("fxChip"));
     setText(label);
     setAccessibleName(label);
-    setToolTip(tooltip);
+    setToolTip(withWholeText(tooltip, label, shownLabel()));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, &FxChip::_open);

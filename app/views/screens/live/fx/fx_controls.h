@@ -15,10 +15,12 @@ namespace vlm::app {
 
 class ToggleSwitch;
 
-// The sheet's switch: green track when on. change receives the new value.
+// The sheet's switch: green track when on. change receives the new value; the switch keeps
+// showing value until the sheet is built with another.
 ToggleSwitch* fxSwitch(const std::function<void(bool)>& change, bool value);
 
-// A small rounded action chip, icon before label. Without an action it is disabled.
+// A small rounded action chip, icon before label. Without an action it is disabled. A label
+// wider than a chip's is cut with "…" and told whole at the head of the tooltip.
 QPushButton* actionSquare(const QString& label, std::function<void()> action,
                           std::optional<GlyphIcon::Kind> icon = std::nullopt, const QString& tooltip = {});
 
@@ -34,8 +36,9 @@ struct FxMenuItem {
 };
 
 // A chip that opens a menu of 48 px items: a small leading icon, its label cut at 150 px
-// followed by a grey drop-down arrow, and a tooltip. With marksCurrent, the current item
-// carries an accent check before its text. A locked chip shows its notice instead.
+// followed by a grey drop-down arrow, and a tooltip (led by the whole label when it is cut).
+// With marksCurrent, the current item carries an accent check before its text. A locked chip
+// shows its notice instead.
 class FxChip : public QAbstractButton {
     Q_OBJECT
 public:

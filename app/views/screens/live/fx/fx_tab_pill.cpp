@@ -13,6 +13,7 @@ namespace {
 constexpr int kHeight = 34;
 constexpr int kPillIconSide = 16;
 constexpr int kBadgeSide = 18;
+constexpr int kFocusRing = 2;
 
 QFont pillFont(bool isSelected)
 {
@@ -29,6 +30,8 @@ FxTabPill::FxTabPill(GlyphIcon::Kind icon, const QString& label, int count, bool
     setText(label);
     setAccessibleName(label);
     setCursor(Qt::PointingHandCursor);
+    // Reached by the keyboard only: a click would leave a ring on every pill it chose.
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -86,6 +89,11 @@ void FxTabPill::paintEvent(QPaintEvent*)
         painter.setPen(Qt::NoPen);
         painter.setBrush(accent);
         painter.drawEllipse(QPointF(body.right() - 6, body.top() + 4), 3.5, 3.5);
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(Qt::white, kFocusRing));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(shape);
     }
 }
 

@@ -9,9 +9,11 @@
 #include "viewmodels/broadcast_view_model.h"
 #include "viewmodels/camera/local_camera_view_model.h"
 
+#include <QApplication>
 #include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -25,6 +27,7 @@ namespace vlm::app {
 namespace {
 
 constexpr int kGroupGap = 4;
+constexpr const char* kTabProperty = "fxTab";
 // The sheet leaves the upper part of the window to the program.
 constexpr double kGroupsShareOfWindow = 0.62;
 
@@ -103,7 +106,7 @@ void FxToolbar::selectTab(FxTab tab)
 
 bool FxToolbar::isResizing() const
 {
-    return _heightAnimation->state() == QAbstractAnimation::Running;
+    return _isHeightScheduled || _heightAnimation->state() == QAbstractAnimation::Running;
 }
 
 void FxToolbar::reveal(QWidget* view)
@@ -116,6 +119,14 @@ void FxToolbar::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     // Only now is the window known that the list's height is measured against.
     _animateHeight();
+}
+
+void FxToolbar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Rows wrap and cut by the width: the tallest tab is measured again.
+    if (event->size().width() != event->oldSize().width() && isVisible())
+        _animateHeight();
 }
 
 void FxToolbar::_scheduleBuild()
@@ -138,6 +149,10 @@ void FxToolbar::_build()
     _wasLive = isLive;
     const ProgramFx& fx = _models.programFx();
     const FxActiveCounts counts = activeCounts(fx);
+    // A pill with the keyboard focus hands it to its successor: the row is built anew.
+    const QWidget* focused = QApplication::focusWidget();
+    const QVariant focusedTab = _tabs && focused && _tabs->isAncestorOf(focused) ? focused->property(kTabProperty)
+                                                                                 : QVariant();
     for (QWidget* old : {_headerView, _tabs}) {
         if (old) {
             _column->removeWidget(old);
@@ -149,19 +164,18 @@ void FxToolbar::_build()
     _tabs = _tabRow(counts);
     _column->insertWidget(0, _headerView);
     _column->insertWidget(1, _tabs);
+    if (focusedTab.isValid()) {
+        for (auto* pill : _tabs->findChildren<FxTabPill*>()) {
+            if (pill->property(kTabProperty) == focusedTab)
+                pill->setFocus(Qt::TabFocusReason);
+        }
+    }
     if (_column->indexOf(_groupsArea) < 0)
         _column->addWidget(_groupsArea);
 
     _builtActivity.clear();
-    auto* groups = new QWidget;
-    groups->setObjectName(QStringLiteral("fxGroups"));
-    auto* list = new QVBoxLayout(groups);
-    list->setContentsMargins(0, 0, 0, 0);
-    list->setSpacing(kGroupGap);
-    for (QWidget* view : _groupsForTab(fx, _models.camera->state().programLayoutMode ==
-                                               CameraPresetLayoutMode::pictureInPicture))
-        list->addWidget(view);
-    list->addStretch(1);
+    QWidget* groups = _list(_groupsForTab(fx, _models.camera->state().programLayoutMode ==
+                                                  CameraPresetLayoutMode::pictureInPicture));
     _rowActivity = _builtActivity;
     // The old list may hold the control whose click led here: it goes once that click is done.
     if (QWidget* old = _groupsArea->takeWidget()) {
@@ -170,7 +184,7 @@ void FxToolbar::_build()
     }
     _groups = groups;
     _groupsArea->setWidget(groups);
-    _animateHeight();
+    _scheduleHeight();
 }
 
 QWidget* FxToolbar::_header(const FxActiveCounts& counts)
@@ -211,6 +225,7 @@ QWidget* FxToolbar::_tabRow(const FxActiveCounts& counts)
     row->setSpacing(8);
     for (FxTab tab : kFxTabs) {
         auto* pill = new FxTabPill(tabIcon(tab), tabLabel(tab), counts.of(tab), tab == FxTab::on, tab == _tab, strip);
+        pill->setProperty(kTabProperty, static_cast<int>(tab));
         connect(pill, &QAbstractButton::clicked, this, [this, tab]() { selectTab(tab); });
         row->addWidget(pill);
     }
@@ -221,10 +236,71 @@ QWidget* FxToolbar::_tabRow(const FxActiveCounts& counts)
     return area;
 }
 
+QWidget* FxToolbar::_list(const std::vector<QWidget*>& views)
+{
+    auto* groups = new QWidget;
+    groups->setObjectName(QStringLiteral("fxGroups"));
+    // The list takes the sheet's width, never its content's: a row too wide is cut, not the
+    // sheet pushed past the window.
+    groups->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* list = new QVBoxLayout(groups);
+    list->setSizeConstraint(QLayout::SetNoConstraint);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(kGroupGap);
+    for (QWidget* view : views)
+        list->addWidget(view);
+    list->addStretch(1);
+    return groups;
+}
+
+int FxToolbar::_tallestTabHeight(int width)
+{
+    const ProgramFx& fx = _models.programFx();
+    const CameraPresetLayoutMode layoutMode = _models.camera->state().programLayoutMode;
+    const bool isLive = _models.isLive();
+    if (_tallestTab && _tallestTab->fx == fx && _tallestTab->layoutMode == layoutMode &&
+        _tallestTab->isLive == isLive && _tallestTab->width == width)
+        return _tallestTab->height;
+    const bool isPictureInPicture = layoutMode == CameraPresetLayoutMode::pictureInPicture;
+    const QHash<QString, bool> activity = _builtActivity;
+    int tallest = 0;
+    for (FxTab tab : kFxTabs) {
+        // The shown tab is measured as built; the others are built unseen and dropped at once.
+        QWidget* groups = tab == _tab ? _groups : _list(_viewsOfTab(tab, fx, isPictureInPicture));
+        if (groups != _groups)
+            groups->setParent(this);
+        groups->ensurePolished();
+        tallest = std::max(tallest, groups->hasHeightForWidth() ? groups->heightForWidth(width)
+                                                                : groups->sizeHint().height());
+        if (groups != _groups)
+            delete groups;
+    }
+    _builtActivity = activity;
+    _tallestTab = TallestTab{fx, layoutMode, isLive, width, tallest};
+    return tallest;
+}
+
+void FxToolbar::_scheduleHeight()
+{
+    // After the new rows show: measuring the tabs never holds back what the operator asked for.
+    if (_isHeightScheduled)
+        return;
+    _isHeightScheduled = true;
+    QTimer::singleShot(0, this, [this]() {
+        _isHeightScheduled = false;
+        _animateHeight();
+    });
+}
+
 void FxToolbar::_animateHeight()
 {
+    // The shown tab is measured as built: a build still to come measures again.
+    if (_isBuildScheduled)
+        return;
     const int cap = window() ? static_cast<int>(window()->height() * kGroupsShareOfWindow) : 480;
-    const int wanted = std::min(_groups->sizeHint().height(), std::max(cap, 120));
+    // The sheet keeps the height of its tallest tab, so the tab row stays under the pointer
+    // while tabs change.
+    const int wanted = std::min(_tallestTabHeight(_groupsArea->viewport()->width()), std::max(cap, 120));
     const int from = _groupsArea->height();
     _heightAnimation->stop();
     if (!isVisible() || from == wanted) {

@@ -52,13 +52,14 @@ public:
     void selectTab(FxTab tab);
     // The rows and other views of the selected tab as built last.
     QWidget* groups() const { return _groups; }
-    // True while the list eases to its new height.
+    // True from a rebuild until the list has eased to its new height.
     bool isResizing() const;
     // Scrolls the list so that view shows.
     void reveal(QWidget* view);
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Building.
@@ -67,6 +68,10 @@ private:
     QWidget* _header(const FxActiveCounts& counts);
     QWidget* _tabRow(const FxActiveCounts& counts);
     std::vector<QWidget*> _groupsForTab(const ProgramFx& fx, bool isPictureInPicture);
+    std::vector<QWidget*> _viewsOfTab(FxTab tab, const ProgramFx& fx, bool isPictureInPicture);
+    QWidget* _list(const std::vector<QWidget*>& views);
+    int _tallestTabHeight(int width);
+    void _scheduleHeight();
     std::vector<QWidget*> _brandingRows(const ProgramFx& fx);
     std::vector<QWidget*> _graphicsRows(const ProgramFx& fx);
     std::vector<QWidget*> _lookRows(const ProgramFx& fx);
@@ -102,7 +107,8 @@ private:
     // closes; none is awaited by its caller.
     QCoro::Task<> _editTicker();
     QCoro::Task<> _editTikTok();
-    QCoro::Task<> _editScoreboard();
+    // Turning the switch on asks for the scoreboard on air: the editor starts with it shown.
+    QCoro::Task<> _editScoreboard(bool isTurningOn = false);
     QCoro::Task<> _editStandby();
     QCoro::Task<> _addLowerThird();
     QCoro::Task<> _editLowerThird(std::string id);
@@ -115,6 +121,16 @@ private:
     FxTab _tab = FxTab::branding;
     bool _wasLive = false;
     bool _isBuildScheduled = false;
+    bool _isHeightScheduled = false;
+    // What the tallest tab was measured from, so a change of tab alone measures nothing.
+    struct TallestTab {
+        ProgramFx fx;
+        CameraPresetLayoutMode layoutMode = CameraPresetLayoutMode::single;
+        bool isLive = false;
+        int width = -1;
+        int height = 0;
+    };
+    std::optional<TallestTab> _tallestTab;
     QVBoxLayout* _column = nullptr;
     QWidget* _headerView = nullptr;
     QWidget* _tabs = nullptr;

@@ -73,7 +73,12 @@ QWidget* FxToolbar::_editorSwitch(bool value, std::function<QCoro::Task<>()> edi
 
 std::vector<QWidget*> FxToolbar::_groupsForTab(const ProgramFx& fx, bool isPictureInPicture)
 {
-    switch (_tab) {
+    return _viewsOfTab(_tab, fx, isPictureInPicture);
+}
+
+std::vector<QWidget*> FxToolbar::_viewsOfTab(FxTab tab, const ProgramFx& fx, bool isPictureInPicture)
+{
+    switch (tab) {
     case FxTab::on:
         return _activeRows(fx);
     case FxTab::branding:
@@ -151,7 +156,7 @@ std::vector<QWidget*> FxToolbar::_graphicsRows(const ProgramFx& fx)
     views.push_back(_row(QStringLiteral("scoreboard"), GlyphIcon::Kind::gamepad, fxText("Scoreboard", "สกอร์บอร์ด"),
                          fx.scoreboardEnabled ? scoreLine(fx) : fxText("Live score for two teams", "คะแนนสดสองทีม"),
                          fx.scoreboardEnabled,
-                         _editorSwitch(fx.scoreboardEnabled, [this]() { return _editScoreboard(); },
+                         _editorSwitch(fx.scoreboardEnabled, [this]() { return _editScoreboard(true); },
                                        {.scoreboardEnabled = false}),
                          [this]() { launch(_editScoreboard()); }));
     if (fx.scoreboardEnabled)

@@ -60,10 +60,12 @@ QCoro::Task<> FxToolbar::_editTikTok()
         models.camera->setProgramLayoutMode(CameraPresetLayoutMode::single);
 }
 
-QCoro::Task<> FxToolbar::_editScoreboard()
+QCoro::Task<> FxToolbar::_editScoreboard(bool isTurningOn)
 {
     const FxModels models = _models;
-    const ProgramFx fx = models.programFx();
+    ProgramFx fx = models.programFx();
+    if (isTurningOn)
+        fx = fx.copyWith({.scoreboardEnabled = true});
     const std::optional<ProgramFxChanges> answer = co_await ScoreboardDialog::ask(this, fx);
     if (answer)
         models.camera->changeProgramFx(*answer);
