@@ -8,11 +8,18 @@
 #include "views/screens/live/console/program_monitor.h"
 #include "views/screens/live/console/role_setup.h"
 #include "views/screens/live/console/transport_rail.h"
+#include "views/program/monitor/studio_monitor.h"
 #include "views/widgets/toggle_switch.h"
 
 #include "console_colours.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <functional>
 
 #include "viewmodels/recording_view_model.h"
 
@@ -188,6 +195,186 @@ TEST_F(DirectorConsoleTest, TheCaptionSaysWhatIsOnProgram)
         state.programFx.programImagePath = check.imagePath;
         state.programNodeId = check.withCamera ? std::optional<std::string>(state.localNodeId) : std::nullopt;
         EXPECT_EQ(ProgramMonitor::captionOf(state, check.anyActive).text, check.text) << check.name;
+    }
+}
+
+using GraphicKind = ProgramLayoutPass::OverlayKind;
+
+std::optional<QRectF> overlayOn(const StudioMonitor& monitor, GraphicKind kind)
+{
+    for (const ProgramLayoutPass::OverlayBox& overlay : monitor.overlayBoxes()) {
+        if (overlay.kind == kind)
+            return overlay.box;
+    }
+    return std::nullopt;
+}
+
+// A point of the monitor's picture that no graphic covers, away from its edges.
+std::optional<QPointF> emptySpot(const StudioMonitor& monitor)
+{
+    const QRectF box = monitor.pictureBox();
+    const auto overlays = monitor.overlayBoxes();
+    for (double y = 0.2; y < 0.85; y += 0.05)
+        for (double x = 0.2; x < 0.85; x += 0.05) {
+            const QPointF point(box.left() + box.width() * x, box.top() + box.height() * y);
+            const QRectF clear(point - QPointF(8, 8), QSizeF(16, 16));
+            if (std::none_of(overlays.begin(), overlays.end(), [&](const auto& overlay) { return overlay.box.intersects(clear); }))
+                return point;
+        }
+    return std::nullopt;
+}
+
+void sendMouse(QWidget& target, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, at, target.mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&target, &event);
+}
+
+TEST_F(DirectorConsoleTest, DragsAndTheWheelOnTheConsolesMonitorMoveAndSizeTheGraphicsAndTapsElsewhereAskForThePicker)
+{
+    struct Placement {
+        double x;
+        double y;
+        double scale;
+    };
+    struct Case {
+        const char* name;
+        GraphicKind kind;
+        std::function<void(ProgramFx&)> show;
+        std::function<Placement(const ProgramFx&)> placement;
+        // Wheel pixels per unit of scale.
+        double wheelPixels;
+    };
+    ProgramLowerThird host;
+    host.id = "host";
+    host.title = "Host name";
+    host.shown = true;
+    const std::vector<Case> cases{
+        {"logo", GraphicKind::logo, [](ProgramFx& fx) { fx.logoEnabled = true; },
+         [](const ProgramFx& fx) { return Placement{fx.logoOffsetX, fx.logoOffsetY, fx.logoScale}; }, 1000},
+        {"scoreboard", GraphicKind::scoreboard, [](ProgramFx& fx) { fx.scoreboardEnabled = true; },
+         [](const ProgramFx& fx) { return Placement{fx.scoreboardOffsetX, fx.scoreboardOffsetY, fx.scoreboardScale}; }, 600},
+        {"lower third", GraphicKind::lowerThird, [&](ProgramFx& fx) { fx.lowerThirds = {host}; },
+         [](const ProgramFx& fx) {
+             return fx.lowerThirds.empty() ? Placement{9, 9, 9}
+                                           : Placement{fx.lowerThirds[0].offsetX, fx.lowerThirds[0].offsetY, fx.lowerThirds[0].scale};
+         },
+         600},
+    };
+    makeConsole(1280);
+    ProgramMonitor* programMonitor = director().programMonitor();
+    StudioMonitor& monitor = *programMonitor->monitor();
+    int pickers = 0;
+    QObject::connect(programMonitor, &ProgramMonitor::assignProgramSourceRequested, [&pickers]() { ++pickers; });
+    for (const Case& check : cases) {
+        SCOPED_TRACE(check.name);
+        ProgramFx fx;
+        check.show(fx);
+        camera().setProgramFx(fx);
+        ASSERT_TRUE(waitUntil([&]() { return overlayOn(monitor, check.kind).has_value(); }, 5000));
+        const QRectF box = monitor.pictureBox();
+        const QRectF overlay = *overlayOn(monitor, check.kind);
+        const Placement before = check.placement(camera().state().programFx);
+        // Towards the picture's middle, so no offset stops at an edge.
+        const QPointF by(overlay.center().x() < box.center().x() ? 60 : -60, overlay.center().y() < box.center().y() ? 30 : -30);
+        const QPointF start = overlay.center();
+        sendMouse(monitor, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(monitor, QEvent::MouseMove, start + by / 2, Qt::NoButton, Qt::LeftButton);
+        sendMouse(monitor, QEvent::MouseMove, start + by, Qt::NoButton, Qt::LeftButton);
+        sendMouse(monitor, QEvent::MouseButtonRelease, start + by, Qt::LeftButton, Qt::NoButton);
+        pumpEvents(20);
+        const Placement dragged = check.placement(camera().state().programFx);
+        EXPECT_NEAR(dragged.x, before.x + 2 * by.x() / box.width(), 1e-6);
+        EXPECT_NEAR(dragged.y, before.y + 2 * by.y() / box.height(), 1e-6);
+        EXPECT_DOUBLE_EQ(dragged.scale, before.scale);
+        EXPECT_EQ(pickers, 0) << "a drag is no tap";
+
+        // One notch down over where the graphic went: 60 pixels off its scale.
+        ASSERT_TRUE(waitUntil([&]() { return overlayOn(monitor, check.kind)->center() != overlay.center(); }, 5000));
+        const QPointF moved = overlayOn(monitor, check.kind)->center();
+        QWheelEvent wheel(moved, monitor.mapToGlobal(moved), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&monitor, &wheel);
+        pumpEvents(20);
+        EXPECT_NEAR(check.placement(camera().state().programFx).scale, before.scale - 60 / check.wheelPixels, 1e-6);
+    }
+
+    // A tap where no graphic is still asks for the program source.
+    const std::optional<QPointF> empty = emptySpot(monitor);
+    ASSERT_TRUE(empty);
+    const ProgramFx before = camera().state().programFx;
+    sendMouse(monitor, QEvent::MouseButtonPress, *empty, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(monitor, QEvent::MouseButtonRelease, *empty, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(pickers, 1);
+    EXPECT_EQ(camera().state().programFx, before);
+}
+
+TEST_F(DirectorConsoleTest, TheMonitorsCaptionAndChipsKeepClearOfTheGraphicsAndOfEachOther)
+{
+    const QString channel = addChannel(QStringLiteral("Alpha"), true);
+    setRuntime(channel, BroadcastState::live);
+    makeConsole(1280);
+    ProgramFx fx;
+    fx.scoreboardEnabled = true;
+    fx.teamAName = "Lions of the northern valley";
+    fx.teamBName = "Tigers of the southern coast";
+    fx.tickerEnabled = true;
+    fx.tickerText = "Breaking news";
+    fx.clockMode = ProgramClockMode::clock;
+    ProgramLowerThird host;
+    host.id = "host";
+    host.title = "Host name";
+    host.shown = true;
+    fx.lowerThirds = {host};
+    camera().setProgramFx(fx);
+    ProgramMonitor& programMonitor = *director().programMonitor();
+    // The lower third, the scoreboard, the clock and the ticker.
+    ASSERT_TRUE(waitUntil([&]() { return programMonitor.graphicAreas().size() == 4; }, 5000));
+    pumpEvents(20);
+    const QRect box = programMonitor.monitor()->pictureBox().toAlignedRect();
+    const std::vector<QRect> graphics = programMonitor.graphicAreas();
+    std::vector<std::pair<const char*, QWidget*>> chrome{{"caption", programMonitor.caption()},
+                                                         {"aspect chip", programMonitor.aspectChip()},
+                                                         {"on-air chip", programMonitor.onAirChip()}};
+    for (const auto& [name, widget] : chrome) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(widget->isVisible());
+        EXPECT_TRUE(box.contains(widget->geometry()));
+        for (const QRect& graphic : graphics)
+            EXPECT_FALSE(widget->geometry().intersects(graphic));
+        for (const auto& [other, otherWidget] : chrome) {
+            if (otherWidget != widget)
+                EXPECT_FALSE(widget->geometry().intersects(otherWidget->geometry())) << other;
+        }
+    }
+}
+
+TEST(ProgramMonitorChrome, TheCaptionRisesAndTheChipsSinkPastWhatTheyMeetWhileTheBoxHasRoom)
+{
+    const QRect box(0, 0, 640, 360);
+    const QSize chips(100, 22);
+    const QRect ticker(0, 345, 640, 15);
+    const QRect lowerThird(0, 280, 300, 64);
+    const QRect scoreboard(100, 0, 500, 50);
+    const struct {
+        const char* name;
+        std::vector<QRect> taken;
+        int captionBottom;
+        int chipsTop;
+    } cases[] = {
+        {"nothing", {}, 359, 10},
+        {"a ticker", {ticker}, 344, 10},
+        {"a caption over the ticker", {ticker, lowerThird}, 279, 10},
+        {"a scoreboard away from the chips", {QRect(220, 0, 200, 50)}, 359, 10},
+        {"a wide scoreboard and a clock under it", {scoreboard, QRect(560, 56, 70, 24)}, 359, 86},
+        {"a picture over everything", {box}, 359, 10},
+        {"the chips pushed down to the caption", {QRect(500, 0, 140, 300)}, 359, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramMonitor::ChromePlaces places = ProgramMonitor::placeChrome(box, 40, chips, c.taken);
+        EXPECT_EQ(places.caption, QRect(0, c.captionBottom - 39, 640, 40));
+        EXPECT_EQ(places.chips, QRect(QPoint(530, c.chipsTop), chips));
     }
 }
 

@@ -37,16 +37,24 @@ double NewsTicker::textWidthOf(const QString& text)
     return GraphicsText::width(tickerFont(), text.trimmed());
 }
 
+std::optional<QRectF> NewsTicker::barOf(const ProgramFx& fx, QSizeF canvas)
+{
+    if (!fx.tickerEnabled || QString::fromStdString(fx.tickerText).trimmed().isEmpty())
+        return std::nullopt;
+    return QRectF(0, canvas.height() - kBarHeight, canvas.width(), kBarHeight);
+}
+
 void NewsTicker::paint(QPainter& painter, const ProgramSnapshot& snapshot, QSizeF canvas, std::int64_t timeMs)
 {
     const ProgramFx& fx = snapshot.state.programFx;
-    const QString text = QString::fromStdString(fx.tickerText).trimmed();
-    if (!fx.tickerEnabled || text.isEmpty())
+    const std::optional<QRectF> shown = barOf(fx, canvas);
+    if (!shown)
         return;
+    const QRectF bar = *shown;
+    const QString text = QString::fromStdString(fx.tickerText).trimmed();
     const QFont font = tickerFont();
     const double textWidth = GraphicsText::width(font, text);
     const double textHeight = GraphicsText::height(font);
-    const QRectF bar(0, canvas.height() - kBarHeight, canvas.width(), kBarHeight);
     const double left = textLeftAt(bar.width(), textWidth, durationFor(text), timeMs - snapshot.animation.tickerStartMs);
     const QImage sprite = SpriteCache::fetch(SpriteCache::keyOf({QStringLiteral("ticker"), text}), QSizeF(textWidth, textHeight),
                                              deviceScaleOf(painter), [&](QPainter& sprite) {

@@ -2,10 +2,12 @@
 
 #include "views/program/program_snapshot.h"
 
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 class QPainter;
 
@@ -22,6 +24,8 @@ public:
     // after its first lap started.
     static double textLeftAt(double barWidth, double textWidth, std::int64_t lapMs, std::int64_t elapsedMs);
     static double textWidthOf(const QString& text);
+    // The bar on `canvas` while the ticker shows; none while it is off or its text is blank.
+    static std::optional<QRectF> barOf(const ProgramFx& fx, QSizeF canvas);
 
     static void paint(QPainter& painter, const ProgramSnapshot& snapshot, QSizeF canvas, std::int64_t timeMs);
 };

@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <functional>
@@ -102,6 +103,17 @@ ScoreboardBar::ScoreboardBar(const ProgramFx& fx, const QHash<QString, QImage>& 
 QString ScoreboardBar::name(const QString& name, const QFont& font, double maxWidth)
 {
     return GraphicsText::elided(font, name.toUpper(), maxWidth);
+}
+
+QString ScoreboardBar::initial(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return QStringLiteral("?");
+    // One code unit may be half an emoji, or a letter without its marks.
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, trimmed);
+    const qsizetype end = clusters.toNextBoundary();
+    return trimmed.left(end > 0 ? end : trimmed.size()).toUpper();
 }
 
 QImage ScoreboardBar::overlayLogo(const std::string& path) const
@@ -356,8 +368,7 @@ QSizeF ScoreboardBar::_esports(QPainter* painter, QPointF topLeft) const
             painter->setPen(Qt::NoPen);
             painter->setBrush(colour);
             painter->drawEllipse(QRectF(middle - 15, y, 30, 30));
-            const QString trimmed = QString::fromStdString(teamName).trimmed();
-            const QString initial = trimmed.isEmpty() ? QStringLiteral("?") : trimmed.left(1).toUpper();
+            const QString initial = ScoreboardBar::initial(QString::fromStdString(teamName));
             GraphicsText::draw(*painter,
                                QPointF(middle - GraphicsText::width(initialFont, initial) / 2,
                                        y + 15 - GraphicsText::height(initialFont) / 2),

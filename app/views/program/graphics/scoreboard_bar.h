@@ -24,6 +24,8 @@ public:
 
     // The name in capitals, cut with an ellipsis past `maxWidth`.
     static QString name(const QString& name, const QFont& font, double maxWidth = 130);
+    // The first whole character (grapheme cluster) of the trimmed name in capitals; "?" when blank.
+    static QString initial(const QString& name);
     // The decoded logo of `path`, null when the path is blank or nothing could be read.
     QImage overlayLogo(const std::string& path) const;
     // Draws `picture` covering a square of `size` (cropped, centred) with rounded corners.

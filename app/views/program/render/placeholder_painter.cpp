@@ -36,7 +36,8 @@ void paintPlaceholder(QPainter& painter, const QRectF& area, const PlaceholderLo
 {
     paintDarkBox(painter, area, 0.06);
     const CaptionColumn column{kPlaceholderMargin, kPlaceholderIcon, kPlaceholderTitleGap, look.showText, look.title,
-                               look.subtitle, Qt::white, QColor(255, 255, 255, int(std::lround(0.68 * 255)))};
+                               look.subtitle, Qt::white, QColor(255, 255, 255, int(std::lround(0.68 * 255))),
+                               look.maxScale};
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     paintCaptionColumn(painter, area, column, [&](QPainter& head, const QRectF& icon) {

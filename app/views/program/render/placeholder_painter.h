@@ -17,10 +17,12 @@ struct PlaceholderLook {
     QString subtitle;
     QColor color;
     bool showText = true;
+    // How far the column may grow past its natural size to fill the box.
+    double maxScale = 1;
     bool operator==(const PlaceholderLook&) const = default;
 };
 
-// A dark box with a faint border and the look's column centred in it, scaled down to fit.
+// A dark box with a faint border and the look's column centred in it, scaled to fit.
 void paintPlaceholder(QPainter& painter, const QRectF& area, const PlaceholderLook& look);
 
 // A dark box, optionally bordered, with one small icon centred in it.

@@ -20,6 +20,8 @@ constexpr double kInsetFrameWidth = 1.5;
 constexpr double kInsetFrameOpacity = 0.85;
 constexpr double kHintBorderOpacity = 0.08;
 constexpr double kEmptyIconOpacity = 0.4;
+// The empty program's hint never goes on air; grown, it stays legible on a small monitor.
+constexpr double kEmptyHintScale = 2;
 
 class ViewPainter {
 public:
@@ -95,7 +97,7 @@ private:
                          {GlyphIcon::Kind::videocamOff, programText(_view.thai, "No program output", "ยังไม่มีภาพออกอากาศ"),
                           programText(_view.thai, "Tap here or hold a camera tile to put it on air",
                                "แตะตรงนี้ หรือกดค้างที่การ์ดกล้องเพื่อออกอากาศ"),
-                          icon, true});
+                          icon, true, kEmptyHintScale});
     }
 
     void _paintCell(int slot, const QRectF& area, bool isInset)

@@ -69,7 +69,7 @@ void paintCaptionColumn(QPainter& painter, const QRectF& area, const CaptionColu
     const QRectF room = area.adjusted(column.margin, column.margin, -column.margin, -column.margin);
     if (room.width() <= 0 || room.height() <= 0)
         return;
-    const double scale = std::min({1.0, room.width() / width, room.height() / height});
+    const double scale = std::min({column.maxScale, room.width() / width, room.height() / height});
     painter.save();
     painter.translate(room.center());
     painter.scale(scale, scale);

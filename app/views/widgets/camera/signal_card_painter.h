@@ -39,6 +39,8 @@ struct CaptionColumn {
     QString body;
     QColor titleColour;
     QColor bodyColour;
+    // How far the column may grow past its natural size to fill the area.
+    double maxScale = 1;
 };
 void paintCaptionColumn(QPainter& painter, const QRectF& area, const CaptionColumn& column,
                         const std::function<void(QPainter&, const QRectF& head)>& paintHead);

@@ -235,5 +235,27 @@ TEST(ProgramSurface, PicturesCoverTheirAreaCroppedAndCentred)
     EXPECT_EQ(frame.pixel(1012, 400), kBlue);
 }
 
+// The empty program's hint as a small monitor shows it: its column spans most of the picture
+// rather than a third of it, so its words are several pixels tall; on air nothing is written.
+TEST(ProgramSurface, TheEmptyProgramsHintFillsASmallMonitor)
+{
+    ProgramScene scene;
+    scene.snapshot.state.programNodeId.reset();
+    scene.snapshot.state.programCameraId.reset();
+    const auto inkOf = [&](bool broadcastActive) {
+        scene.snapshot.broadcastActive = broadcastActive;
+        const QImage frame = scene.frame(1000, QSize(328, 184));
+        QRect ink;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                if (qGray(frame.pixel(x, y)) > 120)
+                    ink |= QRect(x, y, 1, 1);
+        return ink;
+    };
+    const QRect hint = inkOf(false);
+    EXPECT_GT(hint.width(), 328 / 2) << hint.width();
+    EXPECT_TRUE(inkOf(true).isEmpty());
+}
+
 }  // namespace
 }  // namespace vlm::app::test

@@ -6,11 +6,15 @@
 #include "program_info_chip.h"
 #include "viewmodels/camera/local_camera_view_model.h"
 #include "views/screens/live/aspect_label.h"
+#include "views/program/graphics/news_ticker.h"
+#include "views/program/graphics/program_clock_overlay.h"
 #include "views/program/monitor/studio_monitor.h"
+#include "views/program/program_renderer.h"
 #include "views/program/program_snapshot_source.h"
 #include "views/widgets/elided_label.h"
 #include "views/widgets/named_widgets.h"
 
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -21,6 +25,7 @@ namespace {
 
 constexpr int kCaptionHeight = 40;
 constexpr int kChipInset = 10;
+constexpr int kChipGap = 6;
 // The snapshots are drawn at the size of the widest output the program goes out at.
 constexpr QSize kOutputSize(1280, 1280);
 
@@ -40,6 +45,16 @@ protected:
     }
 };
 
+// The first of `taken` that `area` meets.
+const QRect* firstMet(const QRect& area, const std::vector<QRect>& taken)
+{
+    for (const QRect& other : taken) {
+        if (area.intersects(other))
+            return &other;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 ProgramMonitor::ProgramMonitor(LocalCameraViewModel& camera, const AudioViewModel& audio, QWidget* parent) : QWidget(parent)
@@ -53,7 +68,10 @@ ProgramMonitor::ProgramMonitor(LocalCameraViewModel& camera, const AudioViewMode
     _snapshots->setOutputSize(kOutputSize);
     _snapshots->setShowsStatusPill(true);
     _monitor->setSnapshot(_snapshots->current());
-    connect(_snapshots, &ProgramSnapshotSource::changed, this, [this]() { _monitor->setSnapshot(_snapshots->current()); });
+    connect(_snapshots, &ProgramSnapshotSource::changed, this, &ProgramMonitor::_followSnapshot);
+    // Drags, pinches and the wheel on the graphics hand the moved look to the view model, which
+    // publishes it to this monitor and to the broadcast alike.
+    _monitor->setProgramFxAccess(programFxAccessOf(camera));
     connect(_monitor, &StudioMonitor::assignProgramSourceRequested, this, &ProgramMonitor::assignProgramSourceRequested);
     connect(_monitor, &StudioMonitor::assignLayoutSlotRequested, this, &ProgramMonitor::assignLayoutSlotRequested);
 
@@ -115,6 +133,58 @@ void ProgramMonitor::setStates(const LocalCameraVmState& camera, const Broadcast
     _place();
 }
 
+ProgramMonitor::ChromePlaces ProgramMonitor::placeChrome(const QRect& box, int captionHeight, QSize chips,
+                                                        const std::vector<QRect>& taken)
+{
+    QRect caption(box.left(), box.bottom() + 1 - captionHeight, box.width(), captionHeight);
+    // Each step ends above the area met, so the caption only ever rises.
+    for (const QRect* met = firstMet(caption, taken); met && caption.top() >= box.top(); met = firstMet(caption, taken))
+        caption.moveBottom(met->top() - 1);
+    if (caption.top() < box.top())
+        caption.moveBottom(box.bottom());
+    std::vector<QRect> takenWithCaption = taken;
+    takenWithCaption.push_back(caption);
+    const QRect topRight(QPoint(box.right() + 1 - kChipInset - chips.width(), box.top() + kChipInset), chips);
+    QRect row = topRight;
+    // Each step ends below the area met, so the row only ever sinks.
+    for (const QRect* met = firstMet(row, takenWithCaption); met && row.bottom() <= box.bottom();
+         met = firstMet(row, takenWithCaption))
+        row.moveTop(met->bottom() + 1 + kChipGap);
+    return {caption, row.bottom() <= box.bottom() ? row : topRight};
+}
+
+std::vector<QRect> ProgramMonitor::graphicAreas() const
+{
+    const std::shared_ptr<const ProgramSnapshot> snapshot = _snapshots->current();
+    const QRectF box = _monitor->pictureBox();
+    std::vector<QRect> areas;
+    if (!snapshot || !snapshot->isMain || box.isEmpty())
+        return areas;
+    const ProgramFx& fx = snapshot->state.programFx;
+    const QSizeF canvas = ProgramRenderer::canvasFor(fx.aspect);
+    const double scale = box.width() / canvas.width();
+    const auto onMonitor = [&](const QRectF& area) {
+        return QRectF(box.topLeft() + area.topLeft() * scale, area.size() * scale).toAlignedRect();
+    };
+    for (const ProgramLayoutPass::OverlayBox& overlay : ProgramRenderer::layout(*snapshot, canvas).overlays)
+        areas.push_back(onMonitor(overlay.box));
+    const ProgramClockOverlay::Face clock = ProgramClockOverlay::faceAt(fx, QDateTime::currentMSecsSinceEpoch());
+    if (!clock.text.isEmpty())
+        areas.push_back(onMonitor(ProgramClockOverlay::pillBox(clock, canvas)));
+    if (const std::optional<QRectF> ticker = NewsTicker::barOf(fx, canvas))
+        areas.push_back(onMonitor(*ticker));
+    return areas;
+}
+
+void ProgramMonitor::_followSnapshot()
+{
+    const std::shared_ptr<const ProgramSnapshot> snapshot = _snapshots->current();
+    _monitor->setSnapshot(snapshot);
+    // Frames come many times a second; the graphics move only with the look.
+    if (snapshot && snapshot->state.programFx != _placedFx)
+        _place();
+}
+
 QString ProgramMonitor::captionText() const
 {
     return _captionText->fullText();
@@ -130,14 +200,24 @@ void ProgramMonitor::_place()
 {
     _monitor->setGeometry(rect());
     const QRect box = _monitor->pictureBox().toAlignedRect();
-    _caption->setGeometry(box.left(), box.bottom() + 1 - kCaptionHeight, box.width(), kCaptionHeight);
-    int right = box.right() + 1 - kChipInset;
+    QSize row(0, 0);
     for (ProgramInfoChip* chip : {_onAirChip, _aspectChip}) {
         if (chip->isHidden())
             continue;
         const QSize size = chip->sizeHint();
-        chip->setGeometry(right - size.width(), box.top() + kChipInset, size.width(), size.height());
-        right -= size.width() + 6;
+        row = QSize(row.width() + (row.width() > 0 ? kChipGap : 0) + size.width(), std::max(row.height(), size.height()));
+    }
+    if (const std::shared_ptr<const ProgramSnapshot> snapshot = _snapshots->current())
+        _placedFx = snapshot->state.programFx;
+    const ChromePlaces places = placeChrome(box, kCaptionHeight, row, graphicAreas());
+    _caption->setGeometry(places.caption);
+    int right = places.chips.right() + 1;
+    for (ProgramInfoChip* chip : {_onAirChip, _aspectChip}) {
+        if (chip->isHidden())
+            continue;
+        const QSize size = chip->sizeHint();
+        chip->setGeometry(right - size.width(), places.chips.top(), size.width(), size.height());
+        right -= size.width() + kChipGap;
     }
     _caption->raise();
     _aspectChip->raise();

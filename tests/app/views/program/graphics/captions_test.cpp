@@ -219,6 +219,31 @@ TEST(Scoreboard, EsportsInitialCircleShowsAQuestionMarkForABlankName)
     EXPECT_EQ(circleOf("   "), circleOf("?"));
     EXPECT_NE(circleOf("   "), circleOf("zeta"));
     EXPECT_EQ(circleOf("zeta"), circleOf("Zulu"));
+    // Two emoji that share their first code unit: half of either draws the same broken glyph.
+    EXPECT_NE(circleOf("\U0001F600 Lions"), circleOf("\U0001F389 Tigers"));
+    EXPECT_EQ(circleOf("\U0001F600 Lions"), circleOf("\U0001F600"));
+}
+
+TEST(Scoreboard, EsportsInitialIsTheFirstWholeCharacter)
+{
+    const struct {
+        const char* name;
+        const char* initial;
+    } cases[] = {
+        {"  zeta ", "Z"},
+        {"", "?"},
+        {" \t ", "?"},
+        {"\U0001F600 Lions", "\U0001F600"},
+        // A skin tone, a joined family and a flag are one character each.
+        {"\U0001F44D\U0001F3FD Team", "\U0001F44D\U0001F3FD"},
+        {"\U0001F468\u200D\U0001F469\u200D\U0001F467 Home", "\U0001F468\u200D\U0001F469\u200D\U0001F467"},
+        {"\U0001F1F9\U0001F1ED Thai", "\U0001F1F9\U0001F1ED"},
+        // A letter keeps its combining accent.
+        {"e\u0301quipe", "E\u0301"},
+        {"\u0E01\u0E35\u0E2C\u0E32", "\u0E01\u0E35"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ScoreboardBar::initial(QString::fromUtf8(c.name)), QString::fromUtf8(c.initial)) << c.name;
 }
 
 }  // namespace
