@@ -105,8 +105,12 @@ Json LocalCameraNode::_toJson(bool isSaved) const
         json["address"] = address;
     json["controlPort"] = controlPort;
     json["cameras"] = Json::array();
-    for (const auto& camera : cameras)
+    for (const auto& camera : cameras) {
+        // A Main reads no more than this of a node's list.
+        if (!isSaved && json["cameras"].size() == kMaxNodeCameras)
+            break;
         json["cameras"].push_back(camera.toJson());
+    }
     json["activeCameraId"] = nullable(activeCameraId);
     json["isPaired"] = isPaired;
     json["pairedControllerId"] = nullable(pairedControllerId);

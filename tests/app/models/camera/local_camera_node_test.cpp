@@ -209,6 +209,18 @@ TEST(LocalCameraNodeTest, ANetworkNodeCarriesBoundedCamerasAndTexts)
     }
 }
 
+TEST(LocalCameraNodeTest, ANodeAnnouncesNoMoreCamerasThanAMainReadsAndSavesThemAll)
+{
+    LocalCameraNode node = pairedNode();
+    node.cameras.clear();
+    for (int index = 0; index < 20; ++index)
+        node.cameras.push_back({"c" + std::to_string(index), "Cam", "", "720p", 25, LocalCameraSourceKind::deviceCamera, ""});
+    const Json announced = node.toNetworkJson();
+    ASSERT_EQ(announced["cameras"].size(), kMaxNodeCameras);
+    EXPECT_EQ(announced["cameras"].back()["id"], "c15");
+    EXPECT_EQ(node.toJson()["cameras"].size(), 20u);
+}
+
 TEST(LocalCameraNodeTest, ANetworkNodesNamesLoseControlAndDirectionCharacters)
 {
     const Json json = {{"id", "n"},
