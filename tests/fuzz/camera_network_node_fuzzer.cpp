@@ -1,3 +1,4 @@
+#include "models/camera/camera_text.h"
 #include "models/camera/local_camera_node.h"
 
 #include <cstdint>
@@ -5,8 +6,8 @@
 #include <string_view>
 
 // A node description from any datagram: the reader never crashes, never keeps a pair
-// token, always takes the receiver's address and time, and a node it read announces and
-// reads back as itself.
+// token, always takes the receiver's address and time, keeps at most the cameras a node may
+// list with names that are clean already, and a node it read announces and reads back as itself.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using Json = nlohmann::ordered_json;
@@ -21,6 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     if (node->pairToken || node->address != kSource || node->lastSeenMs != 42)
         std::abort();
+    if (node->cameras.size() > vlm::app::kMaxNodeCameras || vlm::app::boundedName(node->name) != node->name)
+        std::abort();
+    for (const auto& camera : node->cameras) {
+        if (vlm::app::boundedName(camera.name) != camera.name)
+            std::abort();
+    }
     const Json announced = node->toNetworkJson();
     (void)announced.dump();
     const auto again = LocalCameraNode::fromNetworkJson(announced, kSource, 42);

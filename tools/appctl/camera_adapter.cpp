@@ -45,6 +45,15 @@ Json stateJson(const LocalCameraVmState& state)
     Json cells = Json::array();
     for (const auto& cell : state.programLayoutSlots)
         cells.push_back(cell ? cell->toJson() : Json(nullptr));
+    // The texts alone, as they always were; how often each came and when, beside them.
+    Json logs = Json::array();
+    Json logCounts = Json::array();
+    Json logTimes = Json::array();
+    for (const auto& line : state.logs) {
+        logs.push_back(line.text);
+        logCounts.push_back(line.count);
+        logTimes.push_back(line.atWallMs);
+    }
     Json request = nullptr;
     if (state.incomingPairRequest)
         request = {{"controllerId", state.incomingPairRequest->controllerId},
@@ -71,7 +80,9 @@ Json stateJson(const LocalCameraVmState& state)
         {"programCameraId", optionalText(state.programCameraId)},
         {"isTransportRunning", state.isTransportRunning},
         {"lastError", optionalText(state.lastError)},
-        {"logs", state.logs},
+        {"logs", logs},
+        {"logCounts", logCounts},
+        {"logTimes", logTimes},
         {"pendingPairingNodeIds", state.pendingPairingNodeIds},
         {"quickPresets", slotList},
         {"activePresetId", optionalText(state.activePresetId)},

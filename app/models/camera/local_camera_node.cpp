@@ -44,7 +44,8 @@ Json rehostedCamera(const Json& camera, const std::string& address)
     if (streamUrl.empty())
         return camera;
     Json copy = camera;
-    auto uri = Uri::parse(streamUrl);
+    const bool isTooLong = cutToCharacters(streamUrl, kMaxStreamUrlCharacters).size() != streamUrl.size();
+    auto uri = isTooLong ? std::nullopt : Uri::parse(streamUrl);
     if (!uri || !isNetworkStreamScheme(uri->scheme)) {
         copy["streamUrl"] = "";
         return copy;
@@ -104,8 +105,12 @@ Json LocalCameraNode::_toJson(bool isSaved) const
         json["address"] = address;
     json["controlPort"] = controlPort;
     json["cameras"] = Json::array();
-    for (const auto& camera : cameras)
+    for (const auto& camera : cameras) {
+        // A Main reads no more than this of a node's list.
+        if (!isSaved && json["cameras"].size() == kMaxNodeCameras)
+            break;
         json["cameras"].push_back(camera.toJson());
+    }
     json["activeCameraId"] = nullable(activeCameraId);
     json["isPaired"] = isPaired;
     json["pairedControllerId"] = nullable(pairedControllerId);
@@ -134,6 +139,8 @@ std::optional<LocalCameraNode> LocalCameraNode::fromJson(const Json& json, std::
         if (!cameras->is_array())
             return std::nullopt;
         for (const auto& element : *cameras) {
+            if (node.cameras.size() == kMaxNodeCameras)
+                break;
             auto camera = LocalCameraSource::fromJson(element);
             if (!camera)
                 return std::nullopt;
@@ -165,12 +172,22 @@ std::optional<LocalCameraNode> LocalCameraNode::fromNetworkJson(
     if (!json.is_object())
         return std::nullopt;
     const std::string address = trimmed(sourceAddress);
-    Json copy = json;
+    Json copy = Json::object();
+    for (const auto& [key, value] : json.items()) {
+        if (key != "cameras")
+            copy[key] = value;
+    }
     const auto cameras = json.find("cameras");
+    if (cameras != json.end() && !cameras->is_array())
+        copy["cameras"] = *cameras;
     if (cameras != json.end() && cameras->is_array()) {
+        // The cameras past the limit are never read, so a long list costs no more than a short one.
         Json rehosted = Json::array();
-        for (const auto& camera : *cameras)
+        for (const auto& camera : *cameras) {
+            if (rehosted.size() == kMaxNodeCameras)
+                break;
             rehosted.push_back(rehostedCamera(camera, address));
+        }
         copy["cameras"] = std::move(rehosted);
     }
     copy["address"] = std::string(sourceAddress);

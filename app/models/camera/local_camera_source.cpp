@@ -31,10 +31,10 @@ std::optional<LocalCameraSource> LocalCameraSource::fromJson(const nlohmann::ord
     source.id = reader.text("id", defaults.id);
     source.name = boundedName(reader.text("name", defaults.name));
     source.streamUrl = reader.text("streamUrl", defaults.streamUrl);
-    source.resolution = reader.text("resolution", defaults.resolution);
+    source.resolution = cutToCharacters(reader.text("resolution", defaults.resolution), kMaxShortTextCharacters);
     source.fps = reader.integer("fps", defaults.fps);
     source.kind = reader.choice("kind", defaults.kind);
-    source.deviceId = reader.text("deviceId", defaults.deviceId);
+    source.deviceId = cutToCharacters(reader.text("deviceId", defaults.deviceId), kMaxDeviceIdCharacters);
     if (reader.hasFailed() || !isBoundedId(source.id))
         return std::nullopt;
     return source;

@@ -90,7 +90,11 @@ void LocalCameraViewModel::_handleNodeSeen(LocalCameraNode node)
         heard.isPaired = known->isPaired || claimsThisMain;
         heard.pairedControllerId = current.localNodeId;
         heard.pairedControllerName = current.localNodeName;
-        _upsertRemoteNode(heard);
+        LocalCameraNode unaged = heard;
+        unaged.lastSeenMs = known->lastSeenMs;
+        const bool isOnlyHeardAgain = unaged == *known && heard.lastSeenMs - known->lastSeenMs < kHeardRefreshMs;
+        if (!isOnlyHeardAgain)
+            _upsertRemoteNode(heard);
         if (heard.isPaired && _untoldSwitchOffs.count(heard.id))
             _tellSwitchedOff(heard.id);
         return;
@@ -99,7 +103,41 @@ void LocalCameraViewModel::_handleNodeSeen(LocalCameraNode node)
     node.pairToken = std::nullopt;
     node.pairedControllerId = std::nullopt;
     node.pairedControllerName = std::nullopt;
-    _upsertRemoteNode(node);
+    _admitUnpairedHello(node);
+}
+
+void LocalCameraViewModel::_admitUnpairedHello(const LocalCameraNode& node)
+{
+    const auto held = std::find_if(_heldHellos.begin(), _heldHellos.end(),
+                                   [&node](const LocalCameraNode& entry) { return entry.id == node.id; });
+    if (held != _heldHellos.end()) {
+        *held = node;
+        return;
+    }
+    if (_heldHellos.empty() && _helloPacer.takeTurn(_now())) {
+        _upsertRemoteNode(node);
+        return;
+    }
+    // More ids than the list keeps would only push each other out: the newest stay.
+    if (_heldHellos.size() == kUnpairedNodeLimit)
+        _heldHellos.erase(_heldHellos.begin());
+    _heldHellos.push_back(node);
+    if (!_heldHelloTimer.isActive())
+        _heldHelloTimer.start();
+}
+
+void LocalCameraViewModel::_applyHeldHellos()
+{
+    std::vector<LocalCameraNode> heard = std::exchange(_heldHellos, {});
+    if (_disposed || heard.empty() || state().role != LocalCameraRole::main)
+        return;
+    // A node paired since its hello was held keeps what its pairing gave it.
+    std::erase_if(heard, [this](const LocalCameraNode& node) {
+        const LocalCameraNode* known = state().remoteNodes.find(node.id);
+        return known && hasToken(*known);
+    });
+    if (!heard.empty())
+        _upsertRemoteNodes(heard);
 }
 
 void LocalCameraViewModel::_handleControllerSeen(const LocalCameraControllerSeen& seen)
@@ -143,12 +181,23 @@ bool holdTheSame(const std::vector<LocalCameraQuickPreset>& a, const std::vector
 
 void LocalCameraViewModel::_upsertRemoteNode(const LocalCameraNode& node)
 {
+    _upsertRemoteNodes({node});
+}
+
+void LocalCameraViewModel::_upsertRemoteNodes(const std::vector<LocalCameraNode>& heard)
+{
     const LocalCameraVmState& current = state();
     RemoteNodeMap nodes = current.remoteNodes;
-    const LocalCameraNode* known = current.remoteNodes.find(node.id);
-    bool changesSaved = !known || savedForm(*known) != savedForm(node);
-    nodes.upsert(node);
-    if (!known) {
+    // Only the nodes this Main holds a token for are saved.
+    bool changesSaved = false;
+    for (const LocalCameraNode& node : heard) {
+        const LocalCameraNode* known = nodes.find(node.id);
+        const bool isSaved = hasToken(node) || (known && hasToken(*known));
+        changesSaved = changesSaved || (isSaved && (!known || savedForm(*known) != savedForm(node)));
+        const bool isNew = known == nullptr;
+        nodes.upsert(node);
+        if (!isNew)
+            continue;
         // Unpaired nodes beyond the limit: the one heard longest ago goes first.
         const auto unpairedCount = [&nodes]() {
             return static_cast<std::size_t>(
@@ -166,8 +215,8 @@ void LocalCameraViewModel::_upsertRemoteNode(const LocalCameraNode& node)
         }
     }
     std::optional<std::string> selection = current.selectedNodeId;
-    if (!(selection && nodes.contains(*selection)) && !_isLocalMainNodeId(selection))
-        selection = node.id;
+    if (!(selection && nodes.contains(*selection)) && !_isLocalMainNodeId(selection) && !heard.empty())
+        selection = heard.back().id;
     const bool keepsProgram = !current.programNodeId || _isLocalMainNodeId(current.programNodeId)
         || nodes.contains(*current.programNodeId);
     const auto quickPresets = _sanitized(current, _now(), nodes);

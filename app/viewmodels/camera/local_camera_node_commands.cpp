@@ -145,7 +145,7 @@ void LocalCameraViewModel::_handleNodeStatus(const LocalCameraNodeStatusReceived
     }
     // Anyone can send a report with a wrong token: it changes nothing, and the pairing stays
     // as it is until this Main's user pairs the node again.
-    _log("Ignored node status with an unknown pair token.");
+    _log("Ignored node status with an unknown pair token.", status.node.address);
 }
 
 QCoro::Task<> LocalCameraViewModel::_tellSwitchedOff(std::string nodeId)

@@ -2,6 +2,8 @@
 
 #include "models/camera/camera_text.h"
 
+#include <algorithm>
+
 namespace vlm::app {
 
 namespace {
@@ -89,7 +91,8 @@ RemoteNodeMap LocalCameraStore::loadRemoteNodes(std::int64_t loadedAtMs)
                 isWhole = false;
                 continue;
             }
-            if (node->id.empty())
+            // An unpaired node saved by an earlier version comes back with its next hello, if ever.
+            if (node->id.empty() || !node->hasPairToken())
                 continue;
             node->isPaired = false;
             node->previewEnabled = false;
@@ -227,11 +230,16 @@ std::vector<LocalCameraStore::Entry> LocalCameraStore::entries(const LocalCamera
         entries.push_back({kPairedControllerToken, std::nullopt});
     }
 
-    if (state.remoteNodes.empty()) {
+    // A node this Main holds no token for is found again by its next hello: saving it would let
+    // any neighbour fill the preferences file.
+    const auto isSaved = [](const LocalCameraNode& node) { return node.hasPairToken(); };
+    if (std::none_of(state.remoteNodes.begin(), state.remoteNodes.end(), isSaved)) {
         entries.push_back({kRemoteNodes, std::nullopt});
     } else {
         Json nodes = Json::array();
         for (LocalCameraNode node : state.remoteNodes) {
+            if (!isSaved(node))
+                continue;
             node.isPaired = false;
             node.previewEnabled = false;
             node.liveEnabled = false;
@@ -240,7 +248,8 @@ std::vector<LocalCameraStore::Entry> LocalCameraStore::entries(const LocalCamera
         }
         entries.push_back({kRemoteNodes, dumped(nodes)});
     }
-    const bool isSelectionKnown = state.selectedNodeId && state.remoteNodes.contains(*state.selectedNodeId);
+    const LocalCameraNode* selected = state.selectedNodeId ? state.remoteNodes.find(*state.selectedNodeId) : nullptr;
+    const bool isSelectionKnown = selected && isSaved(*selected);
     entries.push_back({kRemoteNodesSelected, isSelectionKnown
                                                  ? std::optional<std::variant<QString, bool>>(text(*state.selectedNodeId))
                                                  : std::nullopt});

@@ -90,6 +90,10 @@ LocalCameraViewModel::LocalCameraViewModel(LocalCameraTransport& transport, std:
         }
     });
 
+    _heldHelloTimer.setSingleShot(true);
+    _heldHelloTimer.setInterval(int(HelloPacer::kSpacingMs));
+    connect(&_heldHelloTimer, &QTimer::timeout, this, [this]() { _applyHeldHellos(); });
+
     _sceneAutoSaveTimer.setSingleShot(true);
     // A coarse timer may fire 5 % early.
     _sceneAutoSaveTimer.setTimerType(Qt::PreciseTimer);
@@ -282,12 +286,14 @@ void LocalCameraViewModel::_flushPersist(std::optional<LocalCameraVmState> saved
     _store.write(LocalCameraStore::entries(saved ? *saved : state(), _environment.wallMs()));
 }
 
-void LocalCameraViewModel::_log(const std::string& text)
+void LocalCameraViewModel::_log(const std::string& text, const std::string& source)
 {
-    std::vector<std::string> logs = state().logs;
-    logs.push_back(text);
-    if (logs.size() > kLogLimit)
-        logs.erase(logs.begin(), logs.end() - static_cast<std::ptrdiff_t>(kLogLimit));
+    std::vector<CameraLogLine> logs = state().logs;
+    CameraLogLine line(text);
+    line.source = source;
+    line.atWallMs = _environment.wallMs();
+    line.firstAtMs = _now();
+    appendCameraLogLine(logs, std::move(line), kLogLimit);
     _publish(state().copyWith({.logs = std::move(logs)}));
 }
 
@@ -320,6 +326,8 @@ void LocalCameraViewModel::dispose()
         _saveTimer.flush();
     _disposed = true;
     _pruneTimer.stop();
+    _heldHelloTimer.stop();
+    _heldHellos.clear();
     _restartTimer.stop();
     _countdownTimer.stop();
     _transportEvents.cancel();

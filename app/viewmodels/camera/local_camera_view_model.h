@@ -7,6 +7,7 @@
 #include "util/state_notifier.h"
 #include "models/camera/local_camera_pairing_ticket.h"
 #include "viewmodels/camera/commanded_switches.h"
+#include "viewmodels/camera/hello_pacer.h"
 #include "viewmodels/camera/keyed_timers.h"
 #include "viewmodels/camera/local_camera_fields.h"
 #include "viewmodels/camera/local_camera_publisher_reconciler.h"
@@ -72,8 +73,11 @@ public:
     static constexpr std::int64_t kLostAgeMs = 30000;
     static constexpr std::int64_t kNoPeerHintDelayMs = 12000;
     static constexpr std::int64_t kBackOffCapMs = 30000;
-    // Random hellos must not grow the node list (and its saves) without end.
+    // Random hellos must not grow the node list without end.
     static constexpr std::size_t kUnpairedNodeLimit = 64;
+    // A paired node's hello that tells only that it is still there changes the state at most
+    // this often: ages are counted in seconds.
+    static constexpr std::int64_t kHeardRefreshMs = 1000;
 
     // Starts loading the saved state at once, without waiting; the transport stays down
     // until a role is chosen.
@@ -210,7 +214,8 @@ private:
     void _afterLoad(std::function<void()> action);
     void _persist();
     void _flushPersist(std::optional<LocalCameraVmState> state = std::nullopt);
-    void _log(const std::string& text);
+    // A line of the camera log; repeats of one text from one source within a minute fold.
+    void _log(const std::string& text, const std::string& source = {});
     void _publish(LocalCameraVmState next);
     LocalCameraSource _newDefaultDeviceCamera() const;
 
@@ -229,6 +234,11 @@ private:
     void _handleNodeSeen(LocalCameraNode node);
     void _handleControllerSeen(const LocalCameraControllerSeen& seen);
     void _upsertRemoteNode(const LocalCameraNode& node);
+    // Puts the nodes in with one change of the state, in their order.
+    void _upsertRemoteNodes(const std::vector<LocalCameraNode>& heard);
+    // An unpaired node's hello: applied now while the pacer gives turns, else held back.
+    void _admitUnpairedHello(const LocalCameraNode& node);
+    void _applyHeldHellos();
     void _pruneStaleNodes();
     void _reconcileConnectivityHint();
     void _clearPairingState(const std::optional<std::string>& nodeId = std::nullopt);
@@ -299,6 +309,10 @@ private:
     std::vector<std::function<void()>> _afterLoadQueue;
     std::optional<std::int64_t> _lastControllerSeenMs;
     std::optional<std::int64_t> _noPeerSinceMs;
+    HelloPacer _helloPacer;
+    // The latest held-back hello of each unpaired node, in the order first heard.
+    std::vector<LocalCameraNode> _heldHellos;
+    QTimer _heldHelloTimer;
 
     // Pairing and control working state.
     KeyedTimers _pairingTimeouts{this, _environment.pairingTimers};

@@ -9,6 +9,7 @@
 #include "models/camera/local_camera_source.h"
 #include "models/camera/program_fx.h"
 #include "models/camera/program_layout_slot.h"
+#include "viewmodels/camera/camera_log_line.h"
 #include "viewmodels/camera/remote_node_map.h"
 
 #include <cstdint>
@@ -51,7 +52,7 @@ struct LocalCameraVmStateChanges {
     std::optional<std::optional<std::string>> programCameraId{};
     std::optional<bool> isTransportRunning{};
     std::optional<std::optional<std::string>> lastError{};
-    std::optional<std::vector<std::string>> logs{};
+    std::optional<std::vector<CameraLogLine>> logs{};
     std::optional<std::set<std::string>> pendingPairingNodeIds{};
     std::optional<std::vector<LocalCameraQuickPreset>> quickPresets{};
     std::optional<std::optional<std::string>> activePresetId{};
@@ -95,7 +96,7 @@ struct LocalCameraVmState {
     std::optional<std::string> programCameraId;
     bool isTransportRunning = false;
     std::optional<std::string> lastError;
-    std::vector<std::string> logs;
+    std::vector<CameraLogLine> logs;
     std::set<std::string> pendingPairingNodeIds;
     std::vector<LocalCameraQuickPreset> quickPresets{{0, {}, {}}, {1, {}, {}}};
     std::optional<std::string> activePresetId;

@@ -62,5 +62,28 @@ TEST(CameraSourceSubtitleTest, ShownAddressHidesOnlyTheCredentials)
     EXPECT_EQ(shownStreamUrl("http://host/s.mjpg?x=1"), "http://host/s.mjpg?x=1");
 }
 
+TEST(CameraSourceSubtitleTest, ShownAddressHidesSecretQueryParameters)
+{
+    const struct {
+        const char* stored;
+        const char* shown;
+    } cases[] = {
+        {"srt://10.0.0.5:9000?passphrase=letmein12345", "srt://10.0.0.5:9000?passphrase=***"},
+        {"srt://10.0.0.5:9000?streamid=cam&PassPhrase=abc&latency=200",
+         "srt://10.0.0.5:9000?streamid=cam&PassPhrase=***&latency=200"},
+        {"rtsp://cam/live?user=admin&password=hunter2", "rtsp://cam/live?user=admin&password=***"},
+        {"http://cam/s.mjpg?pass=1;token=2#view", "http://cam/s.mjpg?pass=***;token=***#view"},
+        {"rtmp://host/app?KEY=abc&secret=def", "rtmp://host/app?KEY=***&secret=***"},
+        {"rtsp://admin:pw@cam/live?token=x", "rtsp://***@cam/live?token=***"},
+        // Other parameters, and names that only contain a secret's name, stay.
+        {"http://cam/s.mjpg?passthrough=1&monkey=2&x=key=3", "http://cam/s.mjpg?passthrough=1&monkey=2&x=key=3"},
+        {"http://cam/s.mjpg?key=", "http://cam/s.mjpg?key="},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.stored);
+        EXPECT_EQ(shownStreamUrl(testCase.stored), QString::fromUtf8(testCase.shown));
+    }
+}
+
 }  // namespace
 }  // namespace vlm::app

@@ -20,6 +20,8 @@
 #include "views/screens/camera/panels/remote_node_panel.h"
 #include "views/widgets/confirm_dialog.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -132,6 +134,19 @@ TEST_F(LocalCamerasScreenTest, HintFollowsTheRole)
     EXPECT_EQ(shown.hint()->text()->text(), "Not paired yet. Check both devices are on the same Wi-Fi.");
 }
 
+// Log lines logged at 18:05:09 local time.
+std::vector<CameraLogLine> loggedAtFiveNine(const std::vector<std::string>& texts)
+{
+    const std::int64_t atWallMs = QDateTime(QDate(2026, 12, 16), QTime(18, 5, 9)).toMSecsSinceEpoch();
+    std::vector<CameraLogLine> lines;
+    for (const std::string& text : texts) {
+        CameraLogLine line(text);
+        line.atWallMs = atWallMs;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 TEST_F(LocalCamerasScreenTest, LanEventsShowNewestFirstAndExpandOnlyWithLines)
 {
     LocalCamerasScreen& shown = makeScreen();
@@ -142,22 +157,39 @@ TEST_F(LocalCamerasScreenTest, LanEventsShowNewestFirstAndExpandOnlyWithLines)
     clickWidget(logs->header());
     EXPECT_FALSE(logs->isExpanded());
 
-    setState([](LocalCameraVmState& state) { state.logs = {"one", "two", "three", "four", "<b>five</b>"}; });
+    setState([](LocalCameraVmState& state) { state.logs = loggedAtFiveNine({"one", "two", "three", "four", "<b>five</b>"}); });
     EXPECT_TRUE(logs->chevron()->isVisible());
     EXPECT_FALSE(logs->emptyText()->isVisible());
-    EXPECT_EQ(logs->shownLines(), (QStringList{"<b>five</b>", "four", "three"}));
+    EXPECT_EQ(logs->shownLines(), (QStringList{"18:05:09  <b>five</b>", "18:05:09  four", "18:05:09  three"}));
     clickWidget(logs->header());
     EXPECT_TRUE(logs->isExpanded());
-    EXPECT_EQ(logs->shownLines(), (QStringList{"<b>five</b>", "four", "three", "two", "one"}));
+    EXPECT_EQ(logs->shownLines(), (QStringList{"18:05:09  <b>five</b>", "18:05:09  four", "18:05:09  three",
+                                               "18:05:09  two", "18:05:09  one"}));
     // A name from the network is shown as it came, never as markup.
     for (const QLabel* line : logs->findChildren<QLabel*>(QStringLiteral("logLine")))
         EXPECT_EQ(line->textFormat(), Qt::PlainText);
 
     // A new line keeps the flag.
-    setState([](LocalCameraVmState& state) { state.logs.push_back("six"); });
+    setState([](LocalCameraVmState& state) { state.logs.push_back(loggedAtFiveNine({"six"}).front()); });
     EXPECT_TRUE(logs->isExpanded());
     EXPECT_EQ(logs->shownLines().size(), 6);
-    EXPECT_EQ(logs->shownLines().front(), "six");
+    EXPECT_EQ(logs->shownLines().front(), "18:05:09  six");
+}
+
+TEST_F(LocalCamerasScreenTest, LanEventsShowTheirCountAndMaskSecrets)
+{
+    LocalCamerasScreen& shown = makeScreen();
+    setState([](LocalCameraVmState& state) {
+        state.logs = loggedAtFiveNine({"Ignored node status with an unknown pair token.",
+                                       "Stream srt://10.0.0.5:9000?passphrase=letmein refused the connection."});
+        state.logs.front().count = 12;
+    });
+    EXPECT_EQ(shown.logsPanel()->shownLines(),
+              (QStringList{"18:05:09  Stream srt://10.0.0.5:9000?passphrase=*** refused the connection.",
+                           QString::fromUtf8("18:05:09  Ignored node status with an unknown pair token. \u00D712")}));
+    const QString folder = QStringLiteral(VELMORANT_BUILD_DIR "/screenshots/cameras");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(shown.logsPanel()->grab().save(folder + QStringLiteral("/lan_events_folded.png")));
 }
 
 TEST_F(LocalCamerasScreenTest, AddByCodeParsesWhatWasTypedOrPasted)
@@ -320,7 +352,7 @@ TEST_F(LocalCamerasScreenTest, RolePanelsHoldTheManagersCardAndRunItsFlows)
 
     clickWidget(main->nodePanel("n1")->pairButton());
     ASSERT_TRUE(vlm::test::waitUntil([&]() { return snackText() == QStringLiteral("Pair request sent"); }))
-        << snackText().toStdString() << " / " << (camera().state().logs.empty() ? "" : camera().state().logs.back());
+        << snackText().toStdString() << " / " << (camera().state().logs.empty() ? "" : camera().state().logs.back().text);
     ASSERT_EQ(transport.pairRequests.size(), 1u);
     EXPECT_EQ(transport.pairRequests.back().node.id, "n1");
 

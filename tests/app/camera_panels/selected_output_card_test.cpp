@@ -239,19 +239,20 @@ TEST_F(SelectedOutputCardTest, ProgramSwitchesKeepTheMonitorsViewports)
     EXPECT_EQ(card.programTile()->viewport(), program);
 }
 
-TEST_F(SelectedOutputCardTest, CopyTakesTheStoredAddressWhileTheRowMasksItsCredentials)
+TEST_F(SelectedOutputCardTest, CopyTakesTheStoredAddressWhileTheRowMasksItsSecrets)
 {
     CameraStateFixture fixture;
-    fixture.node("A").cameras.front().streamUrl = "http://admin:s3cret@127.0.0.1:9/live.mjpg";
+    fixture.node("A").cameras.front().streamUrl = "http://admin:s3cret@127.0.0.1:9/live.mjpg?token=t0ken&x=1";
     fixture.state.selectedNodeId = "A";
     SelectedOutputCard card;
     card.setValues(fixture.state, true, QString(), recording());
     UrlRow* row = card.previewTile()->urlRow();
     ASSERT_FALSE(row->isHidden());
     EXPECT_FALSE(row->shownText().contains(QStringLiteral("s3cret")));
-    EXPECT_EQ(row->shownText(), QStringLiteral("http://***@127.0.0.1:9/live.mjpg"));
+    EXPECT_EQ(row->shownText(), QStringLiteral("http://***@127.0.0.1:9/live.mjpg?token=***&x=1"));
     row->copyButton()->click();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("http://admin:s3cret@127.0.0.1:9/live.mjpg"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("http://admin:s3cret@127.0.0.1:9/live.mjpg?token=t0ken&x=1"));
 }
 
 TEST_F(SelectedOutputCardTest, ButtonsAndMonitorsFollowTheirBreakpoints)

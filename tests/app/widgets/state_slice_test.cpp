@@ -67,7 +67,7 @@ TEST_F(StateSliceTest, AChangeTheWidgetDoesNotShowLeavesItUntouched)
         {"a new pairing code", [](LocalCameraViewModel& model) { model.regeneratePairingCode(); }, false},
         {"the clock and a log line",
          [](LocalCameraViewModel& model) {
-             model.setState(model.state().copyWith({.logs = std::vector<std::string>{"hello"}, .nowMs = 42}));
+             model.setState(model.state().copyWith({.logs = std::vector<CameraLogLine>{"hello"}, .nowMs = 42}));
          },
          false},
         {"the microphone switch",

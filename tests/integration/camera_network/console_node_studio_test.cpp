@@ -71,8 +71,8 @@ TEST(ConsoleNodeStudioChild, DISABLED_Session)
         << camera.state().remoteNodes.find(nodeId)->cameraOff << ", log: "
         << [&]() {
                std::string all;
-               for (const std::string& line : camera.state().logs)
-                   all += line + " | ";
+               for (const app::CameraLogLine& line : camera.state().logs)
+                   all += line.text + " | ";
                return all;
            }();
     app::MultiviewTile* tile = nullptr;

@@ -1,6 +1,7 @@
 #include "local_camera_texts.h"
 
 #include "l10n/app_localizations.h"
+#include "views/widgets/isolated_text.h"
 
 namespace vlm::app {
 namespace {
@@ -77,7 +78,7 @@ QString LocalCameraTexts::unpair() { return cameraCopy("Unpair", "ยกเล�
 
 QString LocalCameraTexts::unpairQuestion(const QString& nodeName)
 {
-    return cameraCopy("Unpair ", "ยกเลิกการจับคู่ ") + QLatin1Char('"') + nodeName + QLatin1Char('"') +
+    return cameraCopy("Unpair ", "ยกเลิกการจับคู่ ") + QLatin1Char('"') + isolatedText(nodeName) + QLatin1Char('"') +
            cameraCopy(" from this main controller?", " จากตัวควบคุมตัวนี้?");
 }
 

@@ -14,8 +14,17 @@ const QRegularExpression& userInfoPattern()
     return userInfo;
 }
 
+// The value of a query parameter that names a secret, wherever such a parameter shows.
+const QRegularExpression& secretParameterPattern()
+{
+    static const QRegularExpression parameter(QStringLiteral("([?&;](?:passphrase|password|pass|key|token|secret)=)[^&#;\\s]+"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    return parameter;
+}
+
 QString maskUserInfo(QString text)
 {
+    text.replace(secretParameterPattern(), QStringLiteral("\\1***"));
     return text.replace(userInfoPattern(), QStringLiteral("\\1***@"));
 }
 

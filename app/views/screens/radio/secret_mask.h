@@ -10,7 +10,9 @@ namespace vlm::app {
 // two stay separate.
 // Every occurrence of the key in the URL becomes the key's first few characters and "***"
 // (four of a long key, half of a short one, so a short key is never shown whole), and a
-// user:password part of the URL becomes "***". An empty key leaves the key part alone.
+// user:password part of the URL becomes "***", as does the value of a query parameter named
+// passphrase, password, pass, key, token or secret (in any case). An empty key leaves the key
+// part alone.
 QString maskKeyInUrl(const QString& url, const QString& streamKey);
 
 // Whether the URL carries a user:password (or user) part before its host.

@@ -1,5 +1,7 @@
 #include "models/camera/local_camera_node.h"
 
+#include "models/camera/camera_text.h"
+
 #include <gtest/gtest.h>
 
 namespace vlm::app {
@@ -169,6 +171,67 @@ TEST(LocalCameraNodeTest, StreamAddressesFromTheNetworkPointAtTheSenderAndKeepOn
         ASSERT_EQ(node->cameras.size(), 1u);
         EXPECT_EQ(node->cameras[0].streamUrl, testCase.stored);
     }
+}
+
+TEST(LocalCameraNodeTest, ANetworkNodeCarriesBoundedCamerasAndTexts)
+{
+    const std::string longest = "rtsp://10.0.0.5/" + std::string(kMaxStreamUrlCharacters - 16, 'p');
+    const struct {
+        const char* label;
+        int cameras;
+        std::string streamUrl;
+        std::string resolution;
+        std::size_t keptCameras;
+        std::string keptUrl;
+        std::string keptResolution;
+    } cases[] = {
+        {"a usual node", 2, "rtsp://10.0.0.5/x", "1080p", 2, "rtsp://10.0.0.5/x", "1080p"},
+        {"as many cameras as a node may list", 16, "", "720p", 16, "", "720p"},
+        {"420 cameras", 420, "", "720p", 16, "", "720p"},
+        {"the longest address", 1, longest, "720p", 1, longest, "720p"},
+        {"an address one longer", 1, longest + "p", "720p", 1, "", "720p"},
+        {"a long resolution", 1, "", std::string(500, 'r'), 1, "", std::string(kMaxShortTextCharacters, 'r')},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.label);
+        Json json = {{"id", "n"}, {"name", "Node"}, {"cameras", Json::array()}};
+        for (int index = 0; index < testCase.cameras; ++index)
+            json["cameras"].push_back({{"id", "c" + std::to_string(index)},
+                                       {"streamUrl", testCase.streamUrl},
+                                       {"resolution", testCase.resolution}});
+        const auto node = LocalCameraNode::fromNetworkJson(json, "192.168.1.20", 1);
+        ASSERT_TRUE(node.has_value());
+        ASSERT_EQ(node->cameras.size(), testCase.keptCameras);
+        EXPECT_EQ(node->cameras.front().id, "c0");
+        EXPECT_EQ(node->cameras.back().id, "c" + std::to_string(testCase.keptCameras - 1));
+        EXPECT_EQ(node->cameras.front().streamUrl, testCase.keptUrl);
+        EXPECT_EQ(node->cameras.front().resolution, testCase.keptResolution);
+    }
+}
+
+TEST(LocalCameraNodeTest, ANodeAnnouncesNoMoreCamerasThanAMainReadsAndSavesThemAll)
+{
+    LocalCameraNode node = pairedNode();
+    node.cameras.clear();
+    for (int index = 0; index < 20; ++index)
+        node.cameras.push_back({"c" + std::to_string(index), "Cam", "", "720p", 25, LocalCameraSourceKind::deviceCamera, ""});
+    const Json announced = node.toNetworkJson();
+    ASSERT_EQ(announced["cameras"].size(), kMaxNodeCameras);
+    EXPECT_EQ(announced["cameras"].back()["id"], "c15");
+    EXPECT_EQ(node.toJson()["cameras"].size(), 20u);
+}
+
+TEST(LocalCameraNodeTest, ANetworkNodesNamesLoseControlAndDirectionCharacters)
+{
+    const Json json = {{"id", "n"},
+                       {"name", "Stage\u202E tfeL\a"},
+                       {"pairedControllerName", "\u2066" "Desk\x1b"},
+                       {"cameras", Json::array({{{"id", "a"}, {"name", "Wide\u202D\n2"}}})}};
+    const auto node = LocalCameraNode::fromNetworkJson(json, "192.168.1.20", 1);
+    ASSERT_TRUE(node.has_value());
+    EXPECT_EQ(node->name, "Stage tfeL");
+    EXPECT_EQ(node->pairedControllerName, "Desk");
+    EXPECT_EQ(node->cameras.front().name, "Wide 2");
 }
 
 TEST(LocalCameraNodeTest, CopyReplacesOnlyTheNamedFieldsAndClearsNullableTextsOnRequest)

@@ -214,6 +214,15 @@ struct CameraFixture {
     std::unique_ptr<LocalCameraViewModel> viewModel;
 };
 
+// How often the line was logged, the repeats folded into one line counted too.
+inline long timesLogged(const std::vector<CameraLogLine>& logs, const std::string& text)
+{
+    long times = 0;
+    for (const CameraLogLine& line : logs)
+        times += line.text == text ? line.count : 0;
+    return times;
+}
+
 inline LocalCameraNode heardNode(const std::string& id, const std::string& address = "10.77.0.2")
 {
     LocalCameraNode node;

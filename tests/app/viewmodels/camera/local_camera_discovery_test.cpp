@@ -200,19 +200,49 @@ TEST(LocalCameraDiscovery, NamesFromTheNetworkArePlainTextCutAt64Characters)
 TEST(LocalCameraDiscovery, HellosThatChangeNothingSavedDoNotRewriteThePreferences)
 {
     CountingPreferences counted;
+    LocalCameraNode paired = heardNode("paired-node", "10.77.0.9");
+    paired.pairToken = "T-1";
+    counted.setString(LocalCameraStore::kRemoteNodes,
+                      QString::fromStdString(nlohmann::ordered_json::array({paired.toJson()}).dump()));
     MainFixture fixture(&counted);
-    fixture.hello(heardNode("node-b"));
-    ASSERT_TRUE(waitUntil([&]() { return counted.contains(LocalCameraStore::kRemoteNodes); }));
+    // Its first hello tells that its pairing with this Main stands, which is saved.
+    fixture.hello(heardNode("paired-node", "10.77.0.9"));
     pumpEvents(400);
     const auto writesBefore = counted.writes;
     for (int i = 0; i < 20; ++i) {
         fixture.monotonicMs += 2000;
+        fixture.hello(heardNode("paired-node", "10.77.0.9"));
         fixture.hello(heardNode("node-b"));
         pumpEvents(20);
     }
     pumpEvents(400);
     EXPECT_EQ(counted.writes, writesBefore);
+    EXPECT_EQ(fixture.node("paired-node")->lastSeenMs, fixture.monotonicMs);
     EXPECT_EQ(fixture.node("node-b")->lastSeenMs, fixture.monotonicMs);
+    // A node this Main holds no token for is never saved.
+    EXPECT_FALSE(counted.getString(LocalCameraStore::kRemoteNodes).contains(QStringLiteral("node-b")));
+}
+
+TEST(LocalCameraDiscovery, APairedNodesHelloThatOnlySaysItIsThereRedrawsAtMostOnceASecond)
+{
+    MainFixture fixture;
+    LocalCameraNode paired = heardNode("paired-node", "10.77.0.9");
+    paired.pairToken = "T-1";
+    RemoteNodeMap nodes;
+    nodes.upsert(paired);
+    fixture.viewModel->setState(fixture.state().copyWith({.remoteNodes = nodes}));
+    const std::int64_t start = fixture.monotonicMs;
+    int publications = 0;
+    QObject::connect(fixture.viewModel.get(), &StateNotifierBase::changed, [&]() { ++publications; });
+    for (int i = 1; i <= 100; ++i) {
+        fixture.monotonicMs = start + i * 20;
+        fixture.hello(heardNode("paired-node", "10.77.0.9"));
+    }
+    // Two seconds of hellos fifty a second: the record is refreshed twice, and its age is never
+    // a second behind.
+    EXPECT_EQ(publications, 2);
+    EXPECT_EQ(fixture.node("paired-node")->lastSeenMs, start + 1020);
+    EXPECT_TRUE(fixture.node("paired-node")->isPaired);
 }
 
 TEST(LocalCameraDiscovery, RandomHellosKeepTheUnpairedNodesBounded)
@@ -226,6 +256,8 @@ TEST(LocalCameraDiscovery, RandomHellosKeepTheUnpairedNodesBounded)
     fixture.viewModel->setState(fixture.state().copyWith({.remoteNodes = nodes}));
     pumpEvents(400);
     const int writesBefore = counted.writes[LocalCameraStore::kRemoteNodes];
+    int publications = 0;
+    QObject::connect(fixture.viewModel.get(), &StateNotifierBase::changed, [&]() { ++publications; });
 
     std::string lastId;
     for (int i = 0; i < 10000; ++i) {
@@ -233,11 +265,16 @@ TEST(LocalCameraDiscovery, RandomHellosKeepTheUnpairedNodesBounded)
         fixture.monotonicMs += 1;
         fixture.hello(heardNode(lastId, "10.77.0.3"));
     }
+    // The state changed while the pacer gave turns (a burst, then one per spacing of the clock),
+    // and once more when the held hellos were applied together.
+    EXPECT_LE(publications, HelloPacer::kBurst + int(10000 / HelloPacer::kSpacingMs));
+    pumpEvents(2 * HelloPacer::kSpacingMs);
+    EXPECT_LE(publications, HelloPacer::kBurst + int(10000 / HelloPacer::kSpacingMs) + 1);
     EXPECT_EQ(fixture.state().remoteNodes.size(), LocalCameraViewModel::kUnpairedNodeLimit + 1);
     EXPECT_NE(fixture.node("paired-node"), nullptr);
     EXPECT_NE(fixture.node(lastId), nullptr);
     pumpEvents(500);
-    EXPECT_LE(counted.writes[LocalCameraStore::kRemoteNodes] - writesBefore, 2);
+    EXPECT_EQ(counted.writes[LocalCameraStore::kRemoteNodes] - writesBefore, 0);
 }
 
 TEST(LocalCameraDiscovery, TheConnectivityFlags)

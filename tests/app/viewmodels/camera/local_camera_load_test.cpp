@@ -331,6 +331,20 @@ TEST(LocalCameraLoad, IdsAndNamesFromThePreferencesAreBoundedAsTheNetworksAre)
              EXPECT_TRUE(state.remoteNodes.empty());
              EXPECT_FALSE(saved.getString(Store::kRemoteNodes).contains(QString::fromStdString(kTooLongId)));
          }},
+        {"a saved node without a token is neither loaded nor saved again",
+         {{Store::kRole, "main"}, {Store::kRemoteNodes, QString::fromStdString([] {
+              auto nodes = nlohmann::ordered_json::parse(savedNodeWith("node-b", "Stage cam").toStdString());
+              auto unpaired = nodes[0];
+              unpaired["id"] = "found-node";
+              unpaired["pairToken"] = nullptr;
+              nodes.push_back(unpaired);
+              return nodes.dump();
+          }())}},
+         [](const auto& state, const auto& saved) {
+             EXPECT_EQ(state.remoteNodes.size(), 1u);
+             EXPECT_NE(state.remoteNodes.find("node-b"), nullptr);
+             EXPECT_FALSE(saved.getString(Store::kRemoteNodes).contains(QStringLiteral("found-node")));
+         }},
         {"a saved node with a huge name is cut",
          {{Store::kRole, "main"}, {Store::kRemoteNodes, savedNodeWith("node-b", kHugeText.toStdString())}},
          [&cutName](const auto& state, const auto& saved) {

@@ -11,11 +11,6 @@ namespace {
 
 using vlm::test::finish;
 
-long timesLogged(const LocalCameraVmState& state, const std::string& line)
-{
-    return std::count(state.logs.begin(), state.logs.end(), line);
-}
-
 // A Main that hears node-b at 10.77.0.2, its pairing retries and time-outs on the test's clock.
 struct ScheduledMain {
     ScheduledMain()
@@ -69,10 +64,10 @@ TEST(LocalCameraPairingSchedule, AnUnansweredRequestIsRepeatedEveryTwoSecondsUnt
         }
         main.timers.advanceTo(29999);
         for (const std::string& line : c.timeOutLines)
-            EXPECT_EQ(timesLogged(main.state(), line), 0) << line;
+            EXPECT_EQ(timesLogged(main.state().logs, line), 0) << line;
         main.timers.advanceTo(30000);
         for (const std::string& line : c.timeOutLines)
-            EXPECT_EQ(timesLogged(main.state(), line), 1) << line;
+            EXPECT_EQ(timesLogged(main.state().logs, line), 1) << line;
         EXPECT_FALSE(main.state().isPairingWithNode("node-b"));
 
         // The time-out ends the repetitions: nothing more goes out, no timer is left.
@@ -102,9 +97,9 @@ TEST(LocalCameraPairingSchedule, PairingAgainWithAPendingTicketRestartsItsSchedu
     main.timers.advanceTo(12000);
     EXPECT_EQ(main.sent(), 8u);
     main.timers.advanceTo(39999);
-    EXPECT_EQ(timesLogged(main.state(), "Pairing timed out for 10.77.0.9."), 0);
+    EXPECT_EQ(timesLogged(main.state().logs, "Pairing timed out for 10.77.0.9."), 0);
     main.timers.advanceTo(40000);
-    EXPECT_EQ(timesLogged(main.state(), "Pairing timed out for 10.77.0.9."), 1);
+    EXPECT_EQ(timesLogged(main.state().logs, "Pairing timed out for 10.77.0.9."), 1);
     EXPECT_EQ(main.sent(), 21u);
 }
 
@@ -122,8 +117,8 @@ TEST(LocalCameraPairingSchedule, AnAnswerStopsTheRepetitionsAndTheTimeOut)
     main.timers.advanceTo(60000);
     EXPECT_EQ(main.sent(), 3u);
     EXPECT_EQ(main.timers.activeCount(), 0);
-    EXPECT_EQ(timesLogged(main.state(), "Pairing timed out for 10.77.0.2."), 0);
-    EXPECT_EQ(timesLogged(main.state(), "Pairing with node timed out: node-b"), 0);
+    EXPECT_EQ(timesLogged(main.state().logs, "Pairing timed out for 10.77.0.2."), 0);
+    EXPECT_EQ(timesLogged(main.state().logs, "Pairing with node timed out: node-b"), 0);
 }
 
 // The node accepts a ticket's code at once and announces its new Main before its answer

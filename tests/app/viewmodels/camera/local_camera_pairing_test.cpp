@@ -24,7 +24,7 @@ bool logged(const LocalCameraVmState& state, const std::string& line)
 
 long countLogged(const LocalCameraVmState& state, const std::string& line)
 {
-    return std::count(state.logs.begin(), state.logs.end(), line);
+    return vlm::app::test::timesLogged(state.logs, line);
 }
 
 struct RoleFixture : CameraFixture {

@@ -62,7 +62,7 @@ struct NodeFixture {
     {
         int count = 0;
         for (const auto& entry : viewModel->state().logs)
-            count += entry.find(text) != std::string::npos ? 1 : 0;
+            count += entry.text.find(text) != std::string::npos ? entry.count : 0;
         return count;
     }
 

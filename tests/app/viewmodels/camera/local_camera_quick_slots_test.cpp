@@ -141,9 +141,7 @@ TEST(LocalCameraQuickSlots, RunAndCutRefusals)
         fixture.viewModel->setQuickPreset(0, fixture.state().localNodeId, fixture.state().localCameras.front().id);
         EXPECT_TRUE(fixture.state().presetSlot(0).isConfigured());
         runAll(*fixture.viewModel, 0);
-        EXPECT_EQ(std::count(fixture.state().logs.begin(), fixture.state().logs.end(),
-                             "Quick preset actions are available in Main mode only."),
-                  3);
+        EXPECT_EQ(timesLogged(fixture.state().logs, "Quick preset actions are available in Main mode only."), 3);
     }
     {
         SCOPED_TRACE("empty slot and out of range");

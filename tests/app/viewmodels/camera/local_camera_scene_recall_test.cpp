@@ -158,9 +158,7 @@ TEST(LocalCameraSceneRecall, RefusalsOfRoleAndUnknownScenes)
         finish(fixture.viewModel->startPresetLive("any"));
         finish(fixture.viewModel->startPresetPreview("any"));
         finish(fixture.viewModel->stopAllInPreset("any"));
-        EXPECT_EQ(std::count(fixture.state().logs.begin(), fixture.state().logs.end(),
-                             "Preset actions are available in Main mode only."),
-                  3);
+        EXPECT_EQ(timesLogged(fixture.state().logs, "Preset actions are available in Main mode only."), 3);
     }
 }
 

@@ -88,8 +88,7 @@ TEST(LocalCameraTransport, FailedStartsBackOffAndASuccessResetsTheSequence)
     EXPECT_NEAR(attempts[2] - attempts[1], 2000, 300);
     const std::vector<std::int64_t> expected = {1000, 2000, 1000, 4000};
     EXPECT_EQ(countdown, expected);
-    const auto failures = std::count(fixture.state().logs.begin(), fixture.state().logs.end(),
-                                     fixture.transport.failure->toStdString());
+    const auto failures = timesLogged(fixture.state().logs, fixture.transport.failure->toStdString());
     EXPECT_EQ(failures, 3);
 
     // The user's retry starts at once, and the pending restart never runs.
@@ -146,7 +145,13 @@ TEST(LocalCameraTransport, SwitchingAwayFromMainForgetsTheNodesAndTheSavedList)
     CameraFixture fixture;
     fixture.createLoaded();
     finish(fixture.viewModel->setRole(LocalCameraRole::main));
-    fixture.hello(heardNode("node-b"));
+    LocalCameraNode paired = heardNode("node-b");
+    paired.pairToken = "T-1";
+    RemoteNodeMap nodes;
+    nodes.upsert(paired);
+    fixture.viewModel->setState(fixture.state().copyWith({.remoteNodes = nodes}));
+    fixture.hello(heardNode("node-c"));
+    fixture.viewModel->selectRemoteNode("node-b");
     ASSERT_TRUE(waitUntil([&]() { return fixture.preferences.contains(LocalCameraStore::kRemoteNodes); }));
 
     finish(fixture.viewModel->setRole(LocalCameraRole::node));

@@ -263,8 +263,10 @@ TEST(ProgramSnapshotSourceTest, AProgramCameraThatFallsSilentIsLoggedOnceAndAgai
     const std::string back = "Pictures from " + name + " again.";
     ProgramSnapshotSource source(*onAir.main.viewModel);
     const auto count = [&](const std::string& line) {
-        const auto& logs = onAir.main.state().logs;
-        return std::count(logs.begin(), logs.end(), line);
+        long times = 0;
+        for (const CameraLogLine& logged : onAir.main.state().logs)
+            times += logged.text == line ? logged.count : 0;
+        return times;
     };
 
     ASSERT_TRUE(vlm::test::waitUntil([&]() { return count(silent) > 0; }, 15000));

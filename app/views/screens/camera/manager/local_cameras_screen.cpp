@@ -115,7 +115,7 @@ LocalCamerasScreen::LocalCamerasScreen(LocalCameraViewModel& camera, QWidget* pa
         });
     bindCameraSlice(
         this, camera, {LocalCameraField::logs}, [](const LocalCameraVmState& state) { return state.logs; },
-        [this](const std::vector<std::string>& logs) { _logs->setLines(logs); });
+        [this](const std::vector<CameraLogLine>& logs) { _logs->setLines(logs); });
     _showRolePanel(camera.state());
     // The panels read most of the state and update in place, so they hear every publication.
     connect(&camera, &StateNotifierBase::changed, this, [this]() { _showRolePanel(_camera.state()); });

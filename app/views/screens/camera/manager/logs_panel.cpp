@@ -4,9 +4,11 @@
 #include "theme/view_style.h"
 #include "views/screens/camera/cards/camera_palette.h"
 #include "views/screens/camera/local_camera_texts.h"
+#include "views/screens/radio/secret_mask.h"
 #include "views/widgets/card_style.h"
 #include "views/widgets/glyph_icon.h"
 
+#include <QDateTime>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,12 +60,21 @@ LogsPanel::LogsPanel(QWidget* parent) : QWidget(parent)
     _show();
 }
 
-void LogsPanel::setLines(const std::vector<std::string>& oldestFirst)
+void LogsPanel::setLines(const std::vector<CameraLogLine>& oldestFirst)
 {
     if (oldestFirst == _lines)
         return;
     _lines = oldestFirst;
     _show();
+}
+
+QString LogsPanel::shownLine(const CameraLogLine& line)
+{
+    const QString time = QDateTime::fromMSecsSinceEpoch(line.atWallMs).toString(QStringLiteral("HH:mm:ss"));
+    QString shown = time + QStringLiteral("  ") + maskSecrets(QString::fromStdString(line.text), {});
+    if (line.count > 1)
+        shown += QStringLiteral(" \u00D7") + QString::number(line.count);
+    return shown;
 }
 
 QStringList LogsPanel::shownLines() const
@@ -112,7 +123,7 @@ void LogsPanel::_show()
     for (std::size_t index = 0; index < _rows.size(); ++index) {
         const bool isShown = index < count;
         if (isShown)
-            _rows[index]->setText(QString::fromStdString(_lines[_lines.size() - 1 - index]));
+            _rows[index]->setText(shownLine(_lines[_lines.size() - 1 - index]));
         _rows[index]->setVisible(isShown);
     }
 }

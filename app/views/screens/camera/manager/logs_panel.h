@@ -1,8 +1,9 @@
 #pragma once
 
+#include "viewmodels/camera/camera_log_line.h"
+
 #include <QWidget>
 
-#include <string>
 #include <vector>
 
 class QLabel;
@@ -11,7 +12,8 @@ class QVBoxLayout;
 namespace vlm::app {
 
 // The LAN events, newest first: the three newest while collapsed, all when expanded. The
-// header flips the flag only when there is a line, and shows its chevron only then.
+// header flips the flag only when there is a line, and shows its chevron only then. Each line
+// shows its time, a folded line its count ("×12"), and secrets in addresses are masked.
 class LogsPanel : public QWidget {
     Q_OBJECT
 public:
@@ -19,7 +21,9 @@ public:
 
     explicit LogsPanel(QWidget* parent = nullptr);
 
-    void setLines(const std::vector<std::string>& oldestFirst);
+    void setLines(const std::vector<CameraLogLine>& oldestFirst);
+    // A line as it is shown.
+    static QString shownLine(const CameraLogLine& line);
     bool isExpanded() const { return _expanded; }
     QWidget* header() const { return _header; }
     QLabel* chevron() const { return _chevron; }
@@ -33,7 +37,7 @@ protected:
 private:
     void _show();
 
-    std::vector<std::string> _lines;
+    std::vector<CameraLogLine> _lines;
     bool _expanded = false;
     QWidget* _header = nullptr;
     QLabel* _chevron = nullptr;

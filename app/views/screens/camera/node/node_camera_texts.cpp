@@ -1,6 +1,7 @@
 #include "views/screens/camera/node/node_camera_texts.h"
 
 #include "l10n/app_localizations.h"
+#include "views/widgets/isolated_text.h"
 
 namespace vlm::app::NodeCameraTexts {
 
@@ -84,7 +85,7 @@ QString pairRequest() { return nodeCopy("Pair request", "คำขอจับ�
 
 QString wantsToUseThisCamera(const QString& mainName)
 {
-    const QString quoted = QLatin1Char('"') + mainName + QLatin1Char('"');
+    const QString quoted = QLatin1Char('"') + isolatedText(mainName) + QLatin1Char('"');
     return AppLocalizations::copy(quoted + QStringLiteral(" wants to use this camera."),
                                   quoted + QStringLiteral(" ต้องการใช้กล้องนี้"));
 }

@@ -8,6 +8,7 @@
 #include "views/screens/camera/output/program_stream_viewport.h"
 #include "views/screens/camera/output/url_row.h"
 #include "views/widgets/elided_label.h"
+#include "views/widgets/isolated_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -91,7 +92,7 @@ void ProductionMonitorTile::_apply()
                           .canWatch = _config.canWatch,
                           .statusLabel = _config.highlighted ? _config.statusLabel : QString(),
                           .accent = _config.accent});
-    _caption->setFullText(node ? QString::fromStdString(node->name) + QStringLiteral(" - ") + cameraName
+    _caption->setFullText(node ? isolatedText(node->name) + QStringLiteral(" - ") + isolatedText(cameraName)
                                : _config.emptyText);
     const bool hasUrl = camera && !isBlank(camera->streamUrl);
     QString sourceLine;

@@ -4,6 +4,7 @@
 #include "views/screens/camera/output/output_texts.h"
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/plain_tool_tip.h"
+#include "views/widgets/isolated_text.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -51,7 +52,7 @@ void RemoteCameraDockItem::setValues(Values values, std::function<void()> onTap)
     if (_hasLook && values == _values)
         return;
     _values = std::move(values);
-    setToolTip(plainToolTip(_values.nodeName + QStringLiteral(" - ") + _values.cameraName));
+    setToolTip(plainToolTip(isolatedText(_values.nodeName) + QStringLiteral(" - ") + isolatedText(_values.cameraName)));
     if (!_hasLook) {
         _shown = _targetLook();
         _hasLook = true;

@@ -4,6 +4,7 @@
 #include "util/launch_task.h"
 #include "viewmodels/camera/local_camera_view_model.h"
 #include "views/widgets/overlay/snack_messenger.h"
+#include "views/widgets/isolated_text.h"
 
 #include <QWidget>
 
@@ -55,7 +56,7 @@ void CameraFoundNotice::onRemoteNodesChanged(const LocalCameraVmState& state)
         // Timed, not kept: a kept notice would hold every later one behind it.
         SnackMessage message = SnackMessage::timed(
             _context, AppLocalizations::copy(QStringLiteral("Camera found: "), QStringLiteral("พบกล้อง ")) + QLatin1Char('"') +
-                          QString::fromStdString(node.name) + QLatin1Char('"'));
+                          isolatedText(node.name) + QLatin1Char('"'));
         message.durationMs = kShownForMs;
         message.actionLabel = AppLocalizations::copy(QStringLiteral("Pair"), QStringLiteral("จับคู่"));
         const std::string nodeId = node.id;

@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "views/screens/live/parts/layout/layout_modes.h"
+#include "views/widgets/isolated_text.h"
 
 namespace vlm::app {
 namespace {
@@ -29,9 +30,9 @@ LayoutOptionRow slotRow(const LocalCameraVmState& state, int index)
                                               QStringLiteral("แตะเพื่อเพิ่มกล้อง/รูป"));
     } else {
         row.icon = GlyphIcon::Kind::videocam;
-        row.subtitle = QString::fromStdString(camera->name);
+        row.subtitle = isolatedText(camera->name);
         if (const std::optional<LocalCameraNode> node = state.layoutSlotNode(index))
-            row.subtitle += QStringLiteral(" · ") + QString::fromStdString(node->name);
+            row.subtitle += QStringLiteral(" · ") + isolatedText(node->name);
         row.isHighlighted = true;
         row.trailing = Trailing::clear;
     }

@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "viewmodels/camera/local_camera_view_model.h"
 #include "views/widgets/confirm_dialog.h"
+#include "views/widgets/isolated_text.h"
 
 #include <QPointer>
 
@@ -11,7 +12,7 @@ namespace vlm::app {
 QCoro::Task<> confirmUnpair(QWidget* context, LocalCameraViewModel& camera, LocalCameraNode node)
 {
     const QString unpair = AppLocalizations::copy(QStringLiteral("Unpair"), QStringLiteral("ยกเลิกการจับคู่"));
-    const QString quoted = QStringLiteral("\"%1\"").arg(QString::fromStdString(node.name));
+    const QString quoted = QLatin1Char('"') + isolatedText(node.name) + QLatin1Char('"');
     const QString text = AppLocalizations::copy(
         QStringLiteral("Unpair ") + quoted
             + QStringLiteral("? It stops publishing and must re-enter the 6-digit code to reconnect."),

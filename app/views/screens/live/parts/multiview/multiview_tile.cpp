@@ -8,6 +8,7 @@
 #include "views/widgets/elided_label.h"
 #include "views/widgets/overlay/snack_messenger.h"
 #include "views/widgets/popup_menu.h"
+#include "views/widgets/isolated_text.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -181,7 +182,7 @@ void MultiviewTile::setModel(const Model& model)
 
 QString MultiviewTile::nodeLine() const
 {
-    QString line = QString::fromStdString(_model.node.name);
+    QString line = isolatedText(_model.node.name);
     const QString address = QString::fromStdString(_model.node.address).trimmed();
     if (!_model.flags.isLocal && !address.isEmpty())
         line += QStringLiteral(" · ") + lastAddressSegment(address);

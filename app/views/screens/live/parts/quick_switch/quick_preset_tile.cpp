@@ -9,6 +9,7 @@
 #include "views/widgets/glyph_icon.h"
 #include "views/widgets/popup_menu.h"
 #include "views/widgets/theme_button.h"
+#include "views/widgets/isolated_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -189,7 +190,7 @@ QString QuickPresetTile::labelText() const
 {
     if (!_view.isConfigured)
         return AppLocalizations::copy(QStringLiteral("No camera assigned"), QStringLiteral("ยังไม่ได้เลือกกล้อง"));
-    return _view.nodeLabel + QStringLiteral(" · ") + QString::fromStdString(_view.camera->name);
+    return isolatedText(_view.nodeLabel) + QStringLiteral(" · ") + isolatedText(_view.camera->name);
 }
 
 QStringList QuickPresetTile::menuEntries() const
