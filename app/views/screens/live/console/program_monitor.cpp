@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "models/broadcast_vm_state.h"
 #include "program_info_chip.h"
+#include "program_silence_notice.h"
 #include "viewmodels/camera/local_camera_view_model.h"
 #include "views/screens/live/aspect_label.h"
 #include "views/program/monitor/studio_monitor.h"
@@ -54,6 +55,7 @@ ProgramMonitor::ProgramMonitor(LocalCameraViewModel& camera, const AudioViewMode
     _snapshots->setShowsStatusPill(true);
     _monitor->setSnapshot(_snapshots->current());
     connect(_snapshots, &ProgramSnapshotSource::changed, this, [this]() { _monitor->setSnapshot(_snapshots->current()); });
+    new ProgramSilenceNotice(this, *_snapshots);
     connect(_monitor, &StudioMonitor::assignProgramSourceRequested, this, &ProgramMonitor::assignProgramSourceRequested);
     connect(_monitor, &StudioMonitor::assignLayoutSlotRequested, this, &ProgramMonitor::assignLayoutSlotRequested);
 
