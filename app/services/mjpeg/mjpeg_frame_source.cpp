@@ -138,7 +138,10 @@ void MjpegFrameSource::_noteStatus(int status)
     // A node that keeps its pairing over a restart lets its Main in at the Main's next ping.
     if (!_hasReportedRefusal && _refusedSince.elapsed() >= kRefusalProofMs) {
         _hasReportedRefusal = true;
-        MjpegStreamRefusals::instance().report(_url);
+        // Told from the event loop: a listener may let go of this very source.
+        QMetaObject::invokeMethod(
+            &MjpegStreamRefusals::instance(), [url = _url]() { MjpegStreamRefusals::instance().report(url); },
+            Qt::QueuedConnection);
     }
 }
 
