@@ -1,5 +1,7 @@
 #include "services/mjpeg/mjpeg_frame_source.h"
 
+#include "services/mjpeg/mjpeg_stream_refusals.h"
+
 #include <QBuffer>
 #include <QHash>
 #include <QImageReader>
@@ -113,12 +115,34 @@ void MjpegFrameSource::_connect()
 void MjpegFrameSource::_onHead()
 {
     _headTimer.stop();
+    _noteStatus(_get->status());
     if (_get->status() != 200) {
         _scheduleRetry();
         return;
     }
     _silenceTimer.start();
     _pictureTimer.start();
+}
+
+void MjpegFrameSource::_noteStatus(int status)
+{
+    if (status != 403) {
+        _refusedSince.invalidate();
+        _hasReportedRefusal = false;
+        return;
+    }
+    if (!_refusedSince.isValid()) {
+        _refusedSince.start();
+        return;
+    }
+    // A node that keeps its pairing over a restart lets its Main in at the Main's next ping.
+    if (!_hasReportedRefusal && _refusedSince.elapsed() >= kRefusalProofMs) {
+        _hasReportedRefusal = true;
+        // Told from the event loop: a listener may let go of this very source.
+        QMetaObject::invokeMethod(
+            &MjpegStreamRefusals::instance(), [url = _url]() { MjpegStreamRefusals::instance().report(url); },
+            Qt::QueuedConnection);
+    }
 }
 
 void MjpegFrameSource::_onChunk()
@@ -155,19 +179,20 @@ void MjpegFrameSource::_decode(QByteArray jpeg)
 void MjpegFrameSource::_onDecoded(QImage picture, int generation)
 {
     _isDecoding = false;
-    if (generation != _generation)
-        return;
-    if (picture.isNull()) {
-        _undecodable = true;
-    } else {
-        _picture = std::move(picture);
-        _hasFrame = true;
-        _undecodable = false;
+    if (generation == _generation) {
+        if (picture.isNull()) {
+            _undecodable = true;
+        } else {
+            _picture = std::move(picture);
+            _hasFrame = true;
+            _undecodable = false;
+        }
+        _failed = false;
+        _reconnecting = false;
+        emit pictureChanged();
+        emit stateChanged();
     }
-    _failed = false;
-    _reconnecting = false;
-    emit pictureChanged();
-    emit stateChanged();
+    // A frame of the new connection may wait behind a decode of the stopped one.
     if (!_pendingJpeg.isEmpty())
         _decode(std::exchange(_pendingJpeg, {}));
 }
@@ -175,8 +200,13 @@ void MjpegFrameSource::_onDecoded(QImage picture, int generation)
 void MjpegFrameSource::_scheduleRetry()
 {
     _teardown();
-    _failed = !_hasFrame;
+    // A decode still running belongs to the stream that stopped: its picture is stale too.
+    ++_generation;
+    _pendingJpeg.clear();
+    _failed = true;
     _reconnecting = _hasFrame;
+    _undecodable = false;
+    _picture = QImage();
     emit stateChanged();
     _retryTimer.start();
 }

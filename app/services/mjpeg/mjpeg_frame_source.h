@@ -3,6 +3,7 @@
 #include "services/mjpeg/jpeg_frame_extractor.h"
 #include "services/mjpeg/mjpeg_http_get.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -21,7 +22,9 @@ namespace vlm::app {
 // redirect, the end of the body, a picture or a part's head past the extractor's caps) is
 // retried 2 s later for as long as the source lives. The newest complete JPEG is decoded on a
 // worker at the widest size a holder asks for; the previous picture stays until the new one is
-// ready.
+// ready. A failure drops the picture: a stream that stopped is never shown as if it were live.
+// A server that keeps answering 403 for longer than one ping of the Main's (which lets a paired
+// Main in) is reported to MjpegStreamRefusals once per run of refusals.
 class MjpegFrameSource : public QObject {
     Q_OBJECT
 public:
@@ -31,6 +34,7 @@ public:
     // sent slowly enough to stay under the part head's cap) fails after this.
     static constexpr int kPictureTimeoutMs = 10000;
     static constexpr int kRetryDelayMs = 2000;
+    static constexpr int kRefusalProofMs = 4000;
     static constexpr int kDefaultDecodeWidth = 320;
 
     explicit MjpegFrameSource(QString url, QObject* parent = nullptr);
@@ -42,11 +46,11 @@ public:
 
     const QString& url() const { return _url; }
     const QImage& picture() const { return _picture; }
-    // No picture yet and an attempt failed (or the address cannot be read).
+    // The newest attempt failed (or the address cannot be read): no picture is shown.
     bool isFailed() const { return _failed; }
     // The newest frame could not be decoded.
     bool isUndecodable() const { return _undecodable; }
-    // A picture is shown and the connection to refresh it is lost.
+    // The stream had pictures and lost its connection; it is failed until a new picture comes.
     bool isReconnecting() const { return _reconnecting; }
     // Each holder asks for its width; the source decodes at the widest, never wider than the
     // stream sends.
@@ -68,6 +72,7 @@ private:
     void _decode(QByteArray jpeg);
     void _onDecoded(QImage picture, int generation);
     int _decodeWidth() const;
+    void _noteStatus(int status);
 
     QString _url;
     QPointer<MjpegHttpGet> _get;
@@ -85,6 +90,9 @@ private:
     QByteArray _pendingJpeg;
     int _generation = 0;
     std::map<const void*, int> _decodeWidths;
+    // Since the first 403 of the current run of refusals; invalid while none.
+    QElapsedTimer _refusedSince;
+    bool _hasReportedRefusal = false;
     // Last: destroyed first, so no decode outlives the source.
     QThreadPool _decoderPool;
 };

@@ -3,6 +3,7 @@
 #include "models/camera/camera_text.h"
 #include "services/camera/camera_backend.h"
 #include "services/mjpeg/local_camera_mjpeg_publisher.h"
+#include "services/mjpeg/mjpeg_stream_refusals.h"
 #include "services/lan/local_camera_lan_service.h"
 #include "viewmodels/broadcast_view_model.h"
 #include "viewmodels/camera/quick_preset_rules.h"
@@ -67,6 +68,7 @@ LocalCameraViewModel::LocalCameraViewModel(LocalCameraTransport& transport, std:
                                                            [this](const std::string& text) { _log(text); },
                                                            [this]() { _pushTransportSnapshot(); }});
     _transportEvents = _transport.events().subscribe([this](const LocalCameraLanEvent& event) { _onTransportEvent(event); });
+    connect(&MjpegStreamRefusals::instance(), &MjpegStreamRefusals::refused, this, &LocalCameraViewModel::noteStreamRefused);
 
     _pruneTimer.setInterval(_environment.tickInterval);
     connect(&_pruneTimer, &QTimer::timeout, this, [this]() { _pruneStaleNodes(); });

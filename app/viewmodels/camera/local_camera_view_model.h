@@ -196,6 +196,10 @@ public:
     QCoro::Task<> swapProgramWithLayoutSlot();
     // The program picture's word on its camera: no picture for 3 s, or pictures again. Logged.
     void reportProgramPictures(const std::string& cameraName, bool arePicturesBack);
+    // A stream address whose server keeps refusing this Main (403). A paired node that serves
+    // it from its own address no longer holds this Main's pairing (its server lets only its
+    // paired Main in): it is listed as needing pairing and leaves the selection and the program.
+    void noteStreamRefused(const QString& url);
     // Bursts are only passed on to whoever listens at the moment; nothing is kept.
     void triggerEmojiBurst(std::string emoji);
     EventStream<std::string>& emojiBursts() { return _emojiBursts; }

@@ -1,9 +1,13 @@
 #include "views/program/program_frame_holds.h"
 
+#include "views/program/program_picture_watch.h"
+
 #include "services/camera/shared_camera_sessions.h"
 #include "services/mjpeg/mjpeg_frame_source.h"
 #include "services/video/network_video_source.h"
 #include "services/video/snapshot_frame_source.h"
+
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +37,15 @@ struct ProgramFrameHolds::Held {
     bool deviceActive = false;
     QString deviceError;
     std::vector<QMetaObject::Connection> connections;
+    std::unique_ptr<ProgramPictureWatch> silence;
+    bool isSilent = false;
+    QTimer silenceCheck;
+
+    bool isMoving() const
+    {
+        return kind == DrawnSource::Kind::motionJpeg || kind == DrawnSource::Kind::video ||
+               (kind == DrawnSource::Kind::device && deviceActive);
+    }
 
     ~Held()
     {
@@ -49,7 +62,10 @@ struct ProgramFrameHolds::Held {
     }
 };
 
-ProgramFrameHolds::ProgramFrameHolds(QObject* parent) : QObject(parent) {}
+ProgramFrameHolds::ProgramFrameHolds(QObject* parent) : QObject(parent)
+{
+    _clock.start();
+}
 
 ProgramFrameHolds::~ProgramFrameHolds() = default;
 
@@ -69,13 +85,24 @@ void ProgramFrameHolds::holdExactly(const std::vector<Use>& uses)
     for (auto it = _held.begin(); it != _held.end();)
         it = wanted.count(it->first) ? std::next(it) : _held.erase(it);
 
-    const auto notify = [this]() { emit framesChanged(); };
-    for (const auto& [key, use] : wanted) {
+    for (const auto& [wantedKey, use] : wanted) {
+        const QString key = wantedKey;
+        const auto notify = [this, key]() { _onHeldChanged(key); };
         std::unique_ptr<Held>& held = _held[key];
         const bool isNew = !held;
         if (isNew) {
             held = std::make_unique<Held>();
             held->kind = use.source.kind;
+            Held* h = held.get();
+            h->silence = std::make_unique<ProgramPictureWatch>([this, h](const std::string&, bool arePicturesBack) {
+                h->isSilent = !arePicturesBack;
+                emit framesChanged();
+            });
+            h->silenceCheck.setSingleShot(true);
+            connect(&h->silenceCheck, &QTimer::timeout, this, [this, key, h]() {
+                h->silence->check(_clock.elapsed());
+                _watchPictures(key, *h);
+            });
         }
         Held& h = *held;
         switch (h.kind) {
@@ -126,7 +153,34 @@ void ProgramFrameHolds::holdExactly(const std::vector<Use>& uses)
         case DrawnSource::Kind::none:
             break;
         }
+        _watchPictures(key, h);
     }
+}
+
+void ProgramFrameHolds::_onHeldChanged(const QString& key)
+{
+    if (const auto it = _held.find(key); it != _held.end())
+        _watchPictures(key, *it->second);
+    emit framesChanged();
+}
+
+void ProgramFrameHolds::_watchPictures(const QString& key, Held& held)
+{
+    const bool isMoving = held.isMoving();
+    qint64 pictureKey = 0;
+    if (isMoving) {
+        const SourceFrame frame = frameOf(key);
+        pictureKey = frame.status == SourceFrame::Status::picture ? frame.picture.cacheKey() : 0;
+    } else {
+        held.isSilent = false;
+    }
+    const std::int64_t now = _clock.elapsed();
+    held.silence->observe(isMoving ? key : QString(), std::string(), pictureKey, now);
+    const std::int64_t deadline = held.silence->deadlineMs();
+    if (deadline < 0)
+        held.silenceCheck.stop();
+    else
+        held.silenceCheck.start(int(std::max<std::int64_t>(0, deadline - now)) + 1);
 }
 
 SourceFrame ProgramFrameHolds::frameOf(const QString& key) const
@@ -136,6 +190,7 @@ SourceFrame ProgramFrameHolds::frameOf(const QString& key) const
         return {};
     const Held& h = *it->second;
     SourceFrame frame;
+    frame.isSilent = h.isSilent;
     switch (h.kind) {
     case DrawnSource::Kind::motionJpeg:
         frame.picture = h.mjpeg->picture();

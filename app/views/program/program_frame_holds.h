@@ -3,6 +3,7 @@
 #include "views/program/program_source_choice.h"
 #include "views/program/source_frame.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSize>
 #include <QString>
@@ -14,7 +15,8 @@
 namespace vlm::app {
 
 // The shared frame sources one program picture holds, and the newest frame of each. Holding a
-// source a multiview tile already shows opens nothing new.
+// source a multiview tile already shows opens nothing new. A moving source that brings no new
+// picture for 3 s is marked silent until its next one.
 class ProgramFrameHolds : public QObject {
     Q_OBJECT
 public:
@@ -38,7 +40,12 @@ signals:
 
 private:
     struct Held;
+    void _onHeldChanged(const QString& key);
+    // Tells the held source's silence watch its newest picture and arms its next check.
+    void _watchPictures(const QString& key, Held& held);
+
     std::map<QString, std::unique_ptr<Held>> _held;
+    QElapsedTimer _clock;
 };
 
 }  // namespace vlm::app

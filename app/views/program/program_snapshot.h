@@ -43,8 +43,8 @@ struct ProgramSnapshot {
     bool programLive = false;
     bool programIsLocal = false;
     bool broadcastActive = false;
-    // The LIVE / PVW / IDLE pill on the program camera: the studio monitor's own picture only,
-    // never a frame that goes on air.
+    // The LIVE / PVW / IDLE pill on the program camera, and the no-picture marks of silent
+    // cameras: the studio monitor's own picture only, never a frame that goes on air.
     bool showsStatusPill = false;
     bool thai = false;
     // Title of the fallback surface when there is no program camera.

@@ -5,7 +5,6 @@
 #include "views/program/program_animation_tracker.h"
 #include "views/program/program_cell_boxes.h"
 #include "views/program/program_frame_holds.h"
-#include "views/program/program_picture_watch.h"
 #include "views/program/graphics/draggable_lower_thirds.h"
 #include "views/program/graphics/program_graphics.h"
 #include "viewmodels/audio_view_model.h"
@@ -36,14 +35,7 @@ bool isMoving(DrawnSource::Kind kind)
 }  // namespace
 
 struct ProgramSnapshotSource::Private {
-    explicit Private(LocalCameraViewModel& camera)
-        : camera(camera),
-          pictureWatch([&camera](const std::string& name, bool arePicturesBack) {
-              camera.reportProgramPictures(name, arePicturesBack);
-          })
-    {
-        clock.start();
-    }
+    explicit Private(LocalCameraViewModel& camera) : camera(camera) {}
 
     LocalCameraViewModel& camera;
     QSize outputSize{1280, 720};
@@ -64,10 +56,9 @@ struct ProgramSnapshotSource::Private {
     EventSubscription bursts;
     // Rebuilds once the newest burst is over, so no finished burst stays in the snapshot.
     QTimer burstsEnd;
-    // A silent program camera is noticed without any rebuild.
-    ProgramPictureWatch pictureWatch;
-    QTimer pictureCheck;
-    QElapsedTimer clock;
+    bool reportsPictures = true;
+    // The program's cameras told silent, by source key, with the names they were told under.
+    std::map<QString, std::string> toldSilent;
 };
 
 ProgramSnapshotSource::ProgramSnapshotSource(LocalCameraViewModel& camera, QObject* parent)
@@ -84,11 +75,6 @@ ProgramSnapshotSource::ProgramSnapshotSource(LocalCameraViewModel& camera, QObje
     // A coarse timer may fire before the burst is over, and then nothing would drop it.
     _d->burstsEnd.setTimerType(Qt::PreciseTimer);
     connect(&_d->burstsEnd, &QTimer::timeout, this, schedule);
-    _d->pictureCheck.setSingleShot(true);
-    connect(&_d->pictureCheck, &QTimer::timeout, this, [this]() {
-        _d->pictureWatch.check(_d->clock.elapsed());
-        _armPictureCheck();
-    });
     _d->bursts = camera.emojiBursts().subscribe([this](const std::string& emoji) {
         _d->animation.addBurst(QString::fromStdString(emoji), QDateTime::currentMSecsSinceEpoch());
         _d->burstsEnd.start(int(ProgramAnimationTracker::kBurstMs) + 1);
@@ -126,6 +112,11 @@ void ProgramSnapshotSource::setShowsStatusPill(bool shows)
         return;
     _d->showsStatusPill = shows;
     _scheduleRebuild();
+}
+
+void ProgramSnapshotSource::setReportsPictures(bool reports)
+{
+    _d->reportsPictures = reports;
 }
 
 void ProgramSnapshotSource::followAudio(const AudioViewModel& audio)
@@ -183,8 +174,15 @@ void ProgramSnapshotSource::_rebuild()
     std::vector<ProgramFrameHolds::Use> uses;
     QHash<QString, QSize> picturePaths;
     const std::optional<LocalCameraSource> programCamera = state.programCamera();
-    if (programCamera)
+    Watched watched;
+    const auto watch = [&watched, &snapshot](const ProgramFrameHolds::Use& use, const std::optional<LocalCameraNode>& node) {
+        if (snapshot->isMain && node && isMoving(use.source.kind) && !use.source.key.isEmpty())
+            watched.try_emplace(use.source.key, node->name);
+    };
+    if (programCamera) {
         uses.push_back({drawnSourceFor(*programCamera, snapshot->programIsLocal), boxes.primary, snapshot->programLive});
+        watch(uses.back(), programNode);
+    }
     if (snapshot->isMain) {
         picturePaths = ProgramGraphics::picturesWanted(state.programFx, d.outputSize);
         if (const QString path = trimmedPath(state.programFx.programImagePath); !path.isEmpty())
@@ -197,6 +195,7 @@ void ProgramSnapshotSource::_rebuild()
             } else if (const std::optional<LocalCameraSource> camera = state.layoutSlotCamera(index)) {
                 const bool local = slot && state.isLocalMainNodeId(slot->nodeId);
                 uses.push_back({drawnSourceFor(*camera, local), boxes.cells[std::size_t(index)], local});
+                watch(uses.back(), state.layoutSlotNode(index));
             }
         }
     }
@@ -235,29 +234,38 @@ void ProgramSnapshotSource::_rebuild()
         snapshot->animation.outgoing = std::move(outgoing);
     }
     d.pictures.keepOnly(keptPaths);
-    QString watchedKey;
-    std::string watchedName;
-    qint64 pictureKey = 0;
-    if (snapshot->isMain && programCamera && programNode && isMoving(uses.front().source.kind)) {
-        watchedKey = uses.front().source.key;
-        watchedName = programNode->name;
-        const SourceFrame frame = snapshot->sources.value(watchedKey);
-        pictureKey = frame.status == SourceFrame::Status::picture ? frame.picture.cacheKey() : 0;
-    }
-    d.pictureWatch.observe(watchedKey, watchedName, pictureKey, d.clock.elapsed());
-    _armPictureCheck();
     d.currentUses = std::move(uses);
+    const std::shared_ptr<const ProgramSnapshot> built = snapshot;
     d.current.store(std::move(snapshot));
     emit changed();
+    _reportPictures(watched, *built);
 }
 
-void ProgramSnapshotSource::_armPictureCheck()
+void ProgramSnapshotSource::_reportPictures(const Watched& watched, const ProgramSnapshot& snapshot)
 {
-    const std::int64_t deadline = _d->pictureWatch.deadlineMs();
-    if (deadline < 0)
-        _d->pictureCheck.stop();
-    else
-        _d->pictureCheck.start(int(std::max<std::int64_t>(0, deadline - _d->clock.elapsed())) + 1);
+    if (!_d->reportsPictures)
+        return;
+    std::map<QString, std::string>& told = _d->toldSilent;
+    std::vector<std::pair<std::string, bool>> news;
+    for (auto it = told.begin(); it != told.end();) {
+        const auto now = watched.find(it->first);
+        if (now != watched.end() && snapshot.sources.value(it->first).isSilent) {
+            ++it;
+            continue;
+        }
+        // A camera that left the program while silent is no news; one still on it sends again.
+        if (now != watched.end())
+            news.emplace_back(now->second, true);
+        it = told.erase(it);
+    }
+    for (const auto& [key, name] : watched) {
+        if (snapshot.sources.value(key).isSilent && told.try_emplace(key, name).second)
+            news.emplace_back(name, false);
+    }
+    for (const auto& [name, arePicturesBack] : news) {
+        _d->camera.reportProgramPictures(name, arePicturesBack);
+        emit picturesReported(QString::fromStdString(name), arePicturesBack);
+    }
 }
 
 }  // namespace vlm::app

@@ -4,7 +4,9 @@
 
 #include <QObject>
 
+#include <map>
 #include <memory>
+#include <string>
 
 namespace vlm::app {
 
@@ -29,15 +31,24 @@ public:
     void setShowsStatusPill(bool shows);
     // Lower thirds that follow the music take the current and the next track of this queue.
     void followAudio(const AudioViewModel& audio);
+    // Whether it tells the camera log (and picturesReported) when a camera on program or in a
+    // layout cell falls silent for 3 s and when its pictures return; on by default. One source
+    // per window tells, so each silence is told once.
+    void setReportsPictures(bool reports);
 
 signals:
     void changed();
+    // `nodeName`'s camera on program (or in a layout cell) sent no picture for 3 s, or sends
+    // pictures again.
+    void picturesReported(const QString& nodeName, bool arePicturesBack);
 
 private:
     void _setTrackCaptions(const QString& nowPlaying, const QString& upNext);
     void _scheduleRebuild();
     void _rebuild();
-    void _armPictureCheck();
+    // The program's moving cameras by source key, with their nodes' names.
+    using Watched = std::map<QString, std::string>;
+    void _reportPictures(const Watched& watched, const ProgramSnapshot& snapshot);
 
     struct Private;
     std::unique_ptr<Private> _d;

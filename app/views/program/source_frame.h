@@ -31,6 +31,9 @@ struct SourceFrame {
     Status status = Status::connecting;
     QImage picture;
     QString errorText;
+    // A moving source (a stream, an open device camera) that sent no new picture for 3 s, or
+    // none since it was held.
+    bool isSilent = false;
 };
 
 }  // namespace vlm::app

@@ -296,6 +296,8 @@ void DesktopShell::_reconcileProductionTap(bool want, ProgramAspect aspect)
         // Held only while the tap runs: it keeps the program's streams open.
         _programSnapshots = std::make_unique<ProgramSnapshotSource>(_providers.read<LocalCameraViewModel>());
         _programSnapshots->followAudio(_providers.read<AudioViewModel>());
+        // The console's monitor tells of silent cameras.
+        _programSnapshots->setReportsPictures(false);
         _programSnapshots->setOutputSize(_productionTapSize);
         _programSnapshots->setBroadcastActive(_watched.anyActive);
         ProgramSnapshotSource* snapshots = _programSnapshots.get();

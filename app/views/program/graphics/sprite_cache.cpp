@@ -94,6 +94,9 @@ void SpriteCache::blit(QPainter& painter, QPointF topLeft, const QImage& sprite)
     const QPointF device = painter.deviceTransform().map(topLeft);
     painter.save();
     painter.resetTransform();
+    // A widget's painter keeps the widget's place in its window after the reset: undone, so
+    // the sprite lands where it was asked for there too.
+    painter.setWorldTransform(painter.deviceTransform().inverted());
     painter.drawImage(QPoint(static_cast<int>(std::lround(device.x())), static_cast<int>(std::lround(device.y()))),
                       sprite);
     painter.restore();

@@ -117,7 +117,7 @@ private:
         } else if (const auto camera = state.layoutSlotCamera(slot)) {
             const bool isLocal = state.isLocalMainNodeId(layoutSlot->nodeId);
             paintSurface(area, {camera, isLocal, isLocal, QColor::fromRgba(VideoSurfaceLook::kSlotAccent),
-                                QString::fromStdString(camera->name), false, false, _isRounded});
+                                QString::fromStdString(camera->name), false, false, _isRounded, _view.showsStatusPill});
         } else if (_view.broadcastActive) {
             paintRoundedContent(_painter, area, boxRadius, [](QPainter& painter, const QRectF& box) {
                 painter.fillRect(box, QColor::fromRgba(ProgramPalette::kSurface));

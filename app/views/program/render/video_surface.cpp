@@ -31,8 +31,11 @@ bool hasPicture(const SourceFrame* frame)
     return frame && frame->status == SourceFrame::Status::picture && !frame->picture.isNull();
 }
 
-std::optional<StatusPillLook> pillOf(const VideoSurfaceInput& input, bool thai)
+std::optional<StatusPillLook> pillOf(const VideoSurfaceInput& input, const SourceFrame* frame, bool thai)
 {
+    if (frame && frame->isSilent && (input.showStatus || input.marksSilence))
+        return StatusPillLook{false, programText(thai, "No picture · ", "ไม่มีภาพ · ") + input.label,
+                              QColor::fromRgba(VideoSurfaceLook::kNoPictureColour)};
     if (!input.showStatus)
         return std::nullopt;
     if (!input.active)
@@ -111,7 +114,7 @@ VideoSurfaceLook VideoSurfaceLook::of(const VideoSurfaceInput& input, const Sour
     VideoSurfaceLook look;
     look.accent = input.accent;
     look.rounded = input.rounded;
-    look.pill = pillOf(input, thai);
+    look.pill = pillOf(input, frame, thai);
     const auto& source = input.source;
     const std::optional<LocalCameraStreamProfile> profile =
         source && !isBlankAddress(source->streamUrl) ? std::optional(LocalCameraStreamProfile::fromUrl(source->streamUrl))

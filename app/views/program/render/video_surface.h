@@ -28,6 +28,8 @@ struct VideoSurfaceInput {
     bool showText = false;
     bool showStatus = false;
     bool rounded = false;
+    // Marks a silent source even without the status pill (a layout cell on the studio monitor).
+    bool marksSilence = false;
 };
 
 // What a source surface shows at one moment, decided from its source's address and kind and
@@ -37,6 +39,7 @@ struct VideoSurfaceLook {
     static constexpr QRgb kSlotAccent = 0xFF00CEC9;
     static constexpr QRgb kIdleGrey = 0xFF6B6F84;
     static constexpr QRgb kStreamErrorColour = 0xFFFF6B6B;
+    static constexpr QRgb kNoPictureColour = 0xFFFFB020;
 
     enum class Kind {
         // The source's frame, covering the surface.
@@ -56,6 +59,8 @@ struct VideoSurfaceLook {
     SignalCardLook signal;
     // The camera's name on a device camera's own picture, when text is shown.
     QString badge;
+    // The status pill; for a silent source shown with a pill (or marked), "No picture · name"
+    // in its place, so no pill claims a live picture that is not coming.
     std::optional<StatusPillLook> pill;
     bool rounded = false;
 

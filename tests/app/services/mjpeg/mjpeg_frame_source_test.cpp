@@ -2,9 +2,11 @@
 
 #include "services/camera/synthetic_frame_pattern.h"
 #include "services/mjpeg/jpeg_encoder.h"
+#include "services/mjpeg/mjpeg_stream_refusals.h"
 #include "scripted_mjpeg_server.h"
 #include "support/wait_until.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -149,13 +151,57 @@ TEST(MjpegFrameSource, SilentBodyIsAFailureAndTheStreamRecovers)
     MjpegFrameSource source(server.url());
     ASSERT_TRUE(waitUntil([&]() { return shownNumber(source) == 100; }, 5000));
     ASSERT_TRUE(waitUntil([&]() { return source.isReconnecting(); }, MjpegFrameSource::kBodySilenceMs + 1500));
-    // The last picture stays while reconnecting.
-    EXPECT_EQ(shownNumber(source), 100);
+    // The stopped stream's last picture is not shown as if it were live.
+    EXPECT_TRUE(source.isFailed());
+    EXPECT_TRUE(source.picture().isNull());
     ASSERT_TRUE(waitUntil([&]() { return shownNumber(source) == 101; }, 4000));
     EXPECT_FALSE(source.isReconnecting());
+    EXPECT_FALSE(source.isFailed());
     const std::vector<double> times = server.requestTimes();
     ASSERT_GE(times.size(), 2u);
     EXPECT_NEAR(times[1] - times[0], MjpegFrameSource::kBodySilenceMs / 1000.0 + 2.0, 0.6);
+}
+
+TEST(MjpegFrameSource, AStreamThatStopsAndIsThenRefusedShowsNoPicture)
+{
+    ScriptedServer server;
+    ASSERT_TRUE(server.start(QStringLiteral("stream-then-forbidden"), 3));
+    MjpegFrameSource source(server.url());
+    ASSERT_TRUE(waitUntil([&]() { return shownNumber(source).has_value(); }, 5000));
+    ASSERT_TRUE(waitUntil([&]() { return source.isFailed(); }, 3000));
+    EXPECT_TRUE(source.picture().isNull());
+    ASSERT_TRUE(waitUntil([&]() { return server.requestTimes().size() >= 3; }, 6000));
+    EXPECT_TRUE(source.isFailed());
+    EXPECT_TRUE(source.picture().isNull());
+}
+
+TEST(MjpegFrameSource, ARefusalThatOutlastsTheMainsPingIsReportedOnce)
+{
+    const struct {
+        const char* scenario;
+        int reports;
+    } cases[] = {{"forbidden", 1}, {"forbidden-then-stream", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        ScriptedServer server;
+        ASSERT_TRUE(server.start(QString::fromLatin1(c.scenario), 2));
+        QElapsedTimer clock;
+        clock.start();
+        MjpegFrameSource source(server.url());
+        std::vector<qint64> reportedAt;
+        const QString url = server.url();
+        QObject::connect(&MjpegStreamRefusals::instance(), &MjpegStreamRefusals::refused, &source,
+                         [&](const QString& refused) {
+                             if (refused == url)
+                                 reportedAt.push_back(clock.elapsed());
+                         });
+        test::pumpEvents(MjpegFrameSource::kRefusalProofMs + 5000);
+        ASSERT_EQ(int(reportedAt.size()), c.reports);
+        if (c.reports > 0)
+            EXPECT_GE(reportedAt.front(), MjpegFrameSource::kRefusalProofMs);
+        else
+            EXPECT_TRUE(shownNumber(source).has_value());
+    }
 }
 
 TEST(MjpegFrameSource, UnreadableAddressFailsWithoutRetrying)

@@ -19,6 +19,10 @@ Frames are FRAME_DIR/0.jpg, 1.jpg, ... Scenarios:
   endless-response-head a status line, then response header lines that never end, as fast as they go
   slow-response-head    a status line, then a response header line every half second, without end
   watched-stream        as stream, and "CLOSED <seconds since start>" once the viewer hangs up
+  forbidden             every request gets 403, as a node's server answers a Main it is not paired with
+  forbidden-then-stream the first two requests get 403, later ones a stream (a node that kept its pairing
+                        lets its Main in once the Main's ping arrives)
+  stream-then-forbidden the first request gets the frames for a second and is closed; later ones get 403
 The endless scenarios say "CUT <bytes sent> <seconds since start>" when the viewer hangs up; the
 response-head ones and watched-stream also say "CLOSED <seconds since start>" once the viewer's side ends.
 """
@@ -42,6 +46,8 @@ count_lock = threading.Lock()
 request_count = 0
 STREAM_HEAD = (b"HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=velmorantframe\r\n"
                b"Cache-Control: no-cache\r\n\r\n\r\n")
+
+FORBIDDEN = b"HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"
 
 
 def part(jpeg):
@@ -166,6 +172,18 @@ def serve(conn):
             stream(conn, range(len(frames)))
         except OSError:
             pass
+    elif scenario == "forbidden":
+        conn.sendall(FORBIDDEN)
+    elif scenario == "forbidden-then-stream":
+        if index < 2:
+            conn.sendall(FORBIDDEN)
+        else:
+            stream(conn, range(len(frames)))
+    elif scenario == "stream-then-forbidden":
+        if index == 0:
+            stream(conn, range(len(frames)), seconds=1)
+        else:
+            conn.sendall(FORBIDDEN)
     elif scenario == "stall":
         if index == 0:
             conn.sendall(STREAM_HEAD + part(frames[0]))

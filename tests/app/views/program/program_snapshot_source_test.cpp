@@ -277,6 +277,42 @@ TEST(ProgramSnapshotSourceTest, AProgramCameraThatFallsSilentIsLoggedOnceAndAgai
     EXPECT_LT(std::find(logs.begin(), logs.end(), silent), std::find(logs.begin(), logs.end(), back));
 }
 
+TEST(ProgramSnapshotSourceTest, ALayoutCellCameraThatFallsSilentIsToldOnceByTheSourceThatReports)
+{
+    for (const bool reports : {true, false}) {
+        SCOPED_TRACE(reports ? "reporting" : "quiet");
+        // The program keeps sending; the cell sends one picture and then nothing until it reconnects.
+        vlm::test::ScriptedServer program;
+        ASSERT_TRUE(program.start(QStringLiteral("stream"), 2));
+        vlm::test::ScriptedServer cell;
+        ASSERT_TRUE(cell.start(QStringLiteral("stall"), 2));
+        ProgramOnAir onAir(program.url("/a.mjpeg"), cell.url("/b.mjpeg"));
+        ProgramLayoutSlot::Cells cells{};
+        cells[0] = ProgramLayoutSlot{onAir.main.ownId(), "cam-b", ""};
+        LocalCameraVmStateChanges layout;
+        layout.programLayoutSlots = cells;
+        layout.programLayoutMode = CameraPresetLayoutMode::sideBySide;
+        onAir.apply(layout);
+        ProgramSnapshotSource source(*onAir.main.viewModel);
+        source.setReportsPictures(reports);
+        std::vector<std::pair<QString, bool>> told;
+        QObject::connect(&source, &ProgramSnapshotSource::picturesReported, [&](const QString& name, bool back) {
+            told.emplace_back(name, back);
+        });
+        const QString name = QString::fromStdString(onAir.main.state().localNodeName);
+        const QString cellKey = cell.url("/b.mjpeg");
+
+        ASSERT_TRUE(vlm::test::waitUntil([&]() { return source.current()->sources.value(cellKey).isSilent; }, 8000));
+        EXPECT_FALSE(source.current()->sources.value(program.url("/a.mjpeg")).isSilent);
+        ASSERT_TRUE(vlm::test::waitUntil([&]() { return !source.current()->sources.value(cellKey).isSilent; }, 10000));
+        vlm::test::pumpEvents(100);
+        const std::vector<std::pair<QString, bool>> expected = {{name, false}, {name, true}};
+        EXPECT_EQ(told, (reports ? expected : std::vector<std::pair<QString, bool>>{}));
+        const auto& logs = onAir.main.state().logs;
+        EXPECT_EQ(std::count(logs.begin(), logs.end(), "No picture from " + name.toStdString() + " for 3 s."), reports ? 1 : 0);
+    }
+}
+
 TEST(ProgramSnapshotSourceTest, AnMp4OverHttpLoopsInALayoutCell)
 {
     QTemporaryDir root;

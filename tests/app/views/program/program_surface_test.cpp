@@ -153,6 +153,75 @@ TEST(ProgramSurface, StatusPillNamesLivePreviewOrIdle)
     EXPECT_FALSE(VideoSurfaceLook::of(quiet, nullptr, false).pill.has_value());
 }
 
+TEST(ProgramSurface, ASilentSourceSaysNoPictureInPlaceOfItsPill)
+{
+    struct SilenceCase {
+        const char* name;
+        bool isSilent;
+        bool active;
+        bool showStatus;
+        bool marksSilence;
+        bool thai;
+        // Empty for no pill.
+        QString label;
+    };
+    const std::vector<SilenceCase> cases = {
+        {"live and silent", true, true, true, false, false, QStringLiteral("No picture · Cam")},
+        {"live and silent, Thai", true, true, true, false, true, QString::fromUtf8("ไม่มีภาพ · Cam")},
+        {"idle and silent", true, false, true, false, false, QStringLiteral("No picture · Cam")},
+        {"a marked cell", true, false, false, true, false, QStringLiteral("No picture · Cam")},
+        {"on air", true, true, false, false, false, QString()},
+        {"live with pictures", false, true, true, true, false, QStringLiteral("LIVE")},
+    };
+    for (const SilenceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        VideoSurfaceInput input{sourceOf("http://n/cam.mjpeg"), false, c.active, QColor::fromRgba(kRedAccent),
+                                "Cam", false, c.showStatus, true};
+        input.marksSilence = c.marksSilence;
+        SourceFrame frame = ProgramScene::solidFrame(kGreen);
+        frame.isSilent = c.isSilent;
+        const VideoSurfaceLook look = VideoSurfaceLook::of(input, &frame, c.thai);
+        // The last picture stays under the mark.
+        EXPECT_EQ(look.kind, Kind::picture);
+        ASSERT_EQ(look.pill.has_value(), !c.label.isEmpty());
+        if (!look.pill)
+            continue;
+        EXPECT_EQ(look.pill->label, c.label);
+        if (c.isSilent) {
+            EXPECT_FALSE(look.pill->isRecording);
+            EXPECT_EQ(look.pill->color.rgba(), VideoSurfaceLook::kNoPictureColour);
+        }
+    }
+}
+
+TEST(ProgramSurface, SilentCamerasAreMarkedOnTheMonitorAndNeverOnAir)
+{
+    for (const bool isMonitor : {true, false}) {
+        SCOPED_TRACE(isMonitor ? "monitor" : "on air");
+        ProgramScene scene(kRed);
+        scene.snapshot.state.programLayoutMode = CameraPresetLayoutMode::sideBySide;
+        scene.snapshot.programLive = true;
+        scene.snapshot.showsStatusPill = isMonitor;
+        const QImage withPictures = scene.frame();
+        for (const QRgb colour : {kRed, kGreen})
+            scene.snapshot.sources[QString::fromStdString(ProgramScene::urlOf(colour))].isSilent = true;
+        const QImage silent = scene.frame();
+        // The marks sit in the top-left corners of the program (left) and of its cell (right).
+        const auto differs = [&](int x0) {
+            for (int y = 16; y < 56; ++y)
+                for (int x = x0; x < x0 + 80; ++x)
+                    if (silent.pixel(x, y) != withPictures.pixel(x, y))
+                        return true;
+            return false;
+        };
+        EXPECT_EQ(differs(16), isMonitor);
+        EXPECT_EQ(differs(660), isMonitor);
+        if (!isMonitor) {
+            EXPECT_EQ(silent, withPictures);
+        }
+    }
+}
+
 TEST(ProgramSurface, ThaiTextsOfTheCards)
 {
     const VideoSurfaceInput idle{sourceOf("", LocalCameraSourceKind::deviceCamera), true, false,

@@ -105,8 +105,11 @@ QString RemoteCameraDockItem::chipText() const
 
 void RemoteCameraDockItem::tap()
 {
-    if (_onTap)
-        _onTap();
+    // The action publishes a state that rebuilds the dock, which gives this item a new action
+    // or deletes it: the copy keeps the running action alive, and nothing of the item is used
+    // after it.
+    if (const std::function<void()> onTap = _onTap)
+        onTap();
 }
 
 void RemoteCameraDockItem::mouseReleaseEvent(QMouseEvent* event)

@@ -41,7 +41,8 @@ public:
     QString chipText() const;
     QColor itemColour() const;
     double shownOpacity() const { return _shown.opacity; }
-    // Runs the tap action, as a click does.
+    // Runs the tap action, as a click does. The action may rebuild the dock and so delete this
+    // item.
     void tap();
 
 protected:

@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "models/broadcast_vm_state.h"
 #include "program_info_chip.h"
+#include "program_silence_notice.h"
 #include "viewmodels/camera/local_camera_view_model.h"
 #include "views/screens/live/aspect_label.h"
 #include "views/program/graphics/news_ticker.h"
@@ -72,6 +73,7 @@ ProgramMonitor::ProgramMonitor(LocalCameraViewModel& camera, const AudioViewMode
     // Drags, pinches and the wheel on the graphics hand the moved look to the view model, which
     // publishes it to this monitor and to the broadcast alike.
     _monitor->setProgramFxAccess(programFxAccessOf(camera));
+    new ProgramSilenceNotice(this, *_snapshots);
     connect(_monitor, &StudioMonitor::assignProgramSourceRequested, this, &ProgramMonitor::assignProgramSourceRequested);
     connect(_monitor, &StudioMonitor::assignLayoutSlotRequested, this, &ProgramMonitor::assignLayoutSlotRequested);
 

@@ -1,6 +1,8 @@
 #include "graphics_frame.h"
 #include "views/program/graphics/sprite_cache.h"
 
+#include <QPainter>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -56,6 +58,35 @@ TEST(SpriteCache, ClockFacesAreKeptApartByTheirText)
     EXPECT_EQ(frameAt(61'000), first);
     SpriteCache::clear();
     EXPECT_EQ(frameAt(61'000), first);
+}
+
+// A widget that blits one red sprite at (10, 10) of itself.
+class SpriteWidget : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QImage sprite = SpriteCache::fetch(QStringLiteral("widget sprite"), QSizeF(12, 12), deviceScaleOf(painter),
+                                                 [](QPainter& target) { target.fillRect(QRectF(0, 0, 12, 12), Qt::red); });
+        SpriteCache::blit(painter, QPointF(10, 10), sprite);
+    }
+};
+
+// Painted as part of its window, away from the window's corner, a sprite still lands where the
+// widget asked for it.
+TEST(SpriteCache, ABlitInAWidgetLandsInTheWidget)
+{
+    QWidget window;
+    window.resize(200, 160);
+    auto* widget = new SpriteWidget(&window);
+    widget->setGeometry(60, 50, 80, 80);
+    const QImage shot = window.grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(60 + 15, 50 + 15)), QColor(Qt::red));
+    EXPECT_NE(QColor(shot.pixel(60 + 5, 50 + 5)), QColor(Qt::red));
+    EXPECT_NE(QColor(shot.pixel(120 + 15, 100 + 15)), QColor(Qt::red));
 }
 
 }  // namespace

@@ -36,16 +36,19 @@ void TileVideoSurface::_hold()
     _holds.holdExactly({use});
 }
 
+VideoSurfaceLook TileVideoSurface::look() const
+{
+    const SourceFrame frame =
+        _input.source ? _holds.frameOf(drawnSourceFor(*_input.source, _input.isLocal).key) : SourceFrame{};
+    return VideoSurfaceLook::of(_input, _input.source ? &frame : nullptr, AppLocalizations::current().isThai());
+}
+
 void TileVideoSurface::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const SourceFrame frame =
-        _input.source ? _holds.frameOf(drawnSourceFor(*_input.source, _input.isLocal).key) : SourceFrame{};
-    const VideoSurfaceLook look = VideoSurfaceLook::of(_input, _input.source ? &frame : nullptr,
-                                                       AppLocalizations::current().isThai());
-    paintVideoSurface(painter, QRectF(rect()), look, QDateTime::currentMSecsSinceEpoch());
+    paintVideoSurface(painter, QRectF(rect()), look(), QDateTime::currentMSecsSinceEpoch());
 }
 
 void TileVideoSurface::resizeEvent(QResizeEvent* event)

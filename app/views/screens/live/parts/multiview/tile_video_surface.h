@@ -17,6 +17,8 @@ public:
 
     void setInput(const VideoSurfaceInput& input);
     const VideoSurfaceInput& input() const { return _input; }
+    // What it paints now.
+    VideoSurfaceLook look() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
