@@ -1,6 +1,7 @@
 // The studio run from the keyboard alone, keys typed through the X server with xdotool: Tab and
 // Return through the role choice and the console's tiles, Esc over the Effects sheet's dialog,
 // over the camera manager's dialog and on the support check page, the focus read back.
+#include "app/fx_sheet/fx_sheet_lookup.h"
 #include "integration/playlist_screen/studio_session.h"
 #include "support/child_test_run.h"
 #include "support/studio_start.h"
@@ -22,6 +23,7 @@
 #include "views/widgets/focus_ring.h"
 #include "views/widgets/overlay/modal_dialog.h"
 #include "views/widgets/page_stack.h"
+#include "views/widgets/toggle_switch.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,15 +56,6 @@ bool keys(const QStringList& names)
 bool key(const QString& name)
 {
     return keys({name});
-}
-
-bool clickOnScreen(QWidget* widget)
-{
-    const QPoint at = widget->mapToGlobal(widget->rect().center());
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                                           QStringLiteral("click"), QStringLiteral("1")});
-    return tool.waitForFinished(10000) && tool.exitCode() == 0;
 }
 
 template <class T>
@@ -117,15 +110,14 @@ TEST(KeyboardStudioChild, DISABLED_Session)
     ASSERT_TRUE(focus.waitForFinished(10000));
     ASSERT_TRUE(waitUntil([&]() { return studio.window.isActiveWindow(); }, 5000));
 
-    // The role choice: Tab reaches both cards with a ring; Return on Main chooses it.
+    // The role choice: Tab goes from card to card with a ring; Return on Main chooses it.
     ASSERT_TRUE(key(QStringLiteral("Tab")));
-    EXPECT_EQ(QApplication::focusWidget(), choice->mainCard()) << focusName().toStdString();
-    EXPECT_EQ(app::FocusRing::ringedWidget(), choice->mainCard());
-    shoot(studio, kConsoleShots, QStringLiteral("keyboard_role_choice_main"));
-    ASSERT_TRUE(key(QStringLiteral("Tab")));
-    EXPECT_EQ(QApplication::focusWidget(), choice->recordCard()) << focusName().toStdString();
+    ASSERT_TRUE(tabTo([&](QWidget* widget) { return widget == choice->recordCard(); }, 4)) << focusName().toStdString();
+    EXPECT_EQ(app::FocusRing::ringedWidget(), choice->recordCard());
     ASSERT_TRUE(key(QStringLiteral("shift+Tab")));
     ASSERT_EQ(QApplication::focusWidget(), choice->mainCard()) << focusName().toStdString();
+    EXPECT_EQ(app::FocusRing::ringedWidget(), choice->mainCard());
+    shoot(studio, kConsoleShots, QStringLiteral("keyboard_role_choice_main"));
     ASSERT_TRUE(key(QStringLiteral("Return")));
     auto& camera = studio.find<app::AppRoot>(QString())->providers().read<app::LocalCameraViewModel>();
     ASSERT_TRUE(waitUntil([&]() { return camera.state().role == app::LocalCameraRole::main; }, 10000));
@@ -134,6 +126,8 @@ TEST(KeyboardStudioChild, DISABLED_Session)
     pumpEvents(500);
 
     // The console's scene tiles: Return on the add tile saves a scene, Return on a scene applies it.
+    // A layout is something a scene can keep.
+    camera.setProgramLayoutMode(app::CameraPresetLayoutMode::sideBySide);
     auto* addScene = shown<app::AddSceneTile>(*console);
     ASSERT_NE(addScene, nullptr);
     ASSERT_TRUE(tabTo([&](QWidget* widget) { return widget == addScene; })) << focusName().toStdString();
@@ -153,24 +147,27 @@ TEST(KeyboardStudioChild, DISABLED_Session)
     ASSERT_TRUE(key(QStringLiteral("Return")));
     EXPECT_TRUE(waitUntil([&]() { return camera.state().activePresetId == first; }));
 
-    // The Effects sheet: a dialog opened from it and closed with Esc gives the focus back to its
-    // button, and the next Esc closes the sheet.
+    // The Effects sheet: the ticker's switch, pressed with Space, opens its text dialog; Esc
+    // closes the dialog alone and gives the focus back to the switch; the next Esc closes the sheet.
     console->showFxSheet();
     app::FxToolbar* toolbar = nullptr;
     ASSERT_TRUE(waitUntil([&]() { return (toolbar = shown<app::FxToolbar>(studio.window)) != nullptr; }));
+    toolbar->selectTab(app::FxTab::branding);
     pumpEvents(600);
-    QPushButton* edit = shown<QPushButton>(*toolbar, QStringLiteral("fxItemEdit"));
-    ASSERT_NE(edit, nullptr);
-    ASSERT_TRUE(clickOnScreen(edit));
+    auto* ticker = app::testing::sheetTrailing<app::ToggleSwitch>(toolbar, QStringLiteral("News ticker"));
+    ASSERT_NE(ticker, nullptr);
+    ASSERT_TRUE(tabTo([&](QWidget* widget) { return widget == ticker; }, 60)) << focusName().toStdString();
+    ASSERT_TRUE(key(QStringLiteral("space")));
     QPointer<app::ModalDialog> dialog;
     ASSERT_TRUE(waitUntil([&]() { return (dialog = shown<app::ModalDialog>(studio.window)) != nullptr; }));
     pumpEvents(300);
+    EXPECT_TRUE(dialog->isAncestorOf(QApplication::focusWidget())) << focusName().toStdString();
     shoot(studio, kConsoleShots, QStringLiteral("keyboard_fx_dialog"));
     ASSERT_TRUE(key(QStringLiteral("Escape")));
     EXPECT_TRUE(waitUntil([&]() { return !dialog || !dialog->isVisible(); }));
     QPointer<app::FxToolbar> sheetContent = toolbar;
     EXPECT_TRUE(sheetContent && sheetContent->isVisible()) << "Esc closed the sheet under the dialog";
-    EXPECT_EQ(QApplication::focusWidget(), edit) << focusName().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), ticker) << focusName().toStdString();
     ASSERT_TRUE(key(QStringLiteral("Escape")));
     EXPECT_TRUE(waitUntil([&]() { return !sheetContent || !sheetContent->isVisible(); }))
         << "Esc after the dialog did not close the sheet";
