@@ -147,6 +147,14 @@ TEST(KeyboardStudioChild, DISABLED_Session)
     ASSERT_TRUE(key(QStringLiteral("Return")));
     EXPECT_TRUE(waitUntil([&]() { return camera.state().activePresetId == first; }));
 
+    // The camera and graphics tiles are in the Tab order too, with the ring.
+    for (const char* kind : {"vlm::app::MultiviewTile", "vlm::app::AssetTile"}) {
+        SCOPED_TRACE(kind);
+        EXPECT_TRUE(tabTo([&](QWidget* widget) { return widget->inherits(kind); })) << focusName().toStdString();
+        EXPECT_EQ(app::FocusRing::ringedWidget(), QApplication::focusWidget());
+    }
+    shoot(studio, kConsoleShots, QStringLiteral("keyboard_asset_tile_focus"));
+
     // The Effects sheet: the ticker's switch, pressed with Space, opens its text dialog; Esc
     // closes the dialog alone and gives the focus back to the switch; the next Esc closes the sheet.
     console->showFxSheet();
