@@ -10,6 +10,7 @@
 #include "viewmodels/studio_view_models.h"
 #include "views/shell/desktop_shell.h"
 #include "views/start/velmorant_app.h"
+#include "views/widgets/focus_ring.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -28,6 +29,7 @@ AppRoot::AppRoot(const engine::ModuleContext& context) : QWidget(context.parent)
         _providers.dispose();
     });
     _initDesktop(window());
+    FocusRing::install();
 
     auto* rootLayout = new QVBoxLayout(this);
     rootLayout->setContentsMargins(0, 0, 0, 0);

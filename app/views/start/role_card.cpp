@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/view_style.h"
+#include "views/widgets/focus_ring.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -90,6 +91,7 @@ RoleCard::RoleCard(GlyphIcon::Kind icon, const QString& title, const QString& ta
     : PressableSurface(std::move(onTap), parent), _accent(accent)
 {
     setCursor(Qt::PointingHandCursor);
+    setProperty(FocusRing::kRadiusProperty, kRoleCardCorner);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 28, 24, 28);

@@ -50,6 +50,8 @@ RoleSelectScreen::RoleSelectScreen(ProviderContainer& providers, QWidget* parent
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    // Tab goes straight to the cards; the area still follows the focus as it moves.
+    scroll->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(scroll);
 
     auto* content = new QWidget(scroll);

@@ -1,6 +1,25 @@
 #include "page_stack.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 namespace vlm::app {
+
+namespace {
+
+// The first control of page that Tab reaches, or the page itself.
+void focusInside(QWidget* page)
+{
+    for (QWidget* child : page->findChildren<QWidget*>()) {
+        if ((child->focusPolicy() & Qt::TabFocus) && child->isVisibleTo(page) && child->isEnabled()) {
+            child->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    page->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace
 
 PageStack::PageStack(QWidget* parent) : QStackedWidget(parent) {}
 
@@ -25,23 +44,34 @@ QWidget* PageStack::home() const
 
 void PageStack::push(QWidget* page, std::function<void()> onPopped)
 {
+    QWidget* opener = QApplication::focusWidget();
     addWidget(page);
-    _pushed.emplace_back(page, std::move(onPopped));
+    _pushed.push_back({page, std::move(onPopped), opener});
     setCurrentWidget(page);
+    // Esc reaches the page only through the focus.
+    focusInside(page);
 }
 
 void PageStack::pop()
 {
     if (_pushed.empty())
         return;
-    auto [page, onPopped] = std::move(_pushed.back());
+    Pushed top = std::move(_pushed.back());
     _pushed.pop_back();
-    setCurrentWidget(_pushed.empty() ? _home : _pushed.back().first);
-    removeWidget(page);
-    page->hide();
-    page->deleteLater();
-    if (onPopped)
-        onPopped();
+    QWidget* current = _pushed.empty() ? _home : _pushed.back().page;
+    const bool heldFocus = top.page->isAncestorOf(QApplication::focusWidget());
+    setCurrentWidget(current);
+    removeWidget(top.page);
+    top.page->hide();
+    top.page->deleteLater();
+    if (heldFocus) {
+        if (top.opener && top.opener->isVisible() && top.opener->isEnabled())
+            top.opener->setFocus(Qt::OtherFocusReason);
+        else if (current != nullptr)
+            focusInside(current);
+    }
+    if (top.onPopped)
+        top.onPopped();
 }
 
 int PageStack::pushedCount() const
@@ -56,6 +86,16 @@ PageStack* PageStack::nearest(QWidget* widget)
             return stack;
     }
     return nullptr;
+}
+
+void PageStack::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !_pushed.empty()) {
+        event->accept();
+        pop();
+        return;
+    }
+    QStackedWidget::keyPressEvent(event);
 }
 
 }  // namespace vlm::app

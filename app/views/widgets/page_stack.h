@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QStackedWidget>
 
 #include <functional>
@@ -7,7 +8,9 @@
 
 namespace vlm::app {
 
-// A home page with pages pushed over it; only the top one shows.
+// A home page with pages pushed over it; only the top one shows. A pushed page has a Back:
+// Esc pops it too. A pushed page takes the keyboard focus, and popping it gives the focus back
+// to the control that had it when the page came.
 class PageStack : public QStackedWidget {
     Q_OBJECT
 public:
@@ -27,9 +30,18 @@ public:
     // The closest page stack above `widget`, or null.
     static PageStack* nearest(QWidget* widget);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    struct Pushed {
+        QWidget* page;
+        std::function<void()> onPopped;
+        QPointer<QWidget> opener;
+    };
+
     QWidget* _home = nullptr;
-    std::vector<std::pair<QWidget*, std::function<void()>>> _pushed;
+    std::vector<Pushed> _pushed;
 };
 
 }  // namespace vlm::app

@@ -1,5 +1,8 @@
 #include "views/widgets/pressable_surface.h"
 
+#include "views/widgets/press_keys.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace vlm::app {
@@ -7,6 +10,7 @@ namespace vlm::app {
 PressableSurface::PressableSurface(std::function<void()> onTap, QWidget* parent)
     : QWidget(parent), _onTap(std::move(onTap))
 {
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void PressableSurface::mousePressEvent(QMouseEvent* event)
@@ -37,6 +41,18 @@ void PressableSurface::leaveEvent(QEvent*)
 {
     _isHovered = false;
     update();
+}
+
+void PressableSurface::keyPressEvent(QKeyEvent* event)
+{
+    // A key a focused child left unhandled comes up here; it is not for this control.
+    if (!hasFocus() || !isPressKey(*event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (_onTap)
+        _onTap();
 }
 
 }  // namespace vlm::app

@@ -6,7 +6,8 @@
 
 namespace vlm::app {
 
-// A painted surface that reacts to a click anywhere on it: it keeps whether it is pressed or
+// A painted surface that reacts to a click anywhere on it, or to Return or Space while it has the
+// keyboard focus (Tab reaches it): it keeps whether it is pressed or
 // hovered for its paint, and a left-button release inside it is a tap.
 class PressableSurface : public QWidget {
     Q_OBJECT
@@ -19,6 +20,8 @@ protected:
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Return, Enter and Space press it, as they press a button.
+    void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 

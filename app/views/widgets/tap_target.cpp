@@ -1,5 +1,8 @@
 #include "views/widgets/tap_target.h"
 
+#include "views/widgets/press_keys.h"
+
+#include <QKeyEvent>
 #include <QLineF>
 #include <QMouseEvent>
 
@@ -8,6 +11,7 @@ namespace vlm::app {
 TapTarget::TapTarget(QWidget* parent) : QWidget(parent)
 {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     _holdTimer.setSingleShot(true);
     _holdTimer.setInterval(kLongPressMs);
     connect(&_holdTimer, &QTimer::timeout, this, [this]() {
@@ -48,6 +52,17 @@ void TapTarget::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
     if (rect().contains(event->position().toPoint()))
         emit tapped();
+}
+
+void TapTarget::keyPressEvent(QKeyEvent* event)
+{
+    // A key a focused child left unhandled comes up here; it is not for this control.
+    if (!hasFocus() || !isPressKey(*event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    emit tapped();
 }
 
 }  // namespace vlm::app

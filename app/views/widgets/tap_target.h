@@ -8,6 +8,7 @@ namespace vlm::app {
 // A widget that tells a tap from a press held for about half a second. A held press fires
 // longPressed() while the button is still down, and its release is then no tap. A press that
 // wanders further than a finger's slop is neither: the pointer was dragging, not pressing.
+// Tab reaches it, and Return or Space is a tap.
 class TapTarget : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +25,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Return, Enter and Space press it, as they press a button.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QTimer _holdTimer;

@@ -4,6 +4,7 @@
 #include "views/screens/camera/panels/node_panel.h"
 
 #include <QScrollArea>
+#include <QScrollBar>
 
 namespace vlm::app::testing {
 namespace {
@@ -37,6 +38,7 @@ TEST_F(LocalCameraManagerFrameTest, WideWindowsGetACentredDialogOfBoundedSize)
         QSize window;
         QSize expected;
     };
+    int scrolled = 0;
     for (const SizeCase sizeCase : {SizeCase{{1600, 1000}, {680, 780}}, SizeCase{{840, 700}, {680, 636}},
                                     SizeCase{{900, 600}, {680, 536}}}) {
         window->resize(sizeCase.window);
@@ -48,10 +50,20 @@ TEST_F(LocalCameraManagerFrameTest, WideWindowsGetACentredDialogOfBoundedSize)
         EXPECT_EQ(geometry.center(), frame->rect().center()) << sizeCase.window.width();
         EXPECT_EQ(frame->screen()->scrollArea()->widget()->findChild<QWidget*>(QStringLiteral("dragHandle")) != nullptr,
                   true);
+        // The scroll bar stays clear of the card's rounded corners.
+        const QScrollBar* bar = frame->screen()->scrollArea()->verticalScrollBar();
+        if (bar->isVisible()) {
+            ++scrolled;
+            const QRect inCard(bar->mapTo(panel(frame), QPoint(0, 0)), bar->size());
+            EXPECT_GE(inCard.top(), LocalCameraManagerFrame::kDialogRadius) << sizeCase.window.width();
+            EXPECT_LE(inCard.bottom(), geometry.height() - LocalCameraManagerFrame::kDialogRadius)
+                << sizeCase.window.width();
+        }
         QPointer<LocalCameraManagerFrame> watched(frame);
         clickWidget(frame->screen()->closeButton());
         ASSERT_TRUE(vlm::test::waitUntil([&]() { return watched.isNull(); }));
     }
+    EXPECT_GT(scrolled, 0) << "no window size made the list scroll";
 }
 
 TEST_F(LocalCameraManagerFrameTest, NarrowWindowsGetASheetThatDragsAndCloses)

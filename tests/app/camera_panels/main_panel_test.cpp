@@ -264,6 +264,10 @@ TEST_F(MainPanelTest, TheNodeCardsLinesTagsAndSwitches)
     EXPECT_EQ(a->tags(), (QStringList{QStringLiteral("Program"), QStringLiteral("Mic on")}));
     EXPECT_TRUE(a->actionBar()->cutButton()->isHidden());
     EXPECT_EQ(a->actionBar()->liveButton()->label(), QStringLiteral("Stop live"));
+    // Live with its preview flag still set: no "Stop preview" beside the card's disabled
+    // "Start preview" for the same node.
+    EXPECT_EQ(a->actionBar()->previewButton()->label(), QStringLiteral("Start preview"));
+    EXPECT_FALSE(a->actionBar()->previewButton()->isEnabled());
     calls.clear();
     a->actionBar()->liveButton()->click();
     a->actionBar()->micButton()->click();

@@ -90,7 +90,13 @@ NodeCameraScreen::NodeCameraScreen(ProviderContainer& providers, QWidget* parent
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(10);
     column->addWidget(_buildTopRow());
-    column->addStretch(1);
+    // The placeholder's message takes the room between the top row and the cards, never under them.
+    auto* room = new QWidget(_controls);
+    room->setObjectName(QStringLiteral("viewfinderMessageRoom"));
+    auto* roomLayout = new QVBoxLayout(room);
+    roomLayout->setContentsMargins(12, 0, 12, 0);
+    roomLayout->addWidget(_viewfinder->placeholder());
+    column->addWidget(room, 1);
     column->addLayout(centredRow(_buildHintBox()));
     _pairingCard = new PairingCard(
         {[this]() { _camera.regeneratePairingCode(); },
@@ -267,7 +273,9 @@ void NodeCameraScreen::_render(const LocalCameraVmState& state)
     _hintBox->setVisible(!isPaired && (showsConnectivity || state.controllerSeenUnpaired));
     _hintIcon->setPixmap(
         GlyphIcon::pixmap(showsConnectivity ? GlyphIcon::Kind::sensors : GlyphIcon::Kind::videocam, Qt::white, 20));
-    _hintText->setText(showsConnectivity ? NodeCameraTexts::noControllerHint() : NodeCameraTexts::mainFoundHint());
+    // The hint speaks of the QR only while the card shows one.
+    const bool showsQr = state.localPairingTicket().has_value();
+    _hintText->setText(showsConnectivity ? NodeCameraTexts::noControllerHint(showsQr) : NodeCameraTexts::mainFoundHint());
     _openSettings->setVisible(showsConnectivity && NetworkSettingsLauncher::findProgram().has_value());
 
     _pairingCard->setVisible(!isPaired);

@@ -324,9 +324,11 @@ BottomSheet* LiveVideoScreen::_openSheet(QWidget* content, bool isDark, bool isT
 
 void LiveVideoScreen::_refocusAfter(QObject* sheet)
 {
-    // The digits cut again once the sheet is gone.
+    // The digits cut again once the sheet is gone: the focus is back in the console, on the
+    // control that opened the sheet, or else on the console itself.
     connect(sheet, &QObject::destroyed, this, [this]() {
-        if (isVisible() && !QApplication::activePopupWidget())
+        QWidget* focused = QApplication::focusWidget();
+        if (isVisible() && !QApplication::activePopupWidget() && focused != this && !isAncestorOf(focused))
             setFocus();
     });
 }

@@ -5,12 +5,14 @@
 #include "theme/view_style.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace vlm::app {
@@ -20,6 +22,17 @@ constexpr int kPadding = 24;
 constexpr int kCornerRadius = 16;
 constexpr int kDialogMinimumWidth = 360;
 constexpr int kMaximumWidth = 560;
+
+bool isTextEntry(QWidget* widget)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(widget))
+        return !line->isReadOnly();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
+        return !plain->isReadOnly();
+    if (auto* rich = qobject_cast<QTextEdit*>(widget))
+        return !rich->isReadOnly();
+    return false;
+}
 
 }  // namespace
 
@@ -74,21 +87,21 @@ void ModalDialog::present(QWidget* context)
     connect(this, &ModalDialog::settled, scrim, &OverlayScrim::discard);
     scrim->show();
     show();
-    // The filled action takes the focus, else the first text field, else the card, so that Esc
-    // and Enter always reach the dialog.
-    for (QPushButton* button : findChildren<QPushButton*>()) {
-        if (button->isDefault()) {
-            button->setFocus();
-            return;
-        }
-    }
+    // The first text field takes the focus, so that nothing typed is lost; else the filled
+    // action, else the card, so that Esc and Enter always reach the dialog.
     for (QWidget* field : findChildren<QWidget*>()) {
-        if (qobject_cast<QLineEdit*>(field) || qobject_cast<QPlainTextEdit*>(field)) {
-            field->setFocus();
+        if (isTextEntry(field) && field->isVisibleTo(this) && field->isEnabled()) {
+            field->setFocus(Qt::OtherFocusReason);
             return;
         }
     }
-    setFocus();
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        if (button->isDefault() && button->isVisibleTo(this) && button->isEnabled()) {
+            button->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    setFocus(Qt::OtherFocusReason);
 }
 
 void ModalDialog::settle(const QVariant& value)
@@ -104,6 +117,21 @@ void ModalDialog::done(int result)
         return;
     _hasEnded = true;
     emit settled(result == QDialog::Accepted ? _value : QVariant());
+}
+
+void ModalDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && !isTopmost()) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool ModalDialog::isTopmost() const
+{
+    auto* scrim = qobject_cast<OverlayScrim*>(parentWidget());
+    return scrim == nullptr || scrim->isTopmost();
 }
 
 void ModalDialog::paintEvent(QPaintEvent*)

@@ -13,10 +13,11 @@ namespace vlm::app {
 
 // A dialog drawn inside its window: a white card on a scrim in the overlay layer, its title
 // inside, 24 px of padding, its content, and its actions at the bottom right in the order
-// they are added. Enter runs the focused button, else the filled action when there is one; Esc,
-// a click on the scrim
-// and reject() end it with nothing; settle(value) ends it with value (accept() with true).
-// It goes, with its scrim, once it has ended. Await it with awaitAnswer.
+// they are added. It opens with the focus in its first text field, else on its filled action.
+// Enter runs the focused button, else the filled action when there is one; Esc (while it is
+// the topmost dialog), a click on the scrim and reject() end it with nothing; settle(value)
+// ends it with value (accept() with true). It goes, with its scrim, once it has ended, and the
+// focus returns to the control that opened it. Await it with awaitAnswer.
 class ModalDialog : public QDialog {
     Q_OBJECT
 public:
@@ -41,6 +42,9 @@ public slots:
     void done(int result) override;
 
 protected:
+    // Esc is ignored unless this dialog is on top, so that it travels to the one that is.
+    void keyPressEvent(QKeyEvent* event) override;
+    bool isTopmost() const;
     void paintEvent(QPaintEvent* event) override;
 
 private:

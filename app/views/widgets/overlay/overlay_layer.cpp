@@ -1,7 +1,10 @@
 #include "overlay_layer.h"
 
+#include "overlay_scrim.h"
+
 #include <QChildEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QRegion>
 
 #include <algorithm>
@@ -36,13 +39,30 @@ void OverlayLayer::add(QWidget* child, Band band)
     _updateMask();
 }
 
+OverlayScrim* OverlayLayer::topmostScrim() const
+{
+    for (auto entry = _entries.rbegin(); entry != _entries.rend(); ++entry) {
+        auto* scrim = qobject_cast<OverlayScrim*>(entry->child.data());
+        if (scrim && scrim->parent() == this && scrim->isVisibleTo(this))
+            return scrim;
+    }
+    return nullptr;
+}
+
 bool OverlayLayer::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parent()) {
-        if (event->type() == QEvent::Resize)
+        if (event->type() == QEvent::Resize) {
             setGeometry(parentWidget()->rect());
-        else if (event->type() == QEvent::ChildAdded)
+        } else if (event->type() == QEvent::ChildAdded) {
             raise();
+        } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            // The focus lies outside every dialog and sheet (or nowhere): Esc still ends the top one.
+            if (OverlayScrim* top = topmostScrim()) {
+                top->escape();
+                return true;
+            }
+        }
         return false;
     }
     switch (event->type()) {

@@ -7,6 +7,8 @@
 
 namespace vlm::app {
 
+class OverlayScrim;
+
 // The top layer of a window: scrims, dialogs, sheets, banners, the coach layer and snack bars
 // live here, above the shell and outside the app-screen capture. It covers the window and lets
 // clicks through wherever none of its children is.
@@ -22,6 +24,9 @@ public:
     // Reparents child into band, above every child of a lower band. Its owner places it; the
     // layer says when its own size changed.
     void add(QWidget* child, Band band);
+
+    // The shown dialog or sheet that stacks highest, or null: the one Esc is for.
+    OverlayScrim* topmostScrim() const;
 
 signals:
     void resized(QSize size);

@@ -1,6 +1,7 @@
 #include "overlay_scrim.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -20,6 +21,7 @@ constexpr int kSheetMaxWidth = 640;
 OverlayScrim::OverlayScrim(QWidget* context, OverlayLayer::Band band)
 {
     setObjectName(QStringLiteral("overlayScrim"));
+    _opener = QApplication::focusWidget();
     OverlayLayer* layer = OverlayLayer::of(context);
     layer->add(this, band);
     setGeometry(layer->rect());
@@ -38,8 +40,45 @@ OverlayScrim::OverlayScrim(QWidget* context, OverlayLayer::Band band)
 // a nested loop (a menu, a test's wait) never returns to, and a stale hidden dialog would stay.
 void OverlayScrim::discard()
 {
+    const bool heldFocus = hasFocus() || isAncestorOf(QApplication::focusWidget());
     hide();
+    if (heldFocus)
+        _returnFocus();
     QTimer::singleShot(0, this, [this]() { delete this; });
+}
+
+void OverlayScrim::escape()
+{
+    if (!_panel) {
+        emit dismissRequested();
+        return;
+    }
+    // Unhandled by the panel, it comes up to this scrim's keyPressEvent.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(_panel, &press);
+}
+
+bool OverlayScrim::isTopmost() const
+{
+    return qobject_cast<OverlayLayer*>(parent()) && static_cast<OverlayLayer*>(parent())->topmostScrim() == this;
+}
+
+void OverlayScrim::_returnFocus()
+{
+    if (_opener && _opener->window() == window() && _opener->isVisible() && _opener->isEnabled()) {
+        _opener->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    auto* layer = qobject_cast<OverlayLayer*>(parent());
+    OverlayScrim* top = layer ? layer->topmostScrim() : nullptr;
+    if (!top)
+        return;
+    // Where the focus was in that dialog or sheet, else the scrim itself, so that Esc reaches it.
+    QWidget* last = top->focusWidget();
+    if (last && last->isVisible() && last->isEnabled())
+        last->setFocus(Qt::OtherFocusReason);
+    else
+        top->setFocus(Qt::OtherFocusReason);
 }
 
 void OverlayScrim::setPanel(QWidget* panel, Placement placement)
@@ -85,8 +124,16 @@ bool OverlayScrim::focusNextPrevChild(bool next)
 void OverlayScrim::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
-    if (event->key() == Qt::Key_Escape)
+    if (event->key() != Qt::Key_Escape)
+        return;
+    if (isTopmost()) {
         emit dismissRequested();
+        return;
+    }
+    // A lower dialog or sheet kept the focus: Esc is still for the one on top.
+    auto* layer = qobject_cast<OverlayLayer*>(parent());
+    if (OverlayScrim* top = layer ? layer->topmostScrim() : nullptr)
+        top->escape();
 }
 
 void OverlayScrim::mousePressEvent(QMouseEvent* event)

@@ -10,6 +10,8 @@ namespace vlm::app {
 // The dimmed backdrop of a dialog or sheet on its window's overlay layer. It covers the
 // window, places one panel, keeps the keyboard focus among the panel's controls, and asks to
 // be dismissed on Esc, on a click beside the panel, and when the page that opened it goes.
+// Esc is for the topmost one only. Once it goes, the focus returns to the control that had it
+// when the scrim came, or else to the dialog or sheet that is then on top.
 class OverlayScrim : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +26,10 @@ public:
     // Hides the scrim and its panel and deletes them on the next turn of the event loop.
     void discard();
 
+    // Esc as its panel hears it: the panel's own handling first, else dismissRequested().
+    void escape();
+    bool isTopmost() const;
+
 signals:
     void dismissRequested();
 
@@ -36,8 +42,10 @@ protected:
 
 private:
     void _place();
+    void _returnFocus();
 
     QPointer<QWidget> _panel;
+    QPointer<QWidget> _opener;
     Placement _placement = Placement::centred;
 };
 

@@ -68,6 +68,7 @@ LocalCameraManagerFrame::LocalCameraManagerFrame(QWidget* window, LocalCameraVie
         // Without padding the card clips its content to its rounded shape.
         auto* card = new CardStyle(_screen);
         card->setRadius(kDialogRadius);
+        _screen->insetScrollBar(kDialogRadius);
         card->setElevated(true);
         layout->addWidget(card);
     } else {

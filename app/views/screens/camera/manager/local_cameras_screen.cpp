@@ -291,6 +291,15 @@ QCoro::Task<> LocalCamerasScreen::showPairDialog(LocalCameraNode node)
         showManagerSnack(messenger, LocalCameraTexts::pairRequestSent());
 }
 
+void LocalCamerasScreen::insetScrollBar(int inset)
+{
+    for (const Qt::Alignment end : {Qt::AlignTop, Qt::AlignBottom}) {
+        auto* spacer = new QWidget;
+        spacer->setFixedHeight(inset);
+        _scroll->addScrollBarWidget(spacer, end);
+    }
+}
+
 void LocalCamerasScreen::finishEditing()
 {
     _modeCard->finishNameEdit();

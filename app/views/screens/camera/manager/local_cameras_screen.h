@@ -54,6 +54,8 @@ public:
     void finishEditing();
 
     QWidget* dragArea() const { return _dragArea; }
+    // Keeps the scroll bar clear of rounded corners: it starts and ends `inset` from the edges.
+    void insetScrollBar(int inset);
     QScrollArea* scrollArea() const { return _scroll; }
     QToolButton* closeButton() const { return _close; }
     ModeCard* modeCard() const { return _modeCard; }

@@ -19,12 +19,18 @@ QString live() { return QStringLiteral("LIVE"); }
 QString preview() { return QStringLiteral("PREVIEW"); }
 
 // Linux has no per-application local-network permission; the firewall is what may ask.
-QString noControllerHint()
+QString noControllerHint(bool showsQr)
 {
-    return nodeCopy("No controller found yet — you can also pair from the Main device (scan this QR or type the code). "
-                "If the firewall asked about VELMORANT, allow it on private networks.",
-                "ยังไม่พบเครื่อง Main ครับ — จับคู่จากเครื่อง Main ได้เลย (สแกน QR นี้หรือพิมพ์โค้ด) "
-                "หรือถ้าไฟร์วอลล์เคยถามถึง VELMORANT ให้กดอนุญาตสำหรับ Private networks ครับ");
+    if (showsQr) {
+        return nodeCopy("No controller found yet — you can also pair from the Main device (scan this QR or type the "
+                        "code). If the firewall asked about VELMORANT, allow it on private networks.",
+                        "ยังไม่พบเครื่อง Main ครับ — จับคู่จากเครื่อง Main ได้เลย (สแกน QR นี้หรือพิมพ์โค้ด) "
+                        "หรือถ้าไฟร์วอลล์เคยถามถึง VELMORANT ให้กดอนุญาตสำหรับ Private networks ครับ");
+    }
+    return nodeCopy("No controller found yet — you can also pair from the Main device (type the pairing code below). "
+                    "If the firewall asked about VELMORANT, allow it on private networks.",
+                    "ยังไม่พบเครื่อง Main ครับ — จับคู่จากเครื่อง Main ได้เลย (พิมพ์รหัส Pair ด้านล่าง) "
+                    "หรือถ้าไฟร์วอลล์เคยถามถึง VELMORANT ให้กดอนุญาตสำหรับ Private networks ครับ");
 }
 
 QString openSettings() { return nodeCopy("Open Settings", "เปิด Settings"); }
@@ -56,7 +62,14 @@ QString startingCamera() { return nodeCopy("Starting camera…", "กำลั�
 
 QString cameraUnavailable(const QString& error)
 {
-    return nodeCopy("Camera unavailable: ", "ใช้กล้องไม่ได้: ") + error;
+    QString words = error;
+    if (error == QLatin1String("no-lan-address")) {
+        words = nodeCopy("this device has no network address yet. Connect it to the same network as the Main device.",
+                         "เครื่องนี้ยังไม่มีที่อยู่ในเครือข่าย ต่อเครื่องเข้าเครือข่ายเดียวกับเครื่อง Main ก่อนนะครับ");
+    } else if (error == QLatin1String("camera-not-found")) {
+        words = nodeCopy("no camera was found on this device.", "ไม่พบกล้องบนเครื่องนี้ครับ");
+    }
+    return nodeCopy("Camera unavailable: ", "ใช้กล้องไม่ได้: ") + words;
 }
 
 QString pairingCode() { return nodeCopy("Pairing code", "รหัส Pair"); }

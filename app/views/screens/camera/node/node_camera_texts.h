@@ -10,7 +10,8 @@ namespace NodeCameraTexts {
 QString changeRole();
 QString live();
 QString preview();
-QString noControllerHint();
+// Speaks of the QR only when the card shows one.
+QString noControllerHint(bool showsQr);
 QString openSettings();
 QString mainFoundHint();
 QString pairedWith(const QString& mainName);
@@ -20,6 +21,7 @@ QString turnCameraOn();
 QString flipCamera();
 QString cameraIsOff();
 QString startingCamera();
+// The publisher's error in words: its codes are said as sentences, other texts kept as they are.
 QString cameraUnavailable(const QString& error);
 QString pairingCode();
 QString scanOrReadOut();

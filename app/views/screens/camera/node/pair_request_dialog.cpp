@@ -39,7 +39,7 @@ void PairRequestDialog::reject()
 
 void PairRequestDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape && isTopmost()) {
         event->accept();
         settle(false);
         return;

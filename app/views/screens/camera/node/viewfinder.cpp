@@ -38,9 +38,6 @@ Viewfinder::Viewfinder(QWidget* parent) : QWidget(parent), _feed(new CameraPictu
     _message->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 200); background: transparent;"));
     column->addWidget(_message);
     column->addStretch(1);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->addWidget(_placeholder);
     connect(_feed, &CameraPictureFeed::pictureChanged, this, &Viewfinder::_refresh);
 }
 

@@ -10,8 +10,9 @@ class CameraPictureFeed;
 class CameraStream;
 
 // The node's camera filling the screen: the newest picture of the camera the publisher holds,
-// scaled to cover the whole area (what overflows is cut off), or, while there is none, the
-// placeholder: black, a large dim camera and the message in the middle.
+// scaled to cover the whole area (what overflows is cut off), or, while there is none, black
+// and the placeholder: a large dim camera over the message. The placeholder is the screen's to
+// place, in the room its controls leave, so that nothing is drawn over it.
 class Viewfinder : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +22,7 @@ public:
     void setPlaceholderMessage(const QString& message);
     QString placeholderMessage() const;
     bool isShowingPicture() const;
+    QWidget* placeholder() const { return _placeholder; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

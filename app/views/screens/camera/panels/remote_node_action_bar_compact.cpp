@@ -33,13 +33,15 @@ void RemoteNodeActionBarCompact::setValues(const LocalCameraNode& node, Values v
 {
     _values = std::move(values);
     _micEnabled = node.micEnabled;
-    _previewEnabled = node.previewEnabled;
+    // A live node is not previewing, as the selected output card and the "Preview" tag have
+    // it: the two rows never offer "Stop preview" and "Start preview" for one node at once.
+    _previewEnabled = node.previewEnabled && !node.liveEnabled;
     _liveEnabled = node.liveEnabled;
     _mic->setValues(PanelTexts::micButton(_micEnabled), _micEnabled ? GlyphIcon::Kind::micOff : GlyphIcon::Kind::mic,
                     _micEnabled, _values.canMic && bool(_values.onMic), false);
     _preview->setValues(PanelTexts::previewButton(_previewEnabled),
                         _previewEnabled ? GlyphIcon::Kind::eyeOff : GlyphIcon::Kind::eye, _previewEnabled,
-                        _values.canPreview && bool(_values.onPreview), false);
+                        _values.canPreview && !node.liveEnabled && bool(_values.onPreview), false);
     _live->setValues(PanelTexts::liveButton(_liveEnabled),
                      _liveEnabled ? GlyphIcon::Kind::stop : GlyphIcon::Kind::broadcast, _liveEnabled,
                      bool(_values.onLive), true);

@@ -12,13 +12,16 @@
 #include "views/screens/camera/node/pairing_card.h"
 #include "views/screens/camera/node/state_frame.h"
 #include "views/screens/camera/node/viewfinder.h"
+#include "l10n/app_localizations.h"
 #include "views/screens/camera/node_camera_screen.h"
 #include "views/widgets/overlay/overlay_scrim.h"
 #include "views/widgets/qr_code_view.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace vlm::app::test {
 namespace {
@@ -376,9 +379,109 @@ TEST(NodeCameraScreenTest, TheViewfinderShowsTheCameraOrSaysWhyNot)
         node.open();
         EXPECT_TRUE(waitUntil([&]() {
             return node.screen->viewfinder()->placeholderMessage()
-                == QStringLiteral("Camera unavailable: camera-not-found");
+                == QStringLiteral("Camera unavailable: no camera was found on this device.");
         }));
         EXPECT_FALSE(node.screen->viewfinder()->isShowingPicture());
+    }
+}
+
+// The box a shown widget takes in the window.
+QRect boxIn(QWidget& window, const QWidget* widget)
+{
+    return QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+}
+
+// What the text says in the widest sense: the label's own words, none of its parts cut.
+bool fits(const QLabel* label)
+{
+    const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->minimumSizeHint().height();
+    return label->height() >= needed;
+}
+
+TEST(NodeCameraScreenTest, WithoutALanAddressTheScreenSaysWhyInWordsAndNothingOverlaps)
+{
+    const struct {
+        const char* language;
+        const char* code;
+        QString message;
+    } cases[] = {
+        {"en", "no-lan-address",
+         QStringLiteral("Camera unavailable: this device has no network address yet. Connect it to the same network as "
+                        "the Main device.")},
+        {"th", "no-lan-address",
+         QStringLiteral("ใช้กล้องไม่ได้: เครื่องนี้ยังไม่มีที่อยู่ในเครือข่าย ต่อเครื่องเข้าเครือข่ายเดียวกับเครื่อง Main ก่อนนะครับ")},
+    };
+    const auto restore = qScopeGuard([]() { AppLocalizations::overrideActiveLocale(std::nullopt); });
+    for (const auto& check : cases) {
+        SCOPED_TRACE(check.language);
+        AppLocalizations::overrideActiveLocale(QLocale(QString::fromLatin1(check.language)));
+        SyntheticCameraBackend backend;
+        NodeScreen node(&backend);
+        node.viewModel->publisher().setPreferredPort(0);
+        node.camera.transport.address = std::nullopt;
+        node.window.resize(1280, 720);
+        node.open();
+        // Sent away and back, the node starts its camera again and finds no address for it.
+        node.screen->hide();
+        node.screen->show();
+        ASSERT_TRUE(waitUntil([&]() { return node.screen->viewfinder()->placeholderMessage() == check.message; }, 10000))
+            << node.screen->viewfinder()->placeholderMessage().toStdString();
+        // No Main heard for a while: the connectivity hint shows above the card.
+        node.change({.isTransportRunning = true, .localAddress = std::string()});
+        pumpEvents(60);
+        node.camera.monotonicMs += 120'000;
+        ASSERT_TRUE(waitUntil([&]() { return node.viewModel->state().connectivityHintVisible; }));
+        pumpEvents(50);
+
+        auto* message = node.screen->findChild<QLabel*>(QStringLiteral("viewfinderMessage"));
+        auto* hint = node.screen->findChild<QWidget*>(QStringLiteral("nodeHintBox"));
+        auto* hintText = node.screen->findChild<QLabel*>(QStringLiteral("nodeHintText"));
+        PairingCard* card = node.screen->pairingCard();
+        ASSERT_TRUE(message->isVisible() && hint->isVisible() && card->isVisible())
+            << message->isVisible() << hint->isVisible() << card->isVisible();
+        EXPECT_FALSE(message->text().contains(QString::fromLatin1(check.code)));
+        const QRect messageBox = boxIn(node.window, message);
+        EXPECT_FALSE(messageBox.intersects(boxIn(node.window, hint)))
+            << "message " << messageBox.y() << "+" << messageBox.height() << ", hint at " << boxIn(node.window, hint).y();
+        EXPECT_FALSE(messageBox.intersects(boxIn(node.window, card)));
+        EXPECT_FALSE(boxIn(node.window, hint).intersects(boxIn(node.window, card)));
+        EXPECT_TRUE(fits(message));
+        EXPECT_TRUE(fits(hintText));
+        // The card shows the six digits and no QR: the hint asks for the code only.
+        EXPECT_FALSE(card->qrCode()->isVisible());
+        EXPECT_TRUE(card->sixDigitCode()->isVisible());
+        EXPECT_FALSE(hintText->text().contains(QStringLiteral("QR"))) << hintText->text().toStdString();
+        const QString folder = QStringLiteral(VELMORANT_BUILD_DIR "/screenshots/cameras");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(node.window.grab().save(
+            folder + QStringLiteral("/node_no_lan_address_1280x720_%1.png").arg(QString::fromLatin1(check.language))));
+
+        // Once an address is known the card shows the QR, and the hint may speak of it.
+        node.change({.localAddress = std::string("10.77.0.9")});
+        pumpEvents(20);
+        EXPECT_TRUE(card->qrCode()->isVisible());
+        EXPECT_TRUE(hintText->text().contains(QStringLiteral("QR")));
+    }
+}
+
+TEST(NodeCameraScreenTest, ThePairedRowShowsItsButtonsWhole)
+{
+    NodeScreen node;
+    node.change({.pairedControllerId = std::string("main-1"), .pairedControllerName = std::string("Studio Main")});
+    node.window.resize(1280, 720);
+    node.open();
+    pumpEvents(30);
+    for (const char* name : {"cameraSwitch", "flipCamera"}) {
+        SCOPED_TRACE(name);
+        QWidget* button = nullptr;
+        for (auto* candidate : node.screen->findChildren<QPushButton*>(QString::fromLatin1(name))) {
+            if (candidate->isVisible())
+                button = candidate;
+        }
+        ASSERT_NE(button, nullptr);
+        // Whole inside the window and not cut by the row that holds it.
+        EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect());
+        EXPECT_TRUE(node.window.rect().contains(boxIn(node.window, button)));
     }
 }
 

@@ -15,7 +15,8 @@ constexpr int kTogglePadding = 10;
 TileToggle::TileToggle(QWidget* parent) : QAbstractButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it; a click leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void TileToggle::setLook(GlyphIcon::Kind icon, bool isOn, const QString& tooltip)

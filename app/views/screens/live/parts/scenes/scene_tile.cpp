@@ -20,7 +20,8 @@ public:
     {
         setObjectName(QStringLiteral("sceneCameraBadge"));
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
+        // Tab reaches it; a click leaves the focus where it was.
+        setFocusPolicy(Qt::TabFocus);
         setFixedSize(22, 22);
     }
 
