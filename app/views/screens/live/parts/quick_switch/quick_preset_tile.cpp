@@ -140,6 +140,9 @@ void QuickPresetTile::setView(const QuickSlotView& view)
     _pill->setStyleSheet(QStringLiteral("QLabel { background: white; color: %1; border-radius: 9px; font-size: 10px;"
                                         " font-weight: 700; padding: 2px 8px; }")
                              .arg(pillColour));
+    // Measured in the sheet's bold small face: before its first polish the label still has the
+    // window's face and sizes itself too narrow for "On Program".
+    _pill->ensurePolished();
     _pill->adjustSize();
     _pill->raise();
 
