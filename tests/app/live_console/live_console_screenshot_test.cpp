@@ -118,7 +118,10 @@ TEST_F(LiveConsoleScreenshotChild, DISABLED_Tour)
         overlay()->card()->nextButton()->click();
     }
     // The tour scrolled the panes to its controls; it leaves them as it found them, at the top.
-    ASSERT_TRUE(vlm::test::waitUntil([&]() { return overlay() == nullptr; }, 3000));
+    ASSERT_TRUE(vlm::test::waitUntil([&]() { return !overlay()->isVisible(); }, 3000));
+    // The finished tour is deleted later; a test's own event pumping does not run that.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(overlay(), nullptr);
     int scrolled = 0;
     for (QScrollArea* area : shell->findChildren<QScrollArea*>()) {
         if (area->isVisible() && area->verticalScrollBar()->value() != 0)
