@@ -143,6 +143,9 @@ QString AppTheme::styleSheet()
                "%S QPushButton:flat { background: transparent; color: %1; min-height: 0; border-radius: 8px;"
                " padding: 8px 12px; }"
                "%S QPushButton:flat:hover { background: %8; }"
+               // Before the destructive rules, which keep their red on a dark sheet too.
+               "%S *[darkSurface=\"true\"] QPushButton[variant=\"outlined\"],"
+               " %S *[darkSurface=\"true\"] QPushButton:flat { color: %14; }"
                "%S QLineEdit, %S QTextEdit, %S QPlainTextEdit { background: %2; color: %3; border: none;"
                " border-radius: 12px; padding: 12px 16px; }"
                "%S QLineEdit { padding: 8px 16px; min-height: 1.8em; }"
@@ -167,7 +170,7 @@ QString AppTheme::styleSheet()
         .arg(primary, field, text, muted, outline, ViewStyle::css(kOnPrimaryContainer), ViewStyle::css(0xFF4B3CC1),
              ViewStyle::css(kPrimary, 0.12), ViewStyle::css(kError))
         .arg(ViewStyle::css(kOnSurface, 0.94), ViewStyle::css(kDestructive), ViewStyle::css(0xFFB52728),
-             ViewStyle::css(kDestructive, 0.12));
+             ViewStyle::css(kDestructive, 0.12), ViewStyle::css(kPrimaryOnDark));
 }
 
 void AppTheme::adoptWindow(QWidget* window)

@@ -100,13 +100,16 @@ TEST_F(DarkSheetsTest, EveryTextOfTheMenuSheetReadsOnItsDarkCards)
             expectReadable(label, label->text());
         for (LevelLine* meter : panel->findChildren<LevelLine*>())
             expectReadable(meter, meter->accessibleName());
+        // The role segments and the buttons drawn on the sheet's own fill (text and outlined).
         for (QPushButton* button : panel->findChildren<QPushButton*>()) {
-            if (!button->objectName().startsWith(QStringLiteral("roleSegment")))
+            const bool onTheFill = button->isFlat() || button->property("variant").toString() == QStringLiteral("outlined");
+            // A disabled button is dimmed on purpose; readable contrast is asked of working controls.
+            if ((!button->objectName().startsWith(QStringLiteral("roleSegment")) && !onTheFill) || !button->isEnabled())
                 continue;
             // The label alone, right of the icon: an icon that shows does not make a label readable.
+            const int iconWidth = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
             const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
-            const int whole = button->iconSize().width() + 4 + textWidth;
-            const int left = button->width() / 2 - whole / 2 + button->iconSize().width() + 4;
+            const int left = button->width() / 2 - (iconWidth + textWidth) / 2 + iconWidth;
             expectReadable(button, button->text(), QRect(left, 4, textWidth, button->height() - 8));
         }
         EXPECT_GT(texts, 0) << "tab " << tab;

@@ -135,7 +135,6 @@ MusicCard::MusicCard(ProviderContainer& providers, std::function<void()> onOpenP
                                  content);
     open->setObjectName(QStringLiteral("openPlaylistButton"));
     open->setFlat(true);
-    open->setStyleSheet(QStringLiteral("color: #6C5CE7;"));
     header->addWidget(open);
     connect(open, &QPushButton::clicked, this, &MusicCard::_openPlaylist);
     layout->addLayout(header);
