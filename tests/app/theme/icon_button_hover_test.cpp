@@ -79,9 +79,11 @@ TEST_P(IconButtonHover, TheIconStandsOutFromTheFillUnderThePointer)
 
 INSTANTIATE_TEST_SUITE_P(
     LightAndDarkPages, IconButtonHover,
-    ::testing::Values(HoverCase{"darkHovered", 0xFF171B1F, 0xFFE9ECEF, QStyle::State_MouseOver},
-                      HoverCase{"darkPressed", 0xFF171B1F, 0xFFE9ECEF, QStyle::State_MouseOver | QStyle::State_Sunken},
-                      HoverCase{"lightHovered", 0xFFFFFFFF, 0xFF2D3436, QStyle::State_MouseOver},
+    // The states a tool button under the pointer gives its style: raised while hovered.
+    ::testing::Values(HoverCase{"darkHovered", 0xFF171B1F, 0xFFE9ECEF, QStyle::State_MouseOver | QStyle::State_Raised},
+                      HoverCase{"darkPressed", 0xFF171B1F, 0xFFE9ECEF,
+                                QStyle::State_MouseOver | QStyle::State_Raised | QStyle::State_Sunken},
+                      HoverCase{"lightHovered", 0xFFFFFFFF, 0xFF2D3436, QStyle::State_MouseOver | QStyle::State_Raised},
                       HoverCase{"lightPressed", 0xFFFFFFFF, 0xFF2D3436, QStyle::State_Sunken}),
     [](const auto& info) { return std::string(info.param.name); });
 
