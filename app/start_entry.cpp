@@ -1,4 +1,5 @@
 #include "module/module_context.h"
+#include "platform/desktop/first_window_place.h"
 #include "platform/desktop/saved_window_place.h"
 #include "platform/json_file_preferences.h"
 #include "views/start/splash_screen.h"
@@ -9,6 +10,7 @@
 // application module and the engine are loaded; the application then takes the splash over.
 extern "C" Q_DECL_EXPORT QWidget* velmorant_start_open(QWidget* window)
 {
-    vlm::app::restoreSavedWindowPlace(window, vlm::app::JsonFilePreferences::peek());
+    if (!vlm::app::restoreSavedWindowPlace(window, vlm::app::JsonFilePreferences::peek()))
+        vlm::app::FirstWindowPlace::place(window);
     return new vlm::app::SplashScreen({}, window);
 }

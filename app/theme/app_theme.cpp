@@ -129,7 +129,9 @@ QString AppTheme::styleSheet()
     // Buttons, fields and dialogs are dressed only inside a studio window: Qt's own file dialog
     // is a window of its own and keeps Qt's own look.
     const QString scope = QStringLiteral("*[%1=\"true\"] ").arg(QLatin1String(kStudioWindowProperty));
-    // Widgets have no ripple: hover and press show a plain tint instead.
+    // Widgets have no ripple: hover and press show a plain tint instead. A line field sizes its
+    // text box by its own face, but a line with Thai or a fallback face is taller and would be cut
+    // at the descenders: the box is a line and a bit tall, in the field's own face ("em").
     return QStringLiteral(
                "%S QPushButton { background: %1; color: white; border: none; border-radius: 24px;"
                " min-height: 48px; padding: 0 24px; font-size: 14px; font-weight: 600; letter-spacing: 0.2px; }"
@@ -141,8 +143,12 @@ QString AppTheme::styleSheet()
                "%S QPushButton:flat { background: transparent; color: %1; min-height: 0; border-radius: 8px;"
                " padding: 8px 12px; }"
                "%S QPushButton:flat:hover { background: %8; }"
+               // Before the destructive rules, which keep their red on a dark sheet too.
+               "%S *[darkSurface=\"true\"] QPushButton[variant=\"outlined\"],"
+               " %S *[darkSurface=\"true\"] QPushButton:flat { color: %14; }"
                "%S QLineEdit, %S QTextEdit, %S QPlainTextEdit { background: %2; color: %3; border: none;"
                " border-radius: 12px; padding: 12px 16px; }"
+               "%S QLineEdit { padding: 8px 16px; min-height: 1.8em; }"
                "%S QLineEdit:focus, %S QTextEdit:focus, %S QPlainTextEdit:focus { border: 1.5px solid %1; }"
                "%S QLineEdit[error=\"true\"] { border: 1.5px solid %9; }"
                "%S QDialog { background: white; }"
@@ -164,7 +170,7 @@ QString AppTheme::styleSheet()
         .arg(primary, field, text, muted, outline, ViewStyle::css(kOnPrimaryContainer), ViewStyle::css(0xFF4B3CC1),
              ViewStyle::css(kPrimary, 0.12), ViewStyle::css(kError))
         .arg(ViewStyle::css(kOnSurface, 0.94), ViewStyle::css(kDestructive), ViewStyle::css(0xFFB52728),
-             ViewStyle::css(kDestructive, 0.12));
+             ViewStyle::css(kDestructive, 0.12), ViewStyle::css(kPrimaryOnDark));
 }
 
 void AppTheme::adoptWindow(QWidget* window)

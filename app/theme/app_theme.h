@@ -55,6 +55,9 @@ public:
     // The error red gives 3.3:1 against white; a destructive button's text or fill needs 4.5:1.
     static constexpr QRgb kDestructive = 0xFFD63031;
     static constexpr QRgb kSurface = 0xFFFFFFFF;
+    // The primary colour as text on a dark surface (a dark sheet): the primary itself is too dark
+    // there to read.
+    static constexpr QRgb kPrimaryOnDark = 0xFFB3AAF7;
     static constexpr QRgb kOnSurface = 0xFF1A1B2E;
     static constexpr QRgb kOnSurfaceVariant = 0xFF6B6F84;
     static constexpr QRgb kSurfaceContainerLow = 0xFFFAFBFF;

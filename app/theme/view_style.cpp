@@ -50,11 +50,18 @@ QLabel* ViewStyle::label(const QString& text, const QString& objectName, QWidget
     return label;
 }
 
+void ViewStyle::mute(QLabel* label, const QString& styleSheet)
+{
+    // A colour in the style sheet would pin it; the role follows the palette the surface gives.
+    label->setForegroundRole(QPalette::PlaceholderText);
+    setCss(label, styleSheet);
+}
+
 QLabel* ViewStyle::caption(const QString& text, QWidget* parent)
 {
     auto* caption = new QLabel(text, parent);
     caption->setFont(scaled(caption->font(), 0.8));
-    caption->setStyleSheet(QStringLiteral("color: %1;").arg(css(kGrey)));
+    mute(caption);
     return caption;
 }
 

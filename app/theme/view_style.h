@@ -31,6 +31,9 @@ public:
     static void setCss(QWidget* widget, const QString& styleSheet);
     // A label with an object name for style rules and look-ups, in the given style sheet.
     static QLabel* label(const QString& text, const QString& objectName, QWidget* parent, const QString& styleSheet);
+    // Secondary text in the surface's own secondary colour (grey on light pages, a light grey on
+    // dark sheets), with the rest of its look in `styleSheet`.
+    static void mute(QLabel* label, const QString& styleSheet = {});
     // A caption in small grey letters, above or under a field.
     static QLabel* caption(const QString& text, QWidget* parent);
     // The same, centred and wrapped, for the lines of an empty state.

@@ -8,15 +8,16 @@
 
 namespace vlm::app {
 
-void restoreSavedWindowPlace(QWidget* window, const Preferences& preferences)
+bool restoreSavedWindowPlace(QWidget* window, const Preferences& preferences)
 {
     const auto saved = DesktopPlatform::loadGeometry(preferences);
     if (!saved || !GeometryRecord::isRestorable(*saved))
-        return;
+        return false;
     QList<QRect> areas;
     for (const QScreen* screen : QGuiApplication::screens())
         areas.append(screen->availableGeometry());
     window->setGeometry(GeometryRecord::clampOntoScreens(*saved, areas));
+    return true;
 }
 
 }  // namespace vlm::app

@@ -55,6 +55,11 @@ CoachOverlay::~CoachOverlay()
 {
     if (QWidget::keyboardGrabber() == this)
         releaseKeyboard();
+    // The user comes back to the screen as the tour found it, not scrolled to its last step.
+    for (const auto& [bar, value] : _foundScrolls) {
+        if (!bar.isNull())
+            bar->setValue(value);
+    }
 }
 
 int CoachOverlay::index() const
@@ -111,6 +116,8 @@ void CoachOverlay::_revealCurrent()
     }
     const QPoint inContent = target->mapTo(area->widget(), QPoint(0, 0));
     QScrollBar* bar = area->verticalScrollBar();
+    if (std::none_of(_foundScrolls.begin(), _foundScrolls.end(), [bar](const auto& found) { return found.first == bar; }))
+        _foundScrolls.emplace_back(bar, bar->value());
     const int wanted = inContent.y() + target->height() / 2 - qRound(area->viewport()->height() * kScrollFraction);
     auto* scroll = new QPropertyAnimation(bar, "value", this);
     scroll->setDuration(kScrollMs);

@@ -3,10 +3,12 @@
 #include "coach_steps.h"
 
 #include <QPointer>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -63,6 +65,8 @@ private:
     int _revealGeneration = 0;
     std::optional<QRectF> _hole;
     QPointer<CoachCard> _card;
+    // Each scroll the tour moved, with the value it had before: the tour puts them back.
+    std::vector<std::pair<QPointer<QScrollBar>, int>> _foundScrolls;
     // Controls move with layouts the overlay does not see; it follows them.
     QTimer _follow;
 };

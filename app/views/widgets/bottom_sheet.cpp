@@ -82,8 +82,11 @@ BottomSheet::BottomSheet(QWidget* host, QWidget* content, QRgb surface) : Overla
     layout->setContentsMargins(20, 16, 20, 20);
     content->setParent(panel);
     layout->addWidget(content);
-    if (QColor::fromRgba(surface).lightnessF() < 0.5)
+    if (QColor::fromRgba(surface).lightnessF() < 0.5) {
         new SurfacePalette(panel, AppTheme::darkPalette(surface));
+        // The theme's text and outlined buttons take a lighter primary on it.
+        panel->setProperty("darkSurface", true);
+    }
     setPanel(panel, Placement::bottom);
     connect(this, &OverlayScrim::dismissRequested, this, &BottomSheet::dismiss);
     show();

@@ -1,9 +1,16 @@
 #include "live_console_fixture.h"
+#include "views/screens/live/parts/menu/level_line.h"
+#include "views/screens/live/parts/menu/secondary_stack.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/card_style.h"
 
+#include <QHash>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
+
+#include <cmath>
 
 namespace vlm::app::testing {
 namespace {
@@ -22,7 +29,92 @@ double lightShare(QWidget* widget)
     return picture.isNull() ? 1.0 : double(light) / (double(picture.width()) * picture.height());
 }
 
+double luminance(QRgb color)
+{
+    const auto channel = [](int value) {
+        const double share = value / 255.0;
+        return share <= 0.03928 ? share / 12.92 : std::pow((share + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(color)) + 0.7152 * channel(qGreen(color)) + 0.0722 * channel(qBlue(color));
+}
+
+double contrast(QRgb first, QRgb second)
+{
+    const double light = std::max(luminance(first), luminance(second));
+    const double dark = std::min(luminance(first), luminance(second));
+    return (light + 0.05) / (dark + 0.05);
+}
+
+// The contrast of a text's ink against what it stands on, read off a picture of the sheet: the
+// box's commonest colour is the ground, its pixel farthest from that the ink.
+double inkContrast(const QImage& sheet, const QRect& box)
+{
+    QHash<QRgb, int> counts;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x)
+            ++counts[sheet.pixel(x, y)];
+    }
+    QRgb ground = 0;
+    int most = 0;
+    for (auto entry = counts.cbegin(); entry != counts.cend(); ++entry) {
+        if (entry.value() > most) {
+            most = entry.value();
+            ground = entry.key();
+        }
+    }
+    double best = 1.0;
+    for (auto entry = counts.cbegin(); entry != counts.cend(); ++entry)
+        best = std::max(best, contrast(entry.key(), ground));
+    return best;
+}
+
 class DarkSheetsTest : public LiveConsoleFixture {};
+
+TEST_F(DarkSheetsTest, EveryTextOfTheMenuSheetReadsOnItsDarkCards)
+{
+    beMainWithCameras(2);
+    LiveVideoScreen& console = makeConsole(1280, 1000);
+    console.openMenu();
+    pumpEvents(400);
+    const QList<BottomSheet*> sheets = console.findChildren<BottomSheet*>();
+    ASSERT_EQ(sheets.size(), 1);
+    QWidget* panel = sheets.front()->panel();
+    auto* stack = panel->findChild<SecondaryStack*>();
+    ASSERT_NE(stack, nullptr);
+    for (int tab = 0; tab < 3; ++tab) {
+        stack->setTab(tab);
+        pumpEvents(200);
+        const QImage picture = panel->grab().toImage();
+        int texts = 0;
+        const auto expectReadable = [&](QWidget* text, const QString& what, QRect box = {}) {
+            // Scrolled out of the sheet's view: nothing of it is in the picture.
+            if (!text->isVisibleTo(panel) || what.isEmpty() || text->visibleRegion().isEmpty())
+                return;
+            ++texts;
+            box = box.isNull() ? text->rect() : box;
+            box.moveTopLeft(text->mapTo(panel, box.topLeft()));
+            EXPECT_GE(inkContrast(picture, box.intersected(picture.rect())), 4.5)
+                << "tab " << tab << ": \"" << what.toStdString() << "\"";
+        };
+        for (QLabel* label : panel->findChildren<QLabel*>())
+            expectReadable(label, label->text());
+        for (LevelLine* meter : panel->findChildren<LevelLine*>())
+            expectReadable(meter, meter->accessibleName());
+        // The role segments and the buttons drawn on the sheet's own fill (text and outlined).
+        for (QPushButton* button : panel->findChildren<QPushButton*>()) {
+            const bool onTheFill = button->isFlat() || button->property("variant").toString() == QStringLiteral("outlined");
+            // A disabled button is dimmed on purpose; readable contrast is asked of working controls.
+            if ((!button->objectName().startsWith(QStringLiteral("roleSegment")) && !onTheFill) || !button->isEnabled())
+                continue;
+            // The label alone, right of the icon: an icon that shows does not make a label readable.
+            const int iconWidth = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+            const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
+            const int left = button->width() / 2 - (iconWidth + textWidth) / 2 + iconWidth;
+            expectReadable(button, button->text(), QRect(left, 4, textWidth, button->height() - 8));
+        }
+        EXPECT_GT(texts, 0) << "tab " << tab;
+    }
+}
 
 TEST_F(DarkSheetsTest, TheToolSheetsDrawWhatTheyScrollAndHoldOnTheirDarkFill)
 {

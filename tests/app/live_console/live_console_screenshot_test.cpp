@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 namespace vlm::app::testing {
@@ -115,6 +117,17 @@ TEST_F(LiveConsoleScreenshotChild, DISABLED_Tour)
         ASSERT_TRUE(shell->grab().save(kScreenshots + QStringLiteral("/live_tour_step%1_%2.png").arg(step + 1).arg(language)));
         overlay()->card()->nextButton()->click();
     }
+    // The tour scrolled the panes to its controls; it leaves them as it found them, at the top.
+    ASSERT_TRUE(vlm::test::waitUntil([&]() { return !overlay()->isVisible(); }, 3000));
+    // The finished tour is deleted later; a test's own event pumping does not run that.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(overlay(), nullptr);
+    int scrolled = 0;
+    for (QScrollArea* area : shell->findChildren<QScrollArea*>()) {
+        if (area->isVisible() && area->verticalScrollBar()->value() != 0)
+            ++scrolled;
+    }
+    std::printf("panes left scrolled: %d\n", scrolled);
 }
 
 TEST(LiveConsoleScreenshots, TheTourPointsAtEachControlItDescribes)
@@ -131,6 +144,7 @@ TEST(LiveConsoleScreenshots, TheTourPointsAtEachControlItDescribes)
         EXPECT_TRUE(QFileInfo::exists(kScreenshots + QStringLiteral("/live_tour_step%1_en.png").arg(step))) << step;
     }
     EXPECT_EQ(output.count(QStringLiteral("around its control")), 4) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("panes left scrolled: 0"))) << output.toStdString();
 }
 
 TEST(LiveConsoleScreenshots, TheConsoleInEnglishAndThai)

@@ -92,6 +92,36 @@ TEST(DesktopWindow, RestoresTheSavedGeometryOntoTheScreen)
     }
 }
 
+TEST(DesktopWindow, OnAScreenOfItsOwnSizeTheFirstWindowKeepsItsTitleBarOnScreen)
+{
+    constexpr int kWidth = 1280;
+    constexpr int kHeight = 720;
+    DesktopRig rig(kWidth, kHeight);
+    ASSERT_EQ(rig.start(false), QString());
+    ASSERT_TRUE(rig.startStudio());
+    const QString id = rig.waitForWindow();
+    ASSERT_FALSE(id.isEmpty());
+    std::optional<QMargins> extents;
+    ASSERT_TRUE(waitForTools([&] { return (extents = rig.frameExtents(id)).has_value(); }, 10000));
+    ASSERT_GT(extents->top(), 0) << "openbox gave the window no title bar";
+    // The studio fits the frame once it is known: wait for the window to settle inside.
+    QRect frame;
+    const bool inside = waitForTools(
+        [&] {
+            const auto info = rig.windowInfo(id);
+            if (!info)
+                return false;
+            frame = info->client.marginsAdded(*extents);
+            return frame.left() >= 0 && frame.top() >= 0 && frame.right() < kWidth && frame.bottom() < kHeight;
+        },
+        5000);
+    EXPECT_TRUE(inside) << "frame at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    // As large as the screen leaves it.
+    EXPECT_EQ(frame.width(), kWidth);
+    EXPECT_EQ(frame.height(), kHeight);
+    terminateAndExpectCleanExit(rig);
+}
+
 TEST(DesktopWindow, MovesInQuickSuccessionAreWrittenOnceAfterTheLast)
 {
     DesktopRig rig(kScreenWidth, kScreenHeight);

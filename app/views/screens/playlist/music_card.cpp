@@ -62,14 +62,14 @@ MusicCardQueueRow::MusicCardQueueRow(int index, const AudioTrack& track, QWidget
         auto* artist = new ElidedLabel(this);
         artist->setFullText(track.artist);
         artist->setObjectName(QStringLiteral("musicQueueRowArtist"));
-        artist->setStyleSheet(QStringLiteral("color: #6B6F84; font-size: 11px;"));
+        ViewStyle::mute(artist, QStringLiteral("font-size: 11px;"));
         texts->addWidget(artist);
     }
     layout->addLayout(texts, 1);
     if (track.duration > 0.0) {
         auto* duration = new QLabel(FormatUtils::formatDuration(track.duration), this);
         duration->setObjectName(QStringLiteral("musicQueueRowDuration"));
-        duration->setStyleSheet(QStringLiteral("color: #6B6F84;"));
+        ViewStyle::mute(duration);
         layout->addWidget(duration);
     }
     setStatus(false, false);
@@ -88,8 +88,7 @@ void MusicCardQueueRow::setStatus(bool current, bool playing)
     }
     const QColor glyphColour = ViewStyle::color(current ? ViewStyle::kPurple : ViewStyle::kGrey);
     _icon->setPixmap(GlyphIcon::icon(kind, glyphColour).pixmap(18, 18));
-    ViewStyle::setCss(_title, current ? QStringLiteral("font-weight: bold; color: #2D3436;")
-                                      : QStringLiteral("color: #2D3436;"));
+    ViewStyle::setCss(_title, current ? QStringLiteral("font-weight: bold;") : QString());
 }
 
 void MusicCardQueueRow::mouseReleaseEvent(QMouseEvent* event)
@@ -125,18 +124,17 @@ MusicCard::MusicCard(ProviderContainer& providers, std::function<void()> onOpenP
     header->addWidget(icon);
     auto* title = new QLabel(PlaylistTexts::playlistCardTitle(), content);
     title->setObjectName(QStringLiteral("musicCardTitle"));
-    title->setStyleSheet(QStringLiteral("font-weight: bold; color: #2D3436;"));
+    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
     header->addWidget(title);
     _counter = new QLabel(content);
     _counter->setObjectName(QStringLiteral("musicCardCounter"));
-    _counter->setStyleSheet(QStringLiteral("color: #6B6F84;"));
+    ViewStyle::mute(_counter);
     header->addWidget(_counter);
     header->addStretch();
     auto* open = new QPushButton(GlyphIcon::icon(GlyphIcon::Kind::musicQueue, accent), PlaylistTexts::openPlaylist(),
                                  content);
     open->setObjectName(QStringLiteral("openPlaylistButton"));
     open->setFlat(true);
-    open->setStyleSheet(QStringLiteral("color: #6C5CE7;"));
     header->addWidget(open);
     connect(open, &QPushButton::clicked, this, &MusicCard::_openPlaylist);
     layout->addLayout(header);
@@ -145,7 +143,7 @@ MusicCard::MusicCard(ProviderContainer& providers, std::function<void()> onOpenP
     _emptyLine->setObjectName(QStringLiteral("musicCardEmpty"));
     _emptyLine->setAlignment(Qt::AlignCenter);
     _emptyLine->setWordWrap(true);
-    _emptyLine->setStyleSheet(QStringLiteral("color: #6B6F84;"));
+    ViewStyle::mute(_emptyLine);
     layout->addWidget(_emptyLine);
 
     _queueSection = new QWidget(content);
@@ -162,11 +160,11 @@ MusicCard::MusicCard(ProviderContainer& providers, std::function<void()> onOpenP
     auto* nowTexts = new QVBoxLayout();
     _title = new ElidedLabel(_queueSection);
     _title->setObjectName(QStringLiteral("musicCardNowTitle"));
-    _title->setStyleSheet(QStringLiteral("font-weight: bold; color: #2D3436;"));
+    _title->setStyleSheet(QStringLiteral("font-weight: bold;"));
     nowTexts->addWidget(_title);
     _artist = new ElidedLabel(_queueSection);
     _artist->setObjectName(QStringLiteral("musicCardNowArtist"));
-    _artist->setStyleSheet(QStringLiteral("color: #6B6F84;"));
+    ViewStyle::mute(_artist);
     nowTexts->addWidget(_artist);
     nowPlaying->addLayout(nowTexts, 1);
     section->addLayout(nowPlaying);

@@ -21,7 +21,7 @@ BroadcastModeCard::BroadcastModeCard(QWidget* parent) : QFrame(parent)
 {
     styleConsoleCard(this, QStringLiteral("liveBroadcastModeCard"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 10, 12, 12);
+    column->setContentsMargins(12, 8, 12, 8);
     column->setSpacing(8);
     _row = new QPushButton(this);
     _row->setObjectName(QStringLiteral("liveBroadcastModeRow"));

@@ -13,6 +13,7 @@
 #include "views/screens/live/parts/layout/aspect_quick_bar.h"
 #include "views/widgets/named_widgets.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -52,11 +53,16 @@ DirectorConsole::DirectorConsole(LocalCameraViewModel& camera, const AudioViewMo
 {
     setObjectName(QStringLiteral("liveDirectorConsole"));
     auto* column = new QVBoxLayout(this);
+    _column = column;
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(0);
     _header = new LivePaneHeader(this);
-    column->addWidget(_header);
-    column->addSpacing(12);
+    _headerRow = new QHBoxLayout;
+    _headerRow->setContentsMargins(0, 0, 0, 0);
+    _headerRow->setSpacing(12);
+    _headerRow->addWidget(_header, 1);
+    column->addLayout(_headerRow);
+    _addSectionGap();
 
     _roleSetup = new RoleSetup(this);
     connect(_roleSetup, &RoleSetup::chooseMainRequested, this, [this]() { launch(_camera.setRole(LocalCameraRole::main)); });
@@ -73,7 +79,7 @@ DirectorConsole::DirectorConsole(LocalCameraViewModel& camera, const AudioViewMo
     column->addSpacing(8);
     _aspectBar = new AspectQuickBar([this](ProgramAspect aspect) { _camera.changeProgramFx({.aspect = aspect}); }, this);
     column->addWidget(_aspectBar);
-    column->addSpacing(12);
+    _addSectionGap();
     _modeCard = new BroadcastModeCard(this);
     connect(_modeCard, &BroadcastModeCard::openRadioRequested, this, [this]() { runConsoleAction(_actions.onOpenRadio); });
     connect(_modeCard, &BroadcastModeCard::toggleChannelRequested, this, [this](const QString& channelId) {
@@ -81,7 +87,7 @@ DirectorConsole::DirectorConsole(LocalCameraViewModel& camera, const AudioViewMo
             _actions.onToggleChannel(channelId);
     });
     column->addWidget(_modeCard);
-    column->addSpacing(12);
+    _addSectionGap();
 
     _rail = new TransportRail(this);
     NamedWidgets::put(NamedWidgets::kCoachGoLive, _rail);
@@ -100,7 +106,7 @@ DirectorConsole::DirectorConsole(LocalCameraViewModel& camera, const AudioViewMo
         _camera.setProgramFx(fx);
     });
     column->addWidget(_rail);
-    column->addSpacing(12);
+    _addSectionGap();
 
     _toolbar = new LiveBottomToolbar({[this]() { runConsoleAction(_actions.onOpenCameraManager); }, [this]() { runConsoleAction(_actions.onOpenRadio); },
                                       [this]() { runConsoleAction(_actions.onOpenLayout); }, [this]() { runConsoleAction(_actions.onOpenFx); },
@@ -109,6 +115,7 @@ DirectorConsole::DirectorConsole(LocalCameraViewModel& camera, const AudioViewMo
                                      this);
     NamedWidgets::put(NamedWidgets::kCoachTools, _toolbar);
     column->addWidget(_toolbar);
+    _arrangeForWidth();
 }
 
 void DirectorConsole::setStates(const LocalCameraVmState& camera, const BroadcastVmState& broadcast,
@@ -166,7 +173,45 @@ void DirectorConsole::setWide(bool wide)
     if (wide == _isWide)
         return;
     _isWide = wide;
+    _arrangeForWidth();
     _fitMonitor();
+}
+
+void DirectorConsole::_addSectionGap()
+{
+    auto* gap = new QSpacerItem(0, kSectionGap, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    _column->addSpacerItem(gap);
+    _sectionGaps.push_back(gap);
+}
+
+void DirectorConsole::_arrangeForWidth()
+{
+    // The wide console's sections stand closer, so the monitor has the height its width asks.
+    const int gap = _isWide ? kWideSectionGap : kSectionGap;
+    for (QSpacerItem* item : _sectionGaps)
+        item->changeSize(0, gap, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    _rail->setCompact(_isWide);
+    _placeAspectBar();
+    _column->invalidate();
+}
+
+void DirectorConsole::_placeAspectBar()
+{
+    const int besideHeader = _headerRow->indexOf(_aspectBar);
+    if (_isWide == (besideHeader >= 0))
+        return;
+    if (_isWide) {
+        // The 8-pixel gap under the monitor goes with it.
+        const int index = _column->indexOf(_aspectBar);
+        _column->removeWidget(_aspectBar);
+        delete _column->takeAt(index - 1);
+        _headerRow->addWidget(_aspectBar, 1);
+        return;
+    }
+    _headerRow->removeWidget(_aspectBar);
+    const int below = _column->indexOf(_monitor) + 1;
+    _column->insertSpacing(below, 8);
+    _column->insertWidget(below + 1, _aspectBar);
 }
 
 void DirectorConsole::resizeEvent(QResizeEvent* event)

@@ -3,7 +3,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
+class QHBoxLayout;
+class QSpacerItem;
 class QVBoxLayout;
 
 namespace vlm::app {
@@ -63,12 +66,23 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    static constexpr int kSectionGap = 12;
+    static constexpr int kWideSectionGap = 8;
+
     void _fitMonitor();
+    void _addSectionGap();
+    void _arrangeForWidth();
+    void _placeAspectBar();
 
     LocalCameraViewModel& _camera;
     bool _isVideoSupported = false;
     Actions _actions;
     bool _isWide = true;
+    // The header's row: the wide console keeps the aspect bar beside the header, so the program
+    // monitor keeps its height on a 720-pixel screen.
+    QHBoxLayout* _headerRow = nullptr;
+    QVBoxLayout* _column = nullptr;
+    std::vector<QSpacerItem*> _sectionGaps;
     double _aspectRatio = 16.0 / 9.0;
     LivePaneHeader* _header = nullptr;
     RoleSetup* _roleSetup = nullptr;

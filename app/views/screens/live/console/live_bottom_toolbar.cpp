@@ -14,7 +14,7 @@ LiveBottomToolbar::LiveBottomToolbar(Actions actions, QWidget* parent) : QFrame(
 {
     styleConsoleCard(this, QStringLiteral("liveToolbar"));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(6, 4, 6, 4);
+    row->setContentsMargins(6, 2, 6, 2);
     row->setSpacing(0);
     struct Entry {
         const char* name;

@@ -8,6 +8,8 @@
 #include "views/widgets/theme_button.h"
 
 #include <QEvent>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -54,7 +56,8 @@ TransportRail::TransportRail(QWidget* parent) : QWidget(parent)
     });
     _button->installEventFilter(this);
     column->addWidget(_button);
-    column->addSpacing(16);
+    _optionsGap = new QSpacerItem(0, kOptionsGap, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column->addSpacerItem(_optionsGap);
     auto* more = new QLabel(AppLocalizations::copy(QStringLiteral("MORE OPTIONS"), QStringLiteral("ตัวเลือกเพิ่มเติม")), this);
     more->setStyleSheet(QStringLiteral("color: %1; font-size: 11px; font-weight: 700; letter-spacing: 1px;")
                             .arg(ViewStyle::css(ConsolePalette::kMutedText)));
@@ -64,13 +67,51 @@ TransportRail::TransportRail(QWidget* parent) : QWidget(parent)
     _video = new OptionToggle(QStringLiteral("liveOptionVideo"), this);
     _mic = new OptionToggle(QStringLiteral("liveOptionMic"), this);
     _fade = new OptionToggle(QStringLiteral("liveOptionFade"), this);
-    for (OptionToggle* toggle : {_recording, _video, _mic, _fade})
-        column->addWidget(toggle);
+    _options = new QGridLayout;
+    _options->setContentsMargins(0, 0, 0, 0);
+    _options->setHorizontalSpacing(16);
+    _options->setVerticalSpacing(0);
+    column->addLayout(_options);
     connect(_recording, &OptionToggle::changed, this, &TransportRail::toggleRecordingRequested);
     connect(_video, &OptionToggle::changed, this, &TransportRail::toggleVideoRequested);
     connect(_mic, &OptionToggle::changed, this, &TransportRail::toggleMicRequested);
     connect(_fade, &OptionToggle::changed, this, &TransportRail::toggleFadeToBlackRequested);
     setValues({});
+}
+
+void TransportRail::setCompact(bool compact)
+{
+    _optionsGap->changeSize(0, compact ? kCompactOptionsGap : kOptionsGap, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    if (layout() != nullptr)
+        layout()->invalidate();
+}
+
+void TransportRail::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    _arrangeOptions();
+}
+
+void TransportRail::_arrangeOptions()
+{
+    const int columns = width() >= kTwoColumnWidth ? 2 : 1;
+    const bool withVideo = _video->isVisibleTo(this);
+    if (columns == _optionColumns && withVideo == _optionsWithVideo)
+        return;
+    _optionColumns = columns;
+    _optionsWithVideo = withVideo;
+    for (OptionToggle* toggle : {_recording, _video, _mic, _fade})
+        _options->removeWidget(toggle);
+    // Shown switches only, in their order, so a hidden one leaves no hole.
+    int index = 0;
+    for (OptionToggle* toggle : {_recording, _video, _mic, _fade}) {
+        if (toggle == _video && !withVideo)
+            continue;
+        _options->addWidget(toggle, index / columns, index % columns);
+        ++index;
+    }
+    for (int column = 0; column < 2; ++column)
+        _options->setColumnStretch(column, column < columns ? 1 : 0);
 }
 
 // A double click is one press: its second half would end the live it just started.
@@ -154,6 +195,7 @@ void TransportRail::setValues(const TransportRailValues& values)
     _recording->setValues(values.isRecording ? GlyphIcon::Kind::dot : GlyphIcon::Kind::ring, recording, values.isRecording, true);
 
     _video->setVisible(values.videoSupported);
+    _arrangeOptions();
     _video->setValues(values.videoOutEnabled ? GlyphIcon::Kind::videocam : GlyphIcon::Kind::videocamOff,
                       AppLocalizations::copy(QStringLiteral("Stream video"), QStringLiteral("ส่งวิดีโอ")), values.videoOutEnabled,
                       !values.broadcastActive,

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QGridLayout;
+class QSpacerItem;
 class QPushButton;
 
 namespace vlm::app {
@@ -34,10 +36,17 @@ public:
     // The go-live button's look, the first that applies from the top.
     enum class Mode { endLive, reconnecting, connecting, setUpLive, newLivestream };
     static constexpr int kButtonHeight = 52;
+    // From this width on the switches stand in two columns, which keeps the console's column
+    // short enough for the program monitor on a 720-pixel screen.
+    static constexpr int kTwoColumnWidth = 440;
+    static constexpr int kOptionsGap = 16;
+    static constexpr int kCompactOptionsGap = 8;
 
     explicit TransportRail(QWidget* parent = nullptr);
 
     void setValues(const TransportRailValues& values);
+    // The wide console's closer spacing: the switches stand nearer the main button.
+    void setCompact(bool compact);
 
     static Mode modeOf(const TransportRailValues& values);
     static QString buttonText(Mode mode, int liveCount);
@@ -60,8 +69,11 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void _styleButton(Mode mode);
+    void _arrangeOptions();
 
     QPushButton* _button = nullptr;
     OptionToggle* _recording = nullptr;
@@ -70,6 +82,11 @@ private:
     OptionToggle* _fade = nullptr;
     Mode _mode = Mode::newLivestream;
     bool _hasStyle = false;
+    QGridLayout* _options = nullptr;
+    QSpacerItem* _optionsGap = nullptr;
+    // Columns and shown switches of the last arrangement.
+    int _optionColumns = 0;
+    bool _optionsWithVideo = false;
 };
 
 }  // namespace vlm::app

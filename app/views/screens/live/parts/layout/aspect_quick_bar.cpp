@@ -5,6 +5,7 @@
 #include "views/screens/live/aspect_label.h"
 #include "views/widgets/glyph_icon.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -14,8 +15,20 @@ namespace {
 
 constexpr std::array<ProgramAspect, 3> kShapeAspects{ProgramAspect::landscape16x9, ProgramAspect::portrait9x16,
                                                 ProgramAspect::square1x1};
-constexpr int kShapeLabelWidth = 64;
+constexpr int kShapeIconWidth = 20;
+constexpr int kShapeLabelGap = 8;
 constexpr int kShapeLockWidth = 24;
+
+QString shapeText()
+{
+    return AppLocalizations::copy(QStringLiteral("Shape"), QStringLiteral("สัดส่วนจอ"));
+}
+
+QFont shapeFont(QFont font)
+{
+    font.setPixelSize(11);
+    return font;
+}
 
 int aspectIndex(ProgramAspect aspect)
 {
@@ -32,7 +45,8 @@ AspectQuickBar::AspectQuickBar(std::function<void(ProgramAspect)> onSelect, QWid
     : QWidget(parent), _onSelect(std::move(onSelect))
 {
     setObjectName(QStringLiteral("aspectQuickBar"));
-    setMinimumHeight(36);
+    setAccessibleName(shapeText());
+    setMinimumHeight(kMinimumHeight);
     setCursor(Qt::PointingHandCursor);
     _animation = new QVariantAnimation(this);
     _animation->setDuration(150);
@@ -65,10 +79,17 @@ void AspectQuickBar::setLocked(bool locked)
     update();
 }
 
+int AspectQuickBar::_labelWidth() const
+{
+    // Measured, not fixed: the Thai label is wider than the English one.
+    return kShapeIconWidth + QFontMetrics(shapeFont(font())).horizontalAdvance(shapeText()) + kShapeLabelGap;
+}
+
 QRectF AspectQuickBar::_controlRect() const
 {
+    const double left = _labelWidth();
     const double right = width() - (_isLocked ? kShapeLockWidth : 0);
-    return {double(kShapeLabelWidth), 2.0, std::max(0.0, right - kShapeLabelWidth), height() - 4.0};
+    return {left, 2.0, std::max(0.0, right - left), height() - 4.0};
 }
 
 QRectF AspectQuickBar::segmentRect(ProgramAspect aspect) const
@@ -98,12 +119,11 @@ void AspectQuickBar::paintEvent(QPaintEvent*)
         painter.setOpacity(0.5);
     const QColor grey(0x9A, 0xA0, 0xA6);
     GlyphIcon::paint(painter, GlyphIcon::Kind::openInFull, grey, QRectF(0, height() / 2.0 - 8, 16, 16));
-    QFont font = painter.font();
-    font.setPixelSize(11);
+    QFont font = shapeFont(painter.font());
     painter.setFont(font);
     painter.setPen(grey);
-    painter.drawText(QRectF(20, 0, kShapeLabelWidth - 22, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                     AppLocalizations::copy(QStringLiteral("Shape"), QStringLiteral("สัดส่วนจอ")));
+    painter.drawText(QRectF(kShapeIconWidth, 0, _labelWidth() - kShapeIconWidth, height()),
+                     Qt::AlignVCenter | Qt::AlignLeft, shapeText());
 
     const QRectF control = _controlRect();
     painter.setPen(Qt::NoPen);

@@ -17,6 +17,7 @@ namespace vlm::app {
 class AspectQuickBar : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kMinimumHeight = 32;
     explicit AspectQuickBar(std::function<void(ProgramAspect)> onSelect, QWidget* parent = nullptr);
 
     void setAspect(ProgramAspect aspect);
@@ -31,6 +32,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    int _labelWidth() const;
     QRectF _controlRect() const;
 
     std::function<void(ProgramAspect)> _onSelect;

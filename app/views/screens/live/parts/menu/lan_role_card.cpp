@@ -7,6 +7,7 @@
 #include "views/widgets/theme_button.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -44,12 +45,12 @@ LanRoleCard::LanRoleCard(Actions actions, QWidget* parent) : QWidget(parent), _a
         {LocalCameraRole::off, GlyphIcon::Kind::block, AppLocalizations::copy(QStringLiteral("Off"), QStringLiteral("ปิด"))},
     };
     for (const auto& choice : choices) {
-        auto* button = new QPushButton(GlyphIcon::icon(choice.icon), choice.label, content);
+        auto* button = new QPushButton(choice.label, content);
         button->setObjectName(QStringLiteral("roleSegment:%1").arg(int(choice.role)));
+        button->setAccessibleName(choice.label);
         button->setCheckable(true);
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid rgba(90,75,209,60); padding: 6px; background: white; }"
-                                             "QPushButton:checked { background: rgba(108,92,231,40); font-weight: 700; }"));
+        _segments.emplace_back(button, choice.icon);
         _roles->addButton(button, int(choice.role));
         segments->addWidget(button, 1);
     }
@@ -87,12 +88,37 @@ LanRoleCard::LanRoleCard(Actions actions, QWidget* parent) : QWidget(parent), _a
     _error->setObjectName(QStringLiteral("roleError"));
     _error->setWordWrap(true);
     _error->setTextFormat(Qt::PlainText);
-    _error->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(ViewStyle::css(ViewStyle::kRed)));
+    _error->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(ViewStyle::css(menuInk(ViewStyle::kRed))));
     column->addWidget(_error);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(menuCardFrame(content, this));
+    _dressSegments();
     setState({});
+}
+
+void LanRoleCard::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        _dressSegments();
+}
+
+void LanRoleCard::_dressSegments()
+{
+    // The segments paint their own fill, so a sheet's palette does not reach them: they take the
+    // card's text colour, which follows the sheet, light or dark.
+    const QColor text = palette().color(QPalette::WindowText);
+    const QString look = QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 0; min-height: 0; padding: 6px;"
+                                        " background: transparent; color: %2; font-weight: 500; }"
+                                        "QPushButton:hover { background: %3; }"
+                                        "QPushButton:checked { background: %4; font-weight: 700; }")
+                             .arg(ViewStyle::css(ViewStyle::kPurple, 0.45), text.name(),
+                                  ViewStyle::css(ViewStyle::kPurple, 0.12), ViewStyle::css(ViewStyle::kPurple, 0.35));
+    for (const auto& [button, icon] : _segments) {
+        button->setIcon(GlyphIcon::icon(icon, text));
+        ViewStyle::setCss(button, look);
+    }
 }
 
 QPushButton* LanRoleCard::roleButton(LocalCameraRole role) const

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "viewmodels/camera/local_camera_vm_state.h"
+#include "views/widgets/glyph_icon.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QButtonGroup;
 class QLabel;
@@ -32,9 +35,15 @@ public:
     QPushButton* refreshButton() const { return _refresh; }
     QLabel* errorLabel() const { return _error; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void _dressSegments();
+
     Actions _actions;
     LocalCameraRole _role = LocalCameraRole::off;
+    std::vector<std::pair<QPushButton*, GlyphIcon::Kind>> _segments;
     StatusDot* _dot = nullptr;
     QButtonGroup* _roles = nullptr;
     QPushButton* _refresh = nullptr;

@@ -34,12 +34,15 @@ void LevelLine::paintEvent(QPaintEvent*)
     QFont font = painter.font();
     font.setPixelSize(11);
     painter.setFont(font);
-    painter.setPen(QColor::fromRgba(ViewStyle::kGrey));
+    // The secondary text colour of the surface the meter sits on, light or dark.
+    painter.setPen(palette().color(QPalette::PlaceholderText));
     const int labelWidth = 56;
     painter.drawText(QRectF(0, 0, labelWidth, height()), Qt::AlignVCenter | Qt::AlignLeft, _label);
     const QRectF track(labelWidth, height() / 2.0 - 3, width() - labelWidth, 6);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 18));
+    QColor trough = palette().color(QPalette::WindowText);
+    trough.setAlpha(24);
+    painter.setBrush(trough);
     painter.drawRoundedRect(track, 3, 3);
     const QRgb colour = _level > 0.9 ? ViewStyle::kRed : _level > 0.7 ? ViewStyle::kOrange : ViewStyle::kGreen;
     painter.setBrush(QColor::fromRgba(colour));

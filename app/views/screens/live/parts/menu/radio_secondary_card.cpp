@@ -38,7 +38,7 @@ RadioSecondaryCard::RadioSecondaryCard(Actions actions, QWidget* parent) : QWidg
     column->addWidget(_track);
     _source = new QLabel(content);
     _source->setObjectName(QStringLiteral("radioSource"));
-    _source->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(ViewStyle::css(ViewStyle::kGrey)));
+    ViewStyle::mute(_source, QStringLiteral("font-size: 12px;"));
     column->addWidget(_source);
     _toggle = themeButton(ButtonKind::filled, {}, content);
     _toggle->setObjectName(QStringLiteral("radioToggle"));

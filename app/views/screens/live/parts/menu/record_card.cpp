@@ -49,7 +49,7 @@ RecordCard::RecordCard(Actions actions, QWidget* parent) : QWidget(parent), _act
     _error->setObjectName(QStringLiteral("recordError"));
     _error->setWordWrap(true);
     _error->setTextFormat(Qt::PlainText);
-    _error->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(ViewStyle::css(ViewStyle::kRed)));
+    _error->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(ViewStyle::css(menuInk(ViewStyle::kRed))));
     column->addWidget(_error);
     _settings = themeButton(ButtonKind::outlined,
                             AppLocalizations::copy(QStringLiteral("Open settings"), QStringLiteral("เปิดการตั้งค่า")), content);
@@ -60,7 +60,7 @@ RecordCard::RecordCard(Actions actions, QWidget* parent) : QWidget(parent), _act
     auto* footer = new QHBoxLayout;
     _count = new QLabel(content);
     _count->setObjectName(QStringLiteral("recordCount"));
-    _count->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(ViewStyle::css(ViewStyle::kGrey)));
+    ViewStyle::mute(_count, QStringLiteral("font-size: 12px;"));
     footer->addWidget(_count, 1);
     QPushButton* files = themeButton(ButtonKind::text, AppLocalizations::copy(QStringLiteral("Files"), QStringLiteral("ไฟล์")), content);
     files->setObjectName(QStringLiteral("recordFiles"));
@@ -82,7 +82,8 @@ void RecordCard::setState(const RecordingVmState& state)
                                                : AppLocalizations::copy(QStringLiteral("Ready"), QStringLiteral("พร้อม")),
                       state.isRecording ? red : ViewStyle::kGrey);
     _clock->setText(formatClock(state.elapsedSeconds));
-    _clock->setStyleSheet(QStringLiteral("color: %1;").arg(state.isRecording ? ViewStyle::css(red) : QStringLiteral("#1A1B2E")));
+    // At rest the clock takes the surface's own text colour, so it reads on light and dark sheets.
+    ViewStyle::setCss(_clock, state.isRecording ? QStringLiteral("color: %1;").arg(ViewStyle::css(menuInk(red))) : QString());
     _left->setLevel(state.inputLeft);
     _right->setLevel(state.inputRight);
     _toggle->setText(state.isRecording ? AppLocalizations::copy(QStringLiteral("Stop recording"), QStringLiteral("หยุดอัด"))

@@ -142,6 +142,9 @@ void QuickPresetTile::setView(const QuickSlotView& view)
                                         " font-weight: 700; padding: 2px 8px; }")
                              .arg(pillColour));
     _pill->adjustSize();
+    // A longer text ("On Program" after "Preview") grows the badge to the right: it is placed
+    // again, or its end is cut by the picture's edge.
+    _placeBadges();
     _pill->raise();
 
     _label->setFullText(labelText());
@@ -237,6 +240,11 @@ void QuickPresetTile::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     const int width = _thumbnail->width() > 0 ? _thumbnail->width() : this->width() - 16;
     _thumbnail->setFixedHeight(width * 9 / 16);
+    _placeBadges();
+}
+
+void QuickPresetTile::_placeBadges()
+{
     _chip->move(8, 8);
     _pill->move(_thumbnail->width() - 8 - _pill->width(), 8);
 }

@@ -48,6 +48,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void _placeBadges();
     void _openMenu();
     void _onPrimary();
     void _onSecondary();

@@ -161,6 +161,12 @@ TEST(QuickPresetCardTest, AssignedOwnCameraPreviewsThenCutsToProgram)
     clickWidget(fixture.tile(0)->secondaryButton());
     ASSERT_TRUE(vlm::test::waitUntil([&]() { return fixture.tile(0)->statusText() == QStringLiteral("On Program"); }));
     EXPECT_EQ(fixture.state().programNodeId, fixture.ownId());
+    // The badge holds its whole text in the face it is drawn in, inside the picture.
+    auto* badge = fixture.tile(0)->findChild<QLabel*>(QStringLiteral("quickSlotStatus"));
+    ASSERT_NE(badge, nullptr);
+    EXPECT_GE(badge->contentsRect().width(), badge->fontMetrics().horizontalAdvance(badge->text()));
+    EXPECT_TRUE(badge->parentWidget()->rect().contains(badge->geometry()))
+        << badge->geometry().x() << "," << badge->geometry().width() << " in " << badge->parentWidget()->width();
 }
 
 TEST(QuickPresetCardTest, TransportDownDisablesTheRemoteSlotWhileTheOwnSlotStillCuts)
