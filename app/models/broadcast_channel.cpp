@@ -12,6 +12,23 @@ BroadcastChannel BroadcastChannel::create(QString name, StreamConfig config, boo
                             isEnabled};
 }
 
+// Server URL and key are judged trimmed: a pasted key often ends in a newline.
+ConfigHintPointer BroadcastChannel::setupHint() const
+{
+    const QString serverUrl = config.serverUrl.trimmed();
+    const QString streamKey = config.streamKey.trimmed();
+    if (serverUrl.isEmpty() && streamKey.isEmpty())
+        return ServerAndKeyMissingHint::instance();
+    if (serverUrl.isEmpty())
+        return ServerMissingHint::instance();
+    if (streamKey.isEmpty())
+        return KeyMissingHint::instance();
+    const QString lower = serverUrl.toLower();
+    if (lower.startsWith(QLatin1String("rtmp://")) || lower.startsWith(QLatin1String("rtmps://")))
+        return nullptr;
+    return InvalidSchemeHint::create(serverUrl);
+}
+
 Json BroadcastChannel::toJson() const
 {
     Json json = Json::object();

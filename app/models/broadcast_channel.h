@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/config_hint.h"
 #include "models/stream_config.h"
 
 #include <QString>
@@ -17,6 +18,11 @@ struct BroadcastChannel {
 
     // A new channel with a fresh id.
     static BroadcastChannel create(QString name, StreamConfig config = {}, bool isEnabled = true);
+
+    // What keeps the channel from starting: a missing server URL or stream key, or a server URL
+    // that is not rtmp:// or rtmps://; none when it is set up.
+    ConfigHintPointer setupHint() const;
+    bool isSetUp() const { return !setupHint(); }
 
     nlohmann::ordered_json toJson() const;
     static Decoded<BroadcastChannel> fromJson(const nlohmann::ordered_json& json);

@@ -147,4 +147,10 @@ QString NoEnabledChannelHint::message() const
     return QStringLiteral("Turn on at least one RTMP channel, then press Go Live again.");
 }
 
+bool isFixedInStreamSettings(const ConfigHint& hint)
+{
+    return dynamic_cast<const ServerAndKeyMissingHint*>(&hint) || dynamic_cast<const ServerMissingHint*>(&hint) ||
+           dynamic_cast<const KeyMissingHint*>(&hint) || dynamic_cast<const InvalidSchemeHint*>(&hint);
+}
+
 }  // namespace vlm::app

@@ -88,4 +88,8 @@ public:
     QString message() const override;
 };
 
+// Whether the user mends the hint in a channel's stream settings (its server URL or stream key),
+// so its message offers the way there.
+bool isFixedInStreamSettings(const ConfigHint& hint);
+
 }  // namespace vlm::app

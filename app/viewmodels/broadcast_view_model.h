@@ -80,6 +80,9 @@ public:
     ConfigHintPointer validateChannelConfig(const QString& channelId) const;
     QCoro::Task<CallOutcome> startChannel(QString channelId);
     QCoro::Task<CallOutcome> startAllChannels();
+    // When no enabled channel could start, raises the hint startAllChannels would raise and
+    // answers true, so a go-live asks nothing about a broadcast that cannot begin.
+    bool raiseHintWhenNothingCanStart();
     QCoro::Task<CallOutcome> stopChannel(QString channelId);
     QCoro::Task<CallOutcome> stopAllChannels();
     QCoro::Task<CallOutcome> toggleChannel(QString channelId);

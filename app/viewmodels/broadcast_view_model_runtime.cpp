@@ -15,23 +15,6 @@ bool isRetryReason(const BroadcastLogEvent& log)
         && log.message != broadcast::kReconnectingLog;
 }
 
-// Server URL and key are judged trimmed: a pasted key often ends in a newline.
-ConfigHintPointer hintFor(const BroadcastChannel& channel)
-{
-    const QString serverUrl = channel.config.serverUrl.trimmed();
-    const QString streamKey = channel.config.streamKey.trimmed();
-    if (serverUrl.isEmpty() && streamKey.isEmpty())
-        return ServerAndKeyMissingHint::instance();
-    if (serverUrl.isEmpty())
-        return ServerMissingHint::instance();
-    if (streamKey.isEmpty())
-        return KeyMissingHint::instance();
-    const QString lower = serverUrl.toLower();
-    if (lower.startsWith(QLatin1String("rtmp://")) || lower.startsWith(QLatin1String("rtmps://")))
-        return nullptr;
-    return InvalidSchemeHint::create(serverUrl);
-}
-
 BroadcastState channelState(ConnectionState state)
 {
     switch (state) {
@@ -56,7 +39,7 @@ BroadcastState channelState(ConnectionState state)
 ConfigHintPointer BroadcastViewModel::validateChannelConfig(const QString& channelId) const
 {
     const BroadcastChannel* channel = state().findChannel(channelId);
-    return channel ? hintFor(*channel) : nullptr;
+    return channel ? channel->setupHint() : nullptr;
 }
 
 QCoro::Task<CallOutcome> BroadcastViewModel::startChannel(QString channelId)
@@ -65,7 +48,7 @@ QCoro::Task<CallOutcome> BroadcastViewModel::startChannel(QString channelId)
     const BroadcastChannel* channel = state().findChannel(channelId);
     if (_disposed || !channel || _runtimeOf(channelId).isActive())
         co_return CallOutcome{};
-    if (ConfigHintPointer hint = hintFor(*channel)) {
+    if (ConfigHintPointer hint = channel->setupHint()) {
         _setHint(std::move(hint));
         co_return CallOutcome{};
     }
@@ -108,7 +91,7 @@ QCoro::Task<CallOutcome> BroadcastViewModel::startAllChannels()
         if (!channel.isEnabled)
             continue;
         foundEnabled = true;
-        if (ConfigHintPointer hint = hintFor(channel)) {
+        if (ConfigHintPointer hint = channel.setupHint()) {
             if (!firstHint)
                 firstHint = std::move(hint);
             continue;
@@ -122,6 +105,24 @@ QCoro::Task<CallOutcome> BroadcastViewModel::startAllChannels()
     else if (firstHint)
         _setHint(std::move(firstHint));
     co_return CallOutcome{};
+}
+
+bool BroadcastViewModel::raiseHintWhenNothingCanStart()
+{
+    bool foundEnabled = false;
+    ConfigHintPointer firstHint;
+    for (const BroadcastChannel& channel : state().channels) {
+        if (!channel.isEnabled)
+            continue;
+        foundEnabled = true;
+        ConfigHintPointer hint = channel.setupHint();
+        if (!hint)
+            return false;
+        if (!firstHint)
+            firstHint = std::move(hint);
+    }
+    _setHint(foundEnabled ? std::move(firstHint) : NoEnabledChannelHint::instance());
+    return true;
 }
 
 QCoro::Task<CallOutcome> BroadcastViewModel::stopChannel(QString channelId)

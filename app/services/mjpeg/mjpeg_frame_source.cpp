@@ -1,6 +1,7 @@
 #include "services/mjpeg/mjpeg_frame_source.h"
 
 #include "services/mjpeg/mjpeg_stream_refusals.h"
+#include "services/video/bounded_picture_decode.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -22,17 +23,20 @@ bool isReadableStreamUrl(const QUrl& url)
            !url.host().isEmpty();
 }
 
-QImage decodeJpeg(const QByteArray& jpeg, int width)
+MjpegFrameSource::Decoded decodeJpeg(const QByteArray& jpeg, int width)
 {
     QBuffer buffer;
     buffer.setData(jpeg);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "jpeg");
     const QSize size = reader.size();
+    // A header claiming a huge picture makes the decoder take gigabytes before the first pixel.
+    if (size.isValid() && !BoundedPictureDecode::isAllowedSize(size))
+        return {.isRefused = true};
     // A tile wider than the stream draws it scaled up: decoding it larger only costs time.
     if (size.isValid() && width > 0 && width < size.width())
         reader.setScaledSize(QSize(width, std::max(1, int(std::lround(double(size.height()) * width / size.width())))));
-    return reader.read();
+    return {.picture = reader.read()};
 }
 
 }  // namespace
@@ -169,21 +173,26 @@ void MjpegFrameSource::_decode(QByteArray jpeg)
     const int generation = _generation;
     const int width = _decodeWidth();
     _decoderPool.start([this, jpeg = std::move(jpeg), width, generation]() {
-        QImage picture = decodeJpeg(jpeg, width);
+        Decoded decoded = decodeJpeg(jpeg, width);
         QMetaObject::invokeMethod(
-            this, [this, picture = std::move(picture), generation]() mutable { _onDecoded(std::move(picture), generation); },
+            this, [this, decoded = std::move(decoded), generation]() mutable { _onDecoded(std::move(decoded), generation); },
             Qt::QueuedConnection);
     });
 }
 
-void MjpegFrameSource::_onDecoded(QImage picture, int generation)
+void MjpegFrameSource::_onDecoded(Decoded decoded, int generation)
 {
     _isDecoding = false;
     if (generation == _generation) {
-        if (picture.isNull()) {
+        if (decoded.isRefused) {
+            // A stream that sends such a picture fails as a broken connection does.
+            _scheduleRetry();
+            return;
+        }
+        if (decoded.picture.isNull()) {
             _undecodable = true;
         } else {
-            _picture = std::move(picture);
+            _picture = std::move(decoded.picture);
             _hasFrame = true;
             _undecodable = false;
         }

@@ -19,7 +19,8 @@ namespace vlm::app {
 // The picture of one MJPEG-over-HTTP address, shared by every view that shows it: one GET at a
 // time, whose head (at most 8 KiB) must arrive within 10 s of the request, whose body may not
 // fall silent for 5 s and must complete a picture at least every 10 s; any failure (an error, a status other than 200, a
-// redirect, the end of the body, a picture or a part's head past the extractor's caps) is
+// redirect, the end of the body, a picture or a part's head past the extractor's caps, a picture
+// whose header claims more than BoundedPictureDecode allows) is
 // retried 2 s later for as long as the source lives. The newest complete JPEG is decoded on a
 // worker at the widest size a holder asks for; the previous picture stays until the new one is
 // ready. A failure drops the picture: a stream that stopped is never shown as if it were live.
@@ -36,6 +37,13 @@ public:
     static constexpr int kRetryDelayMs = 2000;
     static constexpr int kRefusalProofMs = 4000;
     static constexpr int kDefaultDecodeWidth = 320;
+
+    // A decoded frame, or none; a frame whose header claims more than a picture may hold is
+    // refused undecoded.
+    struct Decoded {
+        QImage picture;
+        bool isRefused = false;
+    };
 
     explicit MjpegFrameSource(QString url, QObject* parent = nullptr);
     ~MjpegFrameSource() override;
@@ -70,7 +78,7 @@ private:
     void _onHead();
     void _onChunk();
     void _decode(QByteArray jpeg);
-    void _onDecoded(QImage picture, int generation);
+    void _onDecoded(Decoded decoded, int generation);
     int _decodeWidth() const;
     void _noteStatus(int status);
 

@@ -13,7 +13,7 @@ namespace {
 QImage readBounded(QImageReader& reader, QSize cover)
 {
     const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty() || qint64(size.width()) * size.height() > BoundedPictureDecode::kMaxPixels)
+    if (!BoundedPictureDecode::isAllowedSize(size))
         return {};
     const QSize scaled = coverSize(size, cover);
     if (scaled != size)
@@ -33,6 +33,12 @@ QSize coverSize(QSize source, QSize box)
     const double scale = std::min(1.0, std::max(double(box.width()) / source.width(), double(box.height()) / source.height()));
     return QSize(std::max(1, int(std::ceil(source.width() * scale - 1e-9))),
                  std::max(1, int(std::ceil(source.height() * scale - 1e-9))));
+}
+
+bool BoundedPictureDecode::isAllowedSize(QSize size)
+{
+    return size.isValid() && !size.isEmpty() && size.width() <= kMaxSide && size.height() <= kMaxSide &&
+           qint64(size.width()) * size.height() <= kMaxPixels;
 }
 
 QImage BoundedPictureDecode::fromFile(const QString& path, QSize cover)

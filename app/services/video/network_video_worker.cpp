@@ -135,10 +135,16 @@ private:
         }
         AVStream* stream = format->streams[_streamIndex];
         _timeBase = stream->time_base;
+        // A size claimed by the stream's header is refused before the decoder allocates for it.
+        const QSize claimed(stream->codecpar->width, stream->codecpar->height);
+        if (!claimed.isEmpty() && !BoundedPictureDecode::isAllowedSize(claimed))
+            return false;
         _decoder.reset(avcodec_alloc_context3(codec));
         if (!_decoder || avcodec_parameters_to_context(_decoder.get(), stream->codecpar) < 0)
             return false;
         _decoder->thread_count = 2;
+        // The stream may change its size midway; the decoder then refuses the larger pictures.
+        _decoder->max_pixels = BoundedPictureDecode::kMaxPixels;
         return avcodec_open2(_decoder.get(), codec, nullptr) >= 0;
     }
 
@@ -184,6 +190,8 @@ private:
     {
         if (frame.width <= 0 || frame.height <= 0)
             return true;
+        if (!BoundedPictureDecode::isAllowedSize(QSize(frame.width, frame.height)))
+            return false;
         QSize box;
         {
             std::lock_guard lock(_channel.mutex);

@@ -63,6 +63,7 @@ TEST_F(BroadcastSnackBarsTest, TheSameHintShowsOnceUntilDismissed)
 
 TEST_F(BroadcastSnackBarsTest, GoingLiveFromTheRadioSheetTakesTheConsolesWay)
 {
+    launch(broadcast().setChannelEnabled(broadcast().state().channels.front().id, true));
     setProgram(false, ProgramCaptureTarget::production, ProgramAspect::landscape16x9);
     makeConsole(1280);
     screen->showRadioSheet();

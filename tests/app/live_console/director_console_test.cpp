@@ -149,6 +149,39 @@ TEST_F(DirectorConsoleTest, DisabledChannelsShowTheirChipsAndLiveOnesLockStreamV
     Q_UNUSED(second);
 }
 
+TEST_F(DirectorConsoleTest, AnEnabledChannelWithoutServerOrKeyLooksNotSetUp)
+{
+    struct Case {
+        const char* name;
+        QString serverUrl;
+        QString streamKey;
+        bool isSetUp;
+    };
+    const std::vector<Case> cases{
+        {"both set", QStringLiteral("rtmp://127.0.0.1/live"), QStringLiteral("k"), true},
+        {"neither", QString(), QString(), false},
+        {"no key", QStringLiteral("rtmp://127.0.0.1/live"), QStringLiteral(" \n"), false},
+        {"no server", QStringLiteral("  "), QStringLiteral("k"), false},
+        {"not rtmp", QStringLiteral("http://127.0.0.1/live"), QStringLiteral("k"), false},
+    };
+    const QString id = addChannel(QStringLiteral("Main"), true);
+    makeConsole(1280);
+    for (const Case& check : cases) {
+        SCOPED_TRACE(check.name);
+        broadcast().setActiveChannel(id);
+        broadcast().setServerUrl(check.serverUrl);
+        broadcast().setStreamKey(check.streamKey);
+        pumpEvents(20);
+        const std::vector<ChannelChip*> chips = director().modeCard()->destinations()->chips();
+        ASSERT_EQ(chips.size(), 1u);
+        EXPECT_EQ(chips[0]->stateColor().value_or(Qt::black).rgb(),
+                  QColor::fromRgba(check.isSetUp ? kConsoleGreen : kConsoleOrange).rgb());
+        EXPECT_EQ(chips[0]->accessibleName(),
+                  check.isSetUp ? QStringLiteral("Main") : QStringLiteral("Main — Not set up"));
+        EXPECT_EQ(director().modeCard()->modeText(), check.isSetUp ? QStringLiteral("Livestreaming") : QStringLiteral("Not set up"));
+    }
+}
+
 TEST_F(DirectorConsoleTest, SwitchesShowOnlyWhatTheViewModelsPublish)
 {
     makeConsole(1280);

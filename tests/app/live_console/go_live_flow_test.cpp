@@ -1,7 +1,13 @@
 #include "live_console_fixture.h"
 #include "views/screens/live/console/go_live_flow.h"
 #include "views/screens/live/console/transport_rail.h"
+#include "views/screens/radio/audio_broadcast_screen.h"
+#include "views/screens/radio/broadcast_control_card.h"
+#include "views/screens/radio/inline_stream_config_editor.h"
+#include "views/widgets/synced_line_edit.h"
 #include "views/widgets/overlay/modal_dialog.h"
+#include "views/widgets/overlay/snack_bar.h"
+#include "views/widgets/overlay/snack_messenger.h"
 
 #include <QPushButton>
 
@@ -178,8 +184,75 @@ TEST_F(GoLiveFlowTest, ChannelsEndingByThemselvesStopProgramVideoAndAGoLiveThatS
     host.clearCalls();
     screen->toggleBroadcast();
     ASSERT_TRUE(waitUntil([&]() { return !screen->goLiveFlow()->isRunning(); }));
-    EXPECT_EQ(broadcastCalls(), (std::vector<std::string>{"startProgramVideo", "stopProgramVideo"}));
+    EXPECT_TRUE(broadcastCalls().empty()) << broadcastCalls().front();
     EXPECT_FALSE(broadcastBridge.programVideoActive());
+}
+
+TEST_F(GoLiveFlowTest, AGoLiveThatCannotStartSaysWhyBeforeAskingAboutVideo)
+{
+    struct Case {
+        const char* name;
+        QString serverUrl;
+        QString streamKey;
+        QString title;
+        // The stream settings field the message's action puts the cursor in.
+        bool focusesKey;
+    };
+    const std::vector<Case> cases{
+        {"nothing set", QString(), QString(), QStringLiteral("Server not configured"), false},
+        {"no key", QStringLiteral("rtmp://127.0.0.1/live"), QString(), QStringLiteral("Add the Stream Key"), true},
+        {"no server", QString(), QStringLiteral("k"), QStringLiteral("Add the Server URL"), false},
+        {"not rtmp", QStringLiteral("http://127.0.0.1/live"), QStringLiteral("k"), QStringLiteral("Invalid URL format"), false},
+    };
+    for (const Case& check : cases) {
+        SCOPED_TRACE(check.name);
+        broadcast().setServerUrl(check.serverUrl);
+        broadcast().setStreamKey(check.streamKey);
+        setProgram(false, ProgramCaptureTarget::production, ProgramAspect::landscape16x9);
+        makeConsole(1280);
+        host.clearCalls();
+        pressGoLive();
+        ASSERT_TRUE(waitUntil([&]() { return !screen->goLiveFlow()->isRunning(); }));
+        pumpEvents(20);
+        EXPECT_EQ(question(), nullptr);
+        EXPECT_TRUE(broadcastCalls().empty()) << broadcastCalls().front();
+        EXPECT_FALSE(camera().state().programFx.videoOutEnabled);
+        ASSERT_NE(broadcast().state().hint, nullptr);
+        EXPECT_EQ(broadcast().state().hint->title(), check.title);
+
+        SnackBar* bar = SnackMessenger::of(screen.get())->currentBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->text().startsWith(check.title + QStringLiteral(" — "))) << bar->text().toStdString();
+        ASSERT_NE(bar->actionButton(), nullptr);
+        EXPECT_EQ(bar->actionButton()->text(), QStringLiteral("Set up"));
+        // Above the console's toolbar, not over it.
+        QWidget* toolbar = screen->directorConsole()->toolbar();
+        const int toolbarTop = toolbar->mapTo(screen->window(), QPoint(0, 0)).y();
+        EXPECT_LE(bar->mapTo(screen->window(), QPoint(0, bar->height())).y(), toolbarTop);
+
+        bar->actionButton()->click();
+        pumpEvents(50);
+        EXPECT_EQ(broadcast().state().hint, nullptr);
+        auto* radio = screen->window()->findChild<AudioBroadcastScreen*>();
+        ASSERT_NE(radio, nullptr);
+        InlineStreamConfigEditor* editor = radio->controlCard()->editor();
+        QWidget* field = check.focusesKey ? static_cast<QWidget*>(editor->keyField())
+                                          : static_cast<QWidget*>(editor->serverField());
+        EXPECT_TRUE(waitUntil([&]() { return field->hasFocus(); }, 2000));
+    }
+}
+
+TEST_F(GoLiveFlowTest, OneChannelSetUpIsEnoughToAskAboutVideo)
+{
+    ASSERT_TRUE(broadcast().addChannel(QStringLiteral("Spare")).has_value());
+    setProgram(false, ProgramCaptureTarget::production, ProgramAspect::landscape16x9);
+    makeConsole(1280);
+    host.clearCalls();
+    pressGoLive();
+    ASSERT_NE(question(), nullptr);
+    question()->findChild<QPushButton*>(QStringLiteral("goLiveCancel"))->click();
+    ASSERT_TRUE(waitUntil([&]() { return !screen->goLiveFlow()->isRunning(); }));
+    EXPECT_TRUE(broadcastCalls().empty()) << broadcastCalls().front();
 }
 
 }  // namespace

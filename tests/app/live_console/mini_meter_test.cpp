@@ -1,6 +1,7 @@
 #include "views/screens/live/console/mini_meter.h"
 
 #include "console_colours.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,43 @@ TEST(MiniMeter, FullLevelIsGreenThenOrangeThenRed)
     quiet.setLevel(0.0);
     EXPECT_NEAR(quiet.segment(17).color.alphaF(), 0.1, 0.01);
     EXPECT_EQ(quiet.segment(17).color.rgb(), QColor::fromRgba(kConsoleRed).rgb());
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST(MiniMeter, ASilentInputDoesNotRepaint)
+{
+    MiniMeter meter;
+    meter.resize(200, 14);
+    meter.show();
+    meter.setLevel(0.6);
+    vlm::test::pumpEvents(50);
+    PaintCounter counter;
+    meter.installEventFilter(&counter);
+    // The held peak falls to the silence first; from then on every level is the same zero.
+    for (int step = 0; step < 60; ++step)
+        meter.setLevel(0.0);
+    vlm::test::pumpEvents(50);
+    counter.paints = 0;
+    for (int step = 0; step < 10; ++step) {
+        meter.setLevel(0.0);
+        vlm::test::pumpEvents(5);
+    }
+    EXPECT_EQ(counter.paints, 0);
+    meter.setLevel(0.3);
+    ASSERT_TRUE(vlm::test::waitUntil([&]() { return counter.paints > 0; }, 2000));
 }
 
 }  // namespace

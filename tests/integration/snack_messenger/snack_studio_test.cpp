@@ -10,10 +10,12 @@
 #include "views/screens/radio/audio_broadcast_screen.h"
 #include "views/screens/radio/broadcast_control_card.h"
 #include "views/screens/radio/go_live_button.h"
+#include "views/screens/radio/inline_stream_config_editor.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/overlay/overlay_layer.h"
 #include "views/widgets/overlay/snack_bar.h"
 #include "views/widgets/overlay/snack_messenger.h"
+#include "views/widgets/synced_line_edit.h"
 
 #include <QAction>
 #include <QDir>
@@ -105,11 +107,13 @@ TEST(SnackStudioChild, DISABLED_Session)
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->tone(), app::SnackTone::error);
     ASSERT_NE(bar->actionButton(), nullptr);
-    EXPECT_EQ(bar->actionButton()->text(), thai ? QStringLiteral("ปิด") : QStringLiteral("Dismiss"));
+    // Its action leads to the stream settings on this page.
+    EXPECT_EQ(bar->actionButton()->text(), thai ? QStringLiteral("ตั้งค่า") : QStringLiteral("Set up"));
     expectPlacedInside(studio.window, bar);
     ASSERT_TRUE(studio.screenshot(QStringLiteral("kit/snack-error") + suffix));
     bar->actionButton()->click();
     EXPECT_TRUE(waitUntil([&]() { return app::SnackMessenger::of(&studio.window)->currentBar() == nullptr; }));
+    EXPECT_TRUE(waitUntil([&]() { return studio.window.focusWidget() == radio->controlCard()->editor()->serverField(); }));
 
     // An action: a removed song can be put back.
     QTemporaryDir music;

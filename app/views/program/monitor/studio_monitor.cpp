@@ -4,6 +4,7 @@
 #include "views/program/program_frame_tap.h"
 #include "views/program/program_render_worker.h"
 #include "views/program/program_renderer.h"
+#include "views/program/render/program_motion.h"
 
 #include <QDateTime>
 #include <QEasingCurve>
@@ -63,7 +64,6 @@ StudioMonitor::StudioMonitor(QWidget* parent)
         if (!_showsTapFrame())
             _requestPicture();
     });
-    _refresh.start();
     grabGesture(Qt::PinchGesture);
 }
 
@@ -232,8 +232,19 @@ QSize StudioMonitor::_boxPixels() const
     return QSize(static_cast<int>(std::lround(box.width() * ratio)), static_cast<int>(std::lround(box.height() * ratio)));
 }
 
+void StudioMonitor::_followTime()
+{
+    const bool moves = isVisible() && !_showsTapFrame() && _snapshot &&
+                       programMovesAt(*_snapshot, QDateTime::currentMSecsSinceEpoch());
+    if (!moves)
+        _refresh.stop();
+    else if (!_refresh.isActive())
+        _refresh.start();
+}
+
 void StudioMonitor::_requestPicture()
 {
+    _followTime();
     if (_isDrawing) {
         _isStale = true;
         return;
@@ -409,6 +420,16 @@ void StudioMonitor::_nativeGesture(QEvent* event)
 void StudioMonitor::resizeEvent(QResizeEvent*)
 {
     _requestPicture();
+}
+
+void StudioMonitor::showEvent(QShowEvent*)
+{
+    _requestPicture();
+}
+
+void StudioMonitor::hideEvent(QHideEvent*)
+{
+    _refresh.stop();
 }
 
 }  // namespace vlm::app

@@ -78,12 +78,16 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     ProgramAspect _aspect() const;
     QSize _boxPixels() const;
     bool _showsTapFrame() const;
     void _requestPicture();
+    // Runs the refresh only while the picture moves by itself.
+    void _followTime();
     QCoro::Task<void> _drawPicture();
     // A widget position on the canvas, inside the picture or not.
     QPointF _toCanvas(QPointF position) const;
@@ -107,7 +111,8 @@ private:
     QImage _picture;
     bool _isDrawing = false;
     bool _isStale = false;
-    // Animations move with time even when nothing else changes.
+    // Animations move with time even when nothing else changes; a still picture waits for the
+    // next snapshot instead.
     QTimer _refresh;
     OverlayGestures _gestures;
     // A touchpad zoom's factor since it began.

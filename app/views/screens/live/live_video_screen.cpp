@@ -8,6 +8,7 @@
 #include "console/broadcast_snacks.h"
 #include "console/go_live_flow.h"
 #include "console/go_live_question.h"
+#include "console/live_bottom_toolbar.h"
 #include "console/transport_rail.h"
 #include "fx/editors/fx_text_dialog.h"
 #include "fx/editors/lower_third_dialog.h"
@@ -228,7 +229,8 @@ void LiveVideoScreen::_onBroadcastPublished()
     auto& broadcast = _providers.read<BroadcastViewModel>();
     const BroadcastVmState previous = std::exchange(_lastBroadcast, broadcast.state());
     _goLive->onBroadcastChanged(previous, _lastBroadcast);
-    showBroadcastSnack(this, BroadcastSnack::of(&previous, _lastBroadcast), broadcast);
+    showBroadcastSnack(this, BroadcastSnack::of(&previous, _lastBroadcast), broadcast,
+                       {_console->toolbar(), [this]() { showRadioSheet(true); }});
 }
 
 void LiveVideoScreen::_maybeScheduleCoachMarks()
@@ -387,12 +389,14 @@ void LiveVideoScreen::showPlaylistSheet()
     _openSheet(new PlaylistScreen(_providers), false, true, QStringLiteral("livePlaylistSheet"));
 }
 
-void LiveVideoScreen::showRadioSheet()
+void LiveVideoScreen::showRadioSheet(bool atSetup)
 {
     auto* radio = new AudioBroadcastScreen(_providers, _bridges.broadcast);
     // Going live from here decides video the console's way.
     radio->setGoLiveAction([this]() { toggleBroadcast(); });
     _openSheet(radio, false, true, QStringLiteral("liveRadioSheet"));
+    if (atSetup)
+        radio->showSetup();
 }
 
 }  // namespace vlm::app

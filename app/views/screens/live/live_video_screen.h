@@ -60,7 +60,8 @@ public:
     void showRecordingsSheet();
     void showSoundPadsSheet();
     void showPlaylistSheet();
-    void showRadioSheet();
+    // atSetup: the sheet opens at the stream settings of the first enabled channel not set up.
+    void showRadioSheet(bool atSetup = false);
 
     bool isWide() const { return _isWide; }
     DirectorConsole* directorConsole() const { return _console; }

@@ -26,6 +26,7 @@
 #include "views/widgets/card_style.h"
 #include "views/widgets/confirm_dialog.h"
 #include "views/widgets/overlay/snack_messenger.h"
+#include "views/widgets/synced_line_edit.h"
 #include "views/widgets/text_prompt_dialog.h"
 
 #include <QClipboard>
@@ -36,7 +37,10 @@
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vlm::app {
 
@@ -236,15 +240,38 @@ void AudioBroadcastScreen::_showHintSnackBar(const ConfigHintPointer& hint)
     const QString firstLine = hint->message().section(QLatin1Char('\n'), 0, 0);
     const QString text = maskSecrets(hint->title() + QStringLiteral(" — ") + firstLine, _streamKeys());
     BroadcastViewModel& viewModel = _broadcast;
+    // The setup is on this page: its action leads there; a click beside it dismisses it.
     SnackMessage message =
-        SnackMessage::kept(this, text, AppLocalizations::copy(QStringLiteral("Dismiss"), QStringLiteral("ปิด")),
-                           [&viewModel]() { viewModel.clearConfigHint(); }, SnackTone::error);
+        isFixedInStreamSettings(*hint)
+            ? SnackMessage::kept(this, text, AppLocalizations::copy(QStringLiteral("Set up"), QStringLiteral("ตั้งค่า")),
+                                 [this]() { showSetup(); }, SnackTone::error)
+            : SnackMessage::kept(this, text, AppLocalizations::copy(QStringLiteral("Dismiss"), QStringLiteral("ปิด")),
+                                 [&viewModel]() { viewModel.clearConfigHint(); }, SnackTone::error);
     // However the message goes (Dismiss, replaced by another, removed), its hint is cleared; with
     // the page it goes silently, as the view model may be gone.
     message.onClosed = [&viewModel, hint]() { viewModel.hintSnackBarClosed(hint); };
     SnackMessenger* messenger = SnackMessenger::of(this);
     messenger->clear();
     messenger->show(std::move(message));
+}
+
+void AudioBroadcastScreen::showSetup()
+{
+    const auto& channels = _broadcast.state().channels;
+    const auto notSetUp = std::find_if(channels.begin(), channels.end(),
+                                       [](const BroadcastChannel& channel) { return channel.isEnabled && !channel.isSetUp(); });
+    if (notSetUp != channels.end())
+        _broadcast.setActiveChannel(notSetUp->id);
+    // After the page has laid out the edited channel's settings.
+    QTimer::singleShot(0, this, [this]() {
+        const BroadcastChannel* edited = _broadcast.state().activeChannel();
+        const bool onlyKeyMissing = edited && !edited->config.serverUrl.trimmed().isEmpty() &&
+                                    edited->config.streamKey.trimmed().isEmpty();
+        QWidget* field = onlyKeyMissing ? static_cast<QWidget*>(_control->editor()->keyField())
+                                        : static_cast<QWidget*>(_control->editor()->serverField());
+        _listScroll->ensureWidgetVisible(field);
+        field->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 QStringList AudioBroadcastScreen::_streamKeys() const

@@ -55,6 +55,10 @@ public:
     // console's sheet hands its own, so going live from it decides video the console's way.
     void setGoLiveAction(std::function<void()> goLive);
 
+    // Brings the stream settings into view for the first enabled channel that is not set up (it
+    // becomes the edited one) and puts the cursor in its first missing field.
+    void showSetup();
+
     bool isWideLayout() const { return _wide; }
     bool isAdvancedShown() const { return _advanced; }
 

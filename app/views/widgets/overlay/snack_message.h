@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 
@@ -29,6 +30,9 @@ struct SnackMessage {
     std::function<void()> onClosed;
     // The message goes with its owner, silently: the callbacks of a page never outlive it.
     QPointer<QObject> owner;
+    // While shown, the bar stands above this widget of the same window (a page's own toolbar)
+    // rather than over it.
+    QPointer<QWidget> keepAbove;
 
     // A message that goes after the standard time; owner may be null.
     static SnackMessage timed(QObject* owner, const QString& text, SnackTone tone = SnackTone::neutral)

@@ -22,9 +22,16 @@ SnackMessenger::SnackMessenger(OverlayLayer* layer) : QObject(layer), _layer(lay
 {
     _timer.setSingleShot(true);
     connect(&_timer, &QTimer::timeout, this, [this]() { _endCurrent(Ending::closed); });
-    connect(layer, &OverlayLayer::resized, this, [this](QSize size) {
-        if (_bar)
-            _bar->place(size);
+    connect(layer, &OverlayLayer::resized, this, [this]() {
+        if (!_bar)
+            return;
+        _bar->place(_area());
+        // The page's own layout may move the widget kept clear only after the layer has resized.
+        SnackBar* bar = _bar;
+        QTimer::singleShot(0, bar, [this, bar]() {
+            if (bar == _bar)
+                bar->place(_area());
+        });
     });
 }
 
@@ -158,13 +165,22 @@ void SnackMessenger::_showNext()
         return;
     auto* bar = new SnackBar(_current->message);
     _layer->add(bar, OverlayLayer::Band::snacks);
-    bar->place(_layer->size());
+    bar->place(_area());
     connect(bar, &SnackBar::actionTriggered, this, [this]() { _endCurrent(Ending::actionUsed); });
     connect(bar, &SnackBar::dismissRequested, this, [this]() { _endCurrent(Ending::closed); });
     bar->show();
     _bar = bar;
     if (!_current->message.isKept)
         _timer.start(_current->message.durationMs);
+}
+
+QSize SnackMessenger::_area() const
+{
+    QSize area = _layer->size();
+    const QWidget* below = _current ? _current->message.keepAbove.data() : nullptr;
+    if (below && below->isVisible() && below->window() == _layer->window())
+        area.setHeight(std::clamp(_layer->mapFromGlobal(below->mapToGlobal(QPoint(0, 0))).y(), 0, area.height()));
+    return area;
 }
 
 void SnackMessenger::_forget(Id id)

@@ -61,6 +61,8 @@ private:
     void _dropBar();
     void _showNext();
     void _forget(Id id);
+    // Where the bar is placed: the layer, above the current message's keepAbove widget.
+    QSize _area() const;
     static void _runClosed(Entry& entry);
 
     OverlayLayer* _layer = nullptr;

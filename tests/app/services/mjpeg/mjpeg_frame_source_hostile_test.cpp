@@ -1,6 +1,7 @@
 #include "services/mjpeg/mjpeg_frame_source.h"
 
 #include "scripted_mjpeg_server.h"
+#include "support/claimed_size_pictures.h"
 #include "support/resident_memory.h"
 #include "support/wait_until.h"
 
@@ -106,6 +107,50 @@ TEST(MjpegFrameSourceHostile, LettingGoOfTheLastHolderHangsUpAtOnce)
                   << " ms after the last holder let go\n";
         EXPECT_GE(closed, 0) << "the connection stayed open";
     }
+}
+
+TEST(MjpegFrameSourceHostile, AFrameClaimingAHugePictureFailsTheStreamUndecoded)
+{
+    namespace claimed = test::claimed_size;
+    struct Case {
+        const char* name;
+        QByteArray jpeg;
+    };
+    const std::vector<Case> cases{
+        {"progressive 46000 square", claimed::jpeg(QSize(46000, 46000), true)},
+        {"baseline 46000 square", claimed::jpeg(QSize(46000, 46000), false)},
+        {"progressive 30000 square", claimed::jpeg(QSize(30000, 30000), true)},
+        {"baseline 30000 square", claimed::jpeg(QSize(30000, 30000), false)},
+        {"progressive 9000 square", claimed::jpeg(QSize(9000, 9000), true)},
+        {"baseline 9000 square", claimed::jpeg(QSize(9000, 9000), false)},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        ScriptedServer server;
+        ASSERT_TRUE(server.start(QStringLiteral("stream"), {row.jpeg}));
+        const test::ResidentMemoryPeak memory;
+        ASSERT_TRUE(memory.isMeasuring());
+        MjpegFrameSource source(server.url());
+        // Failed by the first frame, long before the stream's own time limits could fail it.
+        ASSERT_TRUE(waitUntil([&]() { return source.isFailed(); }, 3000));
+        // The retry meets the same frame and fails again.
+        ASSERT_TRUE(waitUntil([&]() { return server.requestTimes().size() >= 2; }, 5000));
+        test::pumpEvents(300);
+        EXPECT_TRUE(source.isFailed());
+        EXPECT_TRUE(source.picture().isNull());
+        EXPECT_LT(memory.growthKiB(), 50 * 1024);
+    }
+}
+
+TEST(MjpegFrameSourceHostile, AFullHdStreamStillShows)
+{
+    ScriptedServer server;
+    ASSERT_TRUE(server.start(QStringLiteral("stream"), {test::claimed_size::realJpeg(QSize(1920, 1080))}));
+    MjpegFrameSource source(server.url());
+    ASSERT_TRUE(waitUntil([&]() { return !source.picture().isNull(); }, 5000));
+    EXPECT_FALSE(source.isFailed());
+    EXPECT_FALSE(source.isUndecodable());
+    EXPECT_EQ(source.picture().size(), QSize(MjpegFrameSource::kDefaultDecodeWidth, 180));
 }
 
 }  // namespace

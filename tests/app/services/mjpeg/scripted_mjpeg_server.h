@@ -17,11 +17,20 @@ class ScriptedServer {
 public:
     bool start(const QString& scenario, int frameCount, const QString& redirectUrl = {})
     {
+        std::vector<QByteArray> pictures;
         for (int index = 0; index < frameCount; ++index) {
             const QImage picture = app::SyntheticFramePattern::draw(100 + index, QSize(320, 240));
+            pictures.push_back(app::JpegEncoder::encode(app::SyntheticFramePattern::toYuv420(picture), 80));
+        }
+        return start(scenario, pictures, redirectUrl);
+    }
+
+    // Serves these bytes as the frames.
+    bool start(const QString& scenario, const std::vector<QByteArray>& pictures, const QString& redirectUrl = {})
+    {
+        for (std::size_t index = 0; index < pictures.size(); ++index) {
             QFile file(_frames.filePath(QStringLiteral("%1.jpg").arg(index)));
-            if (!file.open(QIODevice::WriteOnly) ||
-                file.write(app::JpegEncoder::encode(app::SyntheticFramePattern::toYuv420(picture), 80)) <= 0)
+            if (pictures[index].isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(pictures[index]) <= 0)
                 return false;
         }
         QStringList command{QStringLiteral("/usr/bin/python3"),

@@ -3,6 +3,8 @@
 
 #include "video_http_server.h"
 
+#include "support/claimed_size_pictures.h"
+#include "support/resident_memory.h"
 #include "support/wait_until.h"
 
 #include <QFile>
@@ -88,6 +90,43 @@ TEST_F(SnapshotFrameSourceTest, AFetchBeyondTheViewersLimitsIsUnavailable)
         EXPECT_EQ(source.picture().isNull(), testCase.expected != SnapshotFrameSource::Status::ready);
     }
     EXPECT_EQ(server.requestsFor("/still.jpg"), 1) << "only the same-host redirect was followed";
+}
+
+TEST_F(SnapshotFrameSourceTest, ASnapshotOrFileClaimingAHugePictureIsRefusedUndecoded)
+{
+    namespace claimed = test::claimed_size;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const std::vector<Case> cases{
+        {"progressive JPEG 46000 square", claimed::jpeg(QSize(46000, 46000), true)},
+        {"baseline JPEG 30000 square", claimed::jpeg(QSize(30000, 30000), false)},
+        {"PNG 50000 square", claimed::png(QSize(50000, 50000))},
+    };
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        SCOPED_TRACE(cases[index].name);
+        const QString name = QStringLiteral("claimed%1.picture").arg(index);
+        QFile file(root.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(cases[index].bytes), cases[index].bytes.size());
+        file.close();
+        const test::ResidentMemoryPeak memory;
+        ASSERT_TRUE(memory.isMeasuring());
+        SnapshotFrameSource source(server.url(QLatin1Char('/') + name));
+        ASSERT_TRUE(test::waitUntil([&]() { return source.status() != SnapshotFrameSource::Status::loading; }, 10000));
+        EXPECT_EQ(source.status(), SnapshotFrameSource::Status::unavailable);
+        // The same picture picked as a file for a logo or an overlay; the cache decodes in turn,
+        // so once a real picture after it shows, the claimed one has had its chance.
+        PictureCache files;
+        const QSize box(320, 180);
+        const QString real = root.filePath(QStringLiteral("still.jpg"));
+        files.picture(file.fileName(), box);
+        files.picture(real, box);
+        ASSERT_TRUE(test::waitUntil([&]() { return !files.picture(real, box).isNull(); }, 10000));
+        EXPECT_TRUE(files.picture(file.fileName(), box).isNull());
+        EXPECT_LT(memory.growthKiB(), 50 * 1024);
+    }
 }
 
 TEST(PictureCacheTest, APictureFollowsItsFileAndKeepsThePreviousOneMeanwhile)

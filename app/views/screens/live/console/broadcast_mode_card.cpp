@@ -59,10 +59,17 @@ BroadcastModeCard::BroadcastModeCard(QWidget* parent) : QFrame(parent)
 
 void BroadcastModeCard::setState(const BroadcastVmState& state)
 {
+    const auto& channels = state.channels;
     const bool anyEnabled =
-        std::any_of(state.channels.begin(), state.channels.end(), [](const BroadcastChannel& channel) { return channel.isEnabled; });
-    _mode->setText(anyEnabled ? AppLocalizations::copy(QStringLiteral("Livestreaming"), QStringLiteral("ไลฟ์สตรีม"))
-                              : AppLocalizations::copy(QStringLiteral("No destination"), QStringLiteral("ยังไม่มีปลายทาง")));
+        std::any_of(channels.begin(), channels.end(), [](const BroadcastChannel& channel) { return channel.isEnabled; });
+    const bool anyReady = std::any_of(channels.begin(), channels.end(),
+                                      [](const BroadcastChannel& channel) { return channel.isEnabled && channel.isSetUp(); });
+    if (anyReady)
+        _mode->setText(AppLocalizations::copy(QStringLiteral("Livestreaming"), QStringLiteral("ไลฟ์สตรีม")));
+    else if (anyEnabled)
+        _mode->setText(AppLocalizations::copy(QStringLiteral("Not set up"), QStringLiteral("ยังไม่ได้ตั้งค่า")));
+    else
+        _mode->setText(AppLocalizations::copy(QStringLiteral("No destination"), QStringLiteral("ยังไม่มีปลายทาง")));
     _destinations->setState(state);
 }
 

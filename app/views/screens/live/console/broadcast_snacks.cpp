@@ -61,15 +61,21 @@ BroadcastSnack BroadcastSnack::of(const BroadcastVmState* previous, const Broadc
     return {};
 }
 
-void showBroadcastSnack(QWidget* context, const BroadcastSnack& snack, BroadcastViewModel& broadcast)
+void showBroadcastSnack(QWidget* context, const BroadcastSnack& snack, BroadcastViewModel& broadcast,
+                        const BroadcastSnackPlace& place)
 {
     SnackMessage message;
     switch (snack.kind) {
     case BroadcastSnack::Kind::none:
         return;
     case BroadcastSnack::Kind::hint: {
-        message = SnackMessage::kept(context, snack.text, AppLocalizations::copy(QStringLiteral("Dismiss"), QStringLiteral("ปิด")),
-                                     [&broadcast]() { broadcast.clearConfigHint(); }, SnackTone::error);
+        // A click on the bar beside its action dismisses it all the same.
+        if (place.openSetup && isFixedInStreamSettings(*snack.hint))
+            message = SnackMessage::kept(context, snack.text, AppLocalizations::copy(QStringLiteral("Set up"), QStringLiteral("ตั้งค่า")),
+                                         place.openSetup, SnackTone::error);
+        else
+            message = SnackMessage::kept(context, snack.text, AppLocalizations::copy(QStringLiteral("Dismiss"), QStringLiteral("ปิด")),
+                                         [&broadcast]() { broadcast.clearConfigHint(); }, SnackTone::error);
         const ConfigHintPointer hint = snack.hint;
         message.onClosed = [&broadcast, hint]() { broadcast.hintSnackBarClosed(hint); };
         break;
@@ -82,6 +88,7 @@ void showBroadcastSnack(QWidget* context, const BroadcastSnack& snack, Broadcast
         message = SnackMessage::timed(context, snack.text, SnackTone::error);
         break;
     }
+    message.keepAbove = place.keepAbove;
     SnackMessenger::of(context)->showNow(std::move(message));
 }
 

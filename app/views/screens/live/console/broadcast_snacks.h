@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace vlm::app {
@@ -23,8 +25,16 @@ struct BroadcastSnack {
     static BroadcastSnack of(const BroadcastVmState* previous, const BroadcastVmState& next);
 };
 
+// Where a snack stands and where its hint leads: the bar stays above keepAbove (the console's
+// toolbar), and a hint mended in a channel's stream settings offers openSetup as its action.
+struct BroadcastSnackPlace {
+    QWidget* keepAbove = nullptr;
+    std::function<void()> openSetup;
+};
+
 // Shows the snack on context's window in place of the one on screen; a hint's stays until
-// dismissed, and however it goes its hint is cleared.
-void showBroadcastSnack(QWidget* context, const BroadcastSnack& snack, BroadcastViewModel& broadcast);
+// dismissed or its action is used, and however it goes its hint is cleared.
+void showBroadcastSnack(QWidget* context, const BroadcastSnack& snack, BroadcastViewModel& broadcast,
+                        const BroadcastSnackPlace& place);
 
 }  // namespace vlm::app

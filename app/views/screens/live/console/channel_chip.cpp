@@ -1,6 +1,7 @@
 #include "channel_chip.h"
 
 #include "console_palette.h"
+#include "l10n/app_localizations.h"
 #include "views/widgets/glyph_icon.h"
 
 #include <QPainter>
@@ -24,7 +25,10 @@ ChannelChip::ChannelChip(const Values& values, QWidget* parent) : QAbstractButto
     setCursor(Qt::PointingHandCursor);
     setCheckable(false);
     setText(values.name);
-    setToolTip(values.name);
+    setToolTip(values.isSetUp ? values.name
+                              : values.name + QStringLiteral(" — ") +
+                                    AppLocalizations::copy(QStringLiteral("Not set up"), QStringLiteral("ยังไม่ได้ตั้งค่า")));
+    setAccessibleName(toolTip());
 }
 
 std::optional<QColor> ChannelChip::stateColor() const
@@ -32,7 +36,7 @@ std::optional<QColor> ChannelChip::stateColor() const
     if (_values.isLive)
         return QColor::fromRgba(ConsolePalette::kRed);
     if (_values.isEnabled)
-        return QColor::fromRgba(ConsolePalette::kGreen);
+        return QColor::fromRgba(_values.isSetUp ? ConsolePalette::kGreen : ConsolePalette::kOrange);
     return std::nullopt;
 }
 

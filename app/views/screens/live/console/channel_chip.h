@@ -7,7 +7,8 @@
 namespace vlm::app {
 
 // One destination on the destinations bar: its name, a broadcast icon when live and a tower
-// otherwise, red when live, green when enabled. A click asks to toggle the channel.
+// otherwise, red when live, green when enabled and set up (a server URL and a stream key),
+// orange when enabled but not set up. A click asks to toggle the channel.
 class ChannelChip : public QAbstractButton {
     Q_OBJECT
 public:
@@ -16,6 +17,7 @@ public:
         QString name;
         bool isEnabled = false;
         bool isLive = false;
+        bool isSetUp = true;
 
         bool operator==(const Values&) const = default;
     };

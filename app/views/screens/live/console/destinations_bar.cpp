@@ -44,7 +44,8 @@ std::vector<ChannelChip::Values> DestinationsBar::chipsOf(const BroadcastVmState
     std::vector<ChannelChip::Values> chips;
     for (const BroadcastChannel& channel : state.channels) {
         const ChannelRuntime* runtime = state.runtimes.find(channel.id);
-        chips.push_back({channel.id, channel.name, channel.isEnabled, runtime && runtime->state == BroadcastState::live});
+        chips.push_back({channel.id, channel.name, channel.isEnabled, runtime && runtime->state == BroadcastState::live,
+                         channel.isSetUp()});
     }
     return chips;
 }

@@ -47,6 +47,9 @@ QCoro::Task<void> GoLiveFlow::_goLive()
 {
     QPointer<GoLiveFlow> self(this);
     BroadcastBridge& bridge = _bridge;
+    // Told first, before any question or any change to stream video.
+    if (_broadcast.raiseHintWhenNothingCanStart())
+        co_return;
     if (!_camera.state().programFx.videoOutEnabled && bridge.isProgramVideoSupported()) {
         const std::optional<bool> answer = co_await _askWithoutVideo();
         if (!answer || !self)

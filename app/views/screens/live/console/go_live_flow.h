@@ -13,7 +13,8 @@ class BroadcastViewModel;
 class LocalCameraViewModel;
 struct BroadcastVmState;
 
-// Going live and ending live from the console. Going live fixes the program video size on the
+// Going live and ending live from the console. Going live with no enabled channel set up only
+// raises the configuration hint: nothing is asked and stream video is left as it is. It fixes the program video size on the
 // host before any channel starts, since a channel keeps the size it started with; ending
 // stops every channel, then program video, then the screen capture. One run at a time: a
 // press while one runs is ignored, so a double click cannot end what it just started.

@@ -40,12 +40,16 @@ void MiniMeter::setLabel(const QString& label)
 
 void MiniMeter::setLevel(double level)
 {
+    const double previousLevel = _level;
+    const double previousPeak = _shownPeak;
     _level = clampLevel(level);
     // The peak shown is the one held before this level, as a rebuild draws its state first.
     _shownPeak = _hasLevel ? nextPeak(_level, _peak) : 0.0;
     _peak = nextPeak(_level, _peak);
     _hasLevel = true;
-    update();
+    // A silent input sends the same zero again and again: nothing to draw then.
+    if (_level != previousLevel || _shownPeak != previousPeak)
+        update();
 }
 
 double MiniMeter::nextPeak(double level, double peak)
