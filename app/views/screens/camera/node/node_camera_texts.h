@@ -26,6 +26,7 @@ QString scanOrReadOut();
 QString connectCode();
 QString mainDidNotAnswer();
 QString waitingForMain();
+QString pairRequestTimedOut();
 QString connecting();
 QString lanError(const QString& error);
 QString thisDevice(const QString& address);
