@@ -119,7 +119,9 @@ void LocalCameraViewModel::_grantController(GrantedController granted)
             return;
         const std::string name = _grantedController->controllerName;
         _grantedController.reset();
-        _publish(state().copyWith({.pairingTimedOut = true}));
+        // A node still paired keeps that pairing: only an unpaired one has a request to report.
+        if (!state().pairedControllerId)
+            _publish(state().copyWith({.pairingTimedOut = true}));
         _log("Pair request from " + name + " timed out: its Main did not confirm the pairing.");
     });
 }
