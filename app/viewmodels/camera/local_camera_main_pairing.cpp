@@ -81,6 +81,12 @@ QCoro::Task<bool> LocalCameraViewModel::_requestPairing(std::string nodeId, std:
         _log("Cannot pair with " + node.name + ": node address is missing.");
         co_return false;
     }
+    // A hello names its own port: pair requests still go only to the LAN service's.
+    if (node.controlPort != protocol::lan::kControlPort
+        || !PairingAddress::isPairable(trimmed(node.address), _environment.localSubnets())) {
+        _log("Cannot pair with " + node.name + ": " + trimmed(node.address) + " is not one device's LAN address.");
+        co_return false;
+    }
     std::set<std::string> pending = current.pendingPairingNodeIds;
     pending.insert(nodeId);
     _publish(current.copyWith({.pendingPairingNodeIds = pending}));

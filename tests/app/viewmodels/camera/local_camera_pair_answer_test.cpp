@@ -261,5 +261,33 @@ TEST(LocalCameraPairAnswer, ATicketThatReachesMoreThanOneDeviceIsRefused)
     }
 }
 
+// A hello names the port a node listens on; a third host naming another service's port gets no
+// pair request sent there, whichever way the user pairs.
+TEST(LocalCameraPairAnswer, ANodeAnnouncingAnotherPortIsNotAsked)
+{
+    const struct {
+        const char* name;
+        AnswerStart start;
+        std::string line;
+    } cases[] = {
+        {"by the node's code", [](auto& vm) { return vm.pairWithNode("odd", "123456"); },
+         "Cannot pair with odd desk: 10.77.0.66 is not one device's LAN address."},
+        {"by Connect", [](auto& vm) { return vm.pairWithDiscoveredNode("odd"); },
+         "Cannot pair: 10.77.0.66 is not one device's LAN address."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnsweringMain main;
+        LocalCameraNode odd = heardNode("odd", "10.77.0.66");
+        odd.controlPort = 53;
+        main.fixture.hello(odd);
+        ASSERT_NE(main.node("odd"), nullptr);
+        EXPECT_FALSE(finish(c.start(*main.fixture.viewModel)));
+        EXPECT_TRUE(main.fixture.transport.pairRequests.empty());
+        EXPECT_TRUE(answerLogged(main.state(), c.line)) << testing::PrintToString(main.state().logs);
+        EXPECT_FALSE(main.state().isPairingWithNode("odd"));
+    }
+}
+
 }  // namespace
 }  // namespace vlm::app::test
