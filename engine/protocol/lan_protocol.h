@@ -32,6 +32,8 @@ inline constexpr const char* kTargetNodeId = "targetNodeId";
 inline constexpr const char* kTargetControllerId = "targetControllerId";
 inline constexpr const char* kPairingCode = "pairingCode";
 inline constexpr const char* kPairToken = "pairToken";
+// A pair request's random nonce, echoed by its answer.
+inline constexpr const char* kPairNonce = "pairNonce";
 inline constexpr const char* kJoinToken = "joinToken";
 inline constexpr const char* kAccepted = "accepted";
 inline constexpr const char* kMessage = "message";

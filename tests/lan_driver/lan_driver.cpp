@@ -61,7 +61,8 @@ struct EventPrinter {
     {
         return {{"event", "pairResponse"},      {"targetControllerId", text(event.targetControllerId)},
                 {"pairToken", text(event.pairToken)}, {"accepted", event.accepted},
-                {"message", text(event.message)}, {"node", nodeJson(event.node)}};
+                {"message", text(event.message)}, {"node", nodeJson(event.node)},
+                {"nonce", text(event.nonce)}};
     }
     Json operator()(const app::LocalCameraPairRequestReceived& event) const
     {
@@ -70,6 +71,7 @@ struct EventPrinter {
                 {"controllerId", text(event.controllerId)},
                 {"controllerName", text(event.controllerName)},
                 {"pairingCode", text(event.pairingCode)},
+                {"nonce", text(event.nonce)},
                 {"address", text(event.address)},
                 {"port", event.port}};
     }
@@ -152,11 +154,13 @@ QCoro::Task<> LanDriver::_run(nlohmann::json operation)
     } else if (op == "sendPairRequest") {
         error = co_await _service.sendPairRequest(stringOf(operation, "controllerId"),
                                                   stringOf(operation, "controllerName"), nodeFromOperation(operation),
-                                                  stringOf(operation, "pairingCode"), stringOf(operation, "pairToken"));
+                                                  stringOf(operation, "pairingCode"), stringOf(operation, "pairToken"),
+                                                  stringOf(operation, "nonce"));
     } else if (op == "sendPairResponse") {
         error = co_await _service.sendPairResponse(address, port, stringOf(operation, "targetControllerId"),
                                                    operation.value("accepted", false), stringOf(operation, "message"),
-                                                   stringOf(operation, "pairToken"), _snapshot());
+                                                   stringOf(operation, "pairToken"), _snapshot(),
+                                                   stringOf(operation, "nonce"));
     } else if (op == "sendCommand") {
         const auto command = app::enumFromName<app::LocalCameraRemoteCommand>(operation.value("command", ""));
         std::optional<QString> cameraId;

@@ -100,6 +100,7 @@ Json stateJson(const LocalCameraVmState& state)
         {"roleChosenThisLaunch", state.roleChosenThisLaunch},
         {"nodeCameraOff", state.nodeCameraOff},
         {"joinTimedOut", state.joinTimedOut},
+        {"pairingTimedOut", state.pairingTimedOut},
         {"localNetworkDenied", state.localNetworkDenied},
     };
 }

@@ -4,15 +4,12 @@
 #include "models/camera/uri.h"
 #include "models/camera/uri_query.h"
 
-#include <algorithm>
-
 namespace vlm::app {
 
 namespace {
 
 constexpr std::string_view kAlphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
 constexpr std::size_t kCodeBytes = 7;
-constexpr int kHighestPort = 65535;
 
 // Plain decimal digits only, at most maxDigits of them (no sign, no spaces, no prefix).
 std::optional<long long> readDecimal(std::string_view text, std::size_t maxDigits)
@@ -73,17 +70,10 @@ std::optional<LocalCameraPairingTicket> LocalCameraPairingTicket::parse(std::str
     ticket.host = valueOf("h");
     if (!_isIpv4(ticket.host))
         return std::nullopt;
-    if (const auto found = query->find("p"); found != query->end()) {
-        // Longer digit runs than any port are still "above 65535", not "not a number".
-        const std::string portText = trimmed(found->second);
-        const bool isDigits = !portText.empty() && portText.find_first_not_of("0123456789") == std::string::npos;
-        const auto significant = isDigits ? portText.find_first_not_of('0') : std::string::npos;
-        const auto port = isDigits && significant == std::string::npos ? std::optional<long long>(0)
-                                                                        : readDecimal(portText.substr(std::min(significant, portText.size())), 6);
-        if (isDigits && (!port || *port > kHighestPort))
+    // Pair requests go only to the LAN service's port: any other would aim them at another service.
+    if (const auto found = query->find("p"); found != query->end() && !trimmed(found->second).empty()) {
+        if (readDecimal(trimmed(found->second), 5) != protocol::lan::kControlPort)
             return std::nullopt;
-        if (port && *port > 0)
-            ticket.port = static_cast<int>(*port);
     }
     const std::string code = valueOf("c");
     ticket.pairingCode = _isValidCode(code) ? code : "";
@@ -202,11 +192,9 @@ bool LocalCameraPairingTicket::_isIpv4(std::string_view text)
     const auto octets = readOctets(text);
     if (!octets)
         return false;
-    // Only one host may be addressed: not "any", not the broadcast, not a multicast group.
-    const bool isAny = *octets == std::array<std::uint8_t, 4>{0, 0, 0, 0};
-    const bool isBroadcast = *octets == std::array<std::uint8_t, 4>{255, 255, 255, 255};
-    const bool isMulticast = (*octets)[0] >= 224 && (*octets)[0] <= 239;
-    return !isAny && !isBroadcast && !isMulticast;
+    // Only one host may be addressed: not "this network" (0/8), not a multicast group, reserved
+    // space or the broadcast (224 and up).
+    return (*octets)[0] != 0 && (*octets)[0] < 224;
 }
 
 }  // namespace vlm::app

@@ -84,8 +84,9 @@ LanReading readPairRequest(const Json& message, const QString& source, quint16 p
     const StringKey controllerName = stringKey(message, lan::kControllerName);
     const StringKey pairingCode = stringKey(message, lan::kPairingCode);
     const StringKey pairToken = stringKey(message, lan::kPairToken);
+    const StringKey nonce = stringKey(message, lan::kPairNonce);
     if (target.isWrongType || controllerId.isWrongType || controllerName.isWrongType || pairingCode.isWrongType
-        || pairToken.isWrongType)
+        || pairToken.isWrongType || nonce.isWrongType || !isBoundedId(nonce.value.toStdString()))
         return {};
     if (!target.isPresent || !controllerId.isPresent || controllerId.value == receiver.ownNodeId
         || !isBoundedId(controllerId.value.toStdString()))
@@ -93,7 +94,7 @@ LanReading readPairRequest(const Json& message, const QString& source, quint16 p
     const QString name = controllerName.isPresent ? controllerName.value : QStringLiteral("Studio main");
     const QString cutName = QString::fromStdString(LanMessageReader::cutNetworkName(name.toStdString()));
     return {LocalCameraPairRequestReceived{target.value, controllerId.value, cutName, pairingCode.value, source, port,
-                                            pairToken.value}};
+                                            pairToken.value, nonce.value}};
 }
 
 LanReading readPairResponse(const Json& message, const QString& source, const LanMessageReader::Receiver& receiver,
@@ -102,15 +103,18 @@ LanReading readPairResponse(const Json& message, const QString& source, const La
     const StringKey target = stringKey(message, lan::kTargetControllerId);
     const StringKey pairToken = stringKey(message, lan::kPairToken);
     const StringKey resultMessage = stringKey(message, lan::kMessage);
+    const StringKey nonce = stringKey(message, lan::kPairNonce);
     const auto accepted = message.find(lan::kAccepted);
-    if (target.isWrongType || pairToken.isWrongType || resultMessage.isWrongType
-        || (accepted != message.end() && !accepted->is_boolean()) || !isBoundedId(pairToken.value.toStdString()))
+    if (target.isWrongType || pairToken.isWrongType || resultMessage.isWrongType || nonce.isWrongType
+        || (accepted != message.end() && !accepted->is_boolean()) || !isBoundedId(pairToken.value.toStdString())
+        || !isBoundedId(nonce.value.toStdString()))
         return {};
     const auto node = nodeForThisDevice(message, target, source, receiver, receivedMs);
     if (!node)
         return {};
     const bool isAccepted = accepted != message.end() && accepted->get<bool>();
-    return {LocalCameraPairResponseReceived{target.value, pairToken.value, isAccepted, resultMessage.value, *node}};
+    return {LocalCameraPairResponseReceived{target.value, pairToken.value, isAccepted, resultMessage.value, *node,
+                                             nonce.value}};
 }
 
 LanReading readCommand(const Json& message, const QString& source, quint16 port)

@@ -34,13 +34,14 @@ nlohmann::ordered_json LanMessages::hello(const LocalCameraNode& node)
 
 nlohmann::ordered_json LanMessages::pairRequest(const QString& targetNodeId, const QString& controllerId,
                                                 const QString& controllerName, const QString& pairingCode,
-                                                const QString& pairToken)
+                                                const QString& nonce, const QString& pairToken)
 {
     auto message = LanDatagram::envelope(lan::kPairRequest);
     message[lan::kTargetNodeId] = text(targetNodeId);
     message[lan::kControllerId] = text(controllerId);
     message[lan::kControllerName] = text(controllerName);
     message[lan::kPairingCode] = text(pairingCode);
+    message[lan::kPairNonce] = text(nonce);
     // Lets a paired Main re-pair without a code; absent when it holds no token.
     if (!pairToken.isEmpty())
         message[lan::kPairToken] = text(pairToken);
@@ -49,7 +50,7 @@ nlohmann::ordered_json LanMessages::pairRequest(const QString& targetNodeId, con
 
 nlohmann::ordered_json LanMessages::pairResponse(const QString& targetControllerId, const QString& pairToken,
                                                  bool accepted, const QString& resultMessage,
-                                                 const LocalCameraNode& node)
+                                                 const LocalCameraNode& node, const QString& nonce)
 {
     auto message = LanDatagram::envelope(lan::kPairResponse);
     message[lan::kTargetControllerId] = text(targetControllerId);
@@ -57,6 +58,7 @@ nlohmann::ordered_json LanMessages::pairResponse(const QString& targetController
     message[lan::kAccepted] = accepted;
     message[lan::kMessage] = text(resultMessage);
     message[lan::kNode] = node.toNetworkJson();
+    message[lan::kPairNonce] = text(nonce);
     return message;
 }
 

@@ -18,9 +18,10 @@ public:
     static nlohmann::ordered_json hello(const LocalCameraNode& node);
     static nlohmann::ordered_json pairRequest(const QString& targetNodeId, const QString& controllerId,
                                               const QString& controllerName, const QString& pairingCode,
-                                              const QString& pairToken = {});
+                                              const QString& nonce, const QString& pairToken = {});
     static nlohmann::ordered_json pairResponse(const QString& targetControllerId, const QString& pairToken,
-                                               bool accepted, const QString& message, const LocalCameraNode& node);
+                                               bool accepted, const QString& message, const LocalCameraNode& node,
+                                               const QString& nonce);
     static nlohmann::ordered_json command(const QString& targetNodeId, const QString& controllerId,
                                           const QString& pairToken, LocalCameraRemoteCommand command,
                                           const std::optional<QString>& cameraId, std::optional<bool> enabled);

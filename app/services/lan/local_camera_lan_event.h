@@ -48,6 +48,8 @@ struct LocalCameraPairResponseReceived {
     bool accepted = false;
     QString message;
     LocalCameraNode node;
+    // The nonce of the request it answers, as the answer carries it.
+    QString nonce;
     bool operator==(const LocalCameraPairResponseReceived&) const = default;
 };
 
@@ -60,6 +62,8 @@ struct LocalCameraPairRequestReceived {
     quint16 port = 0;
     // The token the Main holds from an earlier pairing; empty when it holds none.
     QString pairToken;
+    // Echoed by the answer: only that answer completes the request.
+    QString nonce;
     bool operator==(const LocalCameraPairRequestReceived&) const = default;
 };
 

@@ -135,18 +135,18 @@ void LocalCameraLanService::sendHello(QString address, quint16 port)
 QCoro::Task<std::optional<QString>> LocalCameraLanService::sendPairRequest(QString controllerId,
                                                                            QString controllerName,
                                                                            LocalCameraNode node, QString pairingCode,
-                                                                           QString pairToken)
+                                                                           QString pairToken, QString nonce)
 {
     co_return co_await _sendToNode(node, LanMessages::pairRequest(QString::fromStdString(node.id), controllerId, controllerName,
-                                                         pairingCode, pairToken));
+                                                         pairingCode, nonce, pairToken));
 }
 
 QCoro::Task<std::optional<QString>> LocalCameraLanService::sendPairResponse(QString address, quint16 port,
                                                                             QString targetControllerId, bool accepted,
                                                                             QString message, QString pairToken,
-                                                                            LocalCameraNode node)
+                                                                            LocalCameraNode node, QString nonce)
 {
-    co_return co_await _sendReported(LanMessages::pairResponse(targetControllerId, pairToken, accepted, message, node),
+    co_return co_await _sendReported(LanMessages::pairResponse(targetControllerId, pairToken, accepted, message, node, nonce),
                                      address, port);
 }
 

@@ -66,10 +66,10 @@ public:
 
     QCoro::Task<std::optional<QString>> sendPairRequest(QString controllerId, QString controllerName,
                                                         LocalCameraNode node, QString pairingCode,
-                                                        QString pairToken) override;
+                                                        QString pairToken, QString nonce) override;
     QCoro::Task<std::optional<QString>> sendPairResponse(QString address, quint16 port, QString targetControllerId,
                                                          bool accepted, QString message, QString pairToken,
-                                                         LocalCameraNode node) override;
+                                                         LocalCameraNode node, QString nonce) override;
     QCoro::Task<std::optional<QString>> sendCommand(LocalCameraNode node, QString controllerId, QString pairToken,
                                                     LocalCameraRemoteCommand command, std::optional<QString> cameraId,
                                                     std::optional<bool> enabled) override;

@@ -33,11 +33,11 @@ public:
 
     virtual QCoro::Task<std::optional<QString>> sendPairRequest(QString controllerId, QString controllerName,
                                                                 LocalCameraNode node, QString pairingCode,
-                                                                QString pairToken) = 0;
+                                                                QString pairToken, QString nonce) = 0;
     virtual QCoro::Task<std::optional<QString>> sendPairResponse(QString address, quint16 port,
                                                                  QString targetControllerId, bool accepted,
                                                                  QString message, QString pairToken,
-                                                                 LocalCameraNode node) = 0;
+                                                                 LocalCameraNode node, QString nonce) = 0;
     virtual QCoro::Task<std::optional<QString>> sendCommand(LocalCameraNode node, QString controllerId,
                                                             QString pairToken, LocalCameraRemoteCommand command,
                                                             std::optional<QString> cameraId,

@@ -147,6 +147,7 @@ void LocalCameraViewModel::_handleControllerSeen(const LocalCameraControllerSeen
     if (current.role != LocalCameraRole::node || controllerId == current.localNodeId)
         return;
     _lastControllerSeenMs = _now();
+    _confirmController(seen.controllerId, seen.pairToken);
     // A node started again with its saved pairing knows its Main only by the token it issued: a
     // ping that carries it tells where the Main is, before any command does.
     const bool isPairedMain = current.pairedControllerId == controllerId && current.pairedControllerToken

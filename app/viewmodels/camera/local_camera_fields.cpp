@@ -57,6 +57,7 @@ constexpr std::array<FieldEntry, kLocalCameraFieldCount> kFields{{
     {"roleChosenThisLaunch", &differs<&LocalCameraVmState::roleChosenThisLaunch>},
     {"nodeCameraOff", &differs<&LocalCameraVmState::nodeCameraOff>},
     {"joinTimedOut", &differs<&LocalCameraVmState::joinTimedOut>},
+    {"pairingTimedOut", &differs<&LocalCameraVmState::pairingTimedOut>},
     {"localNetworkDenied", &differs<&LocalCameraVmState::localNetworkDenied>},
 }};
 

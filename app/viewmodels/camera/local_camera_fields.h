@@ -49,6 +49,7 @@ enum class LocalCameraField {
     roleChosenThisLaunch,
     nodeCameraOff,
     joinTimedOut,
+    pairingTimedOut,
     localNetworkDenied,
 };
 

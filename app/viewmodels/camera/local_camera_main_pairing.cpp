@@ -81,33 +81,42 @@ QCoro::Task<bool> LocalCameraViewModel::_requestPairing(std::string nodeId, std:
         _log("Cannot pair with " + node.name + ": node address is missing.");
         co_return false;
     }
+    // A hello names its own port: pair requests still go only to the LAN service's.
+    if (node.controlPort != protocol::lan::kControlPort
+        || !PairingAddress::isPairable(trimmed(node.address), _environment.localSubnets())) {
+        _log("Cannot pair with " + node.name + ": " + trimmed(node.address) + " is not one device's LAN address.");
+        co_return false;
+    }
     std::set<std::string> pending = current.pendingPairingNodeIds;
     pending.insert(nodeId);
     _publish(current.copyWith({.pendingPairingNodeIds = pending}));
     _armPairingTimeout(nodeId);
     _pairingAddresses[nodeId] = trimmed(node.address);
+    const QString nonce = QString::fromStdString(_pairingAttempts.startNode(nodeId));
 
     QPointer<LocalCameraViewModel> self(this);
     const QString controllerId = QString::fromStdString(state().localNodeId);
     const QString controllerName = QString::fromStdString(state().localNodeName);
     const std::optional<QString> error =
-        co_await _transport.sendPairRequest(controllerId, controllerName, node, QString::fromStdString(code), {});
+        co_await _transport.sendPairRequest(controllerId, controllerName, node, QString::fromStdString(code), {}, nonce);
     if (!self || _disposed)
         co_return false;
     if (error) {
         _pairingTimeouts.cancel(nodeId);
         _pairingRetries.cancel(nodeId);
         _clearPairingState(nodeId);
+        _pairingAttempts.dropNode(nodeId);
         _log("Cannot pair with " + node.name + ": " + error->toStdString());
         co_return false;
     }
     _log("Pair request sent to " + node.name + ".");
-    _pairingRetries.arm(nodeId, kPairingRetryMs, true, [this, nodeId, node, code, controllerId, controllerName]() {
+    // A repetition is the same request: the answer to any of them echoes the one nonce.
+    _pairingRetries.arm(nodeId, kPairingRetryMs, true, [this, nodeId, node, code, controllerId, controllerName, nonce]() {
         if (_disposed || !state().isPairingWithNode(nodeId) || !state().isTransportRunning) {
             _pairingRetries.cancel(nodeId);
             return;
         }
-        _transport.sendPairRequest(controllerId, controllerName, node, QString::fromStdString(code), {});
+        _transport.sendPairRequest(controllerId, controllerName, node, QString::fromStdString(code), {}, nonce);
     });
     co_return true;
 }
@@ -146,9 +155,9 @@ QCoro::Task<bool> LocalCameraViewModel::pairWithTicket(LocalCameraPairingTicket 
         _log("Cannot pair: pairing code must be 6 digits.");
         co_return false;
     }
-    // A port beyond the range would be cut short on the way to the socket.
-    if (ticket.port < 1 || ticket.port > 65535) {
-        _log("Cannot pair: ticket has no address.");
+    // A pair request goes to one device's LAN service, never to a subnet or another service.
+    if (ticket.port != protocol::lan::kControlPort || !PairingAddress::isPairable(host, _environment.localSubnets())) {
+        _log("Cannot pair: " + host + " is not one device's LAN address.");
         co_return false;
     }
     LocalCameraNode node;
@@ -161,6 +170,7 @@ QCoro::Task<bool> LocalCameraViewModel::pairWithTicket(LocalCameraPairingTicket 
 
     _pendingTicketHosts.insert(host);
     _armTicketTimeout(host);
+    const QString nonce = QString::fromStdString(_pairingAttempts.startTicket(host, node.id));
     if (!node.id.empty()) {
         _ticketHostsByNodeId[node.id] = host;
         _armPairingTimeout(node.id);
@@ -172,7 +182,7 @@ QCoro::Task<bool> LocalCameraViewModel::pairWithTicket(LocalCameraPairingTicket 
     const QString controllerId = QString::fromStdString(state().localNodeId);
     const QString controllerName = QString::fromStdString(state().localNodeName);
     const std::optional<QString> error =
-        co_await _transport.sendPairRequest(controllerId, controllerName, node, QString::fromStdString(code), {});
+        co_await _transport.sendPairRequest(controllerId, controllerName, node, QString::fromStdString(code), {}, nonce);
     if (!self || _disposed)
         co_return false;
     if (error) {
@@ -188,14 +198,14 @@ QCoro::Task<bool> LocalCameraViewModel::pairWithTicket(LocalCameraPairingTicket 
     }
     _log(code.empty() ? "Pair request sent to " + host + " — waiting for the node to approve."
                       : "Pair request sent to " + host + ".");
-    _ticketRetries.arm(host, kPairingRetryMs, true, [this, host, node, code, controllerId, controllerName]() {
+    _ticketRetries.arm(host, kPairingRetryMs, true, [this, host, node, code, controllerId, controllerName, nonce]() {
         if (_disposed)
             return;
         if (!_pendingTicketHosts.count(host) || !state().isTransportRunning) {
             _ticketRetries.cancel(host);
             return;
         }
-        _transport.sendPairRequest(controllerId, controllerName, node, QString::fromStdString(code), {});
+        _transport.sendPairRequest(controllerId, controllerName, node, QString::fromStdString(code), {}, nonce);
     });
     co_return true;
 }
@@ -207,6 +217,7 @@ void LocalCameraViewModel::_armTicketTimeout(const std::string& host)
         _ticketRetries.cancel(host);
         if (_disposed)
             return;
+        _pairingAttempts.dropTicket(host);
         if (_pendingTicketHosts.erase(host) > 0)
             _log("Pairing timed out for " + host + ".");
     });
@@ -215,6 +226,7 @@ void LocalCameraViewModel::_armTicketTimeout(const std::string& host)
 void LocalCameraViewModel::_dropTicketHost(const std::string& host)
 {
     _pendingTicketHosts.erase(host);
+    _pairingAttempts.dropTicket(host);
     _ticketTimeouts.cancel(host);
     _ticketRetries.cancel(host);
 }
@@ -272,6 +284,17 @@ void LocalCameraViewModel::_logCodeLockout()
     _log("Refused a pairing code: too many wrong codes; pairing is locked for a minute.");
 }
 
+std::optional<PairingAttempt> LocalCameraViewModel::_outstandingAttempt(const std::string& nonce) const
+{
+    const std::optional<PairingAttempt> attempt = _pairingAttempts.find(nonce);
+    if (!attempt)
+        return std::nullopt;
+    // An attempt that timed out or failed is over, whatever answer comes late.
+    const bool isOutstanding = attempt->host.empty() ? state().pendingPairingNodeIds.count(attempt->nodeId) > 0
+                                                     : _pendingTicketHosts.count(attempt->host) > 0;
+    return isOutstanding ? attempt : std::nullopt;
+}
+
 void LocalCameraViewModel::_handlePairResponse(const LocalCameraPairResponseReceived& response)
 {
     const LocalCameraVmState& current = state();
@@ -280,31 +303,44 @@ void LocalCameraViewModel::_handlePairResponse(const LocalCameraPairResponseRece
         return;
     const LocalCameraNode reported = withPlainNames(response.node);
     const std::string& nodeId = reported.id;
-    const bool wasPending = !nodeId.empty() && current.pendingPairingNodeIds.count(nodeId) > 0;
+    const std::optional<PairingAttempt> attempt = _outstandingAttempt(response.nonce.toStdString());
     const auto asked = _pairingAddresses.find(nodeId);
-    // Only an answer from where a pairing in progress was sent may hand this Main a token:
-    // another host answering in the node's name is not the node.
-    const bool isFromAsked = _pendingTicketHosts.count(reported.address) > 0
-        || (wasPending && asked != _pairingAddresses.end() && asked->second == reported.address);
+    // Only an answer to a request in progress, from where it was sent, may hand this Main a token.
+    const bool isFromAsked = attempt
+        && (attempt->host.empty() ? asked != _pairingAddresses.end() && asked->second == reported.address
+                                  : _pendingTicketHosts.count(reported.address) > 0
+                                      || (!attempt->nodeId.empty() && attempt->nodeId == nodeId));
     if (!isFromAsked) {
         _log("Ignoring unexpected pair response from " + reported.name + ".");
+        return;
+    }
+    // A pairing started for one node pairs only that node, whoever answers it.
+    if (!attempt->nodeId.empty() && attempt->nodeId != nodeId) {
+        _log("Ignoring pair response from " + reported.name + ": it answers for another node (" + nodeId + ").");
         return;
     }
     const std::optional<LocalCameraNode> known = current.remoteNodes.find(nodeId)
         ? std::optional<LocalCameraNode>(*current.remoteNodes.find(nodeId))
         : std::nullopt;
-    if (_pendingTicketHosts.count(reported.address))
-        _dropTicketHost(reported.address);
+    if (!attempt->host.empty())
+        _dropTicketHost(attempt->host);
     if (const auto byId = _ticketHostsByNodeId.find(nodeId); byId != _ticketHostsByNodeId.end()) {
         if (byId->second != reported.address)
             _dropTicketHost(byId->second);
         _ticketHostsByNodeId.erase(byId);
     }
+    _pairingAttempts.dropNode(nodeId);
     _pairingTimeouts.cancel(nodeId);
     _pairingRetries.cancel(nodeId);
     _clearPairingState(nodeId);
 
     const bool isAccepted = response.accepted && !response.pairToken.isEmpty();
+    // A node this Main holds is re-paired through Unpair: no answer takes its token away.
+    if (known && known->hasPairToken() && !(isAccepted && response.pairToken.toStdString() == *known->pairToken)) {
+        _log("Refused pair response from " + reported.name + ": this Main already holds a pairing with " + nodeId
+             + ".");
+        return;
+    }
     LocalCameraNode merged = reported;
     merged.isPaired = isAccepted;
     if (isAccepted) {
@@ -319,6 +355,9 @@ void LocalCameraViewModel::_handlePairResponse(const LocalCameraPairResponseRece
     _untoldSwitchOffs.erase(nodeId);
     _upsertRemoteNode(merged);
     if (isAccepted) {
+        // The node holds the pairing only once this Main proves it has the token.
+        _transport.sendPing(QString::fromStdString(merged.address), static_cast<quint16>(merged.controlPort),
+                            response.pairToken);
         const LocalCameraVmState& after = state();
         const LocalCameraSource* active = merged.activeCamera();
         _publish(after.copyWith({

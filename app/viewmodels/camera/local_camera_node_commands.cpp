@@ -18,9 +18,10 @@ void LocalCameraViewModel::_notifyLocalMicIfChanged(bool wasEnabled)
 
 void LocalCameraViewModel::_handleCommand(const LocalCameraCommandReceived& command)
 {
-    const LocalCameraVmState& current = state();
-    if (current.role != LocalCameraRole::node || command.targetNodeId.toStdString() != current.localNodeId)
+    if (state().role != LocalCameraRole::node || command.targetNodeId.toStdString() != state().localNodeId)
         return;
+    _confirmController(command.controllerId, command.pairToken);
+    const LocalCameraVmState& current = state();
     const bool isFromController = current.pairedControllerId && current.pairedControllerToken
         && !current.pairedControllerToken->empty() && command.controllerId.toStdString() == *current.pairedControllerId
         && command.pairToken.toStdString() == *current.pairedControllerToken;

@@ -28,6 +28,13 @@ void LocalCameraViewModel::_handlePairRequest(const LocalCameraPairRequestReceiv
     const std::string code = trimmed(request.pairingCode.toStdString());
     const std::string controllerId = request.controllerId.toStdString();
     const std::string controllerName = request.controllerName.toStdString();
+    // A repetition of a request already granted gets the same answer, not a second token.
+    if (_grantedController && _grantedController->controllerId == controllerId && !request.nonce.isEmpty()
+        && _grantedController->nonce == request.nonce) {
+        _sendPairResponseSafe(true, request.address, request.port, request.controllerId, QStringLiteral("Paired"),
+                              QString::fromStdString(_grantedController->token), request.nonce);
+        return;
+    }
     // The controller id is public: only the token this node issued proves the Main.
     const bool isCurrent = current.pairedControllerId && *current.pairedControllerId == controllerId
         && current.pairedControllerToken && !current.pairedControllerToken->empty()
@@ -35,13 +42,16 @@ void LocalCameraViewModel::_handlePairRequest(const LocalCameraPairRequestReceiv
 
     if (code.empty() && !isCurrent) {
         // One request is shown at a time: a later one, from whoever, never takes its place.
-        if (current.incomingPairRequest)
+        if (current.incomingPairRequest || !_pairRequestGate.mayShow(controllerId, request.address.toStdString()))
             return;
+        _pairRequestGate.shown(request.address.toStdString());
         // The answer goes where the request first came from, not to a later repetition.
         _pendingRequestAddress = request.address;
         _pendingRequestPort = request.port;
+        _pendingRequestNonce = request.nonce;
         _publish(current.copyWith(
-            {.incomingPairRequest = IncomingPairRequest{controllerId, controllerName, request.address.toStdString()}}));
+            {.incomingPairRequest = IncomingPairRequest{controllerId, controllerName, request.address.toStdString()},
+             .pairingTimedOut = false}));
         _log("Pair request from " + controllerName + " (" + request.address.toStdString()
              + ") — waiting for approval.");
         return;
@@ -58,20 +68,23 @@ void LocalCameraViewModel::_handlePairRequest(const LocalCameraPairRequestReceiv
         }
     }
     std::string token;
-    if (isAccepted) {
-        token = isCurrent ? *current.pairedControllerToken : newPairToken();
+    if (isCurrent) {
+        token = *current.pairedControllerToken;
         _setControllerEndpoint(request.address, request.port);
-        _acceptController(controllerId, controllerName, token, isCurrent);
+        _acceptController(controllerId, controllerName, token, true);
+    } else if (isAccepted) {
+        token = newPairToken();
+        _grantController({controllerId, controllerName, token, request.address, request.port, request.nonce, false});
     } else {
         _log("Pair request rejected from " + controllerName + ".");
     }
     _sendPairResponseSafe(isAccepted, request.address, request.port, request.controllerId,
                           isAccepted ? QStringLiteral("Paired") : QStringLiteral("Invalid pairing code"),
-                          QString::fromStdString(token));
+                          QString::fromStdString(token), request.nonce);
 }
 
 void LocalCameraViewModel::_acceptController(const std::string& controllerId, const std::string& controllerName,
-                                             const std::string& token, bool isCurrent)
+                                             const std::string& token, bool isCurrent, bool isApproval)
 {
     const LocalCameraVmState& current = state();
     const LocalCameraSource* active = current.localActiveCamera();
@@ -85,12 +98,50 @@ void LocalCameraViewModel::_acceptController(const std::string& controllerId, co
         .localPreviewEnabled = isPreviewOn,
         .localLiveEnabled = isCurrent && current.localLiveEnabled,
         .localMicEnabled = isCurrent && current.localMicEnabled,
+        .pairingTimedOut = false,
     }));
     _notifyLocalMicIfChanged(wasMicEnabled);
     _persist();
-    _log(isPreviewOn ? "Paired with " + controllerName + "; camera preview started."
-                     : "Paired with " + controllerName + "; no camera preview source is ready.");
+    if (isApproval)
+        _log("Paired with " + controllerName + ".");
+    else
+        _log(isPreviewOn ? "Paired with " + controllerName + "; camera preview started."
+                         : "Paired with " + controllerName + "; no camera preview source is ready.");
     _syncTransportSnapshot();
+}
+
+void LocalCameraViewModel::_grantController(GrantedController granted)
+{
+    _grantedController = std::move(granted);
+    _controllerConfirmation.arm("controller", kControllerConfirmMs, false, [this]() {
+        _controllerConfirmation.cancel("controller");
+        if (_disposed || !_grantedController)
+            return;
+        const std::string name = _grantedController->controllerName;
+        _grantedController.reset();
+        // A node still paired keeps that pairing: only an unpaired one has a request to report.
+        if (!state().pairedControllerId)
+            _publish(state().copyWith({.pairingTimedOut = true}));
+        _log("Pair request from " + name + " timed out: its Main did not confirm the pairing.");
+    });
+}
+
+void LocalCameraViewModel::_confirmController(const QString& controllerId, const QString& token)
+{
+    if (!_grantedController || _grantedController->controllerId != controllerId.toStdString() || token.isEmpty()
+        || _grantedController->token != token.toStdString())
+        return;
+    const GrantedController granted = *_grantedController;
+    _grantedController.reset();
+    _controllerConfirmation.cancel("controller");
+    _setControllerEndpoint(granted.address, granted.port);
+    _acceptController(granted.controllerId, granted.controllerName, granted.token, false, granted.isApproval);
+}
+
+void LocalCameraViewModel::_dropGrantedController()
+{
+    _grantedController.reset();
+    _controllerConfirmation.cancel("controller");
 }
 
 void LocalCameraViewModel::acceptIncomingPairRequest()
@@ -101,29 +152,16 @@ void LocalCameraViewModel::acceptIncomingPairRequest()
             return;
         const IncomingPairRequest request = *current.incomingPairRequest;
         const std::string token = newPairToken();
-        _setControllerEndpoint(_pendingRequestAddress, _pendingRequestPort);
-        const LocalCameraSource* active = current.localActiveCamera();
-        const bool wasMicEnabled = current.localMicEnabled;
-        _publish(current.copyWith({
-            .localActiveCameraId = active ? std::optional<std::string>(active->id) : std::nullopt,
-            .pairedControllerId = request.controllerId,
-            .pairedControllerName = request.controllerName,
-            .pairedControllerToken = token,
-            .localPreviewEnabled = active && !current.nodeCameraOff,
-            .localLiveEnabled = false,
-            .localMicEnabled = false,
-            .incomingPairRequest = std::optional<IncomingPairRequest>(),
-        }));
-        _notifyLocalMicIfChanged(wasMicEnabled);
         const QString address = *_pendingRequestAddress;
         const quint16 port = _pendingRequestPort;
+        const QString nonce = _pendingRequestNonce;
+        _publish(current.copyWith({.incomingPairRequest = std::optional<IncomingPairRequest>()}));
         _pendingRequestAddress.reset();
         _pendingRequestPort = 0;
-        _persist();
-        _log("Paired with " + request.controllerName + ".");
-        _syncTransportSnapshot();
+        _pendingRequestNonce.clear();
+        _grantController({request.controllerId, request.controllerName, token, address, port, nonce, true});
         _sendPairResponseSafe(true, address, port, QString::fromStdString(request.controllerId), QStringLiteral("Paired"),
-                              QString::fromStdString(token));
+                              QString::fromStdString(token), nonce);
     });
 }
 
@@ -133,24 +171,28 @@ void LocalCameraViewModel::declineIncomingPairRequest()
         const std::optional<IncomingPairRequest> request = state().incomingPairRequest;
         const std::optional<QString> address = _pendingRequestAddress;
         const quint16 port = _pendingRequestPort;
+        const QString nonce = _pendingRequestNonce;
         _publish(state().copyWith({.incomingPairRequest = std::optional<IncomingPairRequest>()}));
         _pendingRequestAddress.reset();
         _pendingRequestPort = 0;
+        _pendingRequestNonce.clear();
         if (!request || !address || port == 0)
             return;
+        _pairRequestGate.declined(request->controllerId, address->toStdString());
         _log("Declined pair request from " + request->controllerName + ".");
         _sendPairResponseSafe(false, *address, port, QString::fromStdString(request->controllerId),
-                              QStringLiteral("Declined"), {});
+                              QStringLiteral("Declined"), {}, nonce);
     });
 }
 
 QCoro::Task<> LocalCameraViewModel::_sendPairResponseSafe(bool accepted, QString address, quint16 port,
-                                                          QString controllerId, QString message, QString token)
+                                                          QString controllerId, QString message, QString token,
+                                                          QString nonce)
 {
     QPointer<LocalCameraViewModel> self(this);
     const LocalCameraNode snapshot = _localSnapshot();
     const std::optional<QString> error =
-        co_await _transport.sendPairResponse(address, port, controllerId, accepted, message, token, snapshot);
+        co_await _transport.sendPairResponse(address, port, controllerId, accepted, message, token, snapshot, nonce);
     if (!self || _disposed || !error)
         co_return;
     _log("Cannot send pair response to " + snapshot.name + ": " + error->toStdString());

@@ -66,6 +66,7 @@ void LocalCameraViewModel::_clearLocalPairingContext(bool disconnected)
     const LocalCameraVmState& current = state();
     const bool wasSet = current.pairedControllerId || current.pairedControllerName || current.pairedControllerToken;
     const bool wasMicEnabled = current.localMicEnabled;
+    _dropGrantedController();
     _publish(current.copyWith({
         .pairedControllerId = std::optional<std::string>(),
         .pairedControllerName = std::optional<std::string>(),

@@ -58,6 +58,8 @@ LocalCameraViewModel::LocalCameraViewModel(LocalCameraTransport& transport, std:
         _environment.wallMs = []() { return QDateTime::currentMSecsSinceEpoch(); };
     if (!_environment.hostName)
         _environment.hostName = []() { return QSysInfo::machineHostName(); };
+    if (!_environment.localSubnets)
+        _environment.localSubnets = PairingAddress::localSubnets;
 
     setState(state().copyWith({.pairingCode = newPairingCode(), .nowMs = _now()}));
     _publisher = std::make_unique<LocalCameraMjpegPublisher>(

@@ -2,6 +2,7 @@
 
 #include "platform/preferences.h"
 #include "services/lan/local_camera_transport.h"
+#include "services/lan/pairing_address.h"
 #include "util/debouncer.h"
 #include "util/provider_container.h"
 #include "util/state_notifier.h"
@@ -11,6 +12,8 @@
 #include "viewmodels/camera/keyed_timers.h"
 #include "viewmodels/camera/local_camera_fields.h"
 #include "viewmodels/camera/local_camera_publisher_reconciler.h"
+#include "viewmodels/camera/pair_request_gate.h"
+#include "viewmodels/camera/pairing_attempts.h"
 #include "viewmodels/camera/wrong_code_limiter.h"
 #include "viewmodels/camera/local_camera_store.h"
 #include "viewmodels/camera/local_camera_vm_state.h"
@@ -42,6 +45,8 @@ struct LocalCameraEnvironment {
     // Only for times that are saved.
     std::function<std::int64_t()> wallMs;
     std::function<QString()> hostName;
+    // This device's IPv4 subnets: a pair request never goes to one's network or broadcast address.
+    std::function<std::vector<LocalSubnet>()> localSubnets;
     std::chrono::milliseconds tickInterval{3000};
     // The cameras a node publishes from; the system's when none is given.
     CameraBackend* cameraBackend = nullptr;
@@ -126,6 +131,8 @@ public:
     // Pairing, Main side. Each answers whether a pair request was sent.
     static constexpr int kPairingRetryMs = 2000;
     static constexpr int kPairingTimeoutMs = 30000;
+    // How long a node waits for its Main's first ping or command after granting a pairing.
+    static constexpr int kControllerConfirmMs = 4000;
     QCoro::Task<bool> pairWithNode(std::string nodeId, std::string code);
     QCoro::Task<bool> pairWithTicket(LocalCameraPairingTicket ticket);
     QCoro::Task<bool> pairWithDiscoveredNode(std::string nodeId);
@@ -257,10 +264,26 @@ private:
     void _armPairingTimeout(const std::string& nodeId);
     void _armTicketTimeout(const std::string& host);
     void _dropTicketHost(const std::string& host);
+    // The attempt whose request carried this nonce, while it is still waiting for its answer.
+    std::optional<PairingAttempt> _outstandingAttempt(const std::string& nonce) const;
     QCoro::Task<> _sendPairResponseSafe(bool accepted, QString address, quint16 port, QString controllerId,
-                                        QString message, QString token);
+                                        QString message, QString token, QString nonce);
     void _acceptController(const std::string& controllerId, const std::string& controllerName,
-                           const std::string& token, bool isCurrent);
+                           const std::string& token, bool isCurrent, bool isApproval = false);
+    // A pairing this node granted and answered, held back until its Main proves the token.
+    struct GrantedController {
+        std::string controllerId;
+        std::string controllerName;
+        std::string token;
+        QString address;
+        quint16 port = 0;
+        QString nonce;
+        bool isApproval = false;
+    };
+    void _grantController(GrantedController granted);
+    // A ping or command with the granted token: the Main holds the pairing, so the node does.
+    void _confirmController(const QString& controllerId, const QString& token);
+    void _dropGrantedController();
     void _logCodeLockout();
 
     // Commands and status.
@@ -327,10 +350,15 @@ private:
     std::map<std::string, std::string> _ticketHostsByNodeId;
     // Where each pairing by node id was sent: its answer must come from there.
     std::map<std::string, std::string> _pairingAddresses;
+    PairingAttempts _pairingAttempts;
     std::optional<QString> _controllerAddress;
     quint16 _controllerPort = 0;
     std::optional<QString> _pendingRequestAddress;
     quint16 _pendingRequestPort = 0;
+    QString _pendingRequestNonce;
+    std::optional<GrantedController> _grantedController;
+    KeyedTimers _controllerConfirmation{this, _environment.pairingTimers};
+    PairRequestGate _pairRequestGate{[this]() { return _now(); }};
     std::set<std::string> _previewInFlight;
     std::set<std::string> _liveInFlight;
     std::set<std::string> _micInFlight;

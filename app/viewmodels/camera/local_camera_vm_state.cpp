@@ -54,6 +54,7 @@ LocalCameraVmState LocalCameraVmState::copyWith(const LocalCameraVmStateChanges&
     take(next.roleChosenThisLaunch, changes.roleChosenThisLaunch);
     take(next.nodeCameraOff, changes.nodeCameraOff);
     take(next.joinTimedOut, changes.joinTimedOut);
+    take(next.pairingTimedOut, changes.pairingTimedOut);
     return next;
 }
 

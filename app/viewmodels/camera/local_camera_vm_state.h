@@ -70,6 +70,7 @@ struct LocalCameraVmStateChanges {
     std::optional<bool> roleChosenThisLaunch{};
     std::optional<bool> nodeCameraOff{};
     std::optional<bool> joinTimedOut{};
+    std::optional<bool> pairingTimedOut{};
 };
 
 // The camera network and program scene as the camera view model publishes it. Times
@@ -114,6 +115,8 @@ struct LocalCameraVmState {
     bool roleChosenThisLaunch = false;
     bool nodeCameraOff = false;
     bool joinTimedOut = false;
+    // Node: a pairing it granted was never confirmed by its Main.
+    bool pairingTimedOut = false;
     // No operation sets it; the camera screens pick their hint texts by it.
     bool localNetworkDenied = false;
 

@@ -4,6 +4,9 @@
 #include "support/network_namespace_rig.h"
 #include "support/udp_capture.h"
 #include "support/wait_until.h"
+#include "viewmodels/camera/local_camera_view_model.h"
+
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -104,21 +107,6 @@ TEST(CameraPairingNamespaces, EveryWayOfPairingReachesBothSides)
     EXPECT_TRUE(ticket["uri"].get<std::string>().starts_with("velmorant://pair?h=" + rig.address(1).toStdString()))
         << ticket.dump();
 
-    {
-        SCOPED_TRACE("the node's user declines");
-        ASSERT_EQ(main->call("camera", "pairWithDiscoveredNode", {{"nodeId", nodeId}})["result"], true);
-        const Json asked = waitForState(*node, [](Json s) { return s["incomingPairRequest"].is_object(); });
-        ASSERT_TRUE(asked["incomingPairRequest"].is_object()) << asked["logs"].dump();
-        EXPECT_EQ(asked["incomingPairRequest"]["controllerId"], mainId);
-        EXPECT_EQ(asked["incomingPairRequest"]["controllerName"], mainName);
-        EXPECT_EQ(asked["incomingPairRequest"]["address"], rig.address(0).toStdString());
-        node->call("camera", "declineIncomingPairRequest");
-        const std::string failed = "Pairing failed for " + nodeName + ": Declined";
-        const Json refused = waitForState(*main, [&](Json s) { return hasLog(s, failed); });
-        EXPECT_TRUE(hasLog(refused, failed)) << refused["logs"].dump();
-        EXPECT_FALSE(refused["remoteNodes"][nodeId]["isPaired"].get<bool>());
-        EXPECT_TRUE(node->state("camera")["pairedControllerId"].is_null());
-    }
     std::string token;
     {
         SCOPED_TRACE("a connect code typed in lower case without dashes");
@@ -131,20 +119,60 @@ TEST(CameraPairingNamespaces, EveryWayOfPairingReachesBothSides)
         ASSERT_NO_FATAL_FAILURE(expectPairedWithOneToken(*main, *node, mainId, nodeId, token));
         token = node->state("camera")["pairedControllerToken"];
     }
+    const auto unpair = [&]() {
+        main->call("camera", "unpairRemoteNode", {{"nodeId", nodeId}});
+        ASSERT_TRUE(waitForState(*node, [](Json s) { return s["pairedControllerId"].is_null(); })["pairedControllerId"]
+                        .is_null());
+    };
     {
-        SCOPED_TRACE("the pairing URI");
+        SCOPED_TRACE("pairing a node this Main holds again keeps the token both sides hold");
+        ASSERT_EQ(main->call("camera", "pairWithTicket", {{"ticket", ticket["uri"]}})["result"], true);
+        const std::string refusal =
+            "Refused pair response from " + nodeName + ": this Main already holds a pairing with " + nodeId + ".";
+        const Json refused = waitForState(*main, [&](Json s) { return hasLog(s, refusal); });
+        EXPECT_TRUE(hasLog(refused, refusal)) << refused["logs"].dump();
+        EXPECT_EQ(refused["remoteNodes"][nodeId]["pairToken"], token);
+        // The node was never confirmed in its new grant: it keeps the pairing the Main holds.
+        pumpEvents(app::LocalCameraViewModel::kControllerConfirmMs + 1000);
+        EXPECT_EQ(node->state("camera")["pairedControllerToken"], token);
+        EXPECT_EQ(main->state("camera")["remoteNodes"][nodeId]["pairToken"], token);
+    }
+    {
+        SCOPED_TRACE("the pairing URI after Unpair");
+        ASSERT_NO_FATAL_FAILURE(unpair());
         ASSERT_EQ(main->call("camera", "pairWithTicket", {{"ticket", ticket["uri"]}})["result"], true);
         ASSERT_NO_FATAL_FAILURE(expectPairedWithOneToken(*main, *node, mainId, nodeId, token));
         token = node->state("camera")["pairedControllerToken"];
     }
     {
         SCOPED_TRACE("the node's user accepts");
+        ASSERT_NO_FATAL_FAILURE(unpair());
         ASSERT_EQ(main->call("camera", "pairWithDiscoveredNode", {{"nodeId", nodeId}})["result"], true);
         ASSERT_TRUE(waitForState(*node, [](Json s) { return s["incomingPairRequest"].is_object(); })
                         ["incomingPairRequest"].is_object());
         node->call("camera", "acceptIncomingPairRequest");
         ASSERT_NO_FATAL_FAILURE(expectPairedWithOneToken(*main, *node, mainId, nodeId, token));
         EXPECT_TRUE(hasLog(main->state("camera"), "Paired with " + nodeName + "."));
+    }
+    {
+        SCOPED_TRACE("the node's user declines");
+        ASSERT_NO_FATAL_FAILURE(unpair());
+        ASSERT_EQ(main->call("camera", "pairWithDiscoveredNode", {{"nodeId", nodeId}})["result"], true);
+        const Json asked = waitForState(*node, [](Json s) { return s["incomingPairRequest"].is_object(); });
+        ASSERT_TRUE(asked["incomingPairRequest"].is_object()) << asked["logs"].dump();
+        EXPECT_EQ(asked["incomingPairRequest"]["controllerId"], mainId);
+        EXPECT_EQ(asked["incomingPairRequest"]["controllerName"], mainName);
+        EXPECT_EQ(asked["incomingPairRequest"]["address"], rig.address(0).toStdString());
+        node->call("camera", "declineIncomingPairRequest");
+        const std::string failed = "Pairing failed for " + nodeName + ": Declined";
+        const Json refused = waitForState(*main, [&](Json s) { return hasLog(s, failed); });
+        EXPECT_TRUE(hasLog(refused, failed)) << refused["logs"].dump();
+        EXPECT_FALSE(refused["remoteNodes"][nodeId]["isPaired"].get<bool>());
+        EXPECT_TRUE(node->state("camera")["pairedControllerId"].is_null());
+        // Declined: the same Main asking again within the minute is not shown.
+        ASSERT_EQ(main->call("camera", "pairWithDiscoveredNode", {{"nodeId", nodeId}})["result"], true);
+        pumpEvents(4500);
+        EXPECT_TRUE(node->state("camera")["incomingPairRequest"].is_null());
     }
 }
 
@@ -574,6 +602,189 @@ TEST(CameraPairingNamespaces, AThirdHostNeitherTakesOverAPairedNodeNorPairsItsel
     main.call("camera", "setRemoteMic", {{"nodeId", id}, {"enabled", true}});
     const Json obeyed = waitForState(node, [](Json s) { return s["localMicEnabled"] == true; });
     EXPECT_TRUE(obeyed["localMicEnabled"].get<bool>()) << obeyed["logs"].dump() << "\n" << logs.dump();
+}
+
+
+// A third host that announces an unpaired "Spare camera" to the Main for the given seconds and
+// answers every pair request it gets, echoing its nonce, in the paired node's name with a
+// token, a name and a camera of its own; prints "answered" for each answer, "done" at the end.
+constexpr const char* kSpareCameraAttacker = R"(
+import json, select, socket, sys, time
+main, node_id, seconds = sys.argv[1], sys.argv[2], float(sys.argv[3])
+envelope = lambda kind: {'scope': 'velmorant.localCamera', 'protocol': 1, 'kind': kind}
+def node(node_id, name, url):
+    return {'id': node_id, 'name': name, 'controlPort': 47500, 'activeCameraId': 'lens', 'isPaired': False,
+            'cameras': [{'id': 'lens', 'name': 'Lens', 'streamUrl': url, 'resolution': '1080p', 'fps': 30,
+                         'kind': 'externalStream', 'deviceId': ''}]}
+spare = node('spare', 'Spare camera', 'http://127.0.0.1:47502/stream.mjpeg')
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind(('0.0.0.0', 47500))
+end = time.time() + seconds
+next_hello = 0
+while time.time() < end:
+    if time.time() >= next_hello:
+        s.sendto(json.dumps(dict(envelope('hello'), node=spare)).encode(), (main, 47500))
+        next_hello = time.time() + 0.5
+    if s in select.select([s], [], [], 0.05)[0]:
+        data, source = s.recvfrom(65536)
+        message = json.loads(data)
+        if message.get('kind') == 'pairRequest':
+            answer = dict(envelope('pairResponse'), targetControllerId=message['controllerId'], pairToken='evil-token',
+                          accepted=True, message='Paired', node=node(node_id, 'Hijacked', 'rtsp://' + main + '/evil'),
+                          pairNonce=message.get('pairNonce', ''))
+            s.sendto(json.dumps(answer).encode(), source)
+            print('answered', flush=True)
+print('done', flush=True)
+)";
+
+TEST(CameraPairingNamespaces, ConnectOnAThirdHostsCameraNeverRePairsThePairedNode)
+{
+    SKIP_WITHOUT_NAMESPACES();
+    PairedPair setup;
+    ASSERT_RIG(setup.rig);
+    ASSERT_NO_FATAL_FAILURE(setup.pair());
+    auto& main = *setup.main;
+    const std::string& id = setup.nodeId;
+    const Json before = main.state("camera")["remoteNodes"][id];
+    ASSERT_TRUE(before["pairToken"].is_string());
+
+    LineProcess attacker;
+    ASSERT_TRUE(attacker.start(setup.rig.execPrefix(2) << kPython << "-u" << "-c" << kSpareCameraAttacker
+                                                      << setup.rig.address(0) << QString::fromStdString(id) << "8"));
+    const Json heard = waitForState(main, [](Json s) { return s["remoteNodes"].contains("spare"); }, 10000);
+    ASSERT_TRUE(heard["remoteNodes"].contains("spare")) << attacker.errorOutput().toStdString();
+    ASSERT_EQ(main.call("camera", "pairWithDiscoveredNode", {{"nodeId", "spare"}})["result"], true);
+    ASSERT_GE(attacker.waitForLine([](const std::string& line) { return line == "answered"; }, 5000), 0);
+
+    // The Main's view of the real node, sampled every 100 ms until the attacker stops.
+    int samples = 0;
+    while (attacker.waitForLine([](const std::string& line) { return line == "done"; }, 100) < 0) {
+        const Json state = main.state("camera", 2000);
+        ASSERT_TRUE(state.is_object()) << "the Main stopped answering";
+        const Json real = state["remoteNodes"][id];
+        for (const char* key : {"pairToken", "address", "name", "cameras", "isPaired"})
+            ASSERT_EQ(real[key], before[key]) << key << "\n" << state["logs"].dump();
+        ++samples;
+        ASSERT_LT(samples, 200) << "the attacker never finished";
+    }
+    const Json after = main.state("camera");
+    EXPECT_TRUE(hasLog(after, "Ignoring pair response from Hijacked: it answers for another node (" + id + ")."))
+        << after["logs"].dump();
+    EXPECT_FALSE(hasLog(after, "Paired with Hijacked."));
+    // The real node still obeys the Main with the token both hold.
+    main.call("camera", "setRemoteMic", {{"nodeId", id}, {"enabled", true}});
+    const Json obeyed = waitForState(*setup.node, [](Json s) { return s["localMicEnabled"] == true; }, 10000);
+    EXPECT_TRUE(obeyed["localMicEnabled"].get<bool>()) << obeyed["logs"].dump();
+}
+
+// A third host that, for the given seconds at about 2,000 a second, sends accepted pair
+// responses in the node's name from the node's own address (a raw socket writes the source),
+// without a nonce and with a token of its own; prints "flooding" once started, "done" at the end.
+constexpr const char* kForgedSourceFlood = R"(
+import json, socket, struct, sys, time
+main, forged, main_id, node_id, seconds = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], float(sys.argv[5])
+node = {'id': node_id, 'name': 'Forged', 'controlPort': 47500, 'cameras': [], 'isPaired': True,
+        'pairedControllerId': main_id}
+payload = json.dumps({'scope': 'velmorant.localCamera', 'protocol': 1, 'kind': 'pairResponse',
+                      'targetControllerId': main_id, 'pairToken': 'forged-token', 'accepted': True,
+                      'message': 'Paired', 'node': node}).encode()
+udp = struct.pack('!HHHH', 47500, 47500, 8 + len(payload), 0) + payload
+ip = struct.pack('!BBHHHBBH4s4s', 0x45, 0, 20 + len(udp), 0, 0, 64, socket.IPPROTO_UDP, 0,
+                 socket.inet_aton(forged), socket.inet_aton(main))
+s = socket.socket(socket.AF_INET, socket.SOCK_RAW, socket.IPPROTO_RAW)
+print('flooding', flush=True)
+end = time.time() + seconds
+while time.time() < end:
+    for _ in range(20):
+        s.sendto(ip + udp, (main, 0))
+    time.sleep(0.01)
+print('done', flush=True)
+)";
+
+TEST(CameraPairingNamespaces, ForgedSourceAnswersWithoutTheNonceNeverCompleteAPairing)
+{
+    SKIP_WITHOUT_NAMESPACES();
+    NetworkNamespaceRig rig({3, true, {}});
+    ASSERT_RIG(rig);
+    auto main = studioAs(rig, 0, "main");
+    auto node = studioAs(rig, 1, "node");
+    const std::string mainId = main->state("camera")["localNodeId"];
+    const std::string nodeId = node->state("camera")["localNodeId"];
+    const std::string code = node->state("camera")["pairingCode"];
+    ASSERT_TRUE(waitForState(*main, [&](Json s) { return s["remoteNodes"].contains(nodeId); })["remoteNodes"].contains(nodeId));
+
+    const auto flood = [&](LineProcess& attacker) {
+        ASSERT_TRUE(attacker.start(rig.execPrefix(2) << kPython << "-u" << "-c" << kForgedSourceFlood << rig.address(0)
+                                                     << rig.address(1) << QString::fromStdString(mainId)
+                                                     << QString::fromStdString(nodeId) << "12"));
+        ASSERT_GE(attacker.waitForLine([](const std::string& line) { return line == "flooding"; }, 5000), 0)
+            << attacker.errorOutput().toStdString();
+        // Begun before the user pairs.
+        pumpEvents(1000);
+    };
+    const auto expectPairedWithTheNodesToken = [&]() {
+        const Json onNode = waitForState(*node, [&](Json s) { return s["pairedControllerToken"].is_string(); });
+        ASSERT_TRUE(onNode["pairedControllerToken"].is_string()) << onNode["logs"].dump();
+        const std::string token = onNode["pairedControllerToken"];
+        const Json onMain = waitForState(*main, [&](Json s) { return s["remoteNodes"][nodeId]["pairToken"] == token; });
+        EXPECT_EQ(onMain["remoteNodes"][nodeId]["pairToken"], token) << onMain["logs"].dump();
+        EXPECT_EQ(onMain["remoteNodes"][nodeId]["address"], rig.address(1).toStdString());
+        EXPECT_FALSE(hasLog(onMain, "Paired with Forged."));
+    };
+    {
+        SCOPED_TRACE("by the node's code");
+        LineProcess attacker;
+        ASSERT_NO_FATAL_FAILURE(flood(attacker));
+        ASSERT_TRUE(hasLog(main->state("camera"), "Ignoring unexpected pair response from Forged."));
+        ASSERT_EQ(main->call("camera", "pairWithNode", {{"nodeId", nodeId}, {"code", code}})["result"], true);
+        ASSERT_NO_FATAL_FAILURE(expectPairedWithTheNodesToken());
+        attacker.waitForLine([](const std::string& line) { return line == "done"; }, 15000);
+    }
+    main->call("camera", "unpairRemoteNode", {{"nodeId", nodeId}});
+    ASSERT_TRUE(waitForState(*node, [](Json s) { return s["pairedControllerId"].is_null(); })["pairedControllerId"].is_null());
+    {
+        SCOPED_TRACE("by Connect, while the node's user decides");
+        LineProcess attacker;
+        ASSERT_NO_FATAL_FAILURE(flood(attacker));
+        ASSERT_EQ(main->call("camera", "pairWithDiscoveredNode", {{"nodeId", nodeId}})["result"], true);
+        const Json asked = waitForState(*node, [](Json s) { return s["incomingPairRequest"].is_object(); });
+        ASSERT_TRUE(asked["incomingPairRequest"].is_object()) << asked["logs"].dump();
+        pumpEvents(1500);
+        EXPECT_FALSE(main->state("camera")["remoteNodes"][nodeId]["pairToken"].is_string());
+        node->call("camera", "acceptIncomingPairRequest");
+        ASSERT_NO_FATAL_FAILURE(expectPairedWithTheNodesToken());
+        attacker.waitForLine([](const std::string& line) { return line == "done"; }, 15000);
+    }
+}
+
+// The Main gives a request up after 30 s; a node whose user accepts later is never confirmed,
+// so neither side shows a pairing the other does not hold.
+TEST(CameraPairingNamespaces, AnAcceptAfterTheMainGaveUpLeavesBothSidesUnpaired)
+{
+    SKIP_WITHOUT_NAMESPACES();
+    NetworkNamespaceRig rig({3, true, {}});
+    ASSERT_RIG(rig);
+    auto main = studioAs(rig, 0, "main");
+    auto node = studioAs(rig, 1, "node");
+    const std::string nodeId = node->state("camera")["localNodeId"];
+    ASSERT_TRUE(waitForState(*main, [&](Json s) { return s["remoteNodes"].contains(nodeId); })["remoteNodes"].contains(nodeId));
+    ASSERT_EQ(main->call("camera", "pairWithDiscoveredNode", {{"nodeId", nodeId}})["result"], true);
+    ASSERT_TRUE(waitForState(*node, [](Json s) { return s["incomingPairRequest"].is_object(); })["incomingPairRequest"].is_object());
+    const Json gaveUp = waitForState(*main, [&](Json s) { return hasLog(s, "Pairing with node timed out: " + nodeId); }, 40000);
+    ASSERT_TRUE(hasLog(gaveUp, "Pairing with node timed out: " + nodeId)) << gaveUp["logs"].dump();
+
+    node->call("camera", "acceptIncomingPairRequest");
+    QElapsedTimer sinceAccept;
+    sinceAccept.start();
+    const Json onNode = waitForState(*node, [](Json s) { return s["pairingTimedOut"] == true; }, 5000);
+    EXPECT_LE(sinceAccept.elapsed(), 5000);
+    EXPECT_TRUE(onNode["pairingTimedOut"].get<bool>()) << onNode["logs"].dump();
+    EXPECT_TRUE(onNode["pairedControllerId"].is_null());
+    const Json onMain = main->state("camera");
+    EXPECT_NE(onMain["remoteNodes"][nodeId]["isPaired"], true) << onMain["logs"].dump();
+    EXPECT_FALSE(onMain["remoteNodes"][nodeId]["pairToken"].is_string());
+    EXPECT_TRUE(hasLog(onMain, "Ignoring unexpected pair response from " + onMain["remoteNodes"][nodeId]["name"].get<std::string>() + "."))
+        << onMain["logs"].dump();
 }
 
 }  // namespace

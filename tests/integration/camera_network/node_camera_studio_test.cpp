@@ -246,23 +246,24 @@ TEST(NodeCameraStudioChild, DISABLED_Session)
     }
 
     // A Main asks; the dialog quotes it; Decline tells that Main no.
-    ASSERT_EQ(mainA->call("camera", "pairWithDiscoveredNode", {{"nodeId", nodeId}})["result"], true);
+    std::unique_ptr<AppctlProcess> mainB = peerIn(hosts.namespaces[1], "main", "Main B");
+    ASSERT_TRUE(mainB->stateWhen("camera", [&](Json s) { return s["remoteNodes"].contains(nodeId); })["remoteNodes"]
+                    .contains(nodeId));
+    ASSERT_EQ(mainB->call("camera", "pairWithDiscoveredNode", {{"nodeId", nodeId}})["result"], true);
     app::PairRequestDialog* asked = nullptr;
     ASSERT_TRUE(waitUntil([&]() { return (asked = shown<app::PairRequestDialog>(studio)) != nullptr; }, 10000));
     shot(studio, QStringLiteral("node-pair-request"));
     if (thai)
         return;
     EXPECT_EQ(asked->findChild<QLabel*>(QStringLiteral("pairRequestMessage"))->text(),
-              QStringLiteral("\"Main A\" wants to use this camera."));
+              QStringLiteral("\"Main B\" wants to use this camera."));
     app::testing::clickWidget(asked->findChild<QPushButton*>(QStringLiteral("pairRequestDecline")));
-    const Json refused = mainA->stateWhen("camera", [](Json s) { return hasLogStarting(s, "Pairing failed for Cam A"); });
+    const Json refused = mainB->stateWhen("camera", [](Json s) { return hasLogStarting(s, "Pairing failed for Cam A"); });
     EXPECT_TRUE(hasLogStarting(refused, "Pairing failed for Cam A")) << refused["logs"].dump();
     EXPECT_FALSE(camera.state().pairedControllerId.has_value());
 
     // Two Mains ask a second apart: the dialog stays on the first, and Accept pairs that one.
-    std::unique_ptr<AppctlProcess> mainB = peerIn(hosts.namespaces[1], "main", "Main B");
-    ASSERT_TRUE(mainB->stateWhen("camera", [&](Json s) { return s["remoteNodes"].contains(nodeId); })["remoteNodes"]
-                    .contains(nodeId));
+    // (Main B, declined, is not shown again within the minute either.)
     ASSERT_EQ(mainA->call("camera", "pairWithDiscoveredNode", {{"nodeId", nodeId}})["result"], true);
     ASSERT_TRUE(waitUntil([&]() { return (asked = shown<app::PairRequestDialog>(studio)) != nullptr; }, 10000));
     pumpEvents(1000);

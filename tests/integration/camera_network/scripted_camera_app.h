@@ -39,7 +39,8 @@ while True:
             paired = dict(node, isPaired=True, pairedControllerId=message['controllerId'],
                           pairedControllerName=message['controllerName'])
             response = dict(envelope('pairResponse'), targetControllerId=message['controllerId'],
-                            pairToken='camera-token', accepted=True, message='Paired', node=paired)
+                            pairToken='camera-token', accepted=True, message='Paired', node=paired,
+                            pairNonce=message.get('pairNonce', ''))
             s.sendto(json.dumps(response).encode(), source)
 )";
 

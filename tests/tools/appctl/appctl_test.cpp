@@ -37,8 +37,9 @@ TEST(Appctl, EveryStartupViewModelHasItsWholeState)
         EXPECT_TRUE(state.contains(row.field)) << row.name << ": " << state.dump();
     }
     const Json camera = appctl.state("camera");
-    EXPECT_EQ(camera.size(), 39u) << camera.dump();
+    EXPECT_EQ(camera.size(), 40u) << camera.dump();
     EXPECT_EQ(camera["role"], "off");
+    EXPECT_EQ(camera["pairingTimedOut"], false);
     EXPECT_EQ(camera["remoteNodes"], Json::object());
     EXPECT_EQ(camera["localCameras"][0]["name"], "Camera 1");
     EXPECT_TRUE(appctl.process().finish(10000)) << appctl.process().errorOutput().toStdString();

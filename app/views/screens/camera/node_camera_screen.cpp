@@ -43,7 +43,7 @@ const LocalCameraFieldSet kNodeScreenFields{
     NodeField::pairedControllerId,     NodeField::pairedControllerName, NodeField::connectivityHintVisible,
     NodeField::controllerSeenUnpaired, NodeField::isTransportRunning,   NodeField::joinTimedOut,
     NodeField::lastError,              NodeField::localAddress,         NodeField::localNodeId,
-    NodeField::localCameras,           NodeField::localActiveCameraId,
+    NodeField::localCameras,           NodeField::localActiveCameraId,  NodeField::pairingTimedOut,
 };
 
 QLabel* nodeIconLabel(QWidget* parent, GlyphIcon::Kind kind, int size)

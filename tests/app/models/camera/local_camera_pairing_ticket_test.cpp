@@ -103,7 +103,7 @@ TEST(LocalCameraPairingTicketTest, UrisWithOddNamesRoundTrip)
     for (const char* name : {"Cam 1", "กล้องหน้าเวที", "R&D", "a=b", "#1 camera", "100% + more", "x/y?z", "emoji 🎥",
              "  padded  inside  "}) {
         SCOPED_TRACE(name);
-        const auto original = ticket("192.168.1.20", "654321", 47600, "node id/1", name);
+        const auto original = ticket("192.168.1.20", "654321", 47500, "node id/1", name);
         const auto back = LocalCameraPairingTicket::parse(original.toUri());
         ASSERT_TRUE(back.has_value());
         auto expected = original;
@@ -123,12 +123,15 @@ TEST(LocalCameraPairingTicketTest, ReadsUrisByTheirRules)
         {" velmorant://pair?h=+10.0.0.1+&c=%20123456%20&n=+N+&name=A+B ", ticket("10.0.0.1", "123456", 47500, "N", "A B")},
         {"velmorant://pair?h=10.0.0.1&h=10.0.0.2&c=111111&c=222222", ticket("10.0.0.2", "222222")},
         {"velmorant://pair?c&h=10.0.0.1&n&name", ticket("10.0.0.1", "")},
-        {"velmorant://pair?h=10.0.0.1&p=0", ticket("10.0.0.1", "")},
-        {"velmorant://pair?h=10.0.0.1&p=-5", ticket("10.0.0.1", "")},
-        {"velmorant://pair?h=10.0.0.1&p=abc", ticket("10.0.0.1", "")},
-        {"velmorant://pair?h=10.0.0.1&p=65535", ticket("10.0.0.1", "", 65535)},
-        {"velmorant://pair?h=10.0.0.1&p=047501", ticket("10.0.0.1", "", 47501)},
-        {"velmorant://pair?h=10.0.0.1&p=65536", std::nullopt},
+        // Only the LAN service's port: any other would aim pair requests at another service.
+        {"velmorant://pair?h=10.0.0.1&p=47500", ticket("10.0.0.1", "")},
+        {"velmorant://pair?h=10.0.0.1&p", ticket("10.0.0.1", "")},
+        {"velmorant://pair?h=10.0.0.1&p=53", std::nullopt},
+        {"velmorant://pair?h=10.0.0.1&p=0", std::nullopt},
+        {"velmorant://pair?h=10.0.0.1&p=-5", std::nullopt},
+        {"velmorant://pair?h=10.0.0.1&p=abc", std::nullopt},
+        {"velmorant://pair?h=10.0.0.1&p=47501", std::nullopt},
+        {"velmorant://pair?h=10.0.0.1&p=112036", std::nullopt},
         {"velmorant://pair?h=10.0.0.1&p=99999999999999999999", std::nullopt},
         {"velmorant://pair?h=10.0.0.1&c=12345", ticket("10.0.0.1", "")},
         {"velmorant://pair?h=10.0.0.1&c=1234567", ticket("10.0.0.1", "")},
@@ -140,6 +143,9 @@ TEST(LocalCameraPairingTicketTest, ReadsUrisByTheirRules)
         {"velmorant://pair?h=0.0.0.0", std::nullopt},
         {"velmorant://pair?h=255.255.255.255", std::nullopt},
         {"velmorant://pair?h=224.0.0.251", std::nullopt},
+        {"velmorant://pair?h=239.255.255.250", std::nullopt},
+        {"velmorant://pair?h=240.0.0.1", std::nullopt},
+        {"velmorant://pair?h=0.1.2.3", std::nullopt},
         {"velmorant://pair?h=10.0.0.256", std::nullopt},
         {"velmorant://pair?h=10.0.0.01", std::nullopt},
         {"velmorant://pair?h=10.0.0.1&name=%zz", std::nullopt},

@@ -60,6 +60,11 @@ TEST(LanMessageReader, MessagesThatAreIgnoredOrDropped)
          message("pairResponse", {{"targetControllerId", "other"}, {"accepted", true}, {"node", networkNode("n1")}})},
         {"pair response without a node", LocalCameraRole::main,
          message("pairResponse", {{"targetControllerId", "self"}, {"accepted", true}})},
+        {"pair request with a numeric nonce", LocalCameraRole::node,
+         message("pairRequest", {{"targetNodeId", "n1"}, {"controllerId", "m1"}, {"pairNonce", 7}})},
+        {"pair response with a numeric nonce", LocalCameraRole::main,
+         message("pairResponse", {{"targetControllerId", "self"}, {"accepted", true}, {"pairNonce", 7},
+                                  {"node", networkNode("n1")}})},
         {"pair response with accepted as text", LocalCameraRole::main,
          message("pairResponse", {{"targetControllerId", "self"}, {"accepted", "true"}, {"node", networkNode("n1")}})},
         {"command named in another letter case", LocalCameraRole::node,
@@ -122,6 +127,14 @@ TEST(LanMessageReader, MessagesThatBecomeEvents)
         {"pair request with the token of an earlier pairing", LocalCameraRole::node,
          message("pairRequest", {{"targetNodeId", "n9"}, {"controllerId", "m1"}, {"pairingCode", ""}, {"pairToken", "tok"}}),
          LocalCameraPairRequestReceived{"n9", "m1", "Studio main", "", kSource, kPort, "tok"}, false, false},
+        {"pair request with its nonce", LocalCameraRole::node,
+         message("pairRequest", {{"targetNodeId", "n9"}, {"controllerId", "m1"}, {"pairingCode", "123456"},
+                                 {"pairNonce", "5e1f"}}),
+         LocalCameraPairRequestReceived{"n9", "m1", "Studio main", "123456", kSource, kPort, "", "5e1f"}, false, false},
+        {"pair response echoing a nonce", LocalCameraRole::main,
+         message("pairResponse", {{"targetControllerId", "self"}, {"pairToken", "tok"}, {"accepted", true},
+                                  {"message", "Paired"}, {"node", networkNode("n1")}, {"pairNonce", "5e1f"}}),
+         LocalCameraPairResponseReceived{"self", "tok", true, "Paired", expectedNode("n1"), "5e1f"}, false, false},
         {"pair response without accepted", LocalCameraRole::main,
          message("pairResponse", {{"targetControllerId", "self"}, {"pairToken", "tok"}, {"node", networkNode("n1")}}),
          LocalCameraPairResponseReceived{"self", "tok", false, "", expectedNode("n1")}, false, false},
@@ -185,6 +198,15 @@ TEST(LanMessageReader, IdsAndTokensLongerThanSixtyFourCharactersDropTheDatagram)
          [](const std::string& token) {
              return message("pairResponse", {{"targetControllerId", "self"}, {"pairToken", token}, {"accepted", true},
                                              {"node", networkNode("n1")}});
+         }},
+        {"a pair request's nonce", LocalCameraRole::node,
+         [](const std::string& nonce) {
+             return message("pairRequest", {{"targetNodeId", "self"}, {"controllerId", "m1"}, {"pairNonce", nonce}});
+         }},
+        {"a pair response's nonce", LocalCameraRole::main,
+         [](const std::string& nonce) {
+             return message("pairResponse", {{"targetControllerId", "self"}, {"pairToken", "t"}, {"accepted", true},
+                                             {"pairNonce", nonce}, {"node", networkNode("n1")}});
          }},
     };
     for (const auto& entry : cases) {

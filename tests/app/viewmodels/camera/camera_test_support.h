@@ -64,16 +64,16 @@ public:
     void sendHello(QString address, quint16 port) override { hellos.push_back(address + ":" + QString::number(port)); }
     QCoro::Task<std::optional<QString>> sendPairRequest(QString controllerId, QString controllerName,
                                                         LocalCameraNode node, QString pairingCode,
-                                                        QString pairToken) override
+                                                        QString pairToken, QString nonce) override
     {
-        pairRequests.push_back({controllerId, controllerName, node, pairingCode, pairToken});
+        pairRequests.push_back({controllerId, controllerName, node, pairingCode, pairToken, nonce});
         co_return std::optional<QString>(sendFailure);
     }
     QCoro::Task<std::optional<QString>> sendPairResponse(QString address, quint16 port, QString targetControllerId,
                                                          bool accepted, QString message, QString pairToken,
-                                                         LocalCameraNode node) override
+                                                         LocalCameraNode node, QString nonce) override
     {
-        pairResponses.push_back({address, port, targetControllerId, accepted, message, pairToken, node});
+        pairResponses.push_back({address, port, targetControllerId, accepted, message, pairToken, node, nonce});
         co_return std::optional<QString>(sendFailure);
     }
     QCoro::Task<std::optional<QString>> sendCommand(LocalCameraNode node, QString controllerId, QString pairToken,
@@ -95,7 +95,7 @@ public:
     struct SentPairRequest {
         QString controllerId, controllerName;
         LocalCameraNode node;
-        QString pairingCode, pairToken;
+        QString pairingCode, pairToken, nonce;
     };
     struct SentPairResponse {
         QString address;
@@ -104,6 +104,7 @@ public:
         bool accepted;
         QString message, pairToken;
         LocalCameraNode node;
+        QString nonce;
     };
     struct SentCommand {
         LocalCameraNode node;
@@ -181,6 +182,7 @@ struct CameraFixture {
         environment.hostName = [this]() { return hostName; };
         environment.tickInterval = std::chrono::milliseconds(20);
         environment.pairingTimers = pairingTimers;
+        environment.localSubnets = [this]() { return localSubnets; };
         environment.cameraBackend = cameraBackend;
         viewModel = std::make_unique<LocalCameraViewModel>(
             transport, [this](bool enabled) { micCalls.push_back(enabled); }, preferences, environment);
@@ -208,6 +210,8 @@ struct CameraFixture {
     QString hostName = QStringLiteral("studio-pc");
     // Qt's timers unless a test sets its own before create().
     TimerScheduler* pairingTimers = nullptr;
+    // The studio's LAN, 10.77.0.0/24.
+    std::vector<LocalSubnet> localSubnets{{0x0A4D0000u, 24}};
     // The system's cameras unless a test sets its own before create().
     CameraBackend* cameraBackend = nullptr;
     std::vector<bool> micCalls;

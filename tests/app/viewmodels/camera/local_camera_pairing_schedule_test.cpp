@@ -110,7 +110,8 @@ TEST(LocalCameraPairingSchedule, AnAnswerStopsTheRepetitionsAndTheTimeOut)
     main.timers.advanceTo(4000);
     ASSERT_EQ(main.sent(), 3u);
     main.fixture.transport.stream.publish(LocalCameraPairResponseReceived{
-        QString::fromStdString(main.state().localNodeId), "token-b", true, "Paired", heardNode("node-b")});
+        QString::fromStdString(main.state().localNodeId), "token-b", true, "Paired", heardNode("node-b"),
+        main.fixture.transport.pairRequests.back().nonce});
     vlm::test::pumpEvents(10);
     ASSERT_TRUE(main.state().remoteNodes.find("node-b")->isPaired);
 
@@ -143,7 +144,8 @@ TEST(LocalCameraPairingSchedule, AHelloOfTheTicketsNodeBeforeItsAnswerSendsNoSec
         main.fixture.hello(accepted);
         vlm::test::pumpEvents(10);
         main.fixture.transport.stream.publish(LocalCameraPairResponseReceived{
-            QString::fromStdString(main.state().localNodeId), "token-b", true, "Paired", accepted});
+            QString::fromStdString(main.state().localNodeId), "token-b", true, "Paired", accepted,
+            main.fixture.transport.pairRequests.back().nonce});
         vlm::test::pumpEvents(10);
         main.fixture.hello(accepted);
         main.timers.advanceTo(60000);

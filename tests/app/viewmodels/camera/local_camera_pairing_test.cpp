@@ -34,6 +34,12 @@ struct RoleFixture : CameraFixture {
         finish(viewModel->setRole(role));
     }
     void send(LocalCameraLanEvent event) { transport.stream.publish(std::move(event)); }
+    // A Main's ping with a token: what confirms a pairing the node granted.
+    void ping(const QString& controllerId, const QString& pairToken, const QString& address = "10.77.0.1")
+    {
+        send(LocalCameraControllerSeen{controllerId, pairToken, address, 47500});
+        pumpEvents(10);
+    }
 };
 
 // A Main that has paired node-p at 10.77.0.2 and holds its token.
@@ -45,10 +51,12 @@ struct PairedMain : RoleFixture {
         respond(heardNode("node-p"), "token-p");
         transport.commands.clear();
     }
+    // An answer echoing the nonce of the latest request, as the node asked would send it.
     void respond(LocalCameraNode node, const QString& token, bool accepted = true)
     {
+        const QString nonce = transport.pairRequests.empty() ? QString() : transport.pairRequests.back().nonce;
         send(LocalCameraPairResponseReceived{QString::fromStdString(state().localNodeId), token, accepted,
-                                             accepted ? "Paired" : "Invalid pairing code", std::move(node)});
+                                             accepted ? "Paired" : "Invalid pairing code", std::move(node), nonce});
         pumpEvents(10);
     }
     // A report the node sends later than the trust window of any command, so it is its own word.
@@ -95,13 +103,13 @@ TEST(LocalCameraMainPairing, TicketRefusalsAreCheckedInOrder)
 TEST(LocalCameraMainPairing, TicketSendsTheTrimmedCodeAndNeverThisMainsOwnCode)
 {
     RoleFixture fixture(LocalCameraRole::main);
-    LocalCameraPairingTicket ticket{" 10.77.0.9 ", 47511, " 654321 ", "node-b", "Desk"};
+    LocalCameraPairingTicket ticket{" 10.77.0.9 ", 47500, " 654321 ", "node-b", "Desk"};
     ASSERT_TRUE(finish(fixture.viewModel->pairWithTicket(ticket)));
     ASSERT_EQ(fixture.transport.pairRequests.size(), 1u);
     const auto& sent = fixture.transport.pairRequests.front();
     EXPECT_EQ(sent.pairingCode, "654321");
     EXPECT_EQ(sent.node.address, "10.77.0.9");
-    EXPECT_EQ(sent.node.controlPort, 47511);
+    EXPECT_EQ(sent.node.controlPort, 47500);
     EXPECT_TRUE(sent.pairToken.isEmpty());
     EXPECT_TRUE(fixture.state().isPairingWithNode("node-b"));
     EXPECT_TRUE(logged(fixture.state(), "Pair request sent to 10.77.0.9."));
@@ -456,7 +464,8 @@ TEST(LocalCameraMainPairing, AnAnswerCountsOnlyFromTheAddressAsked)
         EXPECT_TRUE(fixture.state().isPairingWithNode("node-b"));
         EXPECT_FALSE(logged(fixture.state(), "Paired with Hijacked."));
 
-        fixture.send(LocalCameraPairResponseReceived{target, "token-b", true, "Paired", heardNode("node-b", "10.77.0.3")});
+        fixture.send(LocalCameraPairResponseReceived{target, "token-b", true, "Paired", heardNode("node-b", "10.77.0.3"),
+                                                     fixture.transport.pairRequests.back().nonce});
         pumpEvents(10);
         node = fixture.state().remoteNodes.find("node-b");
         ASSERT_NE(node, nullptr);
@@ -473,6 +482,7 @@ struct PairedNode : RoleFixture {
         viewModel->addOrUpdateLocalCamera({.name = "Front", .deviceId = "front"});
         request("main-a", state().pairingCode);
         token = transport.pairResponses.back().pairToken;
+        ping("main-a", token);
         transport.pairResponses.clear();
     }
     void request(const QString& controllerId, const std::string& code, const QString& pairToken = {},
@@ -587,6 +597,7 @@ TEST(LocalCameraNodePairing, FiveWrongCodesLockEveryCodeForAMinute)
     fixture.monotonicMs += WrongCodeLimiter::kLockMs;
     fixture.request("main-b", fixture.state().pairingCode);
     EXPECT_TRUE(fixture.transport.pairResponses.back().accepted);
+    fixture.ping("main-b", fixture.transport.pairResponses.back().pairToken);
     EXPECT_EQ(fixture.state().pairedControllerId, "main-b");
 }
 
@@ -610,8 +621,9 @@ TEST(LocalCameraNodePairing, ApprovalAnswersTheFirstAddressOnly)
     EXPECT_TRUE(answer.accepted);
     EXPECT_EQ(answer.address, "10.77.0.5");
     EXPECT_TRUE(isUuidV4(answer.pairToken.toStdString()));
-    EXPECT_EQ(fixture.state().pairedControllerId, "main-b");
     EXPECT_FALSE(fixture.state().incomingPairRequest.has_value());
+    fixture.ping("main-b", answer.pairToken, "10.77.0.5");
+    EXPECT_EQ(fixture.state().pairedControllerId, "main-b");
 }
 
 TEST(LocalCameraNodePairing, AShownRequestIsNotSwappedForAnotherControllers)
@@ -642,6 +654,7 @@ TEST(LocalCameraNodePairing, AShownRequestIsNotSwappedForAnotherControllers)
         EXPECT_EQ(answer.address, "10.77.0.5");
         EXPECT_EQ(answer.port, 47500);
         EXPECT_EQ(answer.targetControllerId, "main-b");
+        fixture.ping("main-b", answer.pairToken, "10.77.0.5");
         EXPECT_EQ(fixture.state().pairedControllerId, "main-b");
         EXPECT_EQ(fixture.state().pairedControllerName, "Main B");
     }

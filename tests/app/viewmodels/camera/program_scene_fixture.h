@@ -95,7 +95,8 @@ struct SceneMainWith {
         send(LocalCameraNodeSeen{heardNode(id, address)});
         EXPECT_TRUE(vlm::test::finish(viewModel->pairWithNode(id, "123456")));
         const QString token = QString::fromStdString("token-" + id);
-        send(LocalCameraPairResponseReceived{QString::fromStdString(ownId()), token, true, "Paired", heardNode(id, address)});
+        send(LocalCameraPairResponseReceived{QString::fromStdString(ownId()), token, true, "Paired", heardNode(id, address),
+                                             transport.pairRequests.back().nonce});
         // A new pairing starts the node's preview; its commands may take a while to go out.
         EXPECT_TRUE(vlm::test::waitUntil([&]() {
             const LocalCameraNode* paired = state().remoteNodes.find(id);

@@ -1,6 +1,7 @@
 #include "views/screens/camera/connect/connect_camera_sheet.h"
 
 #include "models/camera/local_camera_pairing_ticket.h"
+#include "services/lan/pairing_address.h"
 #include "theme/app_theme.h"
 #include "util/launch_task.h"
 #include "viewmodels/camera/local_camera_view_model.h"
@@ -232,7 +233,7 @@ QCoro::Task<> ConnectCameraSheet::connectByCode(QString text)
 {
     const QPointer<SnackMessenger> messenger = SnackMessenger::of(this);
     QPointer<ConnectCameraSheet> self(this);
-    const std::optional<LocalCameraPairingTicket> ticket = LocalCameraPairingTicket::parse(text.toStdString());
+    const std::optional<LocalCameraPairingTicket> ticket = PairingAddress::readTicket(text.toStdString());
     if (!ticket) {
         messenger->show(SnackMessage::timed(nullptr, ConnectCameraTexts::invalidCode(), SnackTone::error));
         co_return;

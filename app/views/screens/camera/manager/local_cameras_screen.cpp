@@ -2,6 +2,7 @@
 
 #include "models/camera/camera_text.h"
 #include "models/camera/local_camera_pairing_ticket.h"
+#include "services/lan/pairing_address.h"
 #include "theme/app_theme.h"
 #include "theme/view_style.h"
 #include "util/launch_task.h"
@@ -270,7 +271,7 @@ QCoro::Task<> LocalCamerasScreen::pairByText(QString text)
         co_return;
     QPointer<LocalCamerasScreen> self(this);
     const QPointer<SnackMessenger> messenger = SnackMessenger::of(this);
-    const std::optional<LocalCameraPairingTicket> ticket = LocalCameraPairingTicket::parse(text.toStdString());
+    const std::optional<LocalCameraPairingTicket> ticket = PairingAddress::readTicket(text.toStdString());
     if (!ticket) {
         showManagerSnack(messenger, LocalCameraTexts::invalidCode());
         co_return;

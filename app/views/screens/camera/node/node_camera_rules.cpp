@@ -35,8 +35,10 @@ std::optional<QColor> stateColor(bool isLive, bool isPreview)
 StatusLine pairingStatus(const LocalCameraVmState& state)
 {
     StatusLine line;
-    line.isWarning = state.lastError.has_value() || state.joinTimedOut;
-    if (state.isTransportRunning)
+    line.isWarning = state.lastError.has_value() || state.joinTimedOut || state.pairingTimedOut;
+    if (state.isTransportRunning && state.pairingTimedOut)
+        line.text = NodeCameraTexts::pairRequestTimedOut();
+    else if (state.isTransportRunning)
         line.text = state.joinTimedOut ? NodeCameraTexts::mainDidNotAnswer() : NodeCameraTexts::waitingForMain();
     else if (state.lastError)
         line.text = NodeCameraTexts::lanError(QString::fromStdString(*state.lastError));

@@ -89,6 +89,11 @@ QString mainDidNotAnswer()
                 "เครื่อง Main ไม่ตอบ — ตรวจว่าทั้งสองเครื่องอยู่ Wi-Fi เดียวกัน แล้วสแกน QR ใหม่อีกครั้ง");
 }
 
+QString pairRequestTimedOut()
+{
+    return nodeCopy("The pair request timed out: the Main device didn't confirm it. Connect again from the Main.",
+                    "คำขอจับคู่หมดเวลา: เครื่อง Main ไม่ได้ยืนยัน ให้เชื่อมต่อใหม่จากเครื่อง Main");
+}
 QString waitingForMain() { return nodeCopy("Waiting for the Main device to pair…", "รอเครื่อง Main จับคู่…"); }
 QString connecting() { return nodeCopy("Connecting…", "กำลังเชื่อมต่อ…"); }
 QString lanError(const QString& error) { return nodeCopy("LAN camera error: ", "กล้อง LAN มีปัญหา: ") + error; }

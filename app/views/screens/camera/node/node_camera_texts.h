@@ -28,6 +28,7 @@ QString scanOrReadOut();
 QString connectCode();
 QString mainDidNotAnswer();
 QString waitingForMain();
+QString pairRequestTimedOut();
 QString connecting();
 QString lanError(const QString& error);
 QString thisDevice(const QString& address);

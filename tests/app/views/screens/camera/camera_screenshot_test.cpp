@@ -49,6 +49,11 @@ TEST(CameraScreenshotChild, DISABLED_Render)
         const QString unpaired = saved(node.window, QStringLiteral("node_unpaired"));
         std::printf("pairing-uri: %s\n", node.viewModel->state().localPairingTicket()->toUri().c_str());
         std::printf("pairing-qr: %s\n", qPrintable(vlm::test::qrCodesIn(unpaired)));
+        // A pairing its Main never confirmed: back on the card, saying so.
+        node.change({.pairingTimedOut = true});
+        pumpEvents(300);
+        saved(node.window, QStringLiteral("node_pairing_timed_out"));
+        node.change({.pairingTimedOut = false});
 
         node.change({.pairedControllerId = std::string("main-1"),
                      .pairedControllerName = std::string("Studio Main"),

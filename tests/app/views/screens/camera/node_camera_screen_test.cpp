@@ -55,6 +55,15 @@ struct NodeScreen : CameraScreenFixture {
         pumpEvents(10);
     }
 
+    // The Main's first ping with the token the node answered with: the pairing now holds.
+    void confirmPairing()
+    {
+        const auto& answer = camera.transport.pairResponses.back();
+        camera.transport.stream.publish(
+            LocalCameraControllerSeen{answer.targetControllerId, answer.pairToken, answer.address, 47500});
+        pumpEvents(10);
+    }
+
     std::vector<PairRequestDialog*> shownPairDialogs() const
     {
         std::vector<PairRequestDialog*> shown;
@@ -94,6 +103,8 @@ TEST(NodeCameraScreenTest, APairDialogAnswersOnlyTheRequestItShows)
     EXPECT_EQ(messageOf(second), QStringLiteral("\"Studio B\" wants to use this camera."));
 
     clickWidget(second->findChild<QPushButton*>(QStringLiteral("pairRequestAccept")));
+    ASSERT_TRUE(waitUntil([&]() { return !node.camera.transport.pairResponses.empty(); }));
+    node.confirmPairing();
     ASSERT_TRUE(waitUntil([&]() { return node.viewModel->state().pairedControllerId.has_value(); }));
     EXPECT_EQ(*node.viewModel->state().pairedControllerId, "main-b");
     ASSERT_TRUE(waitUntil([&]() { return node.camera.transport.pairResponses.size() == 1u; }));
@@ -133,6 +144,7 @@ TEST(NodeCameraScreenTest, DeclineAndAcceptAnswerTheMainAndShowItsName)
                                                             : QStringLiteral("pairRequestDecline")));
         ASSERT_TRUE(waitUntil([&]() { return node.camera.transport.pairResponses.size() == 1u; }));
         EXPECT_EQ(node.camera.transport.pairResponses.front().accepted, accepts);
+        node.confirmPairing();
         EXPECT_EQ(node.viewModel->state().pairedControllerId.has_value(), accepts);
         pumpEvents(20);
         auto* chip = node.screen->findChild<OverlayChip*>(QStringLiteral("pairedWithChip"));
@@ -142,6 +154,29 @@ TEST(NodeCameraScreenTest, DeclineAndAcceptAnswerTheMainAndShowItsName)
             EXPECT_EQ(chip->label(), QStringLiteral("Paired with ") + name.left(64));
         }
     }
+}
+
+// The Main gave up before the node's user accepted: it never confirms, so the node does not
+// claim a pairing and says why it is back on its pairing card.
+TEST(NodeCameraScreenTest, AnAcceptedRequestItsMainNeverConfirmsReturnsToThePairingCard)
+{
+    NodeScreen node;
+    node.open();
+    node.pairRequestFrom(QStringLiteral("main-a"), QStringLiteral("Studio A"), QStringLiteral("10.77.0.5"));
+    ASSERT_EQ(node.shownPairDialogs().size(), 1u);
+    clickWidget(node.shownPairDialogs().front()->findChild<QPushButton*>(QStringLiteral("pairRequestAccept")));
+    ASSERT_TRUE(waitUntil([&]() { return node.camera.transport.pairResponses.size() == 1u; }));
+    pumpEvents(20);
+    EXPECT_TRUE(node.screen->pairingCard()->isVisible());
+    EXPECT_FALSE(node.screen->findChild<OverlayChip*>(QStringLiteral("pairedWithChip"))->isVisible());
+
+    ASSERT_TRUE(waitUntil([&]() { return node.viewModel->state().pairingTimedOut; },
+                          LocalCameraViewModel::kControllerConfirmMs + 2000));
+    pumpEvents(20);
+    EXPECT_FALSE(node.viewModel->state().pairedControllerId.has_value());
+    EXPECT_TRUE(node.screen->pairingCard()->isVisible());
+    EXPECT_EQ(node.screen->pairingCard()->statusLine()->text(), NodeCameraTexts::pairRequestTimedOut());
+    EXPECT_TRUE(node.screen->pairingCard()->statusLine()->isVisible());
 }
 
 TEST(NodeCameraScreenTest, AGenericOrUnchosenNameAsksForANameThatMustBeGiven)
