@@ -7,6 +7,9 @@
 #include "protocol/lan_protocol.h"
 #include "viewmodels/camera/local_camera_view_model.h"
 
+#include <set>
+#include <tuple>
+
 namespace vlm::appctl {
 
 namespace {
@@ -163,6 +166,32 @@ protected:
     std::vector<std::string> logLines(const Json& state) const override
     {
         return state.at("logs").get<std::vector<std::string>>();
+    }
+
+    // The camera log folds a repeat into its earlier line and moves that line to the end, so a
+    // line is new when its text, count and time were not there before: each saying is told once.
+    std::vector<std::string> newLogLines(const Json& before, const Json& current) const override
+    {
+        const auto sayings = [](const Json& state) {
+            std::set<std::tuple<std::string, int, std::int64_t>> said;
+            if (!state.is_object())
+                return said;
+            const Json& texts = state.at("logs");
+            for (std::size_t index = 0; index < texts.size(); ++index)
+                said.emplace(texts[index].get<std::string>(), state.at("logCounts")[index].get<int>(),
+                             state.at("logTimes")[index].get<std::int64_t>());
+            return said;
+        };
+        const auto known = sayings(before);
+        std::vector<std::string> added;
+        const Json& texts = current.at("logs");
+        for (std::size_t index = 0; index < texts.size(); ++index) {
+            const std::string text = texts[index].get<std::string>();
+            if (!known.contains({text, current.at("logCounts")[index].get<int>(),
+                                 current.at("logTimes")[index].get<std::int64_t>()}))
+                added.push_back(text);
+        }
+        return added;
     }
 
     // Reported once per publication, as the view model itself counts them.

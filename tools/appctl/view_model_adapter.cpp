@@ -54,15 +54,19 @@ StateReport ViewModelAdapter::takeChanges()
     const Json current = state();
     StateReport report;
     report.changedFields = changedFields(_lastState, current);
-    // Logs keep their newest lines: the new ones follow the longest run the two share.
-    const std::vector<std::string> before = _lastState.is_object() ? logLines(_lastState) : std::vector<std::string>{};
+    report.newLogLines = newLogLines(_lastState, current);
+    _lastState = current;
+    return report;
+}
+
+std::vector<std::string> ViewModelAdapter::newLogLines(const Json& previous, const Json& current) const
+{
+    const std::vector<std::string> before = previous.is_object() ? logLines(previous) : std::vector<std::string>{};
     const std::vector<std::string> after = logLines(current);
     std::size_t shared = std::min(before.size(), after.size());
     while (shared > 0 && !std::equal(before.end() - static_cast<std::ptrdiff_t>(shared), before.end(), after.begin()))
         --shared;
-    report.newLogLines.assign(after.begin() + static_cast<std::ptrdiff_t>(shared), after.end());
-    _lastState = current;
-    return report;
+    return {after.begin() + static_cast<std::ptrdiff_t>(shared), after.end()};
 }
 
 }  // namespace vlm::appctl

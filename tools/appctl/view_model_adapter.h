@@ -58,6 +58,9 @@ protected:
                              std::function<QCoro::Task<void>(const OperationArguments&)> operation);
     // The log lines the state holds, oldest first; none when the view model keeps no log.
     virtual std::vector<std::string> logLines(const Json& state) const;
+    // The lines said since `before`, oldest first. A log that only appends (and drops its oldest)
+    // shows them after the longest run the two states share.
+    virtual std::vector<std::string> newLogLines(const Json& before, const Json& current) const;
     // The top-level fields whose values differ; a view model that says what its latest
     // publication changed answers that instead.
     virtual std::vector<std::string> changedFields(const Json& before, const Json& current) const;

@@ -8,6 +8,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -64,10 +65,11 @@ public:
     bool screenshot(const QString& name) const
     {
         pumpEvents(300);
-        const QString folder = QStringLiteral(VELMORANT_BUILD_DIR "/screenshots");
-        QDir().mkpath(folder);
+        // The name may hold a subfolder of its own, which a fresh build does not have yet.
+        const QString path = QStringLiteral(VELMORANT_BUILD_DIR "/screenshots/") + name;
+        QDir().mkpath(QFileInfo(path).absolutePath());
         const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(window.winId());
-        return !picture.isNull() && picture.save(folder + QLatin1Char('/') + name);
+        return !picture.isNull() && picture.save(path);
     }
 
     QWidget window;

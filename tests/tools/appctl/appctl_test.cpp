@@ -37,7 +37,7 @@ TEST(Appctl, EveryStartupViewModelHasItsWholeState)
         EXPECT_TRUE(state.contains(row.field)) << row.name << ": " << state.dump();
     }
     const Json camera = appctl.state("camera");
-    EXPECT_EQ(camera.size(), 40u) << camera.dump();
+    EXPECT_EQ(camera.size(), 42u) << camera.dump();
     EXPECT_EQ(camera["role"], "off");
     EXPECT_EQ(camera["pairingTimedOut"], false);
     EXPECT_EQ(camera["remoteNodes"], Json::object());
