@@ -51,6 +51,18 @@ void paintPill(QPainter& painter, const QRectF& pill, const QString& label, cons
 
 }  // namespace
 
+double statusPillWidth(const StatusPillLook& look)
+{
+    const QFontMetricsF metrics(AppTheme::font(TextRole::labelSmall, kPillLabelWeight));
+    return 2 * kPillSideMargin + kPillIcon + kPillIconGap + metrics.horizontalAdvance(look.label);
+}
+
+double statusPillHeight()
+{
+    const QFontMetricsF metrics(AppTheme::font(TextRole::labelSmall, kPillLabelWeight));
+    return std::max(kPillIcon, metrics.height()) + 2 * kPillEndMargin;
+}
+
 void paintStatusPill(QPainter& painter, QPointF at, double maxWidth, const StatusPillLook& look)
 {
     const QFont font = AppTheme::font(TextRole::labelSmall, kPillLabelWeight);

@@ -21,4 +21,8 @@ struct StatusPillLook {
 // ends in an ellipsis).
 void paintStatusPill(QPainter& painter, QPointF at, double maxWidth, const StatusPillLook& look);
 
+// How wide the pill is with its whole label, and how tall any pill is.
+double statusPillWidth(const StatusPillLook& look);
+double statusPillHeight();
+
 }  // namespace vlm::app

@@ -206,9 +206,17 @@ void paintVideoSurface(QPainter& painter, const QRectF& area, const VideoSurface
             }
         });
     }
-    if (look.pill)
-        paintStatusPill(painter, area.topLeft() + QPointF(kPillInset, kPillInset), area.width() - 2 * kPillInset,
-                        *look.pill);
+    if (look.pill) {
+        QPointF at = area.topLeft() + QPointF(kPillInset, kPillInset);
+        double room = area.width() - 2 * kPillInset;
+        if (look.pillRowReserve > 0) {
+            if (look.pillRowDrop > 0 && statusPillWidth(*look.pill) > room - look.pillRowReserve)
+                at.ry() += look.pillRowDrop;
+            else
+                room -= look.pillRowReserve;
+        }
+        paintStatusPill(painter, at, room, *look.pill);
+    }
 }
 
 }  // namespace vlm::app

@@ -62,6 +62,11 @@ struct VideoSurfaceLook {
     // The status pill; for a silent source shown with a pill (or marked), "No picture · name"
     // in its place, so no pill claims a live picture that is not coming.
     std::optional<StatusPillLook> pill;
+    // Width at the right of the pill's row that controls laid over the surface keep for themselves;
+    // a pill that does not fit beside them moves down by `pillRowDrop`, under them, or, where
+    // there is no room below (no drop), ends in "…" beside them.
+    double pillRowReserve = 0;
+    double pillRowDrop = 0;
     bool rounded = false;
 
     // `frame` is the newest frame under the source's key, or null when there is none yet.

@@ -2,6 +2,8 @@
 
 #include "views/program/render/video_surface.h"
 
+#include <QPainter>
+
 #include <optional>
 #include <vector>
 
@@ -191,6 +193,52 @@ TEST(ProgramSurface, ASilentSourceSaysNoPictureInPlaceOfItsPill)
             EXPECT_FALSE(look.pill->isRecording);
             EXPECT_EQ(look.pill->color.rgba(), VideoSurfaceLook::kNoPictureColour);
         }
+    }
+}
+
+TEST(ProgramSurface, APillKeepsClearOfTheControlsInItsRow)
+{
+    // A tile 160 px wide whose two toggles keep 62 px at the right of the pill's row.
+    constexpr int kReserve = 62;
+    constexpr int kDrop = 30;
+    struct PillCase {
+        const char* name;
+        QString label;
+        // 0 where the surface has no room under the controls.
+        int drop;
+        bool underTheControls;
+    };
+    const std::vector<PillCase> cases = {
+        {"a short pill beside them", QStringLiteral("IDLE"), kDrop, false},
+        {"a long pill under them", QStringLiteral("No picture · Stage left camera"), kDrop, true},
+        {"a long pill cut short beside them on a low surface", QStringLiteral("No picture · Stage left camera"), 0,
+         false},
+    };
+    for (const PillCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        VideoSurfaceLook look;
+        look.kind = Kind::dark;
+        look.pill = StatusPillLook{false, c.label, Qt::yellow};
+        look.pillRowReserve = kReserve;
+        look.pillRowDrop = c.drop;
+        QImage canvas(160, 90, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::black);
+        {
+            QPainter painter(&canvas);
+            paintVideoSurface(painter, QRectF(canvas.rect()), look, 0);
+        }
+        const auto paintedIn = [&](const QRect& box) {
+            const QRgb background = canvas.pixel(canvas.width() / 2, canvas.height() - 2);
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    if (canvas.pixel(x, y) != background)
+                        return true;
+            return false;
+        };
+        // Nothing of the pill lands where the controls sit.
+        EXPECT_FALSE(paintedIn(QRect(canvas.width() - kReserve - 8, 0, kReserve, kDrop)));
+        EXPECT_EQ(paintedIn(QRect(8, 8, 20, 10)), !c.underTheControls);
+        EXPECT_EQ(paintedIn(QRect(8, 8 + kDrop, 20, 10)), c.underTheControls);
     }
 }
 

@@ -234,6 +234,12 @@ void MultiviewTile::_placeOverlays()
         button->setGeometry(right - side + 1, area.top() + kTileOverlayInset, side, side);
         right -= side + 6;
     }
+    // The status pill keeps clear of the toggles: beside them when it fits, else under them when
+    // the tile is tall enough to leave the hotkey badge its corner, else cut short beside them.
+    const int reserved = area.right() - kTileOverlayInset - right;
+    const int drop = side + 4;
+    const double roomBelow = area.height() - 2 * kTileOverlayInset - drop - _hotkeyBadge->height() - 4;
+    _surface->keepPillRowClear(reserved, reserved > 0 && roomBelow >= statusPillHeight() ? drop : 0);
     _more->move(area.right() - kTileOverlayInset - _more->width() + 1, area.bottom() - kTileOverlayInset - _more->height() + 1);
 }
 

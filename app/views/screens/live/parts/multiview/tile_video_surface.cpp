@@ -40,7 +40,20 @@ VideoSurfaceLook TileVideoSurface::look() const
 {
     const SourceFrame frame =
         _input.source ? _holds.frameOf(drawnSourceFor(*_input.source, _input.isLocal).key) : SourceFrame{};
-    return VideoSurfaceLook::of(_input, _input.source ? &frame : nullptr, AppLocalizations::current().isThai());
+    VideoSurfaceLook look =
+        VideoSurfaceLook::of(_input, _input.source ? &frame : nullptr, AppLocalizations::current().isThai());
+    look.pillRowReserve = _pillRowReserve;
+    look.pillRowDrop = _pillRowDrop;
+    return look;
+}
+
+void TileVideoSurface::keepPillRowClear(int width, int drop)
+{
+    if (width == _pillRowReserve && drop == _pillRowDrop)
+        return;
+    _pillRowReserve = width;
+    _pillRowDrop = drop;
+    update();
 }
 
 void TileVideoSurface::paintEvent(QPaintEvent*)

@@ -16,6 +16,9 @@ public:
     explicit TileVideoSurface(QWidget* parent = nullptr);
 
     void setInput(const VideoSurfaceInput& input);
+    // The status pill keeps clear of `width` at the right of its row (the tile's toggles); one too
+    // wide for the rest of the row goes `drop` lower, under them.
+    void keepPillRowClear(int width, int drop);
     const VideoSurfaceInput& input() const { return _input; }
     // What it paints now.
     VideoSurfaceLook look() const;
@@ -30,6 +33,8 @@ private:
     void _hold();
 
     VideoSurfaceInput _input;
+    int _pillRowReserve = 0;
+    int _pillRowDrop = 0;
     ProgramFrameHolds _holds;
 };
 
