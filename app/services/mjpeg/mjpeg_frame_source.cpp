@@ -32,7 +32,7 @@ MjpegFrameSource::Decoded decodeJpeg(const QByteArray& jpeg, int width)
     const QSize size = reader.size();
     // A header claiming a huge picture makes the decoder take gigabytes before the first pixel.
     if (size.isValid() && !BoundedPictureDecode::isAllowedSize(size))
-        return {.isRefused = true};
+        return {.picture = {}, .isRefused = true};
     // A tile wider than the stream draws it scaled up: decoding it larger only costs time.
     if (size.isValid() && width > 0 && width < size.width())
         reader.setScaledSize(QSize(width, std::max(1, int(std::lround(double(size.height()) * width / size.width())))));
