@@ -111,6 +111,8 @@ void MultiviewStrip::_applyStep()
     _isStepQueued = false;
     QElapsedTimer turn;
     turn.start();
+    // Each tile shown or hidden would lay the whole grid out again: it is laid out once, at the end.
+    _grid->setEnabled(false);
     std::set<QString> wanted;
     for (const MultiviewTile::Model& model : _models)
         wanted.insert(multiviewTileKey(model.node.id, model.camera.id));
@@ -168,6 +170,8 @@ void MultiviewStrip::_applyStep()
                 _applyStep();
         });
     }
+    _grid->setEnabled(true);
+    _grid->invalidate();
     _gridHost->updateGeometry();
 }
 
