@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "util/launch_task.h"
-#include "viewmodels/camera/local_camera_slice.h"
+#include "viewmodels/camera/local_camera_fields.h"
 #include "viewmodels/camera/local_camera_view_model.h"
 #include "views/screens/live/parts/multiview/add_source_tile.h"
 #include "views/screens/live/parts/multiview/confirm_unpair.h"
@@ -23,6 +23,7 @@ namespace {
 // A turn changes at least this many tiles, then stops once it has run this long.
 constexpr int kMinimumChangesPerTurn = 16;
 constexpr qint64 kTurnBudgetMs = 20;
+constexpr qint64 kReadIntervalMs = 100;
 
 QString multiviewTileKey(const std::string& nodeId, const std::string& cameraId)
 {
@@ -48,17 +49,44 @@ MultiviewStrip::MultiviewStrip(LocalCameraViewModel& camera, std::function<void(
     _grid->addWidget(new AddSourceTile(std::move(onConnectCamera), _gridHost));
     column->addWidget(_gridHost);
 
-    bindCameraSlice(
-        this, camera,
-        LocalCameraFieldSet{LocalCameraField::role, LocalCameraField::localNodeId, LocalCameraField::localNodeName,
-                            LocalCameraField::localCameras, LocalCameraField::localActiveCameraId,
-                            LocalCameraField::localPreviewEnabled, LocalCameraField::localLiveEnabled,
-                            LocalCameraField::localCameraOff, LocalCameraField::localMicEnabled,
-                            LocalCameraField::remoteNodes, LocalCameraField::selectedNodeId,
-                            LocalCameraField::programNodeId, LocalCameraField::programCameraId,
-                            LocalCameraField::isTransportRunning, LocalCameraField::nowMs},
-        [](const LocalCameraVmState& state) { return tileModels(state); },
-        [this](const std::vector<MultiviewTile::Model>& models) { _apply(models); });
+    // The wall reads the whole cut list: under a stream of hellos it reads it at most every
+    // kReadIntervalMs, the first change at once.
+    const LocalCameraFieldSet reads{LocalCameraField::role, LocalCameraField::localNodeId, LocalCameraField::localNodeName,
+                                    LocalCameraField::localCameras, LocalCameraField::localActiveCameraId,
+                                    LocalCameraField::localPreviewEnabled, LocalCameraField::localLiveEnabled,
+                                    LocalCameraField::localCameraOff, LocalCameraField::localMicEnabled,
+                                    LocalCameraField::remoteNodes, LocalCameraField::selectedNodeId,
+                                    LocalCameraField::programNodeId, LocalCameraField::programCameraId,
+                                    LocalCameraField::isTransportRunning, LocalCameraField::nowMs};
+    connect(&camera, &StateNotifierBase::changed, this, [this, reads]() {
+        if (_camera.changedFields().intersects(reads))
+            _scheduleRead();
+    });
+    _read();
+}
+
+void MultiviewStrip::_scheduleRead()
+{
+    if (_isReadQueued)
+        return;
+    const qint64 wait = kReadIntervalMs - _sinceRead.elapsed();
+    if (wait <= 0) {
+        _read();
+        return;
+    }
+    _isReadQueued = true;
+    QTimer::singleShot(int(wait), this, [this]() {
+        _isReadQueued = false;
+        _read();
+    });
+}
+
+void MultiviewStrip::_read()
+{
+    _sinceRead.start();
+    std::vector<MultiviewTile::Model> models = tileModels(_camera.state());
+    if (models != _models)
+        _apply(std::move(models));
 }
 
 std::vector<MultiviewTile::Model> MultiviewStrip::tileModels(const LocalCameraVmState& state)

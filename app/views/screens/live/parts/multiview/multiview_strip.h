@@ -2,6 +2,7 @@
 
 #include "views/screens/live/parts/multiview/multiview_tile.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -35,6 +36,8 @@ public:
     static std::vector<MultiviewTile::Model> tileModels(const LocalCameraVmState& state);
 
 private:
+    void _scheduleRead();
+    void _read();
     void _apply(std::vector<MultiviewTile::Model> models);
     void _applyStep();
     MultiviewTile* _takeTile(std::vector<MultiviewTile*>& spares);
@@ -53,6 +56,8 @@ private:
     // Tiles out of the grid, kept to serve cameras not yet shown.
     std::vector<MultiviewTile*> _spares;
     bool _isStepQueued = false;
+    QElapsedTimer _sinceRead;
+    bool _isReadQueued = false;
 };
 
 }  // namespace vlm::app
