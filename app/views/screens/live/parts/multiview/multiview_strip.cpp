@@ -49,17 +49,20 @@ MultiviewStrip::MultiviewStrip(LocalCameraViewModel& camera, std::function<void(
     _grid->addWidget(new AddSourceTile(std::move(onConnectCamera), _gridHost));
     column->addWidget(_gridHost);
 
-    // The wall reads the whole cut list: under a stream of hellos it reads it at most every
-    // kReadIntervalMs, the first change at once.
-    const LocalCameraFieldSet reads{LocalCameraField::role, LocalCameraField::localNodeId, LocalCameraField::localNodeName,
-                                    LocalCameraField::localCameras, LocalCameraField::localActiveCameraId,
-                                    LocalCameraField::localPreviewEnabled, LocalCameraField::localLiveEnabled,
-                                    LocalCameraField::localCameraOff, LocalCameraField::localMicEnabled,
-                                    LocalCameraField::remoteNodes, LocalCameraField::selectedNodeId,
-                                    LocalCameraField::programNodeId, LocalCameraField::programCameraId,
-                                    LocalCameraField::isTransportRunning, LocalCameraField::nowMs};
-    connect(&camera, &StateNotifierBase::changed, this, [this, reads]() {
-        if (_camera.changedFields().intersects(reads))
+    // The wall reads the whole cut list. What the operator changes shows at once; what nodes
+    // announce is read at most every kReadIntervalMs, so a stream of hellos cannot keep the
+    // window busy.
+    const LocalCameraFieldSet announced{LocalCameraField::remoteNodes, LocalCameraField::nowMs};
+    const LocalCameraFieldSet chosen{LocalCameraField::role, LocalCameraField::localNodeId, LocalCameraField::localNodeName,
+                                     LocalCameraField::localCameras, LocalCameraField::localActiveCameraId,
+                                     LocalCameraField::localPreviewEnabled, LocalCameraField::localLiveEnabled,
+                                     LocalCameraField::localCameraOff, LocalCameraField::localMicEnabled,
+                                     LocalCameraField::selectedNodeId, LocalCameraField::programNodeId,
+                                     LocalCameraField::programCameraId, LocalCameraField::isTransportRunning};
+    connect(&camera, &StateNotifierBase::changed, this, [this, announced, chosen]() {
+        if (_camera.changedFields().intersects(chosen))
+            _read();
+        else if (_camera.changedFields().intersects(announced))
             _scheduleRead();
     });
     _read();
