@@ -89,9 +89,18 @@ void CardShadow::follow(const QRect& cardGeometry, qreal radius, const std::vect
     _reach = newReach;
     _layers.clear();
     for (const BoxShadow& shadow : shadows) {
-        _layers.push_back(Layer{shadow, _render(_cardSize, _radius, shadow)});
+        _layers.push_back(Layer{shadow, _render(_cardSize.boundedTo(renderedCardSize(radius, shadow)), _radius, shadow)});
     }
     update();
+}
+
+QSize CardShadow::renderedCardSize(qreal radius, const BoxShadow& shadow)
+{
+    // Past its corners and the blur's reach a card's edge is straight, so its shadow's middle
+    // line repeats: a card this large holds every line a larger one shows.
+    const int margin = static_cast<int>(std::ceil(3 * sigmaFor(shadow.blurRadius)));
+    const int side = 2 * static_cast<int>(std::ceil(radius)) + 2 * margin + 2;
+    return {side, side};
 }
 
 QImage CardShadow::_render(const QSize& cardSize, qreal radius, const BoxShadow& shadow)
@@ -131,8 +140,27 @@ void CardShadow::paintEvent(QPaintEvent*)
         if (layer.image.isNull()) {
             continue;
         }
-        const int margin = (layer.image.width() - _cardSize.width()) / 2;
-        painter.drawImage(QPointF(_reach - margin, _reach - margin) + layer.shadow.offset, layer.image);
+        const QSize rendered = layer.image.size();
+        const QSize full = rendered + (_cardSize - _cardSize.boundedTo(renderedCardSize(_radius, layer.shadow)));
+        const int margin = (full.width() - _cardSize.width()) / 2;
+        const QPoint origin = (QPointF(_reach - margin, _reach - margin) + layer.shadow.offset).toPoint();
+        // Nine pieces: the corners as rendered, the middle line and column repeated across.
+        const int middleX = rendered.width() / 2;
+        const int middleY = rendered.height() / 2;
+        const int sourceX[] = {0, middleX, middleX + 1, rendered.width()};
+        const int sourceY[] = {0, middleY, middleY + 1, rendered.height()};
+        const int targetX[] = {0, middleX, middleX + 1 + full.width() - rendered.width(), full.width()};
+        const int targetY[] = {0, middleY, middleY + 1 + full.height() - rendered.height(), full.height()};
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                const QRect source(QPoint(sourceX[column], sourceY[row]), QPoint(sourceX[column + 1] - 1, sourceY[row + 1] - 1));
+                const QRect target(origin + QPoint(targetX[column], targetY[row]),
+                                   origin + QPoint(targetX[column + 1] - 1, targetY[row + 1] - 1));
+                if (!source.isEmpty() && !target.isEmpty()) {
+                    painter.drawImage(target, layer.image, source);
+                }
+            }
+        }
     }
 }
 

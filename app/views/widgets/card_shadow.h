@@ -23,6 +23,8 @@ public:
     static int reach(const std::vector<BoxShadow>& shadows);
     // The blur of a shape with this blur radius, as a Gaussian's standard deviation.
     static qreal sigmaFor(qreal blurRadius);
+    // The largest card a shadow is rendered for; a larger one repeats its middle lines.
+    static QSize renderedCardSize(qreal radius, const BoxShadow& shadow);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,7 +39,8 @@ private:
     QSize _cardSize;
     qreal _radius = 0;
     int _reach = 0;
-    // Rendered once per change: cards repaint often (meters), the shadow rarely changes.
+    // Rendered once per change: cards repaint often (meters), the shadow rarely changes. A tall
+    // card's is rendered as for a small one: its cost does not grow with the card.
     std::vector<Layer> _layers;
 };
 

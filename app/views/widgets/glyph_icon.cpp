@@ -1,5 +1,6 @@
 #include "glyph_icon.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -587,12 +588,24 @@ void GlyphIcon::paint(QPainter& painter, Kind kind, const QColor& color, const Q
 
 QPixmap GlyphIcon::pixmap(Kind kind, const QColor& color, int size)
 {
+    // Cards set their icons on every update: a drawn icon is kept and shared. Pixmaps live on
+    // the UI thread only, so the cache needs no lock; it is emptied before it grows large.
+    constexpr int kCachedIcons = 512;
+    static QHash<quint64, QPixmap> drawn;
+    const quint64 key = (quint64(kind) << 48) | (quint64(quint16(size)) << 32) | color.rgba();
+    if (const auto found = drawn.constFind(key); found != drawn.cend())
+        return found.value();
     const qreal ratio = 2.0;
     QPixmap canvas(QSize(size, size) * ratio);
     canvas.setDevicePixelRatio(ratio);
     canvas.fill(Qt::transparent);
-    QPainter painter(&canvas);
-    paint(painter, kind, color, QRectF(0, 0, size, size));
+    {
+        QPainter painter(&canvas);
+        paint(painter, kind, color, QRectF(0, 0, size, size));
+    }
+    if (drawn.size() >= kCachedIcons)
+        drawn.clear();
+    drawn.insert(key, canvas);
     return canvas;
 }
 

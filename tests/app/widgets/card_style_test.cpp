@@ -1,3 +1,4 @@
+#include "views/widgets/card_shadow.h"
 #include "views/widgets/card_style.h"
 
 #include "support/wait_until.h"
@@ -156,6 +157,47 @@ TEST_F(CardShadowTest, TheShadowFollowsTheCard)
     card_->hide();
     image = snapshot(page_);
     EXPECT_EQ(QColor(image.pixel(200, 144)), QColor(Qt::white));
+}
+
+// The shadow of a card far taller than the largest one rendered, against one of exactly that
+// size: their ends match pixel for pixel and their straight sides repeat the short card's middle.
+TEST(CardShadowSlicesTest, ATallCardsShadowMatchesAShortOnesAtItsEndsAndAlongItsSides)
+{
+    const BoxShadow shadow{QColor(0, 0, 0, 90), QPointF(0, 0), 16};
+    const qreal radius = 12;
+    const int shortHeight = CardShadow::renderedCardSize(radius, shadow).height();
+    const int tallHeight = 2400;
+    const int reach = CardShadow::reach({shadow});
+    const int top = reach + 10;
+    const auto shadowImage = [&](int height) {
+        QWidget page;
+        page.setAutoFillBackground(true);
+        QPalette palette = page.palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        page.setPalette(palette);
+        page.resize(300, height + 2 * top);
+        auto* cast = new CardShadow(&page);
+        cast->follow(QRect(top, top, 200, height), radius, {shadow});
+        page.show();
+        pumpEvents(20);
+        return snapshot(page);
+    };
+    const QImage shortImage = shadowImage(shortHeight);
+    const QImage tallImage = shadowImage(tallHeight);
+    const int half = shortHeight / 2;
+    for (int x = 0; x < 300; ++x) {
+        for (int y = 0; y < top + half; ++y)
+            ASSERT_EQ(shortImage.pixel(x, y), tallImage.pixel(x, y)) << x << "," << y;
+        for (int fromBottom = 1; fromBottom <= top + half; ++fromBottom) {
+            ASSERT_EQ(shortImage.pixel(x, shortImage.height() - fromBottom), tallImage.pixel(x, tallImage.height() - fromBottom))
+                << x << "," << fromBottom;
+        }
+        for (int y : {top + tallHeight / 3, top + tallHeight / 2, top + tallHeight - half - 1})
+            ASSERT_EQ(shortImage.pixel(x, top + half), tallImage.pixel(x, y)) << x << "," << y;
+    }
+    // The shadow is there to compare: dark beside the card, none far from it.
+    EXPECT_GT(darkness(tallImage.pixel(reach + 10 + 200 + 2, top + tallHeight / 2)), 0);
+    EXPECT_EQ(darkness(tallImage.pixel(299, top + tallHeight / 2)), 0);
 }
 
 }  // namespace

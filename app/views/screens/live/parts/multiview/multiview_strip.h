@@ -2,6 +2,7 @@
 
 #include "views/screens/live/parts/multiview/multiview_tile.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -17,7 +18,8 @@ class MaxExtentGrid;
 // The console's camera wall: "Cameras" with its hint, then a grid of the connect cell and one
 // tile per camera of the visible nodes in cut-list order. A tap previews, a hold puts live, the
 // toggles switch a node's camera and microphone. Tiles are kept by node and camera, so a
-// publication never restarts a picture.
+// publication never restarts a picture; a tile whose camera left serves a new one. A large
+// change is applied over several event-loop turns, so a flood of nodes never stalls the window.
 class MultiviewStrip : public QWidget {
     Q_OBJECT
 public:
@@ -34,7 +36,11 @@ public:
     static std::vector<MultiviewTile::Model> tileModels(const LocalCameraVmState& state);
 
 private:
-    void _apply(const std::vector<MultiviewTile::Model>& models);
+    void _scheduleRead();
+    void _read();
+    void _apply(std::vector<MultiviewTile::Model> models);
+    void _applyStep();
+    MultiviewTile* _takeTile(std::vector<MultiviewTile*>& spares);
     MultiviewTile* _makeTile();
     QCoro::Task<> _preview(MultiviewTile::Model model);
     QCoro::Task<> _goLive(MultiviewTile::Model model);
@@ -45,6 +51,13 @@ private:
     MaxExtentGrid* _grid = nullptr;
     QWidget* _gridHost = nullptr;
     std::map<QString, MultiviewTile*> _tiles;
+    // The newest models, which the tiles reach within a few turns.
+    std::vector<MultiviewTile::Model> _models;
+    // Tiles out of the grid, kept to serve cameras not yet shown.
+    std::vector<MultiviewTile*> _spares;
+    bool _isStepQueued = false;
+    QElapsedTimer _sinceRead;
+    bool _isReadQueued = false;
 };
 
 }  // namespace vlm::app

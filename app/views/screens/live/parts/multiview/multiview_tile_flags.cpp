@@ -16,21 +16,30 @@ QColor MultiviewTileFlags::stateColour() const
     return QColor::fromRgba(ViewStyle::kGrey);
 }
 
-MultiviewTileFlags multiviewTileFlags(const LocalCameraVmState& state, const LocalCameraNode& node,
-                                      const LocalCameraSource& camera, int cellNumber)
+MultiviewTileContext MultiviewTileContext::of(const LocalCameraVmState& state)
+{
+    MultiviewTileContext context;
+    if (const std::optional<LocalCameraSource> programCamera = state.programCamera())
+        context.programCameraId = programCamera->id;
+    const std::optional<LocalCameraNode> previewNode = state.previewNode();
+    if (previewNode && previewNode->previewEnabled)
+        context.previewNodeId = previewNode->id;
+    return context;
+}
+
+MultiviewTileFlags multiviewTileFlags(const LocalCameraVmState& state, const MultiviewTileContext& context,
+                                      const LocalCameraNode& node, const LocalCameraSource& camera, int cellNumber)
 {
     MultiviewTileFlags flags;
     const LocalCameraSource* active = node.activeCamera();
     const bool isActiveCamera = active && active->id == camera.id;
     if (state.programNodeId == node.id && node.liveEnabled) {
-        const std::optional<LocalCameraSource> programCamera = state.programCamera();
-        const std::string programCameraId = programCamera ? programCamera->id : (active ? active->id : std::string());
+        const std::string programCameraId =
+            context.programCameraId ? *context.programCameraId : (active ? active->id : std::string());
         flags.isLive = programCameraId == camera.id;
     }
-    if (!node.liveEnabled) {
-        const std::optional<LocalCameraNode> previewNode = state.previewNode();
-        flags.isPreview = previewNode && previewNode->id == node.id && previewNode->previewEnabled && isActiveCamera;
-    }
+    if (!node.liveEnabled)
+        flags.isPreview = context.previewNodeId == node.id && isActiveCamera;
     flags.isSelected = state.selectedNodeId == node.id && isActiveCamera;
     flags.canControl = canControl(state, node);
     flags.isLocal = state.isLocalMainNodeId(node.id);

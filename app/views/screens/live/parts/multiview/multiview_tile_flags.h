@@ -5,6 +5,7 @@
 #include <QColor>
 
 #include <optional>
+#include <string>
 
 namespace vlm::app {
 
@@ -25,8 +26,19 @@ struct MultiviewTileFlags {
     bool operator==(const MultiviewTileFlags&) const = default;
 };
 
+// What every tile's flags read of the whole state, read once per publication: each such read
+// walks every node, and a wall of many nodes' cameras would repeat it for every tile.
+struct MultiviewTileContext {
+    // The program camera's id, while the program node is live.
+    std::optional<std::string> programCameraId;
+    // The node whose active camera is in preview.
+    std::optional<std::string> previewNodeId;
+
+    static MultiviewTileContext of(const LocalCameraVmState& state);
+};
+
 // The flags of the camera in grid cell `cellNumber` (the first camera is cell 1).
-MultiviewTileFlags multiviewTileFlags(const LocalCameraVmState& state, const LocalCameraNode& node,
-                                      const LocalCameraSource& camera, int cellNumber);
+MultiviewTileFlags multiviewTileFlags(const LocalCameraVmState& state, const MultiviewTileContext& context,
+                                      const LocalCameraNode& node, const LocalCameraSource& camera, int cellNumber);
 
 }  // namespace vlm::app

@@ -50,7 +50,22 @@ CameraSection::CameraSection(LocalCameraViewModel& camera, CameraDialog cameraDi
                                    state.remoteNodes, state.selectedNodeId, state.programNodeId,
                                    state.isTransportRunning, state.nowMs);
         },
-        [this](const auto&) { _rebuild(_camera.state()); });
+        [this](const auto&) { _refresh(); });
+}
+
+void CameraSection::_refresh()
+{
+    // A folded section would remake its rows for every hello it cannot show: it catches up when shown.
+    _isStale = !isVisible();
+    if (!_isStale)
+        _rebuild(_camera.state());
+}
+
+void CameraSection::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (_isStale)
+        _refresh();
 }
 
 bool CameraSection::offersPair(const LocalCameraVmState& state, const LocalCameraNode& node)

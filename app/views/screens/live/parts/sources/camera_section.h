@@ -13,7 +13,8 @@ namespace vlm::app {
 class LocalCameraViewModel;
 
 // "This device" with its cameras, then the LAN nodes heard ("1 node", "n nodes") as cards
-// with their controls, pairing and unpairing. Rows are remade when what they show changed.
+// with their controls, pairing and unpairing. Rows are remade when what they show changed,
+// or when the section is next shown if it changed while hidden.
 class CameraSection : public QWidget {
     Q_OBJECT
 public:
@@ -26,12 +27,17 @@ public:
     QCoro::Task<> removeCamera(LocalCameraSource camera);
     QCoro::Task<> editCamera(std::optional<LocalCameraSource> camera);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void _refresh();
     void _rebuild(const LocalCameraVmState& state);
 
     LocalCameraViewModel& _camera;
     CameraDialog _cameraDialog;
     QVBoxLayout* _column = nullptr;
+    bool _isStale = false;
 };
 
 }  // namespace vlm::app

@@ -40,6 +40,42 @@ struct StripFixture : PartsFixture {
     }
 };
 
+// An unpaired node announcing sixteen cameras, their ids marked with the variant.
+LocalCameraNode crowdedNode(int index, int variant)
+{
+    LocalCameraNode node = heardNode("crowd-" + std::to_string(index), "10.77.0." + std::to_string(10 + index));
+    node.cameras.clear();
+    for (int camera = 0; camera < 16; ++camera) {
+        LocalCameraSource source;
+        source.id = "cam-" + std::to_string(camera) + "-" + std::to_string(variant);
+        source.name = "Camera " + std::to_string(camera);
+        source.kind = LocalCameraSourceKind::externalStream;
+        source.streamUrl = "rtsp://10.77.0.9/" + source.id;
+        node.cameras.push_back(source);
+    }
+    node.activeCameraId = node.cameras.front().id;
+    return node;
+}
+
+// The node and camera of every tile the wall shows, in grid order.
+std::vector<std::string> shownKeys(const MultiviewStrip* strip)
+{
+    std::vector<std::string> keys;
+    for (const MultiviewTile* tile : strip->tiles()) {
+        if (tile->isVisibleTo(strip))
+            keys.push_back(tile->model().node.id + ":" + tile->model().camera.id);
+    }
+    return keys;
+}
+
+std::vector<std::string> cutListKeys(const LocalCameraVmState& state)
+{
+    std::vector<std::string> keys;
+    for (const MultiviewTile::Model& model : MultiviewStrip::tileModels(state))
+        keys.push_back(model.node.id + ":" + model.camera.id);
+    return keys;
+}
+
 TEST(MultiviewStripTest, TenCamerasNumberTheFirstNineInCutListOrder)
 {
     StripFixture fixture;
@@ -218,6 +254,35 @@ TEST(MultiviewStripTest, ConnectCellAsksForTheConnectSheet)
     ASSERT_NE(connectCell, nullptr);
     clickWidget(connectCell);
     EXPECT_EQ(fixture.connectRequests, 1);
+}
+
+TEST(MultiviewStripTest, AWallOfManyNodesIsBuiltOverSeveralTurnsAndFollowsTheirNewCameras)
+{
+    constexpr int kNodes = 40;
+    StripFixture fixture;
+    for (int index = 0; index < kNodes; ++index)
+        fixture.send(LocalCameraNodeSeen{crowdedNode(index, 0)});
+    const std::size_t total = 1 + kNodes * 16;
+    ASSERT_TRUE(vlm::test::waitUntil([&]() { return cutListKeys(fixture.state()).size() == total; }));
+
+    fixture.strip = new MultiviewStrip(*fixture.viewModel, []() {}, fixture.window.get());
+    fixture.strip->show();
+    // The first turn shows part of the wall and leaves the rest to the turns after it.
+    EXPECT_GE(fixture.strip->tiles().size(), 16u);
+    EXPECT_LT(fixture.strip->tiles().size(), total);
+    ASSERT_TRUE(vlm::test::waitUntil([&]() { return shownKeys(fixture.strip) == cutListKeys(fixture.state()); }));
+
+    // Every node now announces other cameras: the wall shows exactly those, in order, with no
+    // tile of a camera that left.
+    for (int index = 0; index < kNodes; ++index)
+        fixture.send(LocalCameraNodeSeen{crowdedNode(index, 1)});
+    ASSERT_TRUE(vlm::test::waitUntil([&]() {
+        const std::vector<std::string> keys = cutListKeys(fixture.state());
+        return keys.size() == total && keys.back().ends_with("-1") && shownKeys(fixture.strip) == keys;
+    }));
+    EXPECT_EQ(fixture.strip->tiles().size(), total);
+    EXPECT_NE(fixture.strip->tileFor("crowd-0", "cam-0-1"), nullptr);
+    EXPECT_EQ(fixture.strip->tileFor("crowd-0", "cam-0-0"), nullptr);
 }
 
 }  // namespace
