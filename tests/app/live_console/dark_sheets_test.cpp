@@ -1,4 +1,5 @@
 #include "live_console_fixture.h"
+#include "support/color_contrast.h"
 #include "views/screens/live/parts/menu/level_line.h"
 #include "views/screens/live/parts/menu/secondary_stack.h"
 #include "views/widgets/bottom_sheet.h"
@@ -9,8 +10,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-
-#include <cmath>
 
 namespace vlm::app::testing {
 namespace {
@@ -27,22 +26,6 @@ double lightShare(QWidget* widget)
             light += QColor(picture.pixel(x, y)).lightness() > 150;
     }
     return picture.isNull() ? 1.0 : double(light) / (double(picture.width()) * picture.height());
-}
-
-double luminance(QRgb color)
-{
-    const auto channel = [](int value) {
-        const double share = value / 255.0;
-        return share <= 0.03928 ? share / 12.92 : std::pow((share + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(color)) + 0.7152 * channel(qGreen(color)) + 0.0722 * channel(qBlue(color));
-}
-
-double contrast(QRgb first, QRgb second)
-{
-    const double light = std::max(luminance(first), luminance(second));
-    const double dark = std::min(luminance(first), luminance(second));
-    return (light + 0.05) / (dark + 0.05);
 }
 
 // The contrast of a text's ink against what it stands on, read off a picture of the sheet: the
@@ -64,7 +47,7 @@ double inkContrast(const QImage& sheet, const QRect& box)
     }
     double best = 1.0;
     for (auto entry = counts.cbegin(); entry != counts.cend(); ++entry)
-        best = std::max(best, contrast(entry.key(), ground));
+        best = std::max(best, vlm::test::contrastRatio(entry.key(), ground));
     return best;
 }
 

@@ -1,3 +1,4 @@
+#include "support/color_contrast.h"
 #include "theme/app_theme.h"
 #include "views/widgets/glyph_icon.h"
 
@@ -8,26 +9,8 @@
 #include <QStyleOptionToolButton>
 #include <QToolButton>
 
-#include <cmath>
-
 namespace vlm::app {
 namespace {
-
-double luminance(QRgb color)
-{
-    const auto channel = [](int value) {
-        const double share = value / 255.0;
-        return share <= 0.03928 ? share / 12.92 : std::pow((share + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(color)) + 0.7152 * channel(qGreen(color)) + 0.0722 * channel(qBlue(color));
-}
-
-double contrast(QRgb first, QRgb second)
-{
-    const double light = std::max(luminance(first), luminance(second));
-    const double dark = std::min(luminance(first), luminance(second));
-    return (light + 0.05) / (dark + 0.05);
-}
 
 struct HoverCase {
     const char* name;
@@ -69,11 +52,11 @@ TEST_P(IconButtonHover, TheIconStandsOutFromTheFillUnderThePointer)
     QRgb icon = fill;
     for (int y = 11; y < 33; ++y) {
         for (int x = 29; x < 51; ++x) {
-            if (contrast(picture.pixel(x, y), fill) > contrast(icon, fill))
+            if (vlm::test::contrastRatio(picture.pixel(x, y), fill) > vlm::test::contrastRatio(icon, fill))
                 icon = picture.pixel(x, y);
         }
     }
-    EXPECT_GE(contrast(icon, fill), 3.0) << test.name << std::hex << ": icon " << icon << " on fill " << fill;
+    EXPECT_GE(vlm::test::contrastRatio(icon, fill), 3.0) << test.name << std::hex << ": icon " << icon << " on fill " << fill;
     EXPECT_NE(fill, test.page | 0xFF000000) << test.name << ": no hover fill at all";
 }
 

@@ -1,6 +1,7 @@
 // Esc, Tab and the focus across the window's dialogs, sheets and pushed pages, with keys
 // delivered where the application delivers them: to the focused widget, else the window.
 #include "app/widget_input.h"
+#include "support/color_contrast.h"
 #include "support/wait_until.h"
 #include "util/launch_task.h"
 #include "views/widgets/bottom_sheet.h"
@@ -248,22 +249,6 @@ void clickThroughWindow(QWidget* widget)
     QApplication::sendEvent(window, &release);
 }
 
-double luminance(QRgb colour)
-{
-    const auto channel = [](int value) {
-        const double c = value / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour)) + 0.0722 * channel(qBlue(colour));
-}
-
-double contrast(QRgb a, QRgb b)
-{
-    const double first = luminance(a);
-    const double second = luminance(b);
-    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
-}
-
 TEST_F(OverlayKeyboardTest, TheFocusRingShowsForTheKeyboardOnLightAndDarkPages)
 {
     FocusRing::install();
@@ -288,7 +273,7 @@ TEST_F(OverlayKeyboardTest, TheFocusRingShowsForTheKeyboardOnLightAndDarkPages)
         QImage shot = window->grab().toImage();
         // The ring's outer edge at the middle of the tile's left side, against the page beside it.
         const QRgb ring = shot.pixel(301, 345);
-        EXPECT_GE(contrast(ring, look.page), 3.0) << std::hex << ring;
+        EXPECT_GE(vlm::test::contrastRatio(ring, look.page), 3.0) << std::hex << ring;
 
         // A click takes the focus without a ring.
         clickThroughWindow(opener);

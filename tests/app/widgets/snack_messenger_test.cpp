@@ -1,5 +1,6 @@
 #include "views/widgets/overlay/snack_messenger.h"
 
+#include "support/color_contrast.h"
 #include "support/wait_until.h"
 #include "theme/app_theme.h"
 #include "views/widgets/overlay/overlay_layer.h"
@@ -308,27 +309,13 @@ TEST(SnackMessenger, TheBarStaysInsideTheWindowAsItResizes)
     }
 }
 
-// WCAG contrast between two opaque colours.
-double contrast(QColor first, QColor second)
-{
-    const auto luminance = [](QColor colour) {
-        const auto channel = [](double value) {
-            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
-    };
-    const double a = luminance(first);
-    const double b = luminance(second);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
-
 // The colour furthest in contrast from the background among the pixels of a box.
 double strongestContrast(const QImage& image, const QRect& box, QColor background)
 {
     double best = 1.0;
     for (int y = box.top(); y <= box.bottom(); ++y) {
         for (int x = box.left(); x <= box.right(); ++x)
-            best = std::max(best, contrast(image.pixelColor(x, y), background));
+            best = std::max(best, vlm::test::contrastRatio(image.pixelColor(x, y), background));
     }
     return best;
 }
