@@ -197,6 +197,17 @@ std::optional<LocalCameraNode> LocalCameraNode::fromNetworkJson(
     return fromJson(copy, receivedMs);
 }
 
+void LocalCameraNode::forgetPairing()
+{
+    isPaired = false;
+    pairedControllerId.reset();
+    pairedControllerName.reset();
+    pairToken.reset();
+    previewEnabled = false;
+    liveEnabled = false;
+    micEnabled = false;
+}
+
 const LocalCameraSource* LocalCameraNode::activeCamera() const
 {
     if (activeCameraId) {

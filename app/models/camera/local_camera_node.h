@@ -53,6 +53,8 @@ struct LocalCameraNode {
     LocalCameraNode copyWith(const LocalCameraNodeChanges& changes) const;
     // The camera with activeCameraId, else the first camera, else none.
     const LocalCameraSource* activeCamera() const;
+    // The record once this Main lets the node's pairing go: no token, no controller, nothing on.
+    void forgetPairing();
     bool hasPairToken() const { return pairToken && !pairToken->empty(); }
     // "address:port", or "LAN" for a node without an address.
     std::string endpointLabel() const;

@@ -378,15 +378,8 @@ QCoro::Task<> LocalCameraViewModel::unpairRemoteNode(std::string nodeId)
         co_return;
     const LocalCameraVmState& after = state();
     RemoteNodeMap nodes = after.remoteNodes;
-    if (LocalCameraNode* target = nodes.findMutable(nodeId)) {
-        target->isPaired = false;
-        target->pairedControllerId.reset();
-        target->pairedControllerName.reset();
-        target->pairToken.reset();
-        target->previewEnabled = false;
-        target->liveEnabled = false;
-        target->micEnabled = false;
-    }
+    if (LocalCameraNode* target = nodes.findMutable(nodeId))
+        target->forgetPairing();
     const bool wasProgram = after.programNodeId == nodeId;
     _untoldSwitchOffs.erase(nodeId);
     _publish(after.copyWith({

@@ -29,14 +29,7 @@ void LocalCameraViewModel::noteStreamRefused(const QString& url)
         });
         if (!servesIt)
             continue;
-        LocalCameraNode* target = nodes.findMutable(node.id);
-        target->isPaired = false;
-        target->pairedControllerId.reset();
-        target->pairedControllerName.reset();
-        target->pairToken.reset();
-        target->previewEnabled = false;
-        target->liveEnabled = false;
-        target->micEnabled = false;
+        nodes.findMutable(node.id)->forgetPairing();
         _untoldSwitchOffs.erase(node.id);
         if (selectedNodeId == node.id)
             selectedNodeId.reset();
