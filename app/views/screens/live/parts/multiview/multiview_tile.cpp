@@ -2,9 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "views/screens/live/parts/multiview/camera_toggle_look.h"
-#include "views/screens/live/parts/multiview/hotkey_badge.h"
 #include "views/screens/live/parts/multiview/last_address_segment.h"
-#include "views/screens/live/parts/multiview/tile_menu_button.h"
 #include "views/screens/live/parts/multiview/tile_toggle.h"
 #include "views/screens/live/parts/multiview/tile_video_surface.h"
 #include "views/widgets/elided_label.h"
@@ -15,6 +13,7 @@
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
@@ -44,10 +43,7 @@ ElidedLabel* tileCaption(QWidget* parent, QRgb colour, int pixelSize, bool bold)
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     label->setFont(font);
-    // A palette, not a style sheet: a wall of tiles would parse one per caption.
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, QColor::fromRgba(colour));
-    label->setPalette(colours);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(colour).name()));
     // The tile takes presses anywhere on it.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
@@ -65,8 +61,12 @@ MultiviewTile::MultiviewTile(QWidget* parent) : TapTarget(parent)
     _surface->installEventFilter(this);
     column->addWidget(_surface, 1);
 
-    _hotkeyBadge = new HotkeyBadge(_surface);
+    _hotkeyBadge = new QLabel(_surface);
     _hotkeyBadge->setObjectName(QStringLiteral("multiviewHotkey"));
+    _hotkeyBadge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _hotkeyBadge->setStyleSheet(QStringLiteral("QLabel { background: rgba(0,0,0,158); border: 1px solid rgba(255,255,255,71);"
+                                               " border-radius: 5px; color: white; font-weight: 700; font-size: 11px;"
+                                               " padding: 1px 5px; }"));
     _cameraToggle = new TileToggle(_surface);
     _cameraToggle->setObjectName(QStringLiteral("multiviewCameraToggle"));
     _micToggle = new TileToggle(_surface);
@@ -74,12 +74,14 @@ MultiviewTile::MultiviewTile(QWidget* parent) : TapTarget(parent)
     connect(_cameraToggle, &QAbstractButton::clicked, this, &MultiviewTile::_onCameraToggle);
     connect(_micToggle, &QAbstractButton::clicked, this, &MultiviewTile::micToggled);
 
-    _more = new TileMenuButton(_surface);
+    _more = new QToolButton(_surface);
     _more->setObjectName(QStringLiteral("multiviewMore"));
     _more->setIcon(GlyphIcon::icon(GlyphIcon::Kind::more, Qt::white));
     _more->setToolTip(AppLocalizations::copy(QStringLiteral("More"), QStringLiteral("เพิ่มเติม")));
     _more->setAccessibleName(_more->toolTip());
+    _more->setCursor(Qt::PointingHandCursor);
     _more->setFixedSize(26, 26);
+    _more->setStyleSheet(QStringLiteral("QToolButton { background: rgba(0,0,0,140); border: none; border-radius: 13px; }"));
     connect(_more, &QToolButton::clicked, this, [this]() {
         auto* menu = new PopupMenu(this);
         QAction* disconnect = menu->addDangerEntry(AppLocalizations::copy(QStringLiteral("Disconnect"),
@@ -94,7 +96,6 @@ MultiviewTile::MultiviewTile(QWidget* parent) : TapTarget(parent)
     auto* nameRow = new QHBoxLayout;
     nameRow->setContentsMargins(4, 0, 4, 0);
     nameRow->setSpacing(6);
-    // A place in the row; the tile paints the dot there.
     _dot = new QWidget(this);
     _dot->setFixedSize(8, 8);
     _dot->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -160,6 +161,8 @@ void MultiviewTile::setModel(const Model& model)
     _micToggle->setVisible(showsToggles && model.hasMicToggle);
     _more->setVisible(model.canUnpair);
 
+    _dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;")
+                            .arg((flags.isActive() || flags.isSelected ? colour : faintLine()).name(QColor::HexArgb)));
     _name->setFullText(QString::fromStdString(model.camera.name));
     _node->setFullText(nodeLine());
     _placeOverlays();
@@ -251,9 +254,6 @@ void MultiviewTile::paintEvent(QPaintEvent*)
     painter.setPen(QPen(border, borderWidth));
     painter.setBrush(QColor::fromRgba(kMultiviewTileBackground));
     painter.drawRoundedRect(card, kTileCorner, kTileCorner);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(flags.isActive() || flags.isSelected ? flags.stateColour() : faintLine());
-    painter.drawEllipse(QRectF(_dot->geometry()));
 }
 
 }  // namespace vlm::app

@@ -6,13 +6,13 @@
 #include <QPointer>
 
 class QGraphicsOpacityEffect;
+class QLabel;
 class QToolButton;
 class QVariantAnimation;
 
 namespace vlm::app {
 
 class ElidedLabel;
-class HotkeyBadge;
 class TileToggle;
 class TileVideoSurface;
 
@@ -68,7 +68,7 @@ private:
     Model _model;
     bool _hasModel = false;
     TileVideoSurface* _surface = nullptr;
-    HotkeyBadge* _hotkeyBadge = nullptr;
+    QLabel* _hotkeyBadge = nullptr;
     TileToggle* _cameraToggle = nullptr;
     TileToggle* _micToggle = nullptr;
     QToolButton* _more = nullptr;

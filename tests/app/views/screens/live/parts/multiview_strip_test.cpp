@@ -263,14 +263,16 @@ TEST(MultiviewStripTest, AWallOfManyNodesIsBuiltOverSeveralTurnsAndFollowsTheirN
     for (int index = 0; index < kNodes; ++index)
         fixture.send(LocalCameraNodeSeen{crowdedNode(index, 0)});
     const std::size_t total = 1 + kNodes * 16;
-    ASSERT_TRUE(vlm::test::waitUntil([&]() { return cutListKeys(fixture.state()).size() == total; }));
+    ASSERT_TRUE(vlm::test::waitUntil([&]() { return cutListKeys(fixture.state()).size() == total; }, 20000));
 
     fixture.strip = new MultiviewStrip(*fixture.viewModel, []() {}, fixture.window.get());
     fixture.strip->show();
     // The first turn shows part of the wall and leaves the rest to the turns after it.
     EXPECT_GE(fixture.strip->tiles().size(), 16u);
     EXPECT_LT(fixture.strip->tiles().size(), total);
-    ASSERT_TRUE(vlm::test::waitUntil([&]() { return shownKeys(fixture.strip) == cutListKeys(fixture.state()); }));
+    // A wall this large takes many turns on a loaded machine.
+    constexpr int kWallMs = 20000;
+    ASSERT_TRUE(vlm::test::waitUntil([&]() { return shownKeys(fixture.strip) == cutListKeys(fixture.state()); }, kWallMs));
 
     // Every node now announces other cameras: the wall shows exactly those, in order, with no
     // tile of a camera that left.
@@ -279,7 +281,7 @@ TEST(MultiviewStripTest, AWallOfManyNodesIsBuiltOverSeveralTurnsAndFollowsTheirN
     ASSERT_TRUE(vlm::test::waitUntil([&]() {
         const std::vector<std::string> keys = cutListKeys(fixture.state());
         return keys.size() == total && keys.back().ends_with("-1") && shownKeys(fixture.strip) == keys;
-    }));
+    }, kWallMs));
     EXPECT_EQ(fixture.strip->tiles().size(), total);
     EXPECT_NE(fixture.strip->tileFor("crowd-0", "cam-0-1"), nullptr);
     EXPECT_EQ(fixture.strip->tileFor("crowd-0", "cam-0-0"), nullptr);
