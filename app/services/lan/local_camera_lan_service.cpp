@@ -15,6 +15,10 @@ namespace vlm::app {
 
 namespace {
 
+// Datagrams read in one turn of the event loop; the socket asks again for the rest, so a flood
+// waits in the socket's queue instead of holding the window (and the program picture) up.
+constexpr int kDatagramsPerTurn = 8;
+
 std::optional<std::vector<LanInterface>> systemInterfaces()
 {
     std::vector<LanInterface> interfaces;
@@ -250,7 +254,7 @@ QCoro::Task<> LocalCameraLanService::_rebindAfterUnexpectedClose(int generation)
 void LocalCameraLanService::_handleSocketEvent()
 {
     QPointer<LocalCameraLanService> self(this);
-    while (self && _socket && _socket->hasPendingDatagrams()) {
+    for (int read = 0; read < kDatagramsPerTurn && self && _socket && _socket->hasPendingDatagrams(); ++read) {
         const qint64 size = _socket->pendingDatagramSize();
         if (size > LanDatagram::kMaxBytes) {
             _socket->readDatagram(nullptr, 0);

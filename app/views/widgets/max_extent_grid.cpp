@@ -34,15 +34,19 @@ QSize MaxExtentGrid::cellSizeFor(int width, int maxExtent, double aspectRatio, i
     return {int(std::floor(cellWidth)), int(std::floor(cellWidth / aspectRatio))};
 }
 
-void MaxExtentGrid::moveWidget(QWidget* widget, int index)
+bool MaxExtentGrid::moveWidget(QWidget* widget, int index)
 {
-    const auto found = std::find_if(_items.begin(), _items.end(), [widget](QLayoutItem* item) { return item->widget() == widget; });
+    const auto at = [widget](QLayoutItem* item) { return item->widget() == widget; };
+    if (index >= 0 && index < count() && at(_items[std::size_t(index)]))
+        return false;
+    const auto found = std::find_if(_items.begin(), _items.end(), at);
     if (found == _items.end())
-        return;
+        return false;
     QLayoutItem* item = *found;
     _items.erase(found);
     _items.insert(_items.begin() + std::clamp<qsizetype>(index, 0, qsizetype(_items.size())), item);
     invalidate();
+    return true;
 }
 
 void MaxExtentGrid::retireWidget(QWidget* widget)

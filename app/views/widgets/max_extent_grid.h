@@ -18,8 +18,9 @@ public:
     static int columnsFor(int width, int maxExtent, int spacing);
     static QSize cellSizeFor(int width, int maxExtent, double aspectRatio, int spacing);
 
-    // Moves widget to index (it must be in the grid), keeping the others in order.
-    void moveWidget(QWidget* widget, int index);
+    // Moves widget to index (it must be in the grid), keeping the others in order. Whether it
+    // moved: a widget already there leaves the layout as it was.
+    bool moveWidget(QWidget* widget, int index);
     // Takes widget out and deletes it later: the change that drops a cell may come from inside
     // that cell's own handler.
     void retireWidget(QWidget* widget);

@@ -5,10 +5,14 @@
 #include "support/finish_task.h"
 #include "support/wait_until.h"
 
+#include <QCoreApplication>
 #include <QNetworkDatagram>
+#include <QThread>
 #include <QUdpSocket>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace vlm::app {
 namespace {
@@ -129,6 +133,30 @@ TEST(LocalCameraLanService, AMainPingsBackAHelloSourceOncePerTwoSeconds)
             EXPECT_EQ(answers.front(), LanMessages::ping("m1"));
         }
     }
+}
+
+TEST(LocalCameraLanService, ABurstIsReadOverSeveralTurnsAndNoneIsLeftInTheQueue)
+{
+    ServiceFixture fixture;
+    ASSERT_EQ(finish(fixture.service.start("m1", LocalCameraRole::main, std::nullopt)), std::nullopt);
+    Peer peer;
+    constexpr std::size_t kBurst = 40;
+    for (std::size_t index = 0; index < kBurst; ++index)
+        peer.send(LanMessages::hello(peerNode(("n" + std::to_string(index)).c_str())), fixture.port);
+    // One turn handles part of the burst; the rest comes in the turns after it, with nothing
+    // more sent to wake the socket.
+    for (int turn = 0; turn < 1000 && fixture.events.empty(); ++turn) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    ASSERT_FALSE(fixture.events.empty());
+    EXPECT_LT(fixture.events.size(), kBurst);
+    ASSERT_TRUE(waitUntil([&]() { return fixture.events.size() >= kBurst; }));
+    pumpEvents(100);
+    std::set<std::string> ids;
+    for (const LocalCameraLanEvent& event : fixture.events)
+        ids.insert(std::get<LocalCameraNodeSeen>(event).node.id);
+    EXPECT_EQ(ids.size(), kBurst);
 }
 
 TEST(LocalCameraLanService, ANodesHelloToItsMainGoesOutAtEveryCall)

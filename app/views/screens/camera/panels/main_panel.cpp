@@ -12,9 +12,12 @@
 #include "views/widgets/search_field.h"
 #include "views/widgets/theme_button.h"
 
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace vlm::app {
@@ -55,6 +58,9 @@ MainPanel::MainPanel(MainPanelActions actions, QWidget* localCameraCard, QWidget
     _empty = new EmptyPanel(PanelTexts::noNodesTitle(), PanelTexts::noNodesMessage(), this);
     column->addWidget(_empty);
     column->addStretch();
+    _cardTimer.setSingleShot(true);
+    _cardTimer.setInterval(kCardTurnPauseMs);
+    connect(&_cardTimer, &QTimer::timeout, this, &MainPanel::_applyCardTurn);
     setCameraState(_state);
 }
 
@@ -129,19 +135,82 @@ RemoteNodePanel::Values MainPanel::_nodeValues(const LocalCameraNode& node) cons
 void MainPanel::_applyNodes()
 {
     _clear->setVisible(!_query.isEmpty());
-    const std::vector<LocalCameraNode> shown = filterNodes(_state.visibleNodes(), _query);
-    std::vector<std::string> order;
+    std::vector<LocalCameraNode> shown;
     std::set<std::string> seen;
-    for (const LocalCameraNode& node : shown) {
+    _shownOrder.clear();
+    for (LocalCameraNode& node : filterNodes(_state.visibleNodes(), _query)) {
         if (!seen.insert(node.id).second)
             continue;
-        RemoteNodePanel*& panel = _panels[node.id];
-        if (!panel)
-            panel = new RemoteNodePanel(this);
-        panel->setValues(_nodeValues(node));
-        order.push_back(node.id);
+        _shownOrder.push_back(node.id);
+        shown.push_back(std::move(node));
     }
     deleteUnseen(_panels, seen);
+    std::erase_if(_cardInputs, [&seen](const auto& entry) { return !seen.count(entry.first); });
+    // A pass over many cards goes on where the last one stopped, so a stream of changes cannot
+    // keep the cards at the end from ever being updated.
+    const auto resume = std::find_if(shown.begin(), shown.end(),
+                                     [this](const LocalCameraNode& node) { return node.id == _resumeId; });
+    std::rotate(shown.begin(), resume == shown.end() ? shown.begin() : resume, shown.end());
+    _cardQueue = std::move(shown);
+    _cardQueueAt = 0;
+    _applyCardTurn();
+}
+
+void MainPanel::_applyCardTurn()
+{
+    QElapsedTimer turn;
+    turn.start();
+    int applied = 0;
+    while (_cardQueueAt < _cardQueue.size()) {
+        const LocalCameraNode& node = _cardQueue[_cardQueueAt];
+        const CardInputs inputs = _cardInputsOf(node);
+        const auto known = _cardInputs.find(node.id);
+        const auto found = _panels.find(node.id);
+        if (found != _panels.end() && known != _cardInputs.end() && known->second == inputs) {
+            ++_cardQueueAt;
+            continue;
+        }
+        if (applied >= kMinimumCardsPerTurn && turn.elapsed() >= kCardTurnBudgetMs)
+            break;
+        RemoteNodePanel* panel = found == _panels.end() ? (_panels[node.id] = new RemoteNodePanel(this)) : found->second;
+        panel->setValues(_nodeValues(node));
+        _cardInputs[node.id] = inputs;
+        ++applied;
+        ++_cardQueueAt;
+    }
+    if (_cardQueueAt < _cardQueue.size()) {
+        _resumeId = _cardQueue[_cardQueueAt].id;
+        _cardTimer.start();
+    } else {
+        _resumeId.clear();
+        _cardQueue.clear();
+        _cardTimer.stop();
+    }
+    _placeCards();
+}
+
+MainPanel::CardInputs MainPanel::_cardInputsOf(const LocalCameraNode& node) const
+{
+    const bool isLocalMain = _state.isLocalMainNodeId(node.id);
+    CardInputs inputs;
+    inputs.node = node;
+    inputs.lastSeenSeconds = std::max<qint64>(0, std::llround(double(_state.nowMs - node.lastSeenMs) / 1000.0));
+    inputs.isFresh = isNodeFresh(node, _state.nowMs);
+    inputs.isTransportRunning = _state.isTransportRunning;
+    inputs.isLocalMain = isLocalMain;
+    inputs.isSelected = _state.selectedNodeId == node.id;
+    inputs.isOnProgram = _state.programNodeId == node.id;
+    inputs.isPairing = _state.isPairingWithNode(node.id);
+    return inputs;
+}
+
+void MainPanel::_placeCards()
+{
+    std::vector<std::string> order;
+    for (const std::string& id : _shownOrder) {
+        if (_panels.count(id))
+            order.push_back(id);
+    }
     if (order != _order) {
         for (const std::string& id : order)
             _list->removeWidget(_panels[id]);

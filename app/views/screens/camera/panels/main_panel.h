@@ -5,6 +5,7 @@
 #include "views/screens/camera/panels/remote_node_panel.h"
 
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -61,8 +62,31 @@ public:
     RemoteNodePanel* nodePanel(const std::string& nodeId) const;
 
 private:
+    // What a node card shows, to leave a card alone when none of it changed.
+    struct CardInputs {
+        LocalCameraNode node;
+        qint64 lastSeenSeconds = 0;
+        bool isFresh = false;
+        bool isTransportRunning = false;
+        bool isLocalMain = false;
+        bool isSelected = false;
+        bool isOnProgram = false;
+        bool isPairing = false;
+
+        bool operator==(const CardInputs&) const = default;
+    };
+    // Cards changed in one turn at least, before the turn may stop at its budget.
+    static constexpr int kMinimumCardsPerTurn = 2;
+    static constexpr qint64 kCardTurnBudgetMs = 12;
+    static constexpr int kCardTurnPauseMs = 4;
+
     void _setQuery(const QString& query);
     void _applyNodes();
+    // Brings the node cards up to date a turn at a time: a crowded LAN's many cards must not
+    // hold the window (and the program picture it drives) up.
+    void _applyCardTurn();
+    void _placeCards();
+    CardInputs _cardInputsOf(const LocalCameraNode& node) const;
     RemoteNodePanel::Values _nodeValues(const LocalCameraNode& node) const;
 
     MainPanelActions _actions;
@@ -76,6 +100,12 @@ private:
     QVBoxLayout* _list;
     std::map<std::string, RemoteNodePanel*> _panels;
     std::vector<std::string> _order;
+    std::vector<std::string> _shownOrder;
+    std::map<std::string, CardInputs> _cardInputs;
+    std::vector<LocalCameraNode> _cardQueue;
+    std::size_t _cardQueueAt = 0;
+    std::string _resumeId;
+    QTimer _cardTimer;
     EmptyPanel* _empty;
 };
 

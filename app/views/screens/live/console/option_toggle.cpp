@@ -60,7 +60,11 @@ void OptionToggle::setValues(GlyphIcon::Kind icon, const QString& label, bool va
     _switch->setCheckedQuietly(value);
     _switch->setEnabled(isEnabled);
     _isEnabled = isEnabled;
-    static_cast<QGraphicsOpacityEffect*>(graphicsEffect())->setOpacity(isEnabled ? 1.0 : kToggleDisabledOpacity);
+    auto* fade = static_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+    fade->setOpacity(isEnabled ? 1.0 : kToggleDisabledOpacity);
+    // An effect renders its widget through QWidget::render, which walks the whole window's
+    // widgets at every paint: an enabled toggle paints as it is.
+    fade->setEnabled(!isEnabled);
 }
 
 QString OptionToggle::label() const

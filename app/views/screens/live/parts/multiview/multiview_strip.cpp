@@ -6,7 +6,6 @@
 #include "viewmodels/camera/local_camera_view_model.h"
 #include "views/screens/live/parts/multiview/add_source_tile.h"
 #include "views/screens/live/parts/multiview/confirm_unpair.h"
-#include "views/screens/live/parts/pickers/source_candidates.h"
 #include "views/screens/live/parts/sources/section_header.h"
 #include "views/widgets/max_extent_grid.h"
 
@@ -15,14 +14,17 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
+#include <utility>
 
 namespace vlm::app {
 namespace {
 
 // A turn changes at least this many tiles, then stops once it has run this long.
-constexpr int kMinimumChangesPerTurn = 16;
-constexpr qint64 kTurnBudgetMs = 20;
+constexpr int kMinimumChangesPerTurn = 4;
+constexpr qint64 kTurnBudgetMs = 12;
+constexpr int kTurnPauseMs = 4;
 constexpr qint64 kReadIntervalMs = 100;
 
 QString multiviewTileKey(const std::string& nodeId, const std::string& cameraId)
@@ -65,6 +67,9 @@ MultiviewStrip::MultiviewStrip(LocalCameraViewModel& camera, std::function<void(
         else if (_camera.changedFields().intersects(announced))
             _scheduleRead();
     });
+    _stepTimer.setSingleShot(true);
+    _stepTimer.setInterval(kTurnPauseMs);
+    connect(&_stepTimer, &QTimer::timeout, this, &MultiviewStrip::_applyStep);
     _read();
 }
 
@@ -72,13 +77,9 @@ void MultiviewStrip::_scheduleRead()
 {
     if (_isReadQueued)
         return;
-    const qint64 wait = kReadIntervalMs - _sinceRead.elapsed();
-    if (wait <= 0) {
-        _read();
-        return;
-    }
+    // Read in a turn of its own, never inside the publication that announced it.
     _isReadQueued = true;
-    QTimer::singleShot(int(wait), this, [this]() {
+    QTimer::singleShot(int(std::max<qint64>(0, kReadIntervalMs - _sinceRead.elapsed())), this, [this]() {
         _isReadQueued = false;
         _read();
     });
@@ -97,20 +98,26 @@ std::vector<MultiviewTile::Model> MultiviewStrip::tileModels(const LocalCameraVm
     std::vector<MultiviewTile::Model> models;
     int cell = 0;
     const MultiviewTileContext context = MultiviewTileContext::of(state);
-    for (const SourceCandidate& candidate : sourceCandidates(state)) {
-        MultiviewTile::Model model;
-        model.node = candidate.node;
+    for (const LocalCameraNode& node : state.visibleNodes()) {
+        // A tile needs its node's own fields, not its camera list: a copy of every list for
+        // every tile would grow with the square of the wall.
+        LocalCameraNode bare = node;
+        bare.cameras.clear();
         // Its age moves with every hello; the tile reads only what its flags make of it.
-        model.node.lastSeenMs = 0;
-        model.camera = candidate.camera;
-        model.flags = multiviewTileFlags(state, context, candidate.node, candidate.camera, ++cell);
-        const bool canControl = model.flags.canControl;
-        model.canTap = canControl;
-        model.canLongPress = canControl && candidate.camera.canProduceVideo();
-        model.hasMicToggle = canControl;
-        model.hasCameraToggle = canControl;
-        model.canUnpair = candidate.node.isPaired && !model.flags.isLocal;
-        models.push_back(std::move(model));
+        bare.lastSeenMs = 0;
+        for (const LocalCameraSource& camera : node.cameras) {
+            MultiviewTile::Model model;
+            model.flags = multiviewTileFlags(state, context, node, camera, ++cell);
+            model.node = bare;
+            model.camera = camera;
+            const bool canControl = model.flags.canControl;
+            model.canTap = canControl;
+            model.canLongPress = canControl && camera.canProduceVideo();
+            model.hasMicToggle = canControl;
+            model.hasCameraToggle = canControl;
+            model.canUnpair = node.isPaired && !model.flags.isLocal;
+            models.push_back(std::move(model));
+        }
     }
     return models;
 }
@@ -139,81 +146,103 @@ void MultiviewStrip::_apply(std::vector<MultiviewTile::Model> models)
 
 void MultiviewStrip::_applyStep()
 {
-    _isStepQueued = false;
     QElapsedTimer turn;
     turn.start();
-    // Each tile shown or hidden would lay the whole grid out again: it is laid out once, at the end.
-    _grid->setEnabled(false);
     std::set<QString> wanted;
     for (const MultiviewTile::Model& model : _models)
         wanted.insert(multiviewTileKey(model.node.id, model.camera.id));
-    std::vector<MultiviewTile*> spares = std::move(_spares);
-    _spares.clear();
+    // A tile whose camera left keeps its cell until a new camera takes it over, so a node that
+    // announces other cameras changes what its tiles show, not the grid.
+    std::set<MultiviewTile*> vacant = std::move(_vacant);
+    _vacant.clear();
     for (auto it = _tiles.begin(); it != _tiles.end();) {
         if (wanted.count(it->first)) {
             ++it;
             continue;
         }
-        _grid->removeWidget(it->second);
-        it->second->hide();
-        spares.push_back(it->second);
+        vacant.insert(it->second);
         it = _tiles.erase(it);
     }
+    const std::vector<MultiviewTile*> before = tiles();
+    // Each tile shown or hidden would lay the whole grid out again: it is laid out once, at the end.
+    _grid->setEnabled(false);
+    const auto vacantAt = [&](std::size_t index) -> MultiviewTile* {
+        MultiviewTile* there = index < before.size() ? before[index] : nullptr;
+        return there && vacant.erase(there) ? there : nullptr;
+    };
 
     std::map<QString, MultiviewTile*> kept;
-    int cell = 1;
+    std::vector<MultiviewTile*> order;
     int changed = 0;
     bool isDone = true;
     for (const MultiviewTile::Model& model : _models) {
+        const std::size_t index = order.size();
         const QString key = multiviewTileKey(model.node.id, model.camera.id);
         const auto found = _tiles.find(key);
         MultiviewTile* tile = found == _tiles.end() ? nullptr : found->second;
         const bool changes = !tile || !(tile->model() == model);
         if (changes && changed >= kMinimumChangesPerTurn && turn.elapsed() >= kTurnBudgetMs) {
-            // The rest waits for the next turn; a shown tile keeps its place meanwhile.
+            // The rest waits for the next turn; a tile keeps its cell meanwhile.
             isDone = false;
             if (tile) {
-                _grid->moveWidget(tile, cell++);
                 kept.emplace(key, tile);
+                order.push_back(tile);
+            } else if (MultiviewTile* there = vacantAt(index)) {
+                _vacant.insert(there);
+                order.push_back(there);
             }
             continue;
         }
         if (!tile) {
-            tile = _takeTile(spares);
+            tile = vacantAt(index);
+            if (!tile)
+                tile = _takeTile();
             tile->setObjectName(QStringLiteral("multiviewTile:") + key);
         }
         if (changes) {
             tile->setModel(model);
             ++changed;
         }
-        _grid->moveWidget(tile, cell++);
         kept.emplace(key, tile);
+        order.push_back(tile);
     }
     _tiles = std::move(kept);
+
+    bool isRearranged = false;
+    for (MultiviewTile* tile : vacant) {
+        _grid->removeWidget(tile);
+        tile->hide();
+        _spares.push_back(tile);
+        isRearranged = true;
+    }
+    // The connect cell comes first.
+    for (std::size_t index = 0; index < order.size(); ++index)
+        isRearranged = _grid->moveWidget(order[index], int(index) + 1) || isRearranged;
     if (isDone) {
-        for (MultiviewTile* tile : spares)
+        _stepTimer.stop();
+        for (MultiviewTile* tile : std::exchange(_spares, {}))
             tile->deleteLater();
     } else {
-        _spares = std::move(spares);
-        _isStepQueued = true;
-        QTimer::singleShot(0, this, [this]() {
-            if (_isStepQueued)
-                _applyStep();
-        });
+        // One timer, restarted: a read during a long change must not start a second chain of
+        // turns. A timer, not a call posted for the next turn: posted calls go before every
+        // timer of the window, so a chain of them would hold the program picture up.
+        _stepTimer.start();
     }
     _grid->setEnabled(true);
-    _grid->invalidate();
-    _gridHost->updateGeometry();
+    if (isRearranged || _grid->count() != int(before.size()) + 1) {
+        _grid->invalidate();
+        _gridHost->updateGeometry();
+    }
 }
 
-MultiviewTile* MultiviewStrip::_takeTile(std::vector<MultiviewTile*>& spares)
+MultiviewTile* MultiviewStrip::_takeTile()
 {
     MultiviewTile* tile = nullptr;
-    if (spares.empty()) {
+    if (_spares.empty()) {
         tile = _makeTile();
     } else {
-        tile = spares.back();
-        spares.pop_back();
+        tile = _spares.back();
+        _spares.pop_back();
     }
     _grid->addWidget(tile);
     tile->show();

@@ -3,11 +3,13 @@
 #include "views/screens/live/parts/multiview/multiview_tile.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace vlm::app {
@@ -40,7 +42,7 @@ private:
     void _read();
     void _apply(std::vector<MultiviewTile::Model> models);
     void _applyStep();
-    MultiviewTile* _takeTile(std::vector<MultiviewTile*>& spares);
+    MultiviewTile* _takeTile();
     MultiviewTile* _makeTile();
     QCoro::Task<> _preview(MultiviewTile::Model model);
     QCoro::Task<> _goLive(MultiviewTile::Model model);
@@ -53,9 +55,11 @@ private:
     std::map<QString, MultiviewTile*> _tiles;
     // The newest models, which the tiles reach within a few turns.
     std::vector<MultiviewTile::Model> _models;
+    // Tiles in the grid whose camera left, kept in their cells while a change is under way.
+    std::set<MultiviewTile*> _vacant;
     // Tiles out of the grid, kept to serve cameras not yet shown.
     std::vector<MultiviewTile*> _spares;
-    bool _isStepQueued = false;
+    QTimer _stepTimer;
     QElapsedTimer _sinceRead;
     bool _isReadQueued = false;
 };

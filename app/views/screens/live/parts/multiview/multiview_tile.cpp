@@ -1,17 +1,19 @@
 #include "views/screens/live/parts/multiview/multiview_tile.h"
 
 #include "l10n/app_localizations.h"
+#include "views/screens/live/console/console_palette.h"
 #include "views/screens/live/parts/multiview/camera_toggle_look.h"
 #include "views/screens/live/parts/multiview/last_address_segment.h"
 #include "views/screens/live/parts/multiview/tile_toggle.h"
 #include "views/screens/live/parts/multiview/tile_video_surface.h"
+#include "views/widgets/colour_dot.h"
+#include "views/widgets/dim_veil.h"
 #include "views/widgets/elided_label.h"
 #include "views/widgets/overlay/snack_messenger.h"
 #include "views/widgets/popup_menu.h"
 #include "views/widgets/isolated_text.h"
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -96,8 +98,7 @@ MultiviewTile::MultiviewTile(QWidget* parent) : TapTarget(parent)
     auto* nameRow = new QHBoxLayout;
     nameRow->setContentsMargins(4, 0, 4, 0);
     nameRow->setSpacing(6);
-    _dot = new QWidget(this);
-    _dot->setFixedSize(8, 8);
+    _dot = new ColourDot(8, this);
     _dot->setAttribute(Qt::WA_TransparentForMouseEvents);
     nameRow->addWidget(_dot);
     _name = tileCaption(this, kTileCaption, 12, true);
@@ -109,10 +110,8 @@ MultiviewTile::MultiviewTile(QWidget* parent) : TapTarget(parent)
     _node->setContentsMargins(4, 0, 4, 0);
     column->addWidget(_node);
 
-    _dimming = new QGraphicsOpacityEffect(this);
-    _dimming->setOpacity(1.0);
-    _dimming->setEnabled(false);
-    setGraphicsEffect(_dimming);
+    // The wall lies on the console's page.
+    _dimming = new DimVeil(ConsolePalette::kPage, this);
     _opacityAnimation = new QVariantAnimation(this);
     _opacityAnimation->setDuration(kTileOpacityMs);
     connect(_opacityAnimation, &QVariantAnimation::valueChanged, this,
@@ -161,8 +160,7 @@ void MultiviewTile::setModel(const Model& model)
     _micToggle->setVisible(showsToggles && model.hasMicToggle);
     _more->setVisible(model.canUnpair);
 
-    _dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;")
-                            .arg((flags.isActive() || flags.isSelected ? colour : faintLine()).name(QColor::HexArgb)));
+    _dot->setColour(flags.isActive() || flags.isSelected ? colour : faintLine());
     _name->setFullText(QString::fromStdString(model.camera.name));
     _node->setFullText(nodeLine());
     _placeOverlays();
@@ -172,7 +170,7 @@ void MultiviewTile::setModel(const Model& model)
         _setOpacity(isDimmed ? kTileDimmedOpacity : 1.0);
     } else if (isDimmed != wasDimmed) {
         _opacityAnimation->stop();
-        _opacityAnimation->setStartValue(_dimming->isEnabled() ? _dimming->opacity() : 1.0);
+        _opacityAnimation->setStartValue(_dimming->opacity());
         _opacityAnimation->setEndValue(targetOpacity());
         _opacityAnimation->start();
     }
@@ -196,9 +194,7 @@ double MultiviewTile::targetOpacity() const
 
 void MultiviewTile::_setOpacity(double opacity)
 {
-    // An effect at full opacity would still render the tile offscreen: it is off then.
     _dimming->setOpacity(opacity);
-    _dimming->setEnabled(opacity < 1.0);
 }
 
 void MultiviewTile::_onCameraToggle()

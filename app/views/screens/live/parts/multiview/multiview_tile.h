@@ -5,13 +5,14 @@
 
 #include <QPointer>
 
-class QGraphicsOpacityEffect;
 class QLabel;
 class QToolButton;
 class QVariantAnimation;
 
 namespace vlm::app {
 
+class ColourDot;
+class DimVeil;
 class ElidedLabel;
 class TileToggle;
 class TileVideoSurface;
@@ -72,10 +73,10 @@ private:
     TileToggle* _cameraToggle = nullptr;
     TileToggle* _micToggle = nullptr;
     QToolButton* _more = nullptr;
-    QWidget* _dot = nullptr;
+    ColourDot* _dot = nullptr;
     ElidedLabel* _name = nullptr;
     ElidedLabel* _node = nullptr;
-    QGraphicsOpacityEffect* _dimming = nullptr;
+    DimVeil* _dimming = nullptr;
     QVariantAnimation* _opacityAnimation = nullptr;
 };
 
