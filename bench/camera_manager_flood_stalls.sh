@@ -9,7 +9,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:-3}
-build=${VELMORANT_BUILD_DIR:-$root/build}
+build=$root/build
 for round in $(seq 1 "$rounds"); do
     figure=$(cd "$build" && "$root/scripts/isolated" ctest -R '^CameraManagerFloodStudio\.' --output-on-failure -V 2>&1 \
         | grep -m1 -o "the UI thread's longest stall [0-9]* ms, [0-9]* ms stalled in all" || true)
