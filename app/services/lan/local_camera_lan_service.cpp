@@ -17,7 +17,7 @@ namespace {
 
 // Datagrams read in one turn of the event loop; the socket asks again for the rest, so a flood
 // waits in the socket's queue instead of holding the window (and the program picture) up.
-constexpr int kDatagramsPerTurn = 8;
+constexpr int kDatagramsPerTurn = 4;
 
 std::optional<std::vector<LanInterface>> systemInterfaces()
 {

@@ -67,6 +67,8 @@ public:
     bool contains(LocalCameraField field) const { return _bits.test(static_cast<std::size_t>(field)); }
     bool intersects(const LocalCameraFieldSet& other) const { return (_bits & other._bits).any(); }
     bool isEmpty() const { return _bits.none(); }
+    // Whether every field of this set is one of other's.
+    bool isWithin(const LocalCameraFieldSet& other) const { return (_bits & ~other._bits).none(); }
     // The members' names, in the state's order.
     std::vector<std::string_view> names() const;
 

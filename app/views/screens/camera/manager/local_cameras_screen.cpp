@@ -31,11 +31,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vlm::app {
 namespace {
 
 constexpr int kManagerMargin = 16;
 constexpr int kManagerEndSpace = 96;
+constexpr qint64 kAnnouncedReadMs = 100;
 
 struct ManagerNotice {
     LocalCameraRole role = LocalCameraRole::off;
@@ -118,8 +121,26 @@ LocalCamerasScreen::LocalCamerasScreen(LocalCameraViewModel& camera, QWidget* pa
         this, camera, {LocalCameraField::logs}, [](const LocalCameraVmState& state) { return state.logs; },
         [this](const std::vector<CameraLogLine>& logs) { _logs->setLines(logs); });
     _showRolePanel(camera.state());
-    // The panels read most of the state and update in place, so they hear every publication.
-    connect(&camera, &StateNotifierBase::changed, this, [this]() { _showRolePanel(_camera.state()); });
+    // The panels read most of the state and update in place, so they hear every publication:
+    // what the operator changes at once, what nodes announce at most every kAnnouncedReadMs and
+    // in a turn of its own, so a stream of hellos cannot keep the window busy.
+    _announcedTimer.setSingleShot(true);
+    connect(&_announcedTimer, &QTimer::timeout, this, [this]() { _showRolePanel(_camera.state()); });
+    const LocalCameraFieldSet announced{LocalCameraField::remoteNodes, LocalCameraField::nowMs};
+    connect(&camera, &StateNotifierBase::changed, this, [this, announced]() {
+        if (_camera.changedFields().isWithin(announced)) {
+            _scheduleRolePanel();
+        } else {
+            _announcedTimer.stop();
+            _showRolePanel(_camera.state());
+        }
+    });
+}
+
+void LocalCamerasScreen::_scheduleRolePanel()
+{
+    if (!_announcedTimer.isActive())
+        _announcedTimer.start(int(std::max<qint64>(0, kAnnouncedReadMs - _sinceShown.elapsed())));
 }
 
 MainPanel* LocalCamerasScreen::_makeMainPanel(QWidget* parent)
@@ -158,6 +179,7 @@ NodePanel* LocalCamerasScreen::_makeNodePanel(QWidget* parent)
 
 void LocalCamerasScreen::_showRolePanel(const LocalCameraVmState& state)
 {
+    _sinceShown.start();
     // The panel of a role left behind gets the empty state once, so its monitors let their streams go.
     if (state.role != _panelRole) {
         if (_panelRole == LocalCameraRole::main)

@@ -4,6 +4,8 @@
 #include "models/camera/local_camera_node.h"
 #include "models/camera/local_camera_source.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -77,6 +79,7 @@ private:
     MainPanel* _makeMainPanel(QWidget* parent);
     NodePanel* _makeNodePanel(QWidget* parent);
     void _showRolePanel(const LocalCameraVmState& state);
+    void _scheduleRolePanel();
 
     LocalCameraViewModel& _camera;
     QWidget* _dragArea = nullptr;
@@ -92,6 +95,8 @@ private:
     LocalCameraManagerCard* _nodeCameras = nullptr;
     LocalCameraRole _panelRole = LocalCameraRole::off;
     LogsPanel* _logs = nullptr;
+    QTimer _announcedTimer;
+    QElapsedTimer _sinceShown;
 };
 
 }  // namespace vlm::app

@@ -170,9 +170,14 @@ void MainPanel::_applyCardTurn()
             ++_cardQueueAt;
             continue;
         }
-        if (applied >= kMinimumCardsPerTurn && turn.elapsed() >= kCardTurnBudgetMs)
+        if (_cardQueue.size() > kCardsAtOnce && applied > 0 && turn.elapsed() >= kCardTurnBudgetMs)
             break;
-        RemoteNodePanel* panel = found == _panels.end() ? (_panels[node.id] = new RemoteNodePanel(this)) : found->second;
+        RemoteNodePanel* panel = found == _panels.end() ? nullptr : found->second;
+        if (!panel) {
+            panel = _panels[node.id] = new RemoteNodePanel(this);
+            // Shown here, so that styling it counts in this turn; the list places it below.
+            panel->show();
+        }
         panel->setValues(_nodeValues(node));
         _cardInputs[node.id] = inputs;
         ++applied;

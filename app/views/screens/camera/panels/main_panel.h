@@ -75,9 +75,10 @@ private:
 
         bool operator==(const CardInputs&) const = default;
     };
-    // Cards changed in one turn at least, before the turn may stop at its budget.
-    static constexpr int kMinimumCardsPerTurn = 2;
-    static constexpr qint64 kCardTurnBudgetMs = 12;
+    // A list of at most this many cards is brought up to date at once; a longer one a turn at a
+    // time, each turn stopping at its budget.
+    static constexpr std::size_t kCardsAtOnce = 8;
+    static constexpr qint64 kCardTurnBudgetMs = 8;
     static constexpr int kCardTurnPauseMs = 4;
 
     void _setQuery(const QString& query);

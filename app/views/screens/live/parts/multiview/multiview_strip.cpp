@@ -23,7 +23,7 @@ namespace {
 
 // A turn changes at least this many tiles, then stops once it has run this long.
 constexpr int kMinimumChangesPerTurn = 4;
-constexpr qint64 kTurnBudgetMs = 12;
+constexpr qint64 kTurnBudgetMs = 8;
 constexpr int kTurnPauseMs = 4;
 constexpr qint64 kReadIntervalMs = 100;
 
