@@ -21,8 +21,9 @@
 namespace vlm::app {
 namespace {
 
-// A turn changes at least this many tiles, then stops once it has run this long.
-constexpr int kMinimumChangesPerTurn = 4;
+// A wall of at most this many tiles is brought up to date at once; a larger one a turn at a
+// time, each turn changing at least one tile and stopping once it has run kTurnBudgetMs.
+constexpr std::size_t kTilesAtOnce = 16;
 constexpr qint64 kTurnBudgetMs = 8;
 constexpr int kTurnPauseMs = 4;
 constexpr qint64 kReadIntervalMs = 100;
@@ -181,7 +182,7 @@ void MultiviewStrip::_applyStep()
         const auto found = _tiles.find(key);
         MultiviewTile* tile = found == _tiles.end() ? nullptr : found->second;
         const bool changes = !tile || !(tile->model() == model);
-        if (changes && changed >= kMinimumChangesPerTurn && turn.elapsed() >= kTurnBudgetMs) {
+        if (changes && _models.size() > kTilesAtOnce && changed > 0 && turn.elapsed() >= kTurnBudgetMs) {
             // The rest waits for the next turn; a tile keeps its cell meanwhile.
             isDone = false;
             if (tile) {
