@@ -125,6 +125,8 @@ LocalCamerasScreen::LocalCamerasScreen(LocalCameraViewModel& camera, QWidget* pa
     // what the operator changes at once, what nodes announce at most every kAnnouncedReadMs and
     // in a turn of its own, so a stream of hellos cannot keep the window busy.
     _announcedTimer.setSingleShot(true);
+    // A screen that outlives the view model must not read it from a timer.
+    connect(&camera, &QObject::destroyed, &_announcedTimer, &QTimer::stop);
     connect(&_announcedTimer, &QTimer::timeout, this, [this]() { _showRolePanel(_camera.state()); });
     const LocalCameraFieldSet announced{LocalCameraField::remoteNodes, LocalCameraField::nowMs};
     connect(&camera, &StateNotifierBase::changed, this, [this, announced]() {

@@ -68,6 +68,10 @@ MultiviewStrip::MultiviewStrip(LocalCameraViewModel& camera, std::function<void(
         else if (_camera.changedFields().intersects(announced))
             _scheduleRead();
     });
+    _readTimer.setSingleShot(true);
+    connect(&_readTimer, &QTimer::timeout, this, &MultiviewStrip::_read);
+    // A wall that outlives the view model must not read it from a timer.
+    connect(&camera, &QObject::destroyed, &_readTimer, &QTimer::stop);
     _stepTimer.setSingleShot(true);
     _stepTimer.setInterval(kTurnPauseMs);
     connect(&_stepTimer, &QTimer::timeout, this, &MultiviewStrip::_applyStep);
@@ -76,14 +80,9 @@ MultiviewStrip::MultiviewStrip(LocalCameraViewModel& camera, std::function<void(
 
 void MultiviewStrip::_scheduleRead()
 {
-    if (_isReadQueued)
-        return;
     // Read in a turn of its own, never inside the publication that announced it.
-    _isReadQueued = true;
-    QTimer::singleShot(int(std::max<qint64>(0, kReadIntervalMs - _sinceRead.elapsed())), this, [this]() {
-        _isReadQueued = false;
-        _read();
-    });
+    if (!_readTimer.isActive())
+        _readTimer.start(int(std::max<qint64>(0, kReadIntervalMs - _sinceRead.elapsed())));
 }
 
 void MultiviewStrip::_read()

@@ -61,7 +61,7 @@ private:
     std::vector<MultiviewTile*> _spares;
     QTimer _stepTimer;
     QElapsedTimer _sinceRead;
-    bool _isReadQueued = false;
+    QTimer _readTimer;
 };
 
 }  // namespace vlm::app
